@@ -1,0 +1,75 @@
+# Helpers shared by every folder's CMakeLists.
+
+set(VISTREL_FIXTURES_DIR ${CMAKE_SOURCE_DIR}/tests/fixtures)
+
+# vistrel_sources(OUT DIR): the .cpp files directly in DIR (one level).
+function(vistrel_sources out dir)
+  file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# vistrel_code_library(NAME DIR DEPS...): a static library of position-independent code from a
+# code folder of the system (shapes/, document/, ...), so that tests link its classes directly.
+function(vistrel_code_library name dir)
+  vistrel_sources(src ${dir})
+  add_library(${name} STATIC ${src})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
+
+# vistrel_test(NAME DIR LIBS...): one GoogleTest executable from DIR/*.cpp. Files named
+# *_gui_test.cpp go into NAME_gui (label gui), *_net_test.cpp into NAME_net (label net),
+# the rest into NAME (label unit).
+function(vistrel_test name dir)
+  file(GLOB all CONFIGURE_DEPENDS ${dir}/*.cpp)
+  set(files_unit "")
+  set(files_gui "")
+  set(files_net "")
+  foreach(f ${all})
+    if(f MATCHES "_gui_test\\.cpp$")
+      list(APPEND files_gui ${f})
+    elseif(f MATCHES "_net_test\\.cpp$")
+      list(APPEND files_net ${f})
+    else()
+      list(APPEND files_unit ${f})
+    endif()
+  endforeach()
+  foreach(kind unit gui net)
+    if(NOT files_${kind})
+      continue()
+    endif()
+    set(exe ${name})
+    if(NOT kind STREQUAL "unit")
+      set(exe ${name}_${kind})
+    endif()
+    if(kind STREQUAL "unit")
+      set(limit 120)
+    else()
+      set(limit 300)
+    endif()
+    add_executable(${exe} ${files_${kind}})
+    target_link_libraries(${exe} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+    target_compile_definitions(${exe} PRIVATE VISTREL_FIXTURES_DIR="${VISTREL_FIXTURES_DIR}"
+                                              VISTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                              VISTREL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    if(kind STREQUAL "gui")
+      set(backend gtk)
+    else()
+      set(backend headless)
+    endif()
+    gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
+                         PROPERTIES TIMEOUT ${limit} LABELS ${kind}
+                                    ENVIRONMENT "VISTREL_BACKEND=${backend}")
+  endforeach()
+endfunction()
+
+# vistrel_bench(NAME SOURCE LIBS...): a Google Benchmark program, run once in short mode by CTest.
+function(vistrel_bench name source)
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE ${ARGN} benchmark::benchmark)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.01)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS bench)
+endfunction()

@@ -1,0 +1,39 @@
+# Shared helpers of the build scripts: staged, timed and bounded steps.
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+jobs=${VISTREL_JOBS:-$(nproc)}
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vistrel-ccache}
+
+# stage NAME SECONDS COMMAND...: runs COMMAND under a time limit and prints how long it took.
+stage() {
+  local name=$1 limit=$2; shift 2
+  local start=$SECONDS rc=0
+  echo "== $name"
+  timeout --kill-after=30 "$limit" bash -c '"$@"' stage "$@" || rc=$?
+  echo "== $name: $((SECONDS - start)) s (exit $rc)"
+  [ $rc -eq 124 ] && echo "== $name: timed out after $limit s"
+  return $rc
+}
+
+# configure DIR [CMAKE ARGS...]
+configure() {
+  local dir=$1; shift
+  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+}
+export root CCACHE_DIR
+export -f configure
+
+# Starts Xvfb when no display is reachable, for the gui-labelled tests.
+ensure_display() {
+  if [ -n "${DISPLAY:-}" ]; then return 0; fi
+  local n
+  for n in $(seq 90 120); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+  done
+  Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
+  export DISPLAY=":$n"
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && return 0; sleep 0.1; done
+  echo "Xvfb did not start" >&2
+  return 1
+}

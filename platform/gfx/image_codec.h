@@ -1,0 +1,79 @@
+#pragma once
+// Image codecs: reading BMP, PNG, JPEG, GIF and TIFF files into pixel buffers, and writing them by
+// encoder. The encoder list has GDI+'s fixed order ("image/bmp", "image/jpeg", "image/gif",
+// "image/tiff", "image/png") and is looked up by exact MIME type.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/base/guid.h"
+#include "platform/base/pixel_buffer.h"
+
+namespace vistrel::Gdiplus {
+
+enum class ImageFileKind { Unknown, Bmp, Jpeg, Gif, Tiff, Png };
+
+// One entry of the encoder list. Strings are UTF-8 and live as long as the program.
+struct ImageCodecInfo {
+    CLSID Clsid;
+    GUID FormatID;
+    const char* CodecName;
+    const char* DllName;
+    const char* FormatDescription;
+    const char* FilenameExtension;
+    const char* MimeType;
+    uint32_t Flags;
+    uint32_t Version;
+    uint32_t SigCount;
+    uint32_t SigSize;
+    const uint8_t* SigPattern;
+    const uint8_t* SigMask;
+};
+
+// The number of encoders and the byte size their descriptions need.
+void GetImageEncodersSize(uint32_t* count, uint32_t* size);
+// Copies the encoder descriptions into encoders (count entries within size bytes); false when the
+// numbers do not match those of GetImageEncodersSize.
+bool GetImageEncoders(uint32_t count, uint32_t size, ImageCodecInfo* encoders);
+// The encoder with exactly this MIME type (case-sensitive), or null.
+const ImageCodecInfo* FindImageEncoder(const std::string& mimeType);
+// The encoder with this class id, or null.
+const ImageCodecInfo* FindImageEncoder(const CLSID& clsid);
+
+// A decoded picture: pixels as ARGB, whether the source carries transparency, its bits per pixel
+// and its resolution (96 dpi when the file gives none).
+struct DecodedImage {
+    PixelBuffer pixels;
+    bool hasAlpha = false;
+    int bitsPerPixel = 32;
+    ImageFileKind kind = ImageFileKind::Unknown;
+    double dpiX = 96.0;
+    double dpiY = 96.0;
+};
+
+// The file kind told by the first bytes.
+ImageFileKind SniffImageKind(const uint8_t* data, size_t size);
+
+// Decodes the first picture of a file in any of the five formats. False, with out left empty, for
+// a truncated, malformed or oversized file.
+bool DecodeImage(const uint8_t* data, size_t size, DecodedImage& out);
+
+// What an encoder writes: the pixels, and whether the picture's format keeps alpha (32-bit ARGB)
+// or is opaque RGB (alpha ignored).
+struct EncodeSource {
+    const PixelBuffer& pixels;
+    bool hasAlpha;
+};
+
+// Encodes with the encoder of the given kind; false when the pixels are empty or the library fails.
+bool EncodeImage(const EncodeSource& source, ImageFileKind kind, std::vector<uint8_t>& out);
+// Encodes with the encoder found by class id; false for an unknown class id.
+bool EncodeImage(const EncodeSource& source, const CLSID& encoder, std::vector<uint8_t>& out);
+
+// Whole-file helpers used by the picture loaders and writers.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
+bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+
+} // namespace vistrel::Gdiplus

@@ -1,0 +1,447 @@
+#include "platform/afx/archive.h"
+
+#include "platform/base/text_encoding.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+namespace {
+
+constexpr WORD kNullTag = 0;
+constexpr WORD kNewClassTag = 0xFFFF;
+constexpr WORD kClassTag = 0x8000;
+constexpr WORD kBigObjectTag = 0x7FFF;
+constexpr DWORD kBigClassTag = 0x80000000;
+
+[[noreturn]] void Fail(int cause)
+{
+    throw CArchiveException(cause);
+}
+
+// Counts nesting of object reads; the cap keeps hostile archives from exhausting the stack.
+class DepthGuard {
+public:
+    DepthGuard(int& depth, int max) : depth_(depth)
+    {
+        if (++depth_ > max) {
+            --depth_;
+            Fail(CArchiveException::genericException);
+        }
+    }
+    ~DepthGuard() { --depth_; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    int& depth_;
+};
+
+} // namespace
+
+CObject* ReadObjectOfClass(CArchive& ar, const CRuntimeClass* cls)
+{
+    return ar.ReadObject(cls);
+}
+
+CArchive::CArchive(CFile* file, UINT mode, int bufferSize, void*)
+    : m_file(file), m_loading((mode & load) != 0), m_bufferSize(UINT(std::max(bufferSize, 128)))
+{
+    if (!m_file)
+        Fail(CArchiveException::genericException);
+    if (m_loading) {
+        try {
+            const uint64_t length = m_file->GetLength();
+            const uint64_t position = m_file->GetPosition();
+            m_fileLeft = length > position ? length - position : 0;
+        } catch (const CFileException&) {
+            m_fileLeft = std::numeric_limits<uint64_t>::max();
+        }
+    } else {
+        m_buffer.reserve(m_bufferSize);
+    }
+}
+
+CArchive::~CArchive()
+{
+    if (!m_closed && m_file) {
+        try {
+            Flush();
+        } catch (const CException&) {
+            // Nothing can be reported from a destructor; Close() reports.
+        }
+    }
+}
+
+void CArchive::CheckLoading() const
+{
+    if (!m_loading)
+        Fail(CArchiveException::writeOnly);
+    if (m_closed)
+        Fail(CArchiveException::genericException);
+}
+
+void CArchive::CheckStoring() const
+{
+    if (m_loading)
+        Fail(CArchiveException::readOnly);
+    if (m_closed)
+        Fail(CArchiveException::genericException);
+}
+
+void CArchive::WriteBuffer()
+{
+    if (!m_buffer.empty()) {
+        m_file->Write(m_buffer.data(), UINT(m_buffer.size()));
+        m_buffer.clear();
+    }
+}
+
+void CArchive::FillBuffer()
+{
+    m_buffer.erase(m_buffer.begin(), m_buffer.begin() + ptrdiff_t(m_bufferPos));
+    m_bufferPos = 0;
+    const size_t have = m_buffer.size();
+    m_buffer.resize(have + m_bufferSize);
+    const UINT n = m_file->Read(m_buffer.data() + have, m_bufferSize);
+    m_buffer.resize(have + n);
+    if (m_fileLeft != std::numeric_limits<uint64_t>::max())
+        m_fileLeft = m_fileLeft > n ? m_fileLeft - n : 0;
+    if (n == 0)
+        m_fileLeft = 0;
+}
+
+void CArchive::Flush()
+{
+    if (m_closed || !m_file)
+        return;
+    if (m_loading) {
+        const size_t unread = m_buffer.size() - m_bufferPos;
+        if (unread)
+            m_file->Seek(-int64_t(unread), CFile::current);
+        if (m_fileLeft != std::numeric_limits<uint64_t>::max())
+            m_fileLeft += unread;
+        m_buffer.clear();
+        m_bufferPos = 0;
+    } else {
+        WriteBuffer();
+    }
+}
+
+void CArchive::Close()
+{
+    Flush();
+    m_closed = true;
+}
+
+void CArchive::Abort()
+{
+    m_buffer.clear();
+    m_bufferPos = 0;
+    m_closed = true;
+}
+
+UINT CArchive::Read(void* buffer, UINT count)
+{
+    CheckLoading();
+    BYTE* out = static_cast<BYTE*>(buffer);
+    UINT done = 0;
+    while (done < count) {
+        if (m_bufferPos == m_buffer.size()) {
+            // Large reads go straight to the file.
+            if (count - done >= m_bufferSize) {
+                const UINT n = m_file->Read(out + done, count - done);
+                if (m_fileLeft != std::numeric_limits<uint64_t>::max())
+                    m_fileLeft = m_fileLeft > n ? m_fileLeft - n : 0;
+                done += n;
+                if (n == 0)
+                    m_fileLeft = 0;
+                break;
+            }
+            FillBuffer();
+            if (m_bufferPos == m_buffer.size())
+                break;
+        }
+        const UINT n = UINT(std::min<size_t>(count - done, m_buffer.size() - m_bufferPos));
+        std::memcpy(out + done, m_buffer.data() + m_bufferPos, n);
+        m_bufferPos += n;
+        done += n;
+    }
+    return done;
+}
+
+void CArchive::ReadExact(void* buffer, UINT count)
+{
+    if (Read(buffer, count) != count)
+        Fail(CArchiveException::endOfFile);
+}
+
+void CArchive::Write(const void* buffer, UINT count)
+{
+    CheckStoring();
+    const BYTE* in = static_cast<const BYTE*>(buffer);
+    if (m_buffer.size() + count > m_bufferSize) {
+        WriteBuffer();
+        if (count >= m_bufferSize) {
+            m_file->Write(in, count);
+            return;
+        }
+    }
+    m_buffer.insert(m_buffer.end(), in, in + count);
+}
+
+uint64_t CArchive::GetBytesLeft() const
+{
+    const uint64_t buffered = m_buffer.size() - m_bufferPos;
+    if (m_fileLeft == std::numeric_limits<uint64_t>::max())
+        return m_fileLeft;
+    return buffered + m_fileLeft;
+}
+
+void CArchive::CheckCount(uint64_t count, uint64_t bytesPerItem) const
+{
+    const uint64_t left = GetBytesLeft();
+    if (bytesPerItem == 0)
+        bytesPerItem = 1;
+    if (count > left / bytesPerItem)
+        Fail(CArchiveException::endOfFile);
+}
+
+void CArchive::WriteCount(DWORD count)
+{
+    if (count < 0xFFFF) {
+        *this << WORD(count);
+    } else {
+        *this << WORD(0xFFFF);
+        *this << DWORD(count);
+    }
+}
+
+DWORD CArchive::ReadCount()
+{
+    WORD w;
+    *this >> w;
+    if (w != 0xFFFF)
+        return w;
+    DWORD d;
+    *this >> d;
+    return d;
+}
+
+void CArchive::WriteString(const CString& s)
+{
+    const size_t n = s.str().size();
+    if (n > 0xFFFFFFFEu)
+        Fail(CArchiveException::genericException);
+    if (n < 255) {
+        *this << BYTE(n);
+    } else if (n < 0xFFFE) {
+        *this << BYTE(0xFF) << WORD(n);
+    } else {
+        *this << BYTE(0xFF) << WORD(0xFFFF) << DWORD(n);
+    }
+    Write(s.str().data(), UINT(n));
+}
+
+DWORD CArchive::ReadStringLength(bool* wide)
+{
+    *wide = false;
+    BYTE b;
+    *this >> b;
+    if (b < 0xFF)
+        return b;
+    WORD w;
+    *this >> w;
+    if (w == 0xFFFE) {
+        // Unicode mark; the real length prefix follows.
+        *wide = true;
+        *this >> b;
+        if (b < 0xFF)
+            return b;
+        *this >> w;
+    }
+    if (w < 0xFFFF)
+        return w;
+    DWORD d;
+    *this >> d;
+    if (d == 0xFFFFFFFF)
+        Fail(CArchiveException::genericException); // 64-bit lengths are never written here
+    return d;
+}
+
+CString CArchive::ReadString()
+{
+    CheckLoading();
+    bool wide = false;
+    const DWORD n = ReadStringLength(&wide);
+    CheckCount(n, wide ? 2 : 1);
+    if (wide) {
+        std::vector<BYTE> raw(size_t(n) * 2);
+        ReadExact(raw.data(), UINT(raw.size()));
+        std::vector<uint16_t> units(n);
+        for (size_t i = 0; i < n; ++i)
+            units[i] = uint16_t(raw[2 * i] | (raw[2 * i + 1] << 8));
+        return CString(vistrel::Utf16ToUtf8(units.data(), units.size()));
+    }
+    std::string bytes(n, '\0');
+    ReadExact(bytes.data(), n);
+    return CString(vistrel::LegacyBytesToUtf8(bytes));
+}
+
+CArchive& CArchive::operator<<(float v)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return WriteLE(bits);
+}
+
+CArchive& CArchive::operator<<(double v)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return WriteLE(bits);
+}
+
+CArchive& CArchive::operator>>(float& v)
+{
+    uint32_t bits;
+    ReadLE(bits);
+    std::memcpy(&v, &bits, sizeof v);
+    return *this;
+}
+
+CArchive& CArchive::operator>>(double& v)
+{
+    uint64_t bits;
+    ReadLE(bits);
+    std::memcpy(&v, &bits, sizeof v);
+    return *this;
+}
+
+void CArchive::WriteClass(const CRuntimeClass* cls)
+{
+    CheckStoring();
+    if (!cls || cls->m_wSchema == 0xFFFF)
+        Fail(CArchiveException::badClass);
+    auto it = m_storedClasses.find(cls);
+    if (it != m_storedClasses.end()) {
+        if (it->second < kBigObjectTag)
+            *this << WORD(kClassTag | it->second);
+        else
+            *this << kBigObjectTag << DWORD(kBigClassTag | it->second);
+        return;
+    }
+    const size_t len = std::strlen(cls->m_lpszClassName);
+    *this << kNewClassTag << WORD(cls->m_wSchema) << WORD(len);
+    Write(cls->m_lpszClassName, UINT(len));
+    m_storedClasses.emplace(cls, m_mapCount++);
+}
+
+void CArchive::WriteObject(const CObject* object)
+{
+    CheckStoring();
+    if (!object) {
+        *this << kNullTag;
+        return;
+    }
+    auto it = m_storedObjects.find(object);
+    if (it != m_storedObjects.end()) {
+        if (it->second < kBigObjectTag)
+            *this << WORD(it->second);
+        else
+            *this << kBigObjectTag << DWORD(it->second);
+        return;
+    }
+    WriteClass(object->GetRuntimeClass());
+    m_storedObjects.emplace(object, m_mapCount++);
+    const_cast<CObject*>(object)->Serialize(*this);
+}
+
+CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* requested, UINT* schema, DWORD* objectTag)
+{
+    CheckLoading();
+    WORD tag;
+    *this >> tag;
+    DWORD obTag;
+    if (tag == kBigObjectTag)
+        *this >> obTag;
+    else
+        obTag = (DWORD(tag & kClassTag) << 16) | (tag & ~kClassTag);
+    if (objectTag)
+        *objectTag = 0;
+
+    CRuntimeClass* cls;
+    if (tag == kNewClassTag) {
+        WORD storedSchema, len;
+        *this >> storedSchema >> len;
+        if (len > kMaxClassNameLength)
+            Fail(CArchiveException::badClass);
+        char name[kMaxClassNameLength + 1];
+        ReadExact(name, len);
+        name[len] = '\0';
+        cls = CRuntimeClass::FromName(name);
+        if (!cls || !cls->IsSerializable())
+            Fail(CArchiveException::badClass);
+        if (storedSchema != cls->m_wSchema)
+            Fail(CArchiveException::badSchema);
+        m_loaded.push_back(LoadEntry{cls, nullptr});
+        ++m_mapCount;
+    } else if (obTag & kBigClassTag) {
+        const DWORD index = obTag & ~kBigClassTag;
+        if (index == 0 || index >= m_loaded.size() || !m_loaded[index].cls)
+            Fail(CArchiveException::badIndex);
+        cls = m_loaded[index].cls;
+    } else {
+        if (objectTag)
+            *objectTag = obTag;
+        return nullptr;
+    }
+    if (requested && !cls->IsDerivedFrom(requested))
+        Fail(CArchiveException::badClass);
+    if (schema)
+        *schema = cls->m_wSchema;
+    return cls;
+}
+
+CObject* CArchive::ReadObject(const CRuntimeClass* requested)
+{
+    return ReadObjectImpl(requested, false);
+}
+
+CObject* CArchive::ReadOwnedObject(const CRuntimeClass* requested)
+{
+    return ReadObjectImpl(requested, true);
+}
+
+CObject* CArchive::ReadObjectImpl(const CRuntimeClass* requested, bool owned)
+{
+    CheckLoading();
+    DepthGuard depth(m_depth, kMaxDepth);
+    DWORD obTag = 0;
+    CRuntimeClass* cls = ReadClass(requested, nullptr, &obTag);
+    if (!cls) {
+        if (obTag == 0)
+            return nullptr;
+        if (owned || obTag >= m_loaded.size() || !m_loaded[obTag].object)
+            Fail(CArchiveException::badIndex);
+        CObject* known = m_loaded[obTag].object;
+        if (requested && !known->IsKindOf(requested))
+            Fail(CArchiveException::badClass);
+        return known;
+    }
+    std::unique_ptr<CObject> object(cls->CreateObject());
+    if (!object)
+        Fail(CArchiveException::badClass);
+    const size_t index = m_loaded.size();
+    m_loaded.push_back(LoadEntry{nullptr, object.get()});
+    ++m_mapCount;
+    try {
+        object->Serialize(*this);
+    } catch (...) {
+        // Later back references to it must not find a deleted object.
+        m_loaded[index].object = nullptr;
+        throw;
+    }
+    return object.release();
+}

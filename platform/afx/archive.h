@@ -1,0 +1,189 @@
+#pragma once
+// CArchive: the class library's binary object archive over a CFile, in its exact byte format.
+// Integers are little-endian, floats IEEE. Strings carry a length prefix counting UTF-8 bytes
+// (one byte below 255; 0xFF plus 16 bits below 0xFFFE; else 0xFF, 0xFFFF plus 32 bits); on reading,
+// the Unicode-marked form (0xFF 0xFFFE then UTF-16) is accepted and bytes that are not UTF-8 are
+// read as Windows-1252. Object references use the class library's tags; classes and objects share
+// one index counter starting at 1.
+//
+// Reading is guarded: lengths and counts are checked against the bytes left before anything is
+// allocated, nesting depth is capped, and an object whose record fails to read is deleted again.
+// Every failure is a CArchiveException (or a CFileException from the file).
+
+#include "platform/afx/exception.h"
+#include "platform/afx/file.h"
+#include "platform/afx/object.h"
+#include "platform/base/cstring.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class CDocument;
+
+class CArchive {
+public:
+    enum Mode : UINT { store = 0, load = 1, bNoFlushOnDelete = 2 };
+
+    // The largest nesting of objects inside objects that a loading archive accepts.
+    static constexpr int kMaxDepth = 200;
+    // Class names longer than this are refused, as the class library does.
+    static constexpr UINT kMaxClassNameLength = 63;
+
+    CArchive(CFile* file, UINT mode, int bufferSize = 4096, void* buffer = nullptr);
+    // A storing archive that was not closed writes its buffer out; errors are lost then, so call
+    // Close() to see them.
+    ~CArchive();
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
+
+    BOOL IsLoading() const { return m_loading; }
+    BOOL IsStoring() const { return !m_loading; }
+    CFile* GetFile() const { return m_file; }
+
+    // Storing: writes the buffer to the file. Loading: gives unread buffered bytes back to the
+    // file, so its position is where the archive's reading stopped.
+    void Flush();
+    void Close();
+    // Detaches from the file without writing anything.
+    void Abort();
+
+    // Raw bytes. Read returns how many were read; ReadExact throws endOfFile when short.
+    UINT Read(void* buffer, UINT count);
+    void ReadExact(void* buffer, UINT count);
+    void Write(const void* buffer, UINT count);
+
+    // Bytes a loading archive has not yet read (from its buffer and the rest of its file).
+    uint64_t GetBytesLeft() const;
+    // Throws endOfFile unless count items of at least bytesPerItem bytes each can still follow.
+    void CheckCount(uint64_t count, uint64_t bytesPerItem) const;
+
+    void WriteCount(DWORD count);
+    DWORD ReadCount();
+
+    void WriteString(const CString& s);
+    CString ReadString();
+
+    // Object references: a null tag, a new class (0xFFFF, schema, name), a known class (0x8000|i)
+    // each followed by the object's record, or a back reference to an object read before.
+    void WriteObject(const CObject* object);
+    // The object, or nullptr for the null tag. A requested class (may be null) must be a base of
+    // the object's class, else badClass.
+    CObject* ReadObject(const CRuntimeClass* requested);
+    // As ReadObject, but the reference must be a new object: a back reference is refused with
+    // badIndex, since the caller takes ownership.
+    CObject* ReadOwnedObject(const CRuntimeClass* requested);
+    void WriteClass(const CRuntimeClass* cls);
+    // The class of a new- or known-class tag; nullptr for a null tag or an object back reference
+    // (whose index goes to *objectTag).
+    CRuntimeClass* ReadClass(const CRuntimeClass* requested = nullptr, UINT* schema = nullptr,
+                             DWORD* objectTag = nullptr);
+
+    CArchive& operator<<(BYTE v) { return WriteLE(v); }
+    CArchive& operator<<(char v) { return WriteLE(BYTE(v)); }
+    CArchive& operator<<(signed char v) { return WriteLE(BYTE(v)); }
+    CArchive& operator<<(WORD v) { return WriteLE(v); }
+    CArchive& operator<<(short v) { return WriteLE(WORD(v)); }
+    CArchive& operator<<(int v) { return WriteLE(DWORD(v)); }
+    CArchive& operator<<(UINT v) { return WriteLE(DWORD(v)); }
+    CArchive& operator<<(long long v) { return WriteLE(uint64_t(v)); }
+    CArchive& operator<<(unsigned long long v) { return WriteLE(uint64_t(v)); }
+    CArchive& operator<<(float v);
+    CArchive& operator<<(double v);
+    CArchive& operator<<(const CString& s)
+    {
+        WriteString(s);
+        return *this;
+    }
+    CArchive& operator<<(const char* s)
+    {
+        WriteString(CString(s));
+        return *this;
+    }
+    // bool has no record of its own in the format, and 'long' is 64 bits here but LONG is 32:
+    // write BYTE, BOOL or LONG explicitly.
+    CArchive& operator<<(bool) = delete;
+    CArchive& operator<<(long) = delete;
+    CArchive& operator<<(unsigned long) = delete;
+
+    CArchive& operator>>(BYTE& v) { return ReadLE(v); }
+    CArchive& operator>>(char& v) { return ReadLE(reinterpret_cast<BYTE&>(v)); }
+    CArchive& operator>>(signed char& v) { return ReadLE(reinterpret_cast<BYTE&>(v)); }
+    CArchive& operator>>(WORD& v) { return ReadLE(v); }
+    CArchive& operator>>(short& v) { return ReadLE(reinterpret_cast<WORD&>(v)); }
+    CArchive& operator>>(int& v) { return ReadLE(reinterpret_cast<DWORD&>(v)); }
+    CArchive& operator>>(UINT& v) { return ReadLE(v); }
+    CArchive& operator>>(long long& v) { return ReadLE(reinterpret_cast<uint64_t&>(v)); }
+    CArchive& operator>>(unsigned long long& v) { return ReadLE(reinterpret_cast<uint64_t&>(v)); }
+    CArchive& operator>>(float& v);
+    CArchive& operator>>(double& v);
+    CArchive& operator>>(CString& s)
+    {
+        s = ReadString();
+        return *this;
+    }
+    CArchive& operator>>(bool&) = delete;
+    CArchive& operator>>(long&) = delete;
+    CArchive& operator>>(unsigned long&) = delete;
+
+    // The document that loading objects may consult; set by whoever reads.
+    CDocument* m_pDocument = nullptr;
+
+private:
+    struct LoadEntry {
+        CRuntimeClass* cls; // set for a class entry
+        CObject* object;    // set for an object entry (cleared when its record failed)
+    };
+
+    template <class T> CArchive& WriteLE(T v)
+    {
+        BYTE b[sizeof(T)];
+        for (size_t i = 0; i < sizeof(T); ++i)
+            b[i] = BYTE(uint64_t(v) >> (8 * i));
+        Write(b, sizeof(T));
+        return *this;
+    }
+    template <class T> CArchive& ReadLE(T& v)
+    {
+        BYTE b[sizeof(T)];
+        ReadExact(b, sizeof(T));
+        uint64_t r = 0;
+        for (size_t i = 0; i < sizeof(T); ++i)
+            r |= uint64_t(b[i]) << (8 * i);
+        v = T(r);
+        return *this;
+    }
+    void CheckLoading() const;
+    void CheckStoring() const;
+    void FillBuffer();
+    void WriteBuffer();
+    CObject* ReadObjectImpl(const CRuntimeClass* requested, bool owned);
+    // The string's length prefix; sets *wide when it carries the Unicode mark.
+    DWORD ReadStringLength(bool* wide);
+
+    CFile* m_file;
+    bool m_loading;
+    bool m_closed = false;
+    UINT m_bufferSize;
+    std::vector<BYTE> m_buffer;
+    size_t m_bufferPos = 0;  // loading: next unread byte in m_buffer
+    uint64_t m_fileLeft = 0; // loading: bytes of the file not yet in the buffer
+    int m_depth = 0;
+
+    DWORD m_mapCount = 1;
+    std::unordered_map<const CObject*, DWORD> m_storedObjects;
+    std::unordered_map<const CRuntimeClass*, DWORD> m_storedClasses;
+    std::vector<LoadEntry> m_loaded{LoadEntry{nullptr, nullptr}};
+};
+
+inline CArchive& operator<<(CArchive& ar, const CObject* object)
+{
+    ar.WriteObject(object);
+    return ar;
+}
+
+inline CArchive& operator>>(CArchive& ar, CObject*& object)
+{
+    object = ar.ReadObject(nullptr);
+    return ar;
+}

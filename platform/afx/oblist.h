@@ -1,0 +1,108 @@
+#pragma once
+// CObList: a doubly linked list of CObject pointers with POSITION iteration, and CTypedPtrList, its
+// typed form. The lists do not delete their elements; owners do.
+//
+// Serialize writes a count and one object reference per element. Reading appends fresh objects
+// only (a back reference to an object read before is refused), each of the class the list holds;
+// when reading fails, the objects it appended are deleted and removed again.
+
+#include "platform/afx/archive.h"
+#include "platform/afx/object.h"
+
+#include <type_traits>
+
+struct VistrelPositionTag;
+using POSITION = VistrelPositionTag*;
+
+class CObList : public CObject {
+    DECLARE_SERIAL(CObList)
+public:
+    explicit CObList(int blockSize = 10);
+    ~CObList() override;
+    CObList(const CObList&) = delete;
+    CObList& operator=(const CObList&) = delete;
+
+    int GetCount() const { return m_count; }
+    int GetSize() const { return m_count; }
+    BOOL IsEmpty() const { return m_count == 0; }
+
+    // Head and tail of an empty list are nullptr.
+    CObject*& GetHead();
+    CObject* GetHead() const;
+    CObject*& GetTail();
+    CObject* GetTail() const;
+    CObject* RemoveHead();
+    CObject* RemoveTail();
+    POSITION AddHead(CObject* element);
+    POSITION AddTail(CObject* element);
+    void AddHead(CObList* list);
+    void AddTail(CObList* list);
+    void RemoveAll();
+
+    POSITION GetHeadPosition() const { return Pos(m_head); }
+    POSITION GetTailPosition() const { return Pos(m_tail); }
+    CObject*& GetNext(POSITION& pos);
+    CObject* GetNext(POSITION& pos) const;
+    CObject*& GetPrev(POSITION& pos);
+    CObject* GetPrev(POSITION& pos) const;
+    CObject*& GetAt(POSITION pos);
+    CObject* GetAt(POSITION pos) const;
+    void SetAt(POSITION pos, CObject* element);
+    void RemoveAt(POSITION pos);
+    POSITION InsertBefore(POSITION pos, CObject* element);
+    POSITION InsertAfter(POSITION pos, CObject* element);
+    // The first position after startAfter (or from the head) holding value; nullptr if none.
+    POSITION Find(const CObject* value, POSITION startAfter = nullptr) const;
+    // The position of the zero-based index; nullptr when out of range.
+    POSITION FindIndex(int index) const;
+
+    void Serialize(CArchive& ar) override;
+
+protected:
+    // Reads a list of objects of cls (see the header comment).
+    void SerializeOf(CArchive& ar, const CRuntimeClass* cls);
+
+private:
+    struct Node {
+        Node* next;
+        Node* prev;
+        CObject* data;
+    };
+    static POSITION Pos(Node* n) { return reinterpret_cast<POSITION>(n); }
+    static Node* NodeOf(POSITION p) { return reinterpret_cast<Node*>(p); }
+
+    Node* m_head = nullptr;
+    Node* m_tail = nullptr;
+    int m_count = 0;
+};
+
+// The typed list over CObList. TYPE is a pointer to a class with run-time class information.
+template <class BASE_CLASS, class TYPE> class CTypedPtrList : public BASE_CLASS {
+    static_assert(std::is_pointer_v<TYPE>);
+    using Element = std::remove_pointer_t<TYPE>;
+
+public:
+    explicit CTypedPtrList(int blockSize = 10) : BASE_CLASS(blockSize) {}
+
+    TYPE& GetHead() { return reinterpret_cast<TYPE&>(BASE_CLASS::GetHead()); }
+    TYPE GetHead() const { return static_cast<TYPE>(BASE_CLASS::GetHead()); }
+    TYPE& GetTail() { return reinterpret_cast<TYPE&>(BASE_CLASS::GetTail()); }
+    TYPE GetTail() const { return static_cast<TYPE>(BASE_CLASS::GetTail()); }
+    TYPE RemoveHead() { return static_cast<TYPE>(BASE_CLASS::RemoveHead()); }
+    TYPE RemoveTail() { return static_cast<TYPE>(BASE_CLASS::RemoveTail()); }
+    POSITION AddHead(TYPE element) { return BASE_CLASS::AddHead(element); }
+    POSITION AddTail(TYPE element) { return BASE_CLASS::AddTail(element); }
+    void AddHead(CTypedPtrList* list) { BASE_CLASS::AddHead(list); }
+    void AddTail(CTypedPtrList* list) { BASE_CLASS::AddTail(list); }
+    TYPE& GetNext(POSITION& pos) { return reinterpret_cast<TYPE&>(BASE_CLASS::GetNext(pos)); }
+    TYPE GetNext(POSITION& pos) const { return static_cast<TYPE>(BASE_CLASS::GetNext(pos)); }
+    TYPE& GetPrev(POSITION& pos) { return reinterpret_cast<TYPE&>(BASE_CLASS::GetPrev(pos)); }
+    TYPE GetPrev(POSITION& pos) const { return static_cast<TYPE>(BASE_CLASS::GetPrev(pos)); }
+    TYPE& GetAt(POSITION pos) { return reinterpret_cast<TYPE&>(BASE_CLASS::GetAt(pos)); }
+    TYPE GetAt(POSITION pos) const { return static_cast<TYPE>(BASE_CLASS::GetAt(pos)); }
+    void SetAt(POSITION pos, TYPE element) { BASE_CLASS::SetAt(pos, element); }
+    POSITION InsertBefore(POSITION pos, TYPE element) { return BASE_CLASS::InsertBefore(pos, element); }
+    POSITION InsertAfter(POSITION pos, TYPE element) { return BASE_CLASS::InsertAfter(pos, element); }
+
+    void Serialize(CArchive& ar) override { this->SerializeOf(ar, RUNTIME_CLASS(Element)); }
+};

@@ -1,0 +1,507 @@
+#include "platform/afx/archive.h"
+#include "platform/afx/oblist.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+int g_live = 0;
+
+// A small family of archived classes: items with a value, leaves, groups that own a list of
+// items, a holder of a non-owning reference, and an unrelated class.
+class CTestItem : public CObject {
+    DECLARE_SERIAL(CTestItem)
+public:
+    CTestItem() { ++g_live; }
+    ~CTestItem() override { --g_live; }
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            ar << value;
+        else
+            ar >> value;
+    }
+    int value = 0;
+};
+
+class CTestLeaf : public CTestItem {
+    DECLARE_SERIAL(CTestLeaf)
+};
+
+class CTestGroup : public CTestItem {
+    DECLARE_SERIAL(CTestGroup)
+public:
+    ~CTestGroup() override
+    {
+        while (!members.IsEmpty())
+            delete members.RemoveHead();
+    }
+    void Serialize(CArchive& ar) override
+    {
+        CTestItem::Serialize(ar);
+        members.Serialize(ar);
+    }
+    CTypedPtrList<CObList, CTestItem*> members;
+};
+
+class CTestRef : public CObject {
+    DECLARE_SERIAL(CTestRef)
+public:
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            ar << target;
+        else
+            ar >> target;
+    }
+    CTestItem* target = nullptr;
+};
+
+class CTestOther : public CObject {
+    DECLARE_SERIAL(CTestOther)
+public:
+    CTestOther() { ++g_live; }
+    ~CTestOther() override { --g_live; }
+};
+
+class CTestVersioned : public CObject {
+    DECLARE_SERIAL(CTestVersioned)
+};
+
+IMPLEMENT_SERIAL(CTestItem, CObject, 0)
+IMPLEMENT_SERIAL(CTestLeaf, CTestItem, 0)
+IMPLEMENT_SERIAL(CTestGroup, CTestItem, 0)
+IMPLEMENT_SERIAL(CTestRef, CObject, 0)
+IMPLEMENT_SERIAL(CTestOther, CObject, 0)
+IMPLEMENT_SERIAL(CTestVersioned, CObject, 2)
+
+using ItemList = CTypedPtrList<CObList, CTestItem*>;
+
+void DeleteAll(ItemList& list)
+{
+    while (!list.IsEmpty())
+        delete list.RemoveHead();
+}
+
+// Bytes of a fixture, built by hand from the encoding rules.
+struct Bytes {
+    std::vector<BYTE> v;
+    Bytes& b(unsigned x)
+    {
+        v.push_back(BYTE(x));
+        return *this;
+    }
+    Bytes& w(unsigned x) { return b(x & 0xFF).b((x >> 8) & 0xFF); }
+    Bytes& d(uint32_t x) { return w(x & 0xFFFF).w(x >> 16); }
+    Bytes& raw(const std::string& s)
+    {
+        v.insert(v.end(), s.begin(), s.end());
+        return *this;
+    }
+    // A new-class tag with schema 0 and the name.
+    Bytes& cls(const std::string& name) { return w(0xFFFF).w(0).w(unsigned(name.size())).raw(name); }
+};
+
+template <class F> std::vector<BYTE> Store(F&& write)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    write(ar);
+    ar.Close();
+    return file.Data();
+}
+
+template <class F> void Load(const std::vector<BYTE>& bytes, F&& read)
+{
+    CMemFile file(bytes.data(), UINT(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    read(ar);
+    ar.Close();
+}
+
+TEST(Archive, StringLengthPrefixBoundaries)
+{
+    struct Case {
+        size_t length;
+        std::vector<BYTE> prefix;
+    };
+    const Case cases[] = {
+        {0, {0x00}},
+        {254, {0xFE}},
+        {255, {0xFF, 0xFF, 0x00}},
+        {0xFFFD, {0xFF, 0xFD, 0xFF}},
+        // 0xFFFE would read as the Unicode mark, so it takes the 32-bit form.
+        {0xFFFE, {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
+        {0x12345, {0xFF, 0xFF, 0xFF, 0x45, 0x23, 0x01, 0x00}},
+    };
+    for (const Case& c : cases) {
+        const std::string text(c.length, 'x');
+        const auto bytes = Store([&](CArchive& ar) { ar << CString(text); });
+        ASSERT_EQ(bytes.size(), c.prefix.size() + c.length) << c.length;
+        EXPECT_TRUE(std::equal(c.prefix.begin(), c.prefix.end(), bytes.begin())) << c.length;
+        CString back;
+        Load(bytes, [&](CArchive& ar) { ar >> back; });
+        EXPECT_EQ(back.str(), text);
+    }
+    // The prefix counts UTF-8 bytes.
+    EXPECT_EQ(Store([](CArchive& ar) { ar << "\xC3\xA9"; }), (std::vector<BYTE>{2, 0xC3, 0xA9}));
+}
+
+TEST(Archive, ReadsUnicodeMarkedAndLegacyStrings)
+{
+    const std::pair<Bytes, std::string> cases[] = {
+        {Bytes().b(0xFF).w(0xFFFE).b(3).w('A').w(0xE9).w(0x20AC), "A\xC3\xA9\xE2\x82\xAC"},
+        {Bytes().b(0xFF).w(0xFFFE).b(0xFF).w(1).w('z'), "z"},
+        {Bytes().b(3).raw("ca").b(0xE9), "ca\xC3\xA9"},
+        {Bytes().b(2).b(0x80).b(0x9F), "\xE2\x82\xAC\xC5\xB8"},
+        {Bytes().b(2).raw("\xC3\xA9"), "\xC3\xA9"},
+    };
+    for (const auto& [fixture, expected] : cases) {
+        CString s;
+        Load(fixture.v, [&](CArchive& ar) { ar >> s; });
+        EXPECT_EQ(s.str(), expected);
+    }
+}
+
+TEST(Archive, NumbersAndCounts)
+{
+    const auto bytes = Store([](CArchive& ar) {
+        ar << BYTE(0xAB) << WORD(0x1234) << LONG(-2) << DWORD(0xDEADBEEF) << 1.5f << -2.0;
+        ar.WriteCount(0xFFFE);
+        ar.WriteCount(0xFFFF);
+    });
+    const auto expected = Bytes()
+                              .b(0xAB)
+                              .w(0x1234)
+                              .d(0xFFFFFFFE)
+                              .d(0xDEADBEEF)
+                              .d(0x3FC00000)
+                              .d(0)
+                              .d(0xC0000000)
+                              .w(0xFFFE)
+                              .w(0xFFFF)
+                              .d(0xFFFF)
+                              .v;
+    EXPECT_EQ(bytes, expected);
+    Load(bytes, [](CArchive& ar) {
+        BYTE b;
+        WORD w;
+        LONG l;
+        DWORD d;
+        float f;
+        double g;
+        ar >> b >> w >> l >> d >> f >> g;
+        EXPECT_EQ(l, -2);
+        EXPECT_EQ(f, 1.5f);
+        EXPECT_EQ(g, -2.0);
+        EXPECT_EQ(ar.ReadCount(), 0xFFFEu);
+        EXPECT_EQ(ar.ReadCount(), 0xFFFFu);
+    });
+}
+
+// Classes and objects share one counter from 1; a class named once is referred to by 0x8000|i
+// everywhere after, nested lists included; an object met again is its bare index.
+TEST(Archive, TagsAndIndicesAcrossNestedObjects)
+{
+    const auto fixture = Bytes()
+                             .w(3)              // list count
+                             .cls("CTestLeaf")  // class 1
+                             .d(1)              // object 2
+                             .cls("CTestGroup") // class 3
+                             .d(10)             // object 4
+                             .w(2)              // its members
+                             .w(0x8001)         // object 5, a leaf
+                             .d(2)
+                             .w(0x8003) // object 6, a nested group
+                             .d(11)
+                             .w(0)
+                             .w(0x8001) // object 7
+                             .d(3)
+                             .cls("CTestRef") // class 8, object 9
+                             .w(0x0002)       // refers back to object 2
+                             .w(0x0000)       // no object
+                             .v;
+    ItemList list;
+    CTestRef* ref = nullptr;
+    CObject* none = reinterpret_cast<CObject*>(1);
+    Load(fixture, [&](CArchive& ar) {
+        list.Serialize(ar);
+        ar >> ref >> none;
+    });
+    ASSERT_EQ(list.GetCount(), 3);
+    POSITION pos = list.GetHeadPosition();
+    CTestItem* first = list.GetNext(pos);
+    auto* group = DYNAMIC_DOWNCAST(CTestGroup, list.GetNext(pos));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->value, 10);
+    ASSERT_EQ(group->members.GetCount(), 2);
+    EXPECT_TRUE(group->members.GetHead()->IsKindOf(RUNTIME_CLASS(CTestLeaf)));
+    EXPECT_EQ(group->members.GetTail()->value, 11);
+    EXPECT_EQ(list.GetTail()->value, 3);
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(ref->target, first);
+    EXPECT_EQ(none, nullptr);
+
+    // Writing the same objects gives the same bytes.
+    const auto again = Store([&](CArchive& ar) {
+        list.Serialize(ar);
+        ar << ref << static_cast<CObject*>(nullptr);
+    });
+    EXPECT_EQ(again, fixture);
+    delete ref;
+    DeleteAll(list);
+    EXPECT_EQ(g_live, 0);
+}
+
+// Index 0x7FFF and above use the 0x7FFF tag and a 32-bit value, with the top bit for classes.
+TEST(Archive, BigIndexForm)
+{
+    ItemList list;
+    for (int i = 0; i < 0x4000; ++i)
+        list.AddTail(new CTestLeaf);
+    CTestRef ref;
+    ref.target = list.GetTail();
+    CTestGroup late;
+    const auto bytes = Store([&](CArchive& ar) {
+        list.Serialize(ar);
+        ar << &ref << &ref << static_cast<CObject*>(&late);
+        ar << static_cast<CObject*>(list.GetTail()) << static_cast<CObject*>(&late);
+    });
+    // Leaf class 1, leaves 2..0x4001, CTestRef class 0x4002 and object 0x4003; late's class takes
+    // 0x4004 and late 0x4005: all below 0x7FFF. So write enough more to pass it.
+    Bytes expected;
+    expected.w(0x4000).cls("CTestLeaf").d(0);
+    for (int i = 1; i < 0x4000; ++i)
+        expected.w(0x8001).d(0);
+    expected.cls("CTestRef").w(0x4001).w(0x4003).cls("CTestGroup").d(0).w(0).w(0x4001).w(0x4005);
+    EXPECT_EQ(bytes, expected.v);
+
+    ItemList more;
+    for (int i = 0; i < 0x4000; ++i)
+        more.AddTail(new CTestLeaf);
+    CTestGroup g2;
+    CTestItem base;
+    const auto big = Store([&](CArchive& ar) {
+        list.Serialize(ar); // indices 1..0x4001
+        more.Serialize(ar); // count, then 0x4002..0x8001
+        ar << static_cast<CObject*>(&g2) << static_cast<CObject*>(&base);
+        ar << static_cast<CObject*>(&g2) << static_cast<CObject*>(more.GetTail());
+    });
+    Bytes tail;
+    tail.cls("CTestGroup").d(0).w(0);             // class 0x8002, object 0x8003
+    tail.cls("CTestItem").d(0);                   // class 0x8004, object 0x8005
+    tail.w(0x7FFF).d(0x8003).w(0x7FFF).d(0x8001); // objects by big index
+    ASSERT_GE(big.size(), tail.v.size());
+    EXPECT_TRUE(std::equal(tail.v.begin(), tail.v.end(), big.end() - ptrdiff_t(tail.v.size())));
+
+    // A second group written after index 0x7FFF refers to its class with the big class form.
+    CTestGroup g3;
+    const auto bigClass = Store([&](CArchive& ar) {
+        list.Serialize(ar);
+        more.Serialize(ar);
+        ar << static_cast<CObject*>(&g2) << static_cast<CObject*>(&g3);
+    });
+    const auto cls = Bytes().w(0x7FFF).d(0x80008002).d(0).w(0).v;
+    EXPECT_TRUE(std::equal(cls.begin(), cls.end(), bigClass.end() - ptrdiff_t(cls.size())));
+
+    // And it reads back to the same structure.
+    Load(bigClass, [&](CArchive& ar) {
+        ItemList a, b;
+        CObject *x = nullptr, *y = nullptr;
+        a.Serialize(ar);
+        b.Serialize(ar);
+        ar >> x >> y;
+        EXPECT_EQ(b.GetCount(), 0x4000);
+        EXPECT_TRUE(x && x->IsKindOf(RUNTIME_CLASS(CTestGroup)));
+        EXPECT_TRUE(y && y->IsKindOf(RUNTIME_CLASS(CTestGroup)) && x != y);
+        delete x;
+        delete y;
+        DeleteAll(a);
+        DeleteAll(b);
+    });
+    DeleteAll(list);
+    DeleteAll(more);
+}
+
+std::vector<BYTE> Nested(int depth)
+{
+    Bytes b;
+    b.w(1).cls("CTestGroup").d(0);
+    for (int i = 1; i < depth; ++i)
+        b.w(1).w(0x8001).d(0);
+    b.w(0);
+    return b.v;
+}
+
+// Each hostile or truncated stream, read as a list of items, fails with a clean archive exception
+// and leaves nothing allocated.
+TEST(Archive, HostileInputsFailCleanly)
+{
+    const auto leaf = Bytes().cls("CTestLeaf").d(7);
+    auto with = [](Bytes b, const Bytes& more) {
+        b.v.insert(b.v.end(), more.v.begin(), more.v.end());
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::vector<BYTE> bytes;
+        int cause;
+    };
+    const Case cases[] = {
+        {"empty stream", {}, CArchiveException::endOfFile},
+        {"count without elements", Bytes().w(1).v, CArchiveException::endOfFile},
+        {"huge count", Bytes().w(0xFFFF).d(0xFFFFFFF0).w(0).v, CArchiveException::endOfFile},
+        {"unknown class", Bytes().w(1).cls("CNoSuchClass").v, CArchiveException::badClass},
+        {"wrong schema", Bytes().w(1).w(0xFFFF).w(1).w(9).raw("CTestLeaf").d(0).v, CArchiveException::badSchema},
+        {"overlong class name", Bytes().w(1).w(0xFFFF).w(0).w(200).raw(std::string(200, 'C')).v,
+         CArchiveException::badClass},
+        {"truncated class name", Bytes().w(1).w(0xFFFF).w(0).w(9).raw("CTest").v, CArchiveException::endOfFile},
+        {"class index never defined", Bytes().w(1).w(0x8005).d(0).v, CArchiveException::badIndex},
+        {"class index zero", Bytes().w(1).w(0x8000).d(0).v, CArchiveException::badIndex},
+        {"class index names an object", with(Bytes().w(2), leaf).w(0x8002).d(0).v, CArchiveException::badIndex},
+        {"back reference into the list", with(Bytes().w(2), leaf).w(0x0002).v, CArchiveException::badIndex},
+        {"big back reference out of range", with(Bytes().w(2), leaf).w(0x7FFF).d(0x9000).v,
+         CArchiveException::badIndex},
+        {"big class index out of range", with(Bytes().w(2), leaf).w(0x7FFF).d(0x80000009).v,
+         CArchiveException::badIndex},
+        {"wrong class for the list", Bytes().w(1).cls("CTestOther").v, CArchiveException::badClass},
+        {"class without archive support", Bytes().w(1).w(0xFFFF).w(0xFFFF).w(5).raw("CFile").v,
+         CArchiveException::badClass},
+        {"truncated record", with(Bytes().w(2), leaf).w(0x8001).w(1).v, CArchiveException::endOfFile},
+        {"group member refers to its group", Bytes().w(1).cls("CTestGroup").d(0).w(1).w(0x0002).v,
+         CArchiveException::badIndex},
+        {"truncated nested list", Bytes().w(1).cls("CTestGroup").d(0).w(3).w(0x8001).d(0).v,
+         CArchiveException::endOfFile},
+        {"nesting too deep", Nested(CArchive::kMaxDepth + 5), CArchiveException::genericException},
+    };
+    for (const Case& c : cases) {
+        ItemList list;
+        int cause = -1;
+        try {
+            Load(c.bytes, [&](CArchive& ar) { list.Serialize(ar); });
+        } catch (const CArchiveException& e) {
+            cause = e.m_cause;
+        }
+        EXPECT_EQ(cause, c.cause) << c.name;
+        EXPECT_TRUE(list.IsEmpty()) << c.name;
+        DeleteAll(list);
+        EXPECT_EQ(g_live, 0) << c.name;
+    }
+    // A legitimate depth well inside the cap reads.
+    ItemList deep;
+    Load(Nested(50), [&](CArchive& ar) { deep.Serialize(ar); });
+    EXPECT_EQ(deep.GetCount(), 1);
+    DeleteAll(deep);
+
+    // Strings whose length passes the bytes left fail before allocating.
+    for (const auto& bytes : {Bytes().b(0xFF).w(0xFFFF).d(0xFFFFFFF0).v, Bytes().b(0xFF).w(0xFFFE).b(9).w('a').v}) {
+        EXPECT_THROW(Load(bytes, [](CArchive& ar) { ar.ReadString(); }), CArchiveException);
+    }
+}
+
+// A loading archive gives its unread buffered bytes back, so the file stands where reading
+// stopped; reading from a storing archive is refused.
+TEST(Archive, PositionsAndDirections)
+{
+    auto bytes = Store([](CArchive& ar) {
+        ar << "first"
+           << "second";
+    });
+    CMemFile file(bytes.data(), UINT(bytes.size()));
+    {
+        CArchive ar(&file, CArchive::load);
+        CString s;
+        ar >> s;
+        EXPECT_EQ(ar.GetBytesLeft(), 7u);
+        ar.Close();
+    }
+    EXPECT_EQ(file.GetPosition(), 6u);
+    CMemFile out;
+    CArchive ar(&out, CArchive::store);
+    WORD w;
+    EXPECT_THROW(ar >> w, CArchiveException);
+}
+
+TEST(Archive, DiskFileRoundTrip)
+{
+    char path[] = "/tmp/vistrel-archive-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    {
+        CFile f(path, CFile::modeCreate | CFile::modeReadWrite);
+        CArchive ar(&f, CArchive::store);
+        CTestLeaf leaf;
+        leaf.value = 42;
+        ar << static_cast<CObject*>(&leaf) << CString(std::string(5000, 'q'));
+        ar.Close();
+    }
+    {
+        CFile f(path, CFile::modeRead);
+        CArchive ar(&f, CArchive::load);
+        CTestLeaf* leaf = nullptr;
+        CString s;
+        ar >> leaf >> s;
+        ASSERT_NE(leaf, nullptr);
+        EXPECT_EQ(leaf->value, 42);
+        EXPECT_EQ(s.GetLength(), 5000);
+        delete leaf;
+    }
+    unlink(path);
+    try {
+        CFile missing("/nonexistent-dir/file.kvd", CFile::modeRead);
+        ADD_FAILURE() << "opened a missing file";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
+    }
+}
+
+TEST(RuntimeClass, CreateByNameAndCheckedDowncast)
+{
+    EXPECT_EQ(CRuntimeClass::FromName("CTestGroup"), RUNTIME_CLASS(CTestGroup));
+    EXPECT_EQ(CRuntimeClass::FromName("ctestgroup"), nullptr);
+    CObject* o = CRuntimeClass::CreateObject("CTestLeaf");
+    ASSERT_NE(o, nullptr);
+    EXPECT_STREQ(o->GetRuntimeClass()->m_lpszClassName, "CTestLeaf");
+    EXPECT_TRUE(o->IsKindOf(RUNTIME_CLASS(CTestItem)));
+    EXPECT_TRUE(o->IsKindOf(RUNTIME_CLASS(CObject)));
+    EXPECT_FALSE(o->IsKindOf(RUNTIME_CLASS(CTestGroup)));
+    EXPECT_NE(DYNAMIC_DOWNCAST(CTestItem, o), nullptr);
+    EXPECT_EQ(DYNAMIC_DOWNCAST(CTestGroup, o), nullptr);
+    EXPECT_EQ(RUNTIME_CLASS(CTestVersioned)->m_wSchema, 2u);
+    EXPECT_FALSE(RUNTIME_CLASS(CFile)->IsSerializable());
+    delete o;
+}
+
+TEST(ObList, PositionsSurviveRemovalDuringIteration)
+{
+    CTestLeaf a, b, c, d;
+    ItemList list;
+    list.AddTail(&b);
+    list.AddHead(&a);
+    POSITION pc = list.AddTail(&c);
+    list.InsertBefore(pc, &d); // a b d c
+    EXPECT_EQ(list.GetAt(list.FindIndex(2)), &d);
+    EXPECT_EQ(list.FindIndex(4), nullptr);
+    EXPECT_EQ(list.Find(&d), list.FindIndex(2));
+    EXPECT_EQ(list.Find(&a, list.GetHeadPosition()), nullptr);
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        POSITION here = pos;
+        if (list.GetNext(pos) == &d)
+            list.RemoveAt(here);
+    }
+    std::vector<CTestItem*> order;
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        order.push_back(list.GetNext(pos));
+    EXPECT_EQ(order, (std::vector<CTestItem*>{&a, &b, &c}));
+    ItemList other;
+    other.AddTail(&d);
+    list.AddHead(&other);
+    EXPECT_EQ(list.GetHead(), &d);
+    EXPECT_EQ(list.RemoveTail(), &c);
+    EXPECT_EQ(list.GetCount(), 3);
+}
+
+} // namespace

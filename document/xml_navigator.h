@@ -1,0 +1,758 @@
+#pragma once
+// CXmlNavigator: the system's XML reader and writer. It holds one whole XML text and a table of
+// element records pointing into it. Reading parses the text once and then walks the records by
+// element name; writing inserts elements and attributes into the text, keeping the records in step.
+// Text is UTF-8, so no multibyte stepping is needed: no continuation byte equals a markup character.
+//
+// The class is header-only so that the shape classes, which write their own elements, can use it
+// without depending on the document library.
+
+#include "platform/base/cstring.h"
+#include "platform/base/text_encoding.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CXmlNavigator {
+public:
+    // Elements nested deeper than this fail to parse.
+    static constexpr int kMaxDepth = 256;
+
+    CXmlNavigator() { Parse(nullptr); }
+
+    BOOL Parse(const char* text);
+    BOOL FindNext(const char* name = nullptr);
+    BOOL FindChild(const char* name = nullptr);
+    BOOL Enter();
+    BOOL Leave();
+
+    CString GetAttribute(int record, const char* name) const;
+    CString GetCurrentAttribute(const char* name) const { return GetAttribute(m_current, name); }
+    BOOL SetAttribute(int record, const char* name, const char* value);
+    BOOL SetIntAttribute(int record, const char* name, int value);
+    CString GetContent(int record) const;
+    CString GetChildContent() const { return GetContent(m_child); }
+    BOOL Append(const char* name, const char* text = nullptr, BOOL before = FALSE, BOOL asChild = FALSE);
+    CString GetText() const { return CString(m_text); }
+
+    // The message of the last parse failure.
+    const CString& GetErrorText() const { return m_error; }
+    int GetParent() const { return m_parent; }
+    int GetCurrent() const { return m_current; }
+    int GetChild() const { return m_child; }
+
+    struct ElementRecord {
+        int32_t startTagBegin = 0;
+        int32_t startTagEnd = 0;
+        int32_t endTagBegin = 0;
+        int32_t endTagEnd = 0;
+        int32_t parent = 0;
+        int32_t firstChild = 0;
+        int32_t nextSibling = 0;
+    };
+    // The records in use; index 0 is the document itself.
+    int GetRecordCount() const { return m_nextFree; }
+    const ElementRecord& GetRecord(int index) const { return m_records[size_t(index)]; }
+
+    enum class TextForm { content, attribute };
+    static std::string EscapeText(const std::string& text, TextForm form);
+
+private:
+    struct TokenSpan {
+        int left = 0;
+        int right = -1; // inclusive
+        int next = 0;
+        bool quoted = false;
+        bool none = true;
+        int Length() const { return right - left + 1; }
+    };
+
+    int Size() const { return int(m_text.size()); }
+    bool Valid(int record) const { return record > 0 && record < m_nextFree; }
+    static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    static bool IsNameStop(char c)
+    {
+        return IsSpace(c) || c == '<' || c == '>' || c == '=' || c == '\\' || c == '/' || c == '?' || c == '!';
+    }
+    int FindChar(int from, char c) const;
+    int FindString(int from, const char* s) const;
+    TokenSpan NextToken(int from) const;
+    bool TokenIs(const TokenSpan& t, char c) const
+    {
+        return !t.none && !t.quoted && t.Length() == 1 && m_text[size_t(t.left)] == c;
+    }
+    bool NameMatch(const TokenSpan& t, const char* wanted) const;
+    std::string TokenText(const TokenSpan& t) const { return m_text.substr(size_t(t.left), size_t(t.Length())); }
+    std::string ElementName(int record) const
+    {
+        return TokenText(NextToken(m_records[size_t(record)].startTagBegin + 1));
+    }
+    bool IsEmptyElement(int record) const
+    {
+        const ElementRecord& r = m_records[size_t(record)];
+        return r.startTagEnd == r.endTagBegin + 1;
+    }
+    bool HasRoot() const { return m_records[0].firstChild != 0; }
+
+    int AllocRecord();
+    void ReleaseRecord() { --m_nextFree; }
+    int ParseElement(int parent, int depth);
+    int ReportError(int record, const char* format, const std::string& name);
+    int SkipNode(int lt) const;
+    int FindSibling(int parent, int after, const char* name) const;
+    bool SeekAttribute(int record, const char* name, TokenSpan& value) const;
+    std::string UnescapeText(int from, int to) const;
+    // Replaces count bytes at pos by insert and moves every index of the affected records (those
+    // of `record`'s subtree, its ancestors and the following siblings of both) that lies at or
+    // after the replaced bytes.
+    void SpliceText(int record, int pos, int count, const std::string& insert);
+    void ShiftRecord(ElementRecord& r, int threshold, int delta) const;
+
+    std::string m_text;
+    CString m_error;
+    std::vector<ElementRecord> m_records;
+    int m_nextFree = 1;
+    int m_parent = 0;
+    int m_current = 0;
+    int m_child = 0;
+    bool m_currentIsElement = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Scanning primitives
+
+inline int CXmlNavigator::FindChar(int from, char c) const
+{
+    if (from < 0 || from >= Size())
+        return -1;
+    const size_t p = m_text.find(c, size_t(from));
+    return p == std::string::npos ? -1 : int(p);
+}
+
+inline int CXmlNavigator::FindString(int from, const char* s) const
+{
+    if (from < 0 || from > Size())
+        return -1;
+    const size_t p = m_text.find(s, size_t(from));
+    return p == std::string::npos ? -1 : int(p);
+}
+
+inline CXmlNavigator::TokenSpan CXmlNavigator::NextToken(int from) const
+{
+    TokenSpan t;
+    int i = from < 0 ? 0 : from;
+    while (i < Size() && IsSpace(m_text[size_t(i)]))
+        ++i;
+    if (i >= Size()) {
+        t.left = t.right = t.next = Size();
+        return t;
+    }
+    t.none = false;
+    const char c = m_text[size_t(i)];
+    if (c == '"' || c == '\'') {
+        t.quoted = true;
+        t.left = i + 1;
+        const int close = FindChar(i + 1, c);
+        if (close < 0) {
+            t.right = Size() - 1;
+            t.next = Size();
+        } else {
+            t.right = close - 1;
+            t.next = close + 1;
+        }
+        return t;
+    }
+    t.left = i;
+    if (IsNameStop(c)) {
+        t.right = i;
+        t.next = i + 1;
+        return t;
+    }
+    int j = i;
+    while (j < Size() && !IsNameStop(m_text[size_t(j)]))
+        ++j;
+    t.right = j - 1;
+    t.next = j;
+    return t;
+}
+
+// The token equals the wanted name's first characters, and the wanted name ends there or goes on
+// with a space, '=', '/' or '['.
+inline bool CXmlNavigator::NameMatch(const TokenSpan& t, const char* wanted) const
+{
+    if (t.none || !wanted)
+        return false;
+    const size_t n = size_t(t.Length());
+    if (std::char_traits<char>::length(wanted) < n || m_text.compare(size_t(t.left), n, wanted, n) != 0)
+        return false;
+    const char after = wanted[n];
+    return after == '\0' || after == ' ' || after == '=' || after == '/' || after == '[';
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parsing
+
+inline int CXmlNavigator::AllocRecord()
+{
+    if (m_nextFree >= int(m_records.size()))
+        m_records.resize(m_records.size() + std::max<size_t>(m_records.size() / 2, 1));
+    m_records[size_t(m_nextFree)] = ElementRecord();
+    return m_nextFree++;
+}
+
+inline BOOL CXmlNavigator::Parse(const char* text)
+{
+    m_nextFree = 1;
+    m_parent = m_current = m_child = 0;
+    m_currentIsElement = false;
+    m_text = text ? text : "";
+    m_records.clear();
+    m_records.resize(m_text.size() / 64 + 8);
+    m_records[0] = ElementRecord();
+    if (!m_text.empty()) {
+        const int root = ParseElement(0, 1);
+        if (root > 0) {
+            m_records[0].firstChild = root;
+            return TRUE;
+        }
+    }
+    m_records[0] = ElementRecord();
+    m_nextFree = 1;
+    return FALSE;
+}
+
+inline int CXmlNavigator::ReportError(int record, const char* format, const std::string& name)
+{
+    m_error = CString(format);
+    m_error.Replace("%s", name.c_str());
+    if (record > 0)
+        ReleaseRecord();
+    return -1;
+}
+
+inline int CXmlNavigator::ParseElement(int parent, int depth)
+{
+    const int rec = AllocRecord();
+    m_records[size_t(rec)].parent = parent;
+    if (depth > kMaxDepth)
+        return ReportError(rec, "Element nesting too deep", "");
+    std::string name;
+    TokenSpan tok;
+    for (;;) {
+        const int lt = FindChar(m_records[size_t(parent)].endTagBegin, '<');
+        if (lt < 0)
+            return ReportError(rec, "Element tag not found", "");
+        m_records[size_t(parent)].endTagBegin = lt;
+        tok = NextToken(lt + 1);
+        if (tok.none)
+            return ReportError(rec, "Abrupt end within tag", "");
+        if (tok.quoted)
+            return ReportError(rec, "Tag starts with quote", "");
+        const char first = m_text[size_t(tok.left)];
+        if (first == '?' || first == '!') {
+            const int after = SkipNode(lt);
+            if (after <= 0)
+                return ReportError(rec, "Invalid node", "");
+            m_records[size_t(parent)].endTagBegin = after;
+            continue;
+        }
+        if (first == '/') {
+            ReleaseRecord();
+            return 0;
+        }
+        name = TokenText(tok);
+        m_records[size_t(rec)].startTagBegin = lt;
+        break;
+    }
+    const int gt = FindChar(tok.next, '>');
+    if (gt < 0)
+        return ReportError(rec, "End of tag not found", "");
+    ElementRecord* r = &m_records[size_t(rec)];
+    r->startTagEnd = gt;
+    if (m_text[size_t(gt - 1)] == '/') {
+        r->endTagBegin = gt - 1;
+        r->endTagEnd = gt;
+        return rec;
+    }
+    r->endTagBegin = gt + 1;
+    int last = 0;
+    for (;;) {
+        const int child = ParseElement(rec, depth + 1);
+        if (child < 0) {
+            ReleaseRecord(); // the error text is already set
+            return -1;
+        }
+        if (child == 0)
+            break;
+        if (last)
+            m_records[size_t(last)].nextSibling = child;
+        else
+            m_records[size_t(rec)].firstChild = child;
+        last = child;
+        m_records[size_t(rec)].endTagBegin = m_records[size_t(child)].endTagEnd + 1;
+    }
+    // The end tag: '/', the element's name, then '>'.
+    int count = 0;
+    int pos = m_records[size_t(rec)].endTagBegin + 1;
+    for (;;) {
+        const TokenSpan t = NextToken(pos);
+        if (t.none)
+            return ReportError(rec, "End tag not completed for element %s", name);
+        ++count;
+        pos = t.next;
+        if (t.quoted)
+            continue;
+        if (count == 1 && !TokenIs(t, '/'))
+            return ReportError(rec, "Expecting end tag of element %s", name);
+        if (count == 2 && !NameMatch(t, name.c_str()))
+            return ReportError(rec, "End tag does not correspond to %s", name);
+        if (TokenIs(t, '>')) {
+            if (count < 2)
+                return ReportError(rec, "End tag not completed for element %s", name);
+            m_records[size_t(rec)].endTagEnd = t.left;
+            return rec;
+        }
+    }
+}
+
+// One markup node from its '<': the index after it, or 0 when it is malformed.
+inline int CXmlNavigator::SkipNode(int lt) const
+{
+    if (Size() - (lt + 1) < 2)
+        return 0;
+    const char c1 = m_text[size_t(lt + 1)];
+    const char c2 = m_text[size_t(lt + 2)];
+    if (c1 == '?') {
+        const int e = FindString(lt + 1, "?>");
+        return e < 0 ? 0 : e + 2;
+    }
+    if (c1 != '!')
+        return 0;
+    if (c2 == '[') {
+        const int e = FindString(lt + 1, "]]>");
+        return e < 0 ? 0 : e + 3;
+    }
+    if (c2 == '-') {
+        const int e = FindString(lt + 2, "-->");
+        return e < 0 ? 0 : e + 3;
+    }
+    int level = 0;
+    int pos = lt + 2;
+    for (;;) {
+        const TokenSpan t = NextToken(pos);
+        if (t.none)
+            return 0;
+        pos = t.next;
+        if (TokenIs(t, '['))
+            ++level;
+        else if (TokenIs(t, ']'))
+            --level;
+        else if (TokenIs(t, '>') && level == 0)
+            return t.left + 1;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Navigation
+
+inline int CXmlNavigator::FindSibling(int parent, int after, const char* name) const
+{
+    int c = after ? m_records[size_t(after)].nextSibling : m_records[size_t(parent)].firstChild;
+    for (; c; c = m_records[size_t(c)].nextSibling) {
+        if (!name || !*name)
+            return c;
+        if (NameMatch(NextToken(m_records[size_t(c)].startTagBegin + 1), name))
+            return c;
+    }
+    return 0;
+}
+
+inline BOOL CXmlNavigator::FindNext(const char* name)
+{
+    const int found = FindSibling(m_parent, m_current, name);
+    if (!found)
+        return FALSE;
+    m_current = found;
+    m_parent = m_records[size_t(found)].parent;
+    m_child = 0;
+    m_currentIsElement = true;
+    return TRUE;
+}
+
+inline BOOL CXmlNavigator::FindChild(const char* name)
+{
+    if (m_current == 0 && !FindNext(nullptr))
+        return FALSE;
+    const int found = FindSibling(m_current, m_child, name);
+    if (!found)
+        return FALSE;
+    m_child = found;
+    m_current = m_records[size_t(found)].parent;
+    m_parent = m_records[size_t(m_current)].parent;
+    m_currentIsElement = m_current != 0;
+    return TRUE;
+}
+
+inline BOOL CXmlNavigator::Enter()
+{
+    if (m_current == 0 || !m_currentIsElement)
+        return FALSE;
+    m_parent = m_current;
+    m_current = m_child;
+    m_child = 0;
+    m_currentIsElement = m_current != 0;
+    return TRUE;
+}
+
+inline BOOL CXmlNavigator::Leave()
+{
+    if (m_parent == 0)
+        return FALSE;
+    m_child = m_current;
+    m_current = m_parent;
+    m_parent = m_records[size_t(m_current)].parent;
+    m_currentIsElement = true;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Attributes and content
+
+// The value of the named attribute in the record's start tag. The search stays inside the start
+// tag, so a quote left open there never reaches into the rest of the text.
+inline bool CXmlNavigator::SeekAttribute(int record, const char* name, TokenSpan& value) const
+{
+    const ElementRecord& r = m_records[size_t(record)];
+    const int limit = r.startTagEnd;
+    TokenSpan t = NextToken(r.startTagBegin + 1); // the tag name
+    int pos = t.next;
+    for (;;) {
+        t = NextToken(pos);
+        if (t.none || t.left >= limit || t.next > limit)
+            return false;
+        pos = t.next;
+        if (t.quoted)
+            continue;
+        if (TokenIs(t, '>') || TokenIs(t, '/') || TokenIs(t, '?'))
+            return false;
+        if (TokenIs(t, '='))
+            continue;
+        if (NameMatch(t, name)) {
+            const TokenSpan eq = NextToken(t.next);
+            const TokenSpan v = NextToken(eq.next);
+            if (v.none || !v.quoted || v.next > limit)
+                return false;
+            value = v;
+            return true;
+        }
+    }
+}
+
+inline CString CXmlNavigator::GetAttribute(int record, const char* name) const
+{
+    TokenSpan v;
+    if (!Valid(record) || !m_currentIsElement || !name || !*name || !SeekAttribute(record, name, v))
+        return CString();
+    return CString(UnescapeText(v.left, v.right + 1));
+}
+
+inline BOOL CXmlNavigator::SetAttribute(int record, const char* name, const char* value)
+{
+    if (!Valid(record) || !m_currentIsElement || !name || !*name)
+        return FALSE;
+    const std::string escaped = EscapeText(value ? value : "", TextForm::attribute);
+    TokenSpan v;
+    if (SeekAttribute(record, name, v)) {
+        SpliceText(record, v.left, v.Length(), escaped);
+        return TRUE;
+    }
+    const ElementRecord& r = m_records[size_t(record)];
+    const int at = IsEmptyElement(record) ? r.endTagBegin : r.startTagEnd;
+    SpliceText(record, at, 0, std::string(" ") + name + "=\"" + escaped + "\"");
+    return TRUE;
+}
+
+inline BOOL CXmlNavigator::SetIntAttribute(int record, const char* name, int value)
+{
+    CString s;
+    s.Format("%d", value);
+    return SetAttribute(record, name, s.c_str());
+}
+
+inline CString CXmlNavigator::GetContent(int record) const
+{
+    if (!Valid(record))
+        return CString();
+    const ElementRecord& r = m_records[size_t(record)];
+    if (r.firstChild != 0 || IsEmptyElement(record))
+        return CString();
+    int i = r.startTagEnd + 1;
+    while (i < r.endTagBegin && IsSpace(m_text[size_t(i)]))
+        ++i;
+    if (i < Size() && m_text[size_t(i)] == '<' && i + 11 < r.endTagBegin &&
+        m_text.compare(size_t(i), 9, "<![CDATA[") == 0) {
+        const int e = FindString(i + 9, "]]>");
+        if (e >= 0 && e < r.endTagBegin)
+            return CString(m_text.substr(size_t(i + 9), size_t(e - (i + 9))));
+    }
+    return CString(UnescapeText(r.startTagEnd + 1, r.endTagBegin));
+}
+
+// The bytes from `from` up to, not including, `to`, with entity and character references
+// replaced. A character reference from 1 to 255 gives that code point in UTF-8.
+inline std::string CXmlNavigator::UnescapeText(int from, int to) const
+{
+    std::string out;
+    if (from < 0 || to > Size() || from >= to)
+        return out;
+    out.reserve(size_t(to - from));
+    static const struct {
+        const char* text;
+        char ch;
+    } kEntities[] = {{"lt;", '<'}, {"amp;", '&'}, {"gt;", '>'}, {"apos;", '\''}, {"quot;", '"'}};
+    int i = from;
+    while (i < to) {
+        const char c = m_text[size_t(i)];
+        if (c != '&') {
+            out += c;
+            ++i;
+            continue;
+        }
+        bool done = false;
+        for (const auto& e : kEntities) {
+            const int n = int(std::char_traits<char>::length(e.text));
+            if (i + 1 + n <= to && m_text.compare(size_t(i + 1), size_t(n), e.text) == 0) {
+                out += e.ch;
+                i += 1 + n;
+                done = true;
+                break;
+            }
+        }
+        if (done)
+            continue;
+        if (i + 1 < to && m_text[size_t(i + 1)] == '#') {
+            const bool hex = i + 2 < to && m_text[size_t(i + 2)] == 'x';
+            const int digits = i + (hex ? 3 : 2);
+            int semi = -1;
+            for (int k = 0; k < 8 && digits + k < to; ++k) {
+                if (m_text[size_t(digits + k)] == ';') {
+                    semi = digits + k;
+                    break;
+                }
+            }
+            if (semi >= 0) {
+                long value = 0;
+                for (int k = digits; k < semi; ++k) {
+                    const char d = m_text[size_t(k)];
+                    int v = -1;
+                    if (d >= '0' && d <= '9')
+                        v = d - '0';
+                    else if (hex && d >= 'a' && d <= 'f')
+                        v = d - 'a' + 10;
+                    else if (hex && d >= 'A' && d <= 'F')
+                        v = d - 'A' + 10;
+                    if (v < 0)
+                        break;
+                    value = value * (hex ? 16 : 10) + v;
+                }
+                if (value >= 1 && value <= 255) {
+                    vistrel::AppendUtf8(out, uint32_t(value));
+                    i = semi + 1;
+                    continue;
+                }
+            }
+        }
+        out += '&';
+        ++i;
+    }
+    return out;
+}
+
+inline std::string CXmlNavigator::EscapeText(const std::string& text, TextForm form)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 5 + 7);
+    for (char c : text) {
+        switch (c) {
+        case '<':
+            out += "&lt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '\'':
+            if (form == TextForm::attribute)
+                out += "&apos;";
+            else
+                out += c;
+            break;
+        case '"':
+            if (form == TextForm::attribute)
+                out += "&quot;";
+            else
+                out += c;
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+inline void CXmlNavigator::ShiftRecord(ElementRecord& r, int threshold, int delta) const
+{
+    for (int32_t* f : {&r.startTagBegin, &r.startTagEnd, &r.endTagBegin, &r.endTagEnd}) {
+        if (*f >= threshold)
+            *f += delta;
+    }
+}
+
+inline void CXmlNavigator::SpliceText(int record, int pos, int count, const std::string& insert)
+{
+    m_text.replace(size_t(pos), size_t(count), insert);
+    const int threshold = pos + count;
+    const int delta = int(insert.size()) - count;
+    if (delta == 0)
+        return;
+    // Subtrees whose end lies before the change are left alone.
+    std::vector<int> stack;
+    auto pushSubtreeOf = [&](int r) {
+        for (int c = m_records[size_t(r)].firstChild; c; c = m_records[size_t(c)].nextSibling) {
+            if (m_records[size_t(c)].endTagEnd >= threshold)
+                stack.push_back(c);
+        }
+    };
+    auto drain = [&] {
+        while (!stack.empty()) {
+            const int r = stack.back();
+            stack.pop_back();
+            ShiftRecord(m_records[size_t(r)], threshold, delta);
+            pushSubtreeOf(r);
+        }
+    };
+    if (record != 0)
+        ShiftRecord(m_records[size_t(record)], threshold, delta);
+    pushSubtreeOf(record);
+    drain();
+    for (int a = record; a != 0; a = m_records[size_t(a)].parent) {
+        for (int s = m_records[size_t(a)].nextSibling; s; s = m_records[size_t(s)].nextSibling)
+            stack.push_back(s);
+        drain();
+        const int p = m_records[size_t(a)].parent;
+        if (p != 0)
+            ShiftRecord(m_records[size_t(p)], threshold, delta);
+    }
+}
+
+inline BOOL CXmlNavigator::Append(const char* name, const char* text, BOOL before, BOOL asChild)
+{
+    if (!name || !*name)
+        return FALSE;
+    // 1. Preconditions.
+    if (asChild) {
+        if (m_current == 0)
+            return FALSE;
+    } else if (m_parent == 0) {
+        if (HasRoot())
+            return FALSE;
+        m_records[0].endTagBegin = Size();
+    }
+    // 2. Parent and neighbour.
+    const int parent = asChild ? m_current : m_parent;
+    const int neighbour = asChild ? m_child : m_current;
+    const bool parentEmpty = parent != 0 && IsEmptyElement(parent);
+    const bool parentBare = parent != 0 && !parentEmpty &&
+                            m_records[size_t(parent)].startTagEnd + 1 == m_records[size_t(parent)].endTagBegin;
+    // 3. Insertion index.
+    int at;
+    const ElementRecord& p = m_records[size_t(parent)];
+    if (neighbour)
+        at = before ? m_records[size_t(neighbour)].startTagBegin : m_records[size_t(neighbour)].endTagEnd + 1;
+    else if (parent == 0)
+        at = before ? 0 : Size();
+    else if (parentEmpty)
+        at = p.startTagEnd;
+    else
+        at = before ? p.startTagEnd + 1 : p.endTagBegin;
+    if (!parentEmpty) {
+        int k = at;
+        while (k < Size() && IsSpace(m_text[size_t(k)]))
+            ++k;
+        if (k >= Size() || m_text[size_t(k)] == '<')
+            at = k;
+    }
+    // 4. Room for the line break that comes first.
+    if (parentEmpty || parentBare)
+        at += 2;
+    // 5. The element's own text.
+    const std::string n(name);
+    const std::string escaped = text && *text ? EscapeText(text, TextForm::content) : std::string();
+    const std::string element = text && *text ? "<" + n + ">" + escaped + "</" + n + ">\r\n" : "<" + n + "/>\r\n";
+    // 6. One splice of the text.
+    if (parentEmpty) {
+        const int slash = p.endTagBegin;
+        const std::string parentName = ElementName(parent);
+        const std::string insert = ">\r\n" + element + "</" + parentName;
+        SpliceText(parent, slash, 1, insert);
+        ElementRecord& pr = m_records[size_t(parent)];
+        pr.startTagEnd = slash;
+        pr.endTagBegin = slash + int(insert.size()) - int(2 + parentName.size());
+    } else if (parentBare) {
+        SpliceText(parent, p.startTagEnd + 1, 0, "\r\n" + element);
+    } else {
+        SpliceText(parent, at, 0, element);
+    }
+    // The new record and its links.
+    const int rec = AllocRecord();
+    ElementRecord& r = m_records[size_t(rec)];
+    r.parent = parent;
+    r.startTagBegin = at;
+    if (escaped.empty() && !(text && *text)) {
+        r.endTagBegin = at + int(n.size()) + 1;
+        r.startTagEnd = r.endTagEnd = at + int(n.size()) + 2;
+    } else {
+        r.startTagEnd = at + int(n.size()) + 1;
+        r.endTagBegin = r.startTagEnd + 1 + int(escaped.size());
+        r.endTagEnd = r.endTagBegin + int(n.size()) + 2;
+    }
+    ElementRecord& pr = m_records[size_t(parent)];
+    if (neighbour && !before) {
+        r.nextSibling = m_records[size_t(neighbour)].nextSibling;
+        m_records[size_t(neighbour)].nextSibling = rec;
+    } else if (neighbour) {
+        int prev = 0;
+        for (int c = pr.firstChild; c && c != neighbour; c = m_records[size_t(c)].nextSibling)
+            prev = c;
+        r.nextSibling = neighbour;
+        if (prev)
+            m_records[size_t(prev)].nextSibling = rec;
+        else
+            pr.firstChild = rec;
+    } else if (before || pr.firstChild == 0) {
+        r.nextSibling = pr.firstChild;
+        pr.firstChild = rec;
+    } else {
+        int last = pr.firstChild;
+        while (m_records[size_t(last)].nextSibling)
+            last = m_records[size_t(last)].nextSibling;
+        m_records[size_t(last)].nextSibling = rec;
+    }
+    // 7. Positions.
+    if (asChild) {
+        m_current = parent;
+        m_child = rec;
+    } else {
+        m_parent = parent;
+        m_current = rec;
+        m_child = 0;
+    }
+    m_currentIsElement = m_current != 0;
+    return TRUE;
+}

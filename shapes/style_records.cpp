@@ -1,0 +1,422 @@
+#include "shapes/style_records.h"
+
+#include "document/xml_color.h"
+#include "platform/base/number_text.h"
+
+IMPLEMENT_SERIAL(LINEINFO, CObject, 0)
+IMPLEMENT_SERIAL(REGIONINFO, CObject, 0)
+IMPLEMENT_SERIAL(SHADOWINFO, CObject, 0)
+IMPLEMENT_SERIAL(TEXTINFO, CObject, 0)
+IMPLEMENT_SERIAL(PROPERTIESINFO, CObject, 0)
+IMPLEMENT_SERIAL(CAttributes, CObject, 0)
+
+namespace {
+
+// Colours are archived as the four bytes A, R, G, B.
+void StoreColor(CArchive& ar, DWORD argb)
+{
+    ar << BYTE(argb >> 24) << BYTE(argb >> 16) << BYTE(argb >> 8) << BYTE(argb);
+}
+
+DWORD LoadColor(CArchive& ar)
+{
+    BYTE a, r, g, b;
+    ar >> a >> r >> g >> b;
+    return (DWORD(a) << 24) | (DWORD(r) << 16) | (DWORD(g) << 8) | DWORD(b);
+}
+
+// The copy of a texture picture: drawn over white into an opaque picture, as turning it into a
+// device bitmap with a white background does, so the two records never share pixels.
+std::unique_ptr<vistrel::PixelBuffer> CopyTexture(const vistrel::PixelBuffer* src)
+{
+    if (!src || src->IsEmpty())
+        return nullptr;
+    auto copy = std::make_unique<vistrel::PixelBuffer>(src->Width(), src->Height());
+    if (copy->IsEmpty())
+        return nullptr;
+    for (size_t i = 0; i < src->PixelCount(); ++i) {
+        const uint32_t p = src->Data()[i];
+        const uint32_t a = p >> 24;
+        uint32_t out = 0xFF000000u;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const uint32_t c = (p >> shift) & 0xFF;
+            out |= ((c * a + 255 * (255 - a) + 127) / 255) << shift;
+        }
+        copy->Data()[i] = out;
+    }
+    return copy;
+}
+
+// XML colours carry red, green and blue only; read back they are opaque.
+CString ArgbToHex(DWORD argb)
+{
+    return ColorToHex(RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF));
+}
+
+DWORD HexToArgb(const CString& text)
+{
+    const DWORD word = HexToColor(text.c_str());
+    return 0xFF000000u | (DWORD(GetRValue(word)) << 16) | (DWORD(GetGValue(word)) << 8) | GetBValue(word);
+}
+
+CString Int(int v)
+{
+    CString s;
+    s.Format("%d", v);
+    return s;
+}
+
+CString Fixed2(double v)
+{
+    CString s;
+    s.Format("%0.2f", v);
+    return s;
+}
+
+const char* Bool(BOOL v)
+{
+    return v ? "TRUE" : "FALSE";
+}
+
+// Writes one child element after the last child, in the attribute order given.
+class ElementWriter {
+public:
+    ElementWriter(CXmlNavigator& xml, const char* name) : xml_(xml)
+    {
+        xml_.Append(name, nullptr, FALSE, TRUE);
+        xml_.Enter();
+    }
+    ~ElementWriter() { xml_.Leave(); }
+    ElementWriter(const ElementWriter&) = delete;
+    ElementWriter& operator=(const ElementWriter&) = delete;
+    void Set(const char* name, const CString& value) { xml_.SetAttribute(xml_.GetCurrent(), name, value.c_str()); }
+
+private:
+    CXmlNavigator& xml_;
+};
+
+// Finds the next child of that name and stands on it while reading; nothing is read when the
+// element is missing.
+class ElementReader {
+public:
+    ElementReader(CXmlNavigator& xml, const char* name) : xml_(xml), found_(xml.FindChild(name) && xml.Enter()) {}
+    ~ElementReader()
+    {
+        if (found_)
+            xml_.Leave();
+    }
+    ElementReader(const ElementReader&) = delete;
+    ElementReader& operator=(const ElementReader&) = delete;
+    bool Found() const { return found_; }
+    CString Get(const char* name) const { return xml_.GetCurrentAttribute(name); }
+    int Int(const char* name) const { return vistrel::TextToInt(Get(name)); }
+    BYTE Byte(const char* name) const { return BYTE(Int(name)); }
+    BOOL Bool(const char* name) const { return Get(name).CompareNoCase("TRUE") == 0; }
+    DWORD Color(const char* name) const { return HexToArgb(Get(name)); }
+
+private:
+    CXmlNavigator& xml_;
+    bool found_;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// LINEINFO
+
+void LINEINFO::CopyFrom(const LINEINFO& src)
+{
+    Color = WithAlpha(src.Color, src.Alpha);
+    Width = src.Width;
+    Style = src.Style;
+    Cap = src.Cap;
+    Alpha = src.Alpha;
+    StartStyle = src.StartStyle;
+    StartSize = src.StartSize;
+    EndStyle = src.EndStyle;
+    EndSize = src.EndSize;
+    LineExtra = src.LineExtra;
+}
+
+void LINEINFO::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        StoreColor(ar, Color);
+        ar << Width << Style << Cap << Alpha << StartStyle << StartSize << EndStyle << EndSize << LineExtra;
+    } else {
+        Color = LoadColor(ar);
+        ar >> Width >> Style >> Cap >> Alpha >> StartStyle >> StartSize >> EndStyle >> EndSize >> LineExtra;
+    }
+}
+
+void LINEINFO::WriteXml(CXmlNavigator& xml) const
+{
+    ElementWriter e(xml, "LineInfo");
+    e.Set("Width", Fixed2(Width));
+    e.Set("Style", Int(Style));
+    e.Set("Color", ArgbToHex(Color));
+    e.Set("Alpha", Int(Alpha));
+    e.Set("StartSize", Int(StartSize));
+    e.Set("StartStyle", Int(StartStyle));
+    e.Set("EndSize", Int(EndSize));
+    e.Set("EndStyle", Int(EndStyle));
+    e.Set("Cap", Int(Cap));
+}
+
+void LINEINFO::ReadXml(CXmlNavigator& xml, const char* name)
+{
+    ElementReader e(xml, name);
+    if (!e.Found())
+        return;
+    Width = float(vistrel::TextToDouble(e.Get("Width")));
+    Style = e.Int("Style");
+    Color = e.Color("Color");
+    Alpha = e.Byte("Alpha");
+    StartSize = e.Int("StartSize");
+    StartStyle = e.Int("StartStyle");
+    EndSize = e.Int("EndSize");
+    EndStyle = e.Int("EndStyle");
+    Cap = e.Int("Cap");
+}
+
+// ---------------------------------------------------------------------------------------------
+// REGIONINFO
+
+void REGIONINFO::CopyFrom(const REGIONINFO& src)
+{
+    ForeColor = WithAlpha(src.ForeColor, src.Alpha);
+    BackColor = WithAlpha(src.BackColor, src.Alpha);
+    Mode = src.Mode;
+    Alpha = src.Alpha;
+    // A record copied from itself keeps its own picture.
+    if (&src != this)
+        Texture = CopyTexture(src.Texture.get());
+    TexturePos = src.TexturePos;
+}
+
+void REGIONINFO::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << Alpha << Mode << TexturePos;
+        StoreColor(ar, ForeColor);
+        StoreColor(ar, BackColor);
+    } else {
+        ar >> Alpha >> Mode >> TexturePos;
+        ForeColor = LoadColor(ar);
+        BackColor = LoadColor(ar);
+        Texture.reset();
+    }
+}
+
+void REGIONINFO::WriteXml(CXmlNavigator& xml) const
+{
+    ElementWriter e(xml, "FillInfo");
+    e.Set("Mode", Int(Mode));
+    e.Set("ForeColor", ArgbToHex(ForeColor));
+    e.Set("BackColor", ArgbToHex(BackColor));
+    e.Set("Alpha", Int(Alpha));
+    e.Set("TexturePos", Int(TexturePos));
+}
+
+void REGIONINFO::ReadXml(CXmlNavigator& xml, const char* name)
+{
+    ElementReader e(xml, name);
+    if (!e.Found())
+        return;
+    Mode = e.Int("Mode");
+    ForeColor = e.Color("ForeColor");
+    BackColor = e.Color("BackColor");
+    Alpha = e.Byte("Alpha");
+    TexturePos = e.Int("TexturePos");
+}
+
+// ---------------------------------------------------------------------------------------------
+// SHADOWINFO
+
+void SHADOWINFO::CopyFrom(const SHADOWINFO& src)
+{
+    ForeColor = WithAlpha(src.ForeColor, src.Alpha);
+    BackColor = WithAlpha(src.BackColor, src.Alpha);
+    Alpha = src.Alpha;
+    FillMode = src.FillMode;
+    ShadowMode = src.ShadowMode;
+    if (&src != this)
+        Texture = CopyTexture(src.Texture.get());
+    TexturePos = src.TexturePos;
+    OffsetX = src.OffsetX;
+    OffsetY = src.OffsetY;
+    Angle = src.Angle;
+    ShadowScale = src.ShadowScale;
+}
+
+void SHADOWINFO::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << Alpha << FillMode << OffsetX << OffsetY << Angle << ShadowScale << ShadowMode << TexturePos;
+        StoreColor(ar, ForeColor);
+        StoreColor(ar, BackColor);
+    } else {
+        ar >> Alpha >> FillMode >> OffsetX >> OffsetY >> Angle >> ShadowScale >> ShadowMode >> TexturePos;
+        ForeColor = LoadColor(ar);
+        BackColor = LoadColor(ar);
+        Texture.reset();
+    }
+}
+
+void SHADOWINFO::WriteXml(CXmlNavigator& xml) const
+{
+    ElementWriter e(xml, "ShadowInfo");
+    e.Set("ShadowMode", Int(ShadowMode));
+    e.Set("FillMode", Int(FillMode));
+    e.Set("ForeColor", ArgbToHex(ForeColor));
+    e.Set("BackColor", ArgbToHex(BackColor));
+    e.Set("Alpha", Int(Alpha));
+    e.Set("TexturePos", Int(TexturePos));
+    e.Set("OffsetX", Int(OffsetX));
+    e.Set("OffsetY", Int(OffsetY));
+    e.Set("Angle", Fixed2(double(Angle)));
+}
+
+void SHADOWINFO::ReadXml(CXmlNavigator& xml, const char* name)
+{
+    ElementReader e(xml, name);
+    if (!e.Found())
+        return;
+    ShadowMode = e.Int("ShadowMode");
+    FillMode = e.Int("FillMode");
+    ForeColor = e.Color("ForeColor");
+    BackColor = e.Color("BackColor");
+    Alpha = e.Byte("Alpha");
+    TexturePos = e.Int("TexturePos");
+    OffsetX = e.Int("OffsetX");
+    OffsetY = e.Int("OffsetY");
+    Angle = e.Int("Angle"); // "30.00" reads as 30
+}
+
+// ---------------------------------------------------------------------------------------------
+// TEXTINFO
+
+TEXTINFO::TEXTINFO() : FontName("Arial") {}
+
+void TEXTINFO::CopyFrom(const TEXTINFO& src)
+{
+    Color = WithAlpha(src.Color, src.Alpha);
+    Color2 = WithAlpha(src.Color2, src.Alpha);
+    VAlignMode = src.VAlignMode;
+    HAlignMode = src.HAlignMode;
+    FontName = src.FontName;
+    FontSize = src.FontSize;
+    bBold = src.bBold;
+    bUnderline = src.bUnderline;
+    bItalic = src.bItalic;
+    Alpha = src.Alpha;
+    Strikeout = src.Strikeout;
+}
+
+void TEXTINFO::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        StoreColor(ar, Color);
+        StoreColor(ar, Color2);
+        ar << VAlignMode << HAlignMode << FontName << FontSize << bBold << bUnderline << bItalic << Strikeout << Alpha;
+    } else {
+        Color = LoadColor(ar);
+        Color2 = LoadColor(ar);
+        ar >> VAlignMode >> HAlignMode >> FontName >> FontSize >> bBold >> bUnderline >> bItalic >> Strikeout >> Alpha;
+    }
+}
+
+void TEXTINFO::WriteXml(CXmlNavigator& xml) const
+{
+    ElementWriter e(xml, "TextInfo");
+    e.Set("bBold", Bool(bBold));
+    e.Set("bItalic", Bool(bItalic));
+    e.Set("bUnderline", Bool(bUnderline));
+    e.Set("FontName", FontName);
+    e.Set("FontSize", Int(FontSize));
+    e.Set("HAlignMode", Int(HAlignMode));
+    e.Set("VAlignMode", Int(VAlignMode));
+    e.Set("Color", ArgbToHex(Color));
+    e.Set("Alpha", Int(Alpha));
+}
+
+void TEXTINFO::ReadXml(CXmlNavigator& xml, const char* name)
+{
+    ElementReader e(xml, name);
+    if (!e.Found())
+        return;
+    bBold = e.Bool("bBold");
+    bItalic = e.Bool("bItalic");
+    bUnderline = e.Bool("bUnderline");
+    FontName = e.Get("FontName");
+    FontSize = e.Int("FontSize");
+    HAlignMode = e.Int("HAlignMode");
+    VAlignMode = e.Int("VAlignMode");
+    Color = e.Color("Color");
+    Alpha = e.Byte("Alpha");
+}
+
+// ---------------------------------------------------------------------------------------------
+// PROPERTIESINFO
+
+void PROPERTIESINFO::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        ar << ID << Name << Date << Type << Function << History << Count << Detail << Career;
+    else
+        ar >> ID >> Name >> Date >> Type >> Function >> History >> Count >> Detail >> Career;
+}
+
+void PROPERTIESINFO::WriteXml(CXmlNavigator& xml) const
+{
+    ElementWriter e(xml, "PropertiesInfo");
+    e.Set("ID", Int(ID));
+    e.Set("Name", Name);
+    e.Set("Date", Date);
+    e.Set("Type", Type);
+    e.Set("Function", Function);
+    e.Set("History", History);
+    e.Set("Count", Count);
+    e.Set("Detail", Detail);
+    e.Set("Career", Career);
+}
+
+void PROPERTIESINFO::ReadXml(CXmlNavigator& xml, const char* name)
+{
+    ElementReader e(xml, name);
+    if (!e.Found())
+        return;
+    ID = e.Int("ID");
+    Name = e.Get("Name");
+    Date = e.Get("Date");
+    Type = e.Get("Type");
+    Function = e.Get("Function");
+    History = e.Get("History");
+    Count = e.Get("Count");
+    Detail = e.Get("Detail");
+    Career = e.Get("Career");
+}
+
+// ---------------------------------------------------------------------------------------------
+// CAttributes
+
+CAttributes* CAttributes::Clone() const
+{
+    auto* c = new CAttributes;
+    c->Name = Name;
+    c->Number = Number;
+    c->Text1 = Text1;
+    c->Text2 = Text2;
+    c->Text3 = Text3;
+    c->Text4 = Text4;
+    c->Text5 = Text5;
+    return c;
+}
+
+void CAttributes::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        ar << Name << Number << Text1 << Text2 << Text3 << Text4 << Text5;
+    else
+        ar >> Name >> Number >> Text1 >> Text2 >> Text3 >> Text4 >> Text5;
+}

@@ -1,0 +1,140 @@
+#pragma once
+// The style records every shape carries: line, fill, shadow, text and descriptive properties, and
+// the uninterpreted attribute records. Colours are ARGB (alpha in the top byte); the opacity that
+// drawing uses is each record's Alpha byte, and CopyFrom rewrites every colour's top byte from it.
+
+#include "document/xml_navigator.h"
+#include "platform/afx/archive.h"
+#include "platform/afx/object.h"
+#include "platform/base/cstring.h"
+#include "platform/base/pixel_buffer.h"
+#include "platform/base/win_types.h"
+
+#include <memory>
+
+class LINEINFO : public CObject {
+    DECLARE_SERIAL(LINEINFO)
+public:
+    LINEINFO() = default;
+    void CopyFrom(const LINEINFO& src);
+    void Serialize(CArchive& ar) override;
+    void WriteXml(CXmlNavigator& xml) const;
+    void ReadXml(CXmlNavigator& xml, const char* name);
+
+    DWORD Color = 0xFF000000;
+    float Width = 1.0f;
+    int Style = 1;
+    int Cap = 0;
+    BYTE Alpha = 255;
+    int StartStyle = 0;
+    int StartSize = 2;
+    int EndStyle = 0;
+    int EndSize = 2;
+    int LineExtra = 0;
+};
+
+class REGIONINFO : public CObject {
+    DECLARE_SERIAL(REGIONINFO)
+public:
+    REGIONINFO() = default;
+    void CopyFrom(const REGIONINFO& src);
+    void Serialize(CArchive& ar) override;
+    void WriteXml(CXmlNavigator& xml) const;
+    void ReadXml(CXmlNavigator& xml, const char* name);
+
+    DWORD ForeColor = 0xFF000000;
+    DWORD BackColor = 0xFFFFFFFF;
+    int Mode = 2;
+    BYTE Alpha = 255;
+    // The picture of a texture fill; owned, never archived.
+    std::unique_ptr<vistrel::PixelBuffer> Texture;
+    int TexturePos = -2;
+};
+
+class SHADOWINFO : public CObject {
+    DECLARE_SERIAL(SHADOWINFO)
+public:
+    SHADOWINFO() = default;
+    void CopyFrom(const SHADOWINFO& src);
+    void Serialize(CArchive& ar) override;
+    void WriteXml(CXmlNavigator& xml) const;
+    void ReadXml(CXmlNavigator& xml, const char* name);
+
+    DWORD ForeColor = 0xFFFFFFFF;
+    DWORD BackColor = 0xFF000000;
+    BYTE Alpha = 255;
+    int FillMode = 0;
+    int ShadowMode = 0;
+    // The picture of a texture shadow; owned, never archived.
+    std::unique_ptr<vistrel::PixelBuffer> Texture;
+    int TexturePos = -2;
+    int OffsetX = 0;
+    int OffsetY = 0;
+    int Angle = 0;
+    float ShadowScale = 1.0f;
+};
+
+class TEXTINFO : public CObject {
+    DECLARE_SERIAL(TEXTINFO)
+public:
+    TEXTINFO();
+    void CopyFrom(const TEXTINFO& src);
+    void Serialize(CArchive& ar) override;
+    void WriteXml(CXmlNavigator& xml) const;
+    void ReadXml(CXmlNavigator& xml, const char* name);
+
+    DWORD Color = 0xFF000000;
+    DWORD Color2 = 0xFFFFFF00;
+    int VAlignMode = 2;
+    int HAlignMode = 5;
+    CString FontName;
+    int FontSize = 12;
+    BOOL bBold = FALSE;
+    BOOL bUnderline = FALSE;
+    BOOL bItalic = FALSE;
+    BYTE Alpha = 255;
+    // "1" draws the text struck out.
+    CString Strikeout;
+};
+
+class PROPERTIESINFO : public CObject {
+    DECLARE_SERIAL(PROPERTIESINFO)
+public:
+    PROPERTIESINFO() = default;
+    void Serialize(CArchive& ar) override;
+    void WriteXml(CXmlNavigator& xml) const;
+    void ReadXml(CXmlNavigator& xml, const char* name);
+
+    int ID = -1;
+    CString Name;
+    CString Date;
+    CString Type;
+    CString Function;
+    CString History;
+    CString Count;
+    CString Detail;
+    CString Career;
+};
+
+// A record the system carries without interpreting it: a string, a number and five strings.
+class CAttributes : public CObject {
+    DECLARE_SERIAL(CAttributes)
+public:
+    CAttributes() = default;
+    CAttributes* Clone() const;
+    void Serialize(CArchive& ar) override;
+
+    CString Name;
+    int Number = 0;
+    CString Text1;
+    CString Text2;
+    CString Text3;
+    CString Text4;
+    CString Text5;
+};
+
+// The colour with its top byte replaced by alpha.
+inline DWORD WithAlpha(DWORD argb, BYTE alpha)
+{
+    return (DWORD(alpha) << 24) | (argb & 0x00FFFFFF);
+}

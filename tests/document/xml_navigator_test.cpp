@@ -1,0 +1,223 @@
+#include "document/xml_color.h"
+#include "document/xml_navigator.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The element tree with every record's four text indices, in tree order, so that the records kept
+// in step by writing can be compared with those a parse of the same text builds.
+std::string Table(const CXmlNavigator& nav, int record = 0)
+{
+    std::string out;
+    for (int c = nav.GetRecord(record).firstChild; c; c = nav.GetRecord(c).nextSibling) {
+        const auto& r = nav.GetRecord(c);
+        EXPECT_EQ(r.parent, record);
+        out += "(" + std::to_string(r.startTagBegin) + "," + std::to_string(r.startTagEnd) + "," +
+               std::to_string(r.endTagBegin) + "," + std::to_string(r.endTagEnd) + Table(nav, c) + ")";
+    }
+    return out;
+}
+
+void ExpectSameTableAfterParse(const CXmlNavigator& written)
+{
+    CXmlNavigator parsed;
+    ASSERT_TRUE(parsed.Parse(written.GetText().c_str())) << parsed.GetErrorText().str();
+    EXPECT_EQ(Table(parsed), Table(written));
+    EXPECT_EQ(parsed.GetText(), written.GetText());
+}
+
+TEST(XmlNavigator, WritesTheDocumentForm)
+{
+    CXmlNavigator nav;
+    ASSERT_TRUE(nav.Append("Doc"));
+    EXPECT_FALSE(nav.Append("Second")) << "a second root";
+    ASSERT_TRUE(nav.Append("Page", nullptr, FALSE, TRUE));
+    ASSERT_TRUE(nav.Enter());
+    ASSERT_TRUE(nav.Append("Info", nullptr, FALSE, TRUE));
+    ASSERT_TRUE(nav.Enter());
+    ASSERT_TRUE(nav.Append("Paper", nullptr, FALSE, TRUE));
+    ASSERT_TRUE(nav.Enter());
+    EXPECT_TRUE(nav.SetIntAttribute(nav.GetCurrent(), "index", -3));
+    EXPECT_TRUE(nav.SetAttribute(nav.GetCurrent(), "name", "a<b&\"c'>"));
+    EXPECT_TRUE(nav.SetAttribute(nav.GetCurrent(), "index", "12")); // replaces the value
+    ASSERT_TRUE(nav.Leave());
+    ASSERT_TRUE(nav.Append("Margin", nullptr, FALSE, TRUE));
+    ASSERT_TRUE(nav.Append("First", nullptr, TRUE, TRUE)); // before Margin
+    ASSERT_TRUE(nav.Leave());
+    ASSERT_TRUE(nav.Append("Objects", nullptr, FALSE, TRUE));
+    ASSERT_TRUE(nav.Enter());
+    ASSERT_TRUE(nav.Append("Object", "x<y & \"z\"", FALSE, TRUE));
+    ASSERT_TRUE(nav.Append("Object", "7", FALSE, TRUE));
+    ASSERT_TRUE(nav.Enter());
+    EXPECT_TRUE(nav.SetAttribute(nav.GetCurrent(), "k", "v"));
+    ASSERT_TRUE(nav.Leave());
+    const char* expected = "<Doc>\r\n"
+                           "<Page>\r\n"
+                           "<Info>\r\n"
+                           "<Paper index=\"12\" name=\"a&lt;b&amp;&quot;c&apos;&gt;\"/>\r\n"
+                           "<First/>\r\n"
+                           "<Margin/>\r\n"
+                           "</Info>\r\n"
+                           "<Objects>\r\n"
+                           "<Object>x&lt;y &amp; \"z\"</Object>\r\n"
+                           "<Object k=\"v\">7</Object>\r\n"
+                           "</Objects>\r\n"
+                           "</Page>\r\n"
+                           "</Doc>\r\n";
+    EXPECT_EQ(nav.GetText().str(), expected);
+    ExpectSameTableAfterParse(nav);
+}
+
+TEST(XmlNavigator, EditsAfterParseKeepTheTableInStep)
+{
+    CXmlNavigator nav;
+    ASSERT_TRUE(nav.Parse("<r a='1'>\r\n<x/>\r\n<y>t</y>\r\n</r>\r\ntrailing <z/>"));
+    ASSERT_TRUE(nav.FindChild("x"));
+    ASSERT_TRUE(nav.Append("v", "in", TRUE, TRUE)); // before x, the first child
+    ASSERT_TRUE(nav.FindChild("y"));
+    ASSERT_TRUE(nav.Enter());
+    EXPECT_TRUE(nav.SetAttribute(nav.GetCurrent(), "b", "longer value"));
+    ASSERT_TRUE(nav.Leave());
+    EXPECT_TRUE(nav.SetAttribute(nav.GetCurrent(), "a", "22"));
+    ASSERT_TRUE(nav.Append("w", nullptr, TRUE, TRUE)); // before y
+    EXPECT_EQ(nav.GetText().str(),
+              "<r a='22'>\r\n<v>in</v>\r\n<x/>\r\n<w/>\r\n<y b=\"longer value\">t</y>\r\n</r>\r\ntrailing <z/>");
+    // Both end with the same table; the text after the root is ignored by the parse.
+    CXmlNavigator parsed;
+    ASSERT_TRUE(parsed.Parse(nav.GetText().c_str()));
+    EXPECT_EQ(Table(parsed), Table(nav));
+
+    // An empty element opened by its first child.
+    CXmlNavigator a;
+    ASSERT_TRUE(a.Parse("<a/>"));
+    ASSERT_TRUE(a.FindNext("a"));
+    EXPECT_EQ(a.GetContent(a.GetCurrent()), "");
+    ASSERT_TRUE(a.Append("b", nullptr, FALSE, TRUE));
+    EXPECT_EQ(a.GetText().str(), "<a>\r\n<b/>\r\n</a>");
+    ExpectSameTableAfterParse(a);
+}
+
+TEST(XmlNavigator, ReadingPattern)
+{
+    CXmlNavigator nav;
+    ASSERT_TRUE(nav.Parse("<?xml version=\"1.0\"?>\r\n<!-- a > comment -->\r\n"
+                          "<!DOCTYPE r [ <!ELEMENT r ANY> <!ATTLIST r x CDATA '>'> ]>\r\n"
+                          "<r x=\"1\"><PageInfo/><page/><Page n='2'><c>one</c><c>two</c></Page></r>"));
+    ASSERT_TRUE(nav.FindNext("r"));
+    EXPECT_EQ(nav.GetCurrentAttribute("x"), "1");
+    ASSERT_TRUE(nav.FindChild("Page")); // skips PageInfo and page
+    ASSERT_TRUE(nav.Enter());
+    EXPECT_EQ(nav.GetCurrentAttribute("n"), "2");
+    ASSERT_TRUE(nav.FindChild("c"));
+    EXPECT_EQ(nav.GetChildContent(), "one");
+    ASSERT_TRUE(nav.FindChild("c"));
+    EXPECT_EQ(nav.GetChildContent(), "two");
+    EXPECT_FALSE(nav.FindChild("c"));
+    EXPECT_EQ(nav.GetChildContent(), "two") << "a miss changes nothing";
+    ASSERT_TRUE(nav.Leave());
+    EXPECT_FALSE(nav.FindChild("Page")) << "the next search goes on after the element left";
+    EXPECT_FALSE(nav.FindChild("PageInfo"));
+}
+
+TEST(XmlNavigator, ContentAndAttributeValues)
+{
+    struct Case {
+        const char* text;
+        const char* attribute; // read from the root, or null for its content
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"<a>x<b/>y</a>", nullptr, ""},
+        {"<a>  <![CDATA[1<2]]>  </a>", nullptr, "1<2"},
+        {"<a> &lt;&amp;&gt;&apos;&quot; </a>", nullptr, " <&>'\" "},
+        {"<a>&#65;&#x41;&#X41;&#300;&foo;&#0;&#;&#123456789;</a>", nullptr, "AA&#X41;&#300;&foo;&#0;&#;&#123456789;"},
+        {"<a>&#233;</a>", nullptr, "\xC3\xA9"},
+        {"<a>&amp</a>", nullptr, "&amp"},
+        {"<a t='1&amp;2'/>", "t", "1&2"},
+        {"<a t=1/>", "t", ""},
+        {"<a tt=\"1\" t=\"2\"/>", "t", "2"},
+        {"<a t=\"\"/>", "t", ""},
+        {"<a u=\"t\" t = \"3\"/>", "t", "3"},
+        // A quote left open inside the start tag never reaches past it.
+        {"<a t='x><b s='q'/></a>", "t", ""},
+    };
+    for (const Case& c : cases) {
+        CXmlNavigator nav;
+        ASSERT_TRUE(nav.Parse(c.text)) << c.text << ": " << nav.GetErrorText().str();
+        ASSERT_TRUE(nav.FindNext());
+        const CString got = c.attribute ? nav.GetCurrentAttribute(c.attribute) : nav.GetContent(nav.GetCurrent());
+        EXPECT_EQ(got.str(), c.expected) << c.text;
+    }
+    // Writing over an attribute whose quote was left open keeps the records valid.
+    CXmlNavigator nav;
+    ASSERT_TRUE(nav.Parse("<a t='x><b/></a>"));
+    ASSERT_TRUE(nav.FindNext());
+    EXPECT_TRUE(nav.SetAttribute(nav.GetCurrent(), "t", "y"));
+    ExpectSameTableAfterParse(nav);
+}
+
+TEST(XmlNavigator, ParseErrors)
+{
+    const std::pair<std::string, const char*> cases[] = {
+        {"<a>", "Element tag not found"},
+        {"just text", "Element tag not found"},
+        {"<a></b>", "End tag does not correspond to a"},
+        {"<a><b></a>", "End tag does not correspond to b"},
+        {"<a></>", "End tag does not correspond to a"},
+        {"<a></a", "End tag not completed for element a"},
+        {"<a></", "End tag not completed for element a"},
+        {"<a><", "Abrupt end within tag"},
+        {"<'a'/>", "Tag starts with quote"},
+        {"<?xml version='1.0'", "Invalid node"},
+        {"<a><!-- open", "Invalid node"},
+        {"<!", "Invalid node"},
+        {"<a", "End of tag not found"},
+        // A raw '>' inside a value closes the start tag.
+        {"<a t=\"1>2\"><b/>", "Element tag not found"},
+        {std::string(2000, '<').replace(0, 2000,
+                                        [] {
+                                            std::string s;
+                                            for (int i = 0; i < 1000; ++i)
+                                                s += "<e>";
+                                            return s;
+                                        }()),
+         "Element nesting too deep"},
+    };
+    for (const auto& [text, error] : cases) {
+        CXmlNavigator nav;
+        EXPECT_FALSE(nav.Parse(text.c_str())) << text;
+        EXPECT_EQ(nav.GetErrorText().str(), error) << text;
+        EXPECT_EQ(nav.GetText().str(), text);
+        EXPECT_EQ(nav.GetRecordCount(), 1);
+        EXPECT_FALSE(nav.FindNext());
+        EXPECT_FALSE(nav.FindChild());
+    }
+    // An empty parse fails and keeps the last error text.
+    CXmlNavigator nav;
+    nav.Parse("<a>");
+    EXPECT_FALSE(nav.Parse(""));
+    EXPECT_EQ(nav.GetErrorText().str(), "Element tag not found");
+    // A deep but legitimate nesting parses.
+    std::string deep;
+    for (int i = 0; i < 100; ++i)
+        deep += "<e>";
+    for (int i = 0; i < 100; ++i)
+        deep += "</e>";
+    EXPECT_TRUE(nav.Parse(deep.c_str()));
+}
+
+TEST(XmlColor, HexDigitsRedFirst)
+{
+    EXPECT_EQ(ColorToHex(0xFF0080FFu), "FF8000");
+    EXPECT_EQ(HexToColor("FF8000"), 0x0080FFu);
+    EXPECT_EQ(HexToColor("00ff00"), 0x00FF00u);
+    EXPECT_EQ(HexToColor("12"), 0x12u);
+    EXPECT_EQ(HexToColor(""), 0u);
+    EXPECT_EQ(HexToColor(nullptr), 0u);
+    EXPECT_EQ(HexToColor("G1"), 0x01u) << "a non-digit adds 0 but still shifts";
+    EXPECT_EQ(HexToColor("1"), 0x01u);
+    EXPECT_EQ(HexToColor("FFFFFFFF"), 0xFFFFFFu);
+}
+
+} // namespace

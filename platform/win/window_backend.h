@@ -1,0 +1,85 @@
+#pragma once
+// The contract between the window model and a display backend. The model keeps every window's
+// state; a backend supplies the clock, mirrors windows natively (GTK) or not at all (headless),
+// delivers input through the vistrel::Input* functions, and answers modal requests.
+
+#include "platform/win/wnd.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDialog;
+
+namespace vistrel {
+
+// A request for a file name, as the class library's file dialog holds it.
+struct FileDialogRequest {
+    bool open = true;
+    std::string title;
+    std::string defaultExt;
+    std::string fileName;    // initial name; the chosen path on OK
+    std::string filter;      // the class library's "Text|*.txt|All|*.*||" form
+    int filterIndex = 1;     // one-based, as OPENFILENAME's nFilterIndex; the chosen index on OK
+    std::string initialDir;
+    DWORD flags = 0;
+};
+
+struct ColorDialogRequest {
+    COLORREF color = 0; // initial colour; the chosen colour on OK
+    COLORREF customColors[16] = {};
+    DWORD flags = 0;
+};
+
+// One entry of a popup menu as the backend shows it.
+struct PopupMenuItem {
+    UINT id = 0;           // 0 for a separator or a submenu
+    std::string text;      // with the '&' mnemonic marks and a "\tCtrl+X" key hint
+    bool separator = false;
+    bool grayed = false;
+    bool checked = false;
+    std::vector<PopupMenuItem> submenu;
+};
+
+class WindowBackend {
+public:
+    virtual ~WindowBackend() = default;
+    virtual const char* Name() const = 0;
+
+    // Milliseconds on the backend's clock (virtual in headless).
+    virtual uint64_t TickCount() = 0;
+    // Called by modal loops when the message queue is empty: waits for and delivers further events.
+    // Returns false when no event can ever arrive (headless).
+    virtual bool WaitForEvents() = 0;
+
+    // Native mirroring of the model; the headless backend keeps none.
+    virtual void WindowCreated(CWnd*) {}
+    virtual void WindowDestroyed(CWnd*) {}
+    virtual void WindowChanged(CWnd*) {} // rectangle, style, visibility or text changed
+    virtual void InvalidateRequested(CWnd*) {}
+    virtual void CursorChanged(HCURSOR) {}
+    virtual void CaptureChanged(CWnd*) {}
+
+    // Modal answers. Each returns what the native dialog would.
+    virtual int MessageBox(CWnd* owner, const std::string& text, const std::string& caption, UINT type) = 0;
+    // A modal dialog has finished OnInitDialog and its loop is about to run.
+    virtual void DialogReady(CDialog* dialog) = 0;
+    virtual bool FileDialog(CWnd* owner, FileDialogRequest& request) = 0;
+    virtual bool ColorDialog(CWnd* owner, ColorDialogRequest& request) = 0;
+    // Shows a popup menu at a screen point and returns the chosen command id, 0 for none.
+    virtual UINT TrackPopupMenu(CWnd* owner, const std::vector<PopupMenuItem>& items, POINT screen) = 0;
+};
+
+// The backend in use; chosen on first use by VISTREL_BACKEND ("headless" or "gtk"); without it gtk when a
+// display is reachable and a gtk backend is linked, else headless.
+WindowBackend& Backend();
+// Replaces the backend (tests, the GTK backend at start-up). The previous one is returned.
+std::unique_ptr<WindowBackend> SetBackend(std::unique_ptr<WindowBackend> backend);
+// A backend maker registered by name (the GTK backend registers "gtk").
+using BackendFactory = std::unique_ptr<WindowBackend> (*)();
+void RegisterBackendFactory(const char* name, BackendFactory factory);
+// Makes the default headless backend; defined by the headless backend.
+std::unique_ptr<WindowBackend> MakeHeadlessBackend();
+
+}  // namespace vistrel

@@ -1,0 +1,1275 @@
+#include "platform/win/wnd.h"
+
+#include "platform/base/deferred_reports.h"
+#include "platform/win/window_backend.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <unordered_map>
+
+namespace vistrel {
+
+// Grants the window system's free functions access to CWnd internals.
+class WindowSystemAccess {
+public:
+    static CRect& Rect(CWnd* w) { return w->m_rect; }
+    static CWnd* Parent(CWnd* w) { return w->m_pParent; }
+    static UINT ClassStyle(CWnd* w) { return w->m_classStyle; }
+    static HCURSOR ClassCursor(CWnd* w) { return w->m_hClassCursor; }
+    static void SetCurrentMessage(CWnd* w, const MSG& m) { w->m_currentMsg = m; }
+};
+
+namespace {
+
+struct TimerEntry {
+    HWND hwnd;
+    UINT_PTR id;
+    UINT elapse;
+    uint64_t due;
+    uint64_t order; // arming order breaks ties between equal due times
+};
+
+struct WindowClass {
+    UINT style;
+    HCURSOR cursor;
+};
+
+struct WindowSystem {
+    std::unordered_map<HWND, CWnd*> handles;
+    std::vector<HWND> topLevels;
+    uintptr_t nextHandle = 0x1000;
+    std::deque<MSG> queue;
+    std::vector<TimerEntry> timers;
+    uint64_t timerOrder = 0;
+    HWND capture = nullptr;
+    HWND focus = nullptr;
+    HWND active = nullptr;
+    CWnd* mainWnd = nullptr;
+    std::map<std::string, WindowClass> classes;
+    // Input state.
+    bool keys[256] = {};
+    POINT cursorPos{0, 0};
+    HWND lastDownWnd = nullptr;
+    UINT lastDownMsg = 0;
+    uint64_t lastDownTime = 0;
+    POINT lastDownPt{0, 0};
+    bool lastDownValid = false;
+};
+
+WindowSystem& Sys()
+{
+    static WindowSystem* s = new WindowSystem; // outlives static windows destroyed at exit
+    return *s;
+}
+
+DWORD Now()
+{
+    return DWORD(Backend().TickCount());
+}
+
+}  // namespace
+
+}  // namespace vistrel
+
+using vistrel::Sys;
+using vistrel::WindowSystemAccess;
+
+// ---------------------------------------------------------------------------------------------
+// Window classes
+
+const char* AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, void*, void*)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "Afx:%x:%p", nClassStyle, static_cast<void*>(hCursor));
+    auto& classes = Sys().classes;
+    auto it = classes.emplace(name, vistrel::WindowClass{nClassStyle, hCursor}).first;
+    return it->first.c_str();
+}
+
+// ---------------------------------------------------------------------------------------------
+// CWnd: life cycle
+
+BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
+END_MESSAGE_MAP()
+
+CWnd::CWnd() = default;
+
+CWnd::~CWnd()
+{
+    if (m_hWnd)
+        DestroyTree();
+}
+
+CWnd* CWnd::FromHandle(HWND hWnd)
+{
+    if (!hWnd)
+        return nullptr;
+    auto& h = Sys().handles;
+    auto it = h.find(hWnd);
+    return it == h.end() ? nullptr : it->second;
+}
+
+BOOL CWnd::PreCreateWindow(CREATESTRUCT&)
+{
+    return TRUE;
+}
+
+BOOL CWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                  CWnd* pParentWnd, UINT nID, CCreateContext* pContext)
+{
+    return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect, pParentWnd, nID, pContext);
+}
+
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
+                    const RECT& rect, CWnd* pParentWnd, UINT nID, void* lpParam)
+{
+    if (m_hWnd)
+        return FALSE;
+    CREATESTRUCT cs;
+    cs.dwExStyle = dwExStyle;
+    cs.lpszClass = lpszClassName ? lpszClassName : "";
+    cs.lpszName = lpszWindowName ? lpszWindowName : "";
+    cs.style = LONG(dwStyle);
+    cs.x = rect.left;
+    cs.y = rect.top;
+    cs.cx = rect.right - rect.left;
+    cs.cy = rect.bottom - rect.top;
+    cs.hwndParent = pParentWnd ? pParentWnd->m_hWnd : nullptr;
+    cs.hMenu = reinterpret_cast<HMENU>(uintptr_t(nID));
+    cs.lpCreateParams = lpParam;
+    if (!PreCreateWindow(cs))
+        return FALSE;
+    if ((DWORD(cs.style) & WS_CHILD) && !FromHandle(cs.hwndParent))
+        return FALSE;
+    Attach(FromHandle(cs.hwndParent), cs);
+    if (SendMessage(WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+        DestroyWindow();
+        return FALSE;
+    }
+    if (m_hWnd) {
+        SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(m_rect.Width(), m_rect.Height()));
+        if (m_dwStyle & WS_VISIBLE)
+            Invalidate();
+    }
+    return m_hWnd != nullptr;
+}
+
+void CWnd::Attach(CWnd* parent, const CREATESTRUCT& cs)
+{
+    auto& s = Sys();
+    m_hWnd = reinterpret_cast<HWND>(s.nextHandle);
+    s.nextHandle += 0x10;
+    s.handles[m_hWnd] = this;
+    m_dwStyle = DWORD(cs.style);
+    m_dwExStyle = cs.dwExStyle;
+    m_text = cs.lpszName;
+    m_className = cs.lpszClass;
+    m_nID = (m_dwStyle & WS_CHILD) ? UINT(reinterpret_cast<uintptr_t>(cs.hMenu)) : 0;
+    m_rect = CRect(cs.x, cs.y, cs.x + std::max(0, cs.cx), cs.y + std::max(0, cs.cy));
+    auto cls = s.classes.find(m_className);
+    if (cls != s.classes.end()) {
+        m_classStyle = cls->second.style;
+        m_hClassCursor = cls->second.cursor;
+    }
+    m_pParent = (m_dwStyle & WS_CHILD) ? parent : nullptr;
+    if (!m_pParent)
+        m_pOwner = parent;
+    if (m_pParent)
+        m_pParent->m_children.push_back(this);
+    else
+        s.topLevels.push_back(m_hWnd);
+    vistrel::Backend().WindowCreated(this);
+}
+
+BOOL CWnd::DestroyWindow()
+{
+    if (!m_hWnd)
+        return FALSE;
+    DestroyTree();
+    PostNcDestroy(); // may delete this
+    return TRUE;
+}
+
+void CWnd::DestroyTree()
+{
+    auto& s = Sys();
+    SendMessage(WM_DESTROY);
+    // Children go first; a child's PostNcDestroy may delete it, so work on a copy.
+    while (!m_children.empty()) {
+        CWnd* child = m_children.back();
+        child->DestroyWindow();
+        if (!m_children.empty() && m_children.back() == child)
+            m_children.pop_back(); // a child that refused to go is detached anyway
+    }
+    SendMessage(WM_NCDESTROY);
+    if (s.capture == m_hWnd) {
+        s.capture = nullptr;
+        vistrel::Backend().CaptureChanged(nullptr);
+    }
+    if (s.focus == m_hWnd)
+        s.focus = nullptr;
+    if (s.active == m_hWnd)
+        s.active = nullptr;
+    if (s.mainWnd == this)
+        s.mainWnd = nullptr;
+    if (s.lastDownWnd == m_hWnd)
+        s.lastDownValid = false;
+    std::erase_if(s.timers, [this](const vistrel::TimerEntry& t) { return t.hwnd == m_hWnd; });
+    std::erase_if(s.queue, [this](const MSG& m) { return m.hwnd == m_hWnd; });
+    if (m_pParent)
+        std::erase(m_pParent->m_children, this);
+    else
+        std::erase(s.topLevels, m_hWnd);
+    vistrel::Backend().WindowDestroyed(this);
+    s.handles.erase(m_hWnd);
+    m_hWnd = nullptr;
+    m_pParent = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CWnd: messages
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!m_hWnd)
+        return 0;
+    MSG saved = m_currentMsg;
+    m_currentMsg = MSG{m_hWnd, message, wParam, lParam, 0, Sys().cursorPos};
+    LRESULT r = WindowProc(message, wParam, lParam);
+    if (FromHandle(saved.hwnd) == this || saved.hwnd == nullptr)
+        m_currentMsg = saved;
+    return r;
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!m_hWnd)
+        return FALSE;
+    Sys().queue.push_back(MSG{m_hWnd, message, wParam, lParam, vistrel::Now(), Sys().cursorPos});
+    return TRUE;
+}
+
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep)
+{
+    // Handlers may create or destroy windows: walk handles, not pointers.
+    std::vector<HWND> kids;
+    for (CWnd* c : m_children)
+        kids.push_back(c->m_hWnd);
+    for (HWND h : kids) {
+        CWnd* c = FromHandle(h);
+        if (!c)
+            continue;
+        c->SendMessage(message, wParam, lParam);
+        if (bDeep && (c = FromHandle(h)) != nullptr)
+            c->SendMessageToDescendants(message, wParam, lParam, TRUE);
+    }
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    if (!OnWndMsg(message, wParam, lParam, &result))
+        result = DefWindowProc(message, wParam, lParam);
+    return result;
+}
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message == WM_COMMAND) {
+        if (OnCommand(wParam, lParam)) {
+            *pResult = 1;
+            return TRUE;
+        }
+        return FALSE;
+    }
+    if (message == WM_NOTIFY) {
+        LRESULT r = 0;
+        if (lParam && OnNotify(wParam, lParam, &r)) {
+            *pResult = r;
+            return TRUE;
+        }
+        return FALSE;
+    }
+    for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->nSig != AfxSig_end; ++e) {
+            if (e->nSig == AfxSig_message && e->nMessage == message) {
+                *pResult = e->pfn(this, wParam, lParam);
+                return TRUE;
+            }
+        }
+        if (map->pfnGetBaseMap == nullptr)
+            break;
+    }
+    return FALSE;
+}
+
+LRESULT CWnd::Default()
+{
+    return DefWindowProc(m_currentMsg.message, m_currentMsg.wParam, m_currentMsg.lParam);
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SETCURSOR:
+        // The parent gets the first say; otherwise the class cursor is shown in the client area.
+        if (m_pParent && m_pParent->SendMessage(WM_SETCURSOR, wParam, lParam))
+            return TRUE;
+        if (LOWORD(UINT_PTR(lParam)) == HTCLIENT && m_hClassCursor) {
+            ::SetCursor(m_hClassCursor);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_ERASEBKGND:
+        return 0;
+    case WM_PAINT:
+        ValidateRect(nullptr);
+        return 0;
+    case WM_CLOSE:
+        DestroyWindow();
+        return 0;
+    case WM_SETTEXT:
+        m_text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        vistrel::Backend().WindowChanged(this);
+        return TRUE;
+    case WM_GETTEXTLENGTH:
+        return LRESULT(m_text.size());
+    case WM_GETTEXT: {
+        if (wParam == 0 || !lParam)
+            return 0;
+        size_t n = std::min<size_t>(m_text.size(), size_t(wParam) - 1);
+        std::memcpy(reinterpret_cast<char*>(lParam), m_text.data(), n);
+        reinterpret_cast<char*>(lParam)[n] = 0;
+        return LRESULT(n);
+    }
+    case WM_MOUSEWHEEL:
+        // Unhandled wheel input travels up to the parent.
+        if (m_pParent)
+            return m_pParent->SendMessage(message, wParam, lParam);
+        return 0;
+    case WM_CONTEXTMENU:
+        if (m_pParent)
+            m_pParent->SendMessage(message, wParam, lParam);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*)
+{
+    return FALSE;
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    UINT nID = LOWORD(wParam);
+    int nCode = HIWORD(wParam);
+    HWND hCtl = reinterpret_cast<HWND>(lParam);
+    if (hCtl == nullptr) {
+        // A menu command or an accelerator (code 1).
+        nCode = CN_COMMAND;
+    } else if (!FromHandle(hCtl)) {
+        return FALSE;
+    }
+    return OnCmdMsg(nID, nCode, nullptr, nullptr);
+}
+
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
+{
+    auto* nmh = reinterpret_cast<NMHDR*>(lParam);
+    AFX_NOTIFY notify{pResult, nmh};
+    return OnCmdMsg(UINT(nmh->idFrom), int(MAKELONG(WORD(nmh->code), WORD(WM_NOTIFY))), &notify, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CWnd: tree
+
+CWnd* CWnd::GetParent() const
+{
+    return m_pParent ? m_pParent : m_pOwner;
+}
+
+CWnd* CWnd::GetTopLevelParent() const
+{
+    const CWnd* w = this;
+    while (w->m_pParent)
+        w = w->m_pParent;
+    return const_cast<CWnd*>(w);
+}
+
+CWnd* CWnd::SetParent(CWnd* pNew)
+{
+    CWnd* old = m_pParent;
+    if (!m_hWnd || pNew == m_pParent || (pNew && (pNew == this || IsChild(pNew))))
+        return old;
+    auto& s = Sys();
+    if (m_pParent)
+        std::erase(m_pParent->m_children, this);
+    else
+        std::erase(s.topLevels, m_hWnd);
+    m_pParent = pNew;
+    if (pNew) {
+        m_dwStyle |= WS_CHILD;
+        pNew->m_children.push_back(this);
+    } else {
+        m_dwStyle &= ~WS_CHILD;
+        s.topLevels.push_back(m_hWnd);
+    }
+    vistrel::Backend().WindowChanged(this);
+    return old;
+}
+
+CWnd* CWnd::GetDlgItem(int nID) const
+{
+    for (CWnd* c : m_children)
+        if (int(c->m_nID) == nID)
+            return c;
+    return nullptr;
+}
+
+CWnd* CWnd::GetDescendantWindow(int nID, BOOL) const
+{
+    for (CWnd* c : m_children) {
+        if (int(c->m_nID) == nID)
+            return c;
+        if (CWnd* d = c->GetDescendantWindow(nID))
+            return d;
+    }
+    return nullptr;
+}
+
+int CWnd::SetDlgCtrlID(int nID)
+{
+    int old = int(m_nID);
+    m_nID = UINT(nID);
+    return old;
+}
+
+BOOL CWnd::IsChild(const CWnd* pWnd) const
+{
+    for (const CWnd* w = pWnd ? pWnd->m_pParent : nullptr; w; w = w->m_pParent)
+        if (w == this)
+            return TRUE;
+    return FALSE;
+}
+
+constexpr UINT GW_HWNDNEXT = 2;
+constexpr UINT GW_HWNDPREV = 3;
+constexpr UINT GW_CHILD = 5;
+
+CWnd* CWnd::GetWindow(UINT nCmd) const
+{
+    if (nCmd == GW_CHILD)
+        return m_children.empty() ? nullptr : m_children.front();
+    if (!m_pParent)
+        return nullptr;
+    const auto& sib = m_pParent->m_children;
+    auto it = std::find(sib.begin(), sib.end(), this);
+    if (it == sib.end())
+        return nullptr;
+    if (nCmd == GW_HWNDNEXT)
+        return (it + 1) == sib.end() ? nullptr : *(it + 1);
+    if (nCmd == GW_HWNDPREV)
+        return it == sib.begin() ? nullptr : *(it - 1);
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CWnd: geometry
+
+void CWnd::GetWindowRect(LPRECT lpRect) const
+{
+    CRect r(0, 0, m_rect.Width(), m_rect.Height());
+    ClientToScreen(&r);
+    *lpRect = r;
+}
+
+void CWnd::GetClientRect(LPRECT lpRect) const
+{
+    *lpRect = CRect(0, 0, m_rect.Width(), m_rect.Height());
+}
+
+void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
+{
+    CRect r(x, y, x + std::max(0, nWidth), y + std::max(0, nHeight));
+    bool moved = r.TopLeft() != m_rect.TopLeft();
+    bool sized = r.Size() != m_rect.Size();
+    if (!moved && !sized)
+        return;
+    if (bRepaint && m_pParent) {
+        CRect old = m_rect;
+        m_pParent->InvalidateRect(&old);
+    }
+    m_rect = r;
+    vistrel::Backend().WindowChanged(this);
+    if (moved)
+        SendMessage(WM_MOVE, 0, MAKELPARAM(r.left, r.top));
+    if (sized && m_hWnd)
+        SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(r.Width(), r.Height()));
+    if (bRepaint && m_hWnd)
+        Invalidate();
+}
+
+void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint)
+{
+    MoveWindow(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, bRepaint);
+}
+
+constexpr UINT SWP_NOSIZE = 0x0001;
+constexpr UINT SWP_NOMOVE = 0x0002;
+constexpr UINT SWP_NOZORDER = 0x0004;
+constexpr UINT SWP_NOREDRAW = 0x0008;
+constexpr UINT SWP_SHOWWINDOW = 0x0040;
+constexpr UINT SWP_HIDEWINDOW = 0x0080;
+
+BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags)
+{
+    if (!m_hWnd)
+        return FALSE;
+    if (nFlags & SWP_NOMOVE) {
+        x = m_rect.left;
+        y = m_rect.top;
+    }
+    if (nFlags & SWP_NOSIZE) {
+        cx = m_rect.Width();
+        cy = m_rect.Height();
+    }
+    MoveWindow(x, y, cx, cy, (nFlags & SWP_NOREDRAW) == 0);
+    if (nFlags & SWP_SHOWWINDOW)
+        ShowWindow(SW_SHOWNA);
+    if (nFlags & SWP_HIDEWINDOW)
+        ShowWindow(SW_HIDE);
+    return TRUE;
+}
+
+void CWnd::ClientToScreen(LPPOINT p) const
+{
+    for (const CWnd* w = this; w; w = w->m_pParent) {
+        p->x += w->m_rect.left;
+        p->y += w->m_rect.top;
+    }
+}
+
+void CWnd::ClientToScreen(LPRECT r) const
+{
+    CPoint tl(r->left, r->top);
+    ClientToScreen(&tl);
+    int dx = tl.x - r->left;
+    int dy = tl.y - r->top;
+    CRect(*r).OffsetRect(dx, dy);
+    r->left += dx;
+    r->right += dx;
+    r->top += dy;
+    r->bottom += dy;
+}
+
+void CWnd::ScreenToClient(LPPOINT p) const
+{
+    for (const CWnd* w = this; w; w = w->m_pParent) {
+        p->x -= w->m_rect.left;
+        p->y -= w->m_rect.top;
+    }
+}
+
+void CWnd::ScreenToClient(LPRECT r) const
+{
+    CPoint o(0, 0);
+    ClientToScreen(&o);
+    r->left -= o.x;
+    r->right -= o.x;
+    r->top -= o.y;
+    r->bottom -= o.y;
+}
+
+CWnd* CWnd::ChildWindowFromPoint(POINT point) const
+{
+    // point is in this window's client coordinates; the topmost visible, enabled child wins.
+    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
+        CWnd* c = *it;
+        if ((c->m_dwStyle & WS_VISIBLE) && !(c->m_dwStyle & WS_DISABLED) && CRect(c->m_rect).PtInRect(point))
+            return c;
+    }
+    return nullptr;
+}
+
+CWnd* CWnd::WindowFromPoint(POINT point)
+{
+    auto& s = Sys();
+    for (auto it = s.topLevels.rbegin(); it != s.topLevels.rend(); ++it) {
+        CWnd* w = FromHandle(*it);
+        if (!w || !(w->m_dwStyle & WS_VISIBLE) || !CRect(w->m_rect).PtInRect(point))
+            continue;
+        if (w->m_dwStyle & WS_DISABLED)
+            return nullptr;
+        CPoint local(point.x - w->m_rect.left, point.y - w->m_rect.top);
+        while (CWnd* c = w->ChildWindowFromPoint(local)) {
+            local.Offset(-c->m_rect.left, -c->m_rect.top);
+            w = c;
+        }
+        return w;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CWnd: style, text, visibility
+
+BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT)
+{
+    DWORD old = m_dwStyle;
+    m_dwStyle = (m_dwStyle & ~dwRemove) | dwAdd;
+    if (old != m_dwStyle)
+        vistrel::Backend().WindowChanged(this);
+    return old != m_dwStyle;
+}
+
+BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT)
+{
+    DWORD old = m_dwExStyle;
+    m_dwExStyle = (m_dwExStyle & ~dwRemove) | dwAdd;
+    return old != m_dwExStyle;
+}
+
+BOOL CWnd::ShowWindow(int nCmdShow)
+{
+    if (!m_hWnd)
+        return FALSE;
+    BOOL wasVisible = (m_dwStyle & WS_VISIBLE) != 0;
+    bool show = nCmdShow != SW_HIDE;
+    if (show == bool(wasVisible))
+        return wasVisible;
+    SendMessage(WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+    if (!m_hWnd)
+        return wasVisible;
+    if (show) {
+        m_dwStyle |= WS_VISIBLE;
+        Invalidate();
+    } else {
+        m_dwStyle &= ~WS_VISIBLE;
+        if (m_pParent) {
+            CRect r = m_rect;
+            m_pParent->InvalidateRect(&r);
+        }
+        // Hiding the focused window or an ancestor of it drops the focus.
+        CWnd* f = GetFocus();
+        if (f && (f == this || IsChild(f)))
+            Sys().focus = nullptr;
+    }
+    vistrel::Backend().WindowChanged(this);
+    return wasVisible;
+}
+
+BOOL CWnd::IsWindowVisible() const
+{
+    if (!m_hWnd)
+        return FALSE;
+    for (const CWnd* w = this; w; w = w->m_pParent)
+        if (!(w->m_dwStyle & WS_VISIBLE))
+            return FALSE;
+    return TRUE;
+}
+
+BOOL CWnd::EnableWindow(BOOL bEnable)
+{
+    BOOL wasDisabled = (m_dwStyle & WS_DISABLED) != 0;
+    if (bool(bEnable) == !wasDisabled)
+        return wasDisabled;
+    if (bEnable)
+        m_dwStyle &= ~WS_DISABLED;
+    else
+        m_dwStyle |= WS_DISABLED;
+    if (!bEnable) {
+        CWnd* f = GetFocus();
+        if (f && (f == this || IsChild(f)))
+            Sys().focus = nullptr;
+        if (GetCapture() == this)
+            ReleaseCapture();
+    }
+    SendMessage(WM_ENABLE, bEnable ? TRUE : FALSE, 0);
+    vistrel::Backend().WindowChanged(this);
+    Invalidate();
+    return wasDisabled;
+}
+
+void CWnd::SetWindowText(LPCTSTR lpszString)
+{
+    SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpszString ? lpszString : ""));
+}
+
+int CWnd::GetWindowText(LPTSTR buf, int nMaxCount) const
+{
+    if (!buf || nMaxCount <= 0)
+        return 0;
+    size_t n = std::min<size_t>(m_text.size(), size_t(nMaxCount) - 1);
+    std::memcpy(buf, m_text.data(), n);
+    buf[n] = 0;
+    return int(n);
+}
+
+void CWnd::SetDlgItemText(int nID, LPCTSTR lpszString)
+{
+    if (CWnd* c = GetDlgItem(nID))
+        c->SetWindowText(lpszString);
+}
+
+std::string CWnd::GetDlgItemText(int nID) const
+{
+    CWnd* c = GetDlgItem(nID);
+    return c ? c->GetWindowText() : std::string();
+}
+
+void CWnd::SetDlgItemInt(int nID, UINT nValue, BOOL bSigned)
+{
+    char buf[32];
+    if (bSigned)
+        std::snprintf(buf, sizeof buf, "%d", int(nValue));
+    else
+        std::snprintf(buf, sizeof buf, "%u", nValue);
+    SetDlgItemText(nID, buf);
+}
+
+UINT CWnd::GetDlgItemInt(int nID, BOOL* lpTrans, BOOL bSigned) const
+{
+    std::string t = GetDlgItemText(nID);
+    const char* p = t.c_str();
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    char* end = nullptr;
+    errno = 0;
+    long long v = bSigned ? std::strtoll(p, &end, 10) : (long long)std::strtoull(p, &end, 10);
+    bool ok = end != p && errno == 0 && *p != '+';
+    while (ok && (*end == ' ' || *end == '\t'))
+        ++end;
+    ok = ok && *end == 0 && (bSigned ? (v >= INT32_MIN && v <= INT32_MAX) : (*p != '-' && v <= UINT32_MAX));
+    if (lpTrans)
+        *lpTrans = ok ? TRUE : FALSE;
+    return ok ? UINT(v) : 0;
+}
+
+void CWnd::CheckDlgButton(int nIDButton, UINT nCheck)
+{
+    if (CWnd* c = GetDlgItem(nIDButton))
+        c->SendMessage(BM_SETCHECK, nCheck, 0);
+}
+
+UINT CWnd::IsDlgButtonChecked(int nIDButton) const
+{
+    CWnd* c = GetDlgItem(nIDButton);
+    return c ? UINT(c->SendMessage(BM_GETCHECK, 0, 0)) : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CWnd: painting
+
+void CWnd::Invalidate(BOOL bErase)
+{
+    InvalidateRect(nullptr, bErase);
+}
+
+void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase)
+{
+    if (!m_hWnd)
+        return;
+    CRect client(0, 0, m_rect.Width(), m_rect.Height());
+    CRect r = lpRect ? CRect(*lpRect) : client;
+    r.NormalizeRect();
+    r = r & client;
+    if (r.IsRectEmpty())
+        return;
+    m_updateRect = m_updateRect | r;
+    if (bErase)
+        m_bEraseOnPaint = TRUE;
+    vistrel::Backend().InvalidateRequested(this);
+}
+
+void CWnd::ValidateRect(LPCRECT lpRect)
+{
+    if (!lpRect) {
+        m_updateRect.SetRectEmpty();
+        m_bEraseOnPaint = FALSE;
+        return;
+    }
+    CRect r(*lpRect);
+    // Only a rectangle that covers the whole update area empties it; partial validation keeps the union.
+    if ((r & m_updateRect) == m_updateRect) {
+        m_updateRect.SetRectEmpty();
+        m_bEraseOnPaint = FALSE;
+    }
+}
+
+BOOL CWnd::GetUpdateRect(LPRECT lpRect, BOOL) const
+{
+    if (lpRect)
+        *lpRect = m_updateRect;
+    return !m_updateRect.IsRectEmpty();
+}
+
+void CWnd::UpdateWindow()
+{
+    if (!m_hWnd || m_updateRect.IsRectEmpty() || !IsWindowVisible())
+        return;
+    HWND self = m_hWnd;
+    SendMessage(WM_PAINT);
+    CWnd* w = FromHandle(self);
+    if (w == this && !m_updateRect.IsRectEmpty())
+        ValidateRect(nullptr); // a handler that painted nothing still ends the paint
+    // Messages held back while painting are shown now that the paint is over.
+    for (const std::string& text : vistrel::DeferredReports::TakeAll())
+        vistrel::Backend().MessageBox(FromHandle(self), text, "", MB_OK | MB_ICONEXCLAMATION);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CWnd: timers
+
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void*)
+{
+    if (!m_hWnd)
+        return 0;
+    auto& s = Sys();
+    nElapse = std::max<UINT>(nElapse, 10); // USER_TIMER_MINIMUM
+    uint64_t due = vistrel::Backend().TickCount() + nElapse;
+    for (auto& t : s.timers) {
+        if (t.hwnd == m_hWnd && t.id == nIDEvent) {
+            t.elapse = nElapse;
+            t.due = due;
+            t.order = ++s.timerOrder;
+            return nIDEvent;
+        }
+    }
+    s.timers.push_back({m_hWnd, nIDEvent, nElapse, due, ++s.timerOrder});
+    return nIDEvent ? nIDEvent : 1;
+}
+
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent)
+{
+    auto& s = Sys();
+    size_t n = std::erase_if(
+        s.timers, [&](const vistrel::TimerEntry& t) { return t.hwnd == m_hWnd && t.id == nIDEvent; });
+    // A WM_TIMER already queued for it is dropped too, as Windows does.
+    std::erase_if(s.queue, [&](const MSG& m) {
+        return m.hwnd == m_hWnd && m.message == WM_TIMER && m.wParam == nIDEvent;
+    });
+    return n ? TRUE : FALSE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CWnd: capture and focus
+
+CWnd* CWnd::SetCapture()
+{
+    auto& s = Sys();
+    CWnd* old = FromHandle(s.capture);
+    if (s.capture == m_hWnd)
+        return old;
+    s.capture = m_hWnd;
+    if (old)
+        old->SendMessage(WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(m_hWnd));
+    vistrel::Backend().CaptureChanged(this);
+    return old;
+}
+
+CWnd* CWnd::GetCapture()
+{
+    return FromHandle(Sys().capture);
+}
+
+CWnd* CWnd::SetFocus()
+{
+    auto& s = Sys();
+    CWnd* old = FromHandle(s.focus);
+    if (!m_hWnd || old == this)
+        return old;
+    HWND oldH = s.focus;
+    s.focus = m_hWnd;
+    if (old)
+        old->SendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(m_hWnd), 0);
+    if (s.focus == m_hWnd)
+        SendMessage(WM_SETFOCUS, reinterpret_cast<WPARAM>(oldH), 0);
+    return old;
+}
+
+CWnd* CWnd::GetFocus()
+{
+    return FromHandle(Sys().focus);
+}
+
+CWnd* CWnd::SetActiveWindow()
+{
+    CWnd* old = FromHandle(Sys().active);
+    Sys().active = GetTopLevelParent()->m_hWnd;
+    return old;
+}
+
+CWnd* CWnd::GetActiveWindow()
+{
+    return FromHandle(Sys().active);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CWnd: scroll bars
+
+int CWnd::SetScrollPos(int nBar, int nPos, BOOL)
+{
+    if (nBar != SB_HORZ && nBar != SB_VERT)
+        return 0;
+    auto& sb = m_scroll[nBar];
+    int old = sb.nPos;
+    sb.nPos = std::clamp(nPos, sb.nMin, std::max(sb.nMin, sb.nMax));
+    return old;
+}
+
+int CWnd::GetScrollPos(int nBar) const
+{
+    return (nBar == SB_HORZ || nBar == SB_VERT) ? m_scroll[nBar].nPos : 0;
+}
+
+void CWnd::SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL)
+{
+    if (nBar != SB_HORZ && nBar != SB_VERT)
+        return;
+    auto& sb = m_scroll[nBar];
+    sb.nMin = nMinPos;
+    sb.nMax = std::max(nMinPos, nMaxPos);
+    sb.nPos = std::clamp(sb.nPos, sb.nMin, sb.nMax);
+}
+
+void CWnd::GetScrollRange(int nBar, LPINT lpMinPos, LPINT lpMaxPos) const
+{
+    if (nBar != SB_HORZ && nBar != SB_VERT)
+        return;
+    *lpMinPos = m_scroll[nBar].nMin;
+    *lpMaxPos = m_scroll[nBar].nMax;
+}
+
+void CWnd::ShowScrollBar(UINT nBar, BOOL bShow)
+{
+    if (nBar == SB_HORZ || nBar == SB_BOTH)
+        m_scroll[SB_HORZ].bShown = bShow;
+    if (nBar == SB_VERT || nBar == SB_BOTH)
+        m_scroll[SB_VERT].bShown = bShow;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Free functions
+
+CWnd* AfxGetMainWnd()
+{
+    return Sys().mainWnd;
+}
+
+void AfxSetMainWnd(CWnd* pWnd)
+{
+    Sys().mainWnd = pWnd;
+}
+
+BOOL ReleaseCapture()
+{
+    auto& s = Sys();
+    CWnd* old = CWnd::FromHandle(s.capture);
+    s.capture = nullptr;
+    if (old) {
+        old->SendMessage(WM_CAPTURECHANGED, 0, 0);
+        vistrel::Backend().CaptureChanged(nullptr);
+    }
+    return TRUE;
+}
+
+short GetKeyState(int nVirtKey)
+{
+    if (nVirtKey < 0 || nVirtKey > 255)
+        return 0;
+    return Sys().keys[nVirtKey] ? short(0x8000) : 0;
+}
+
+DWORD GetTickCount()
+{
+    return vistrel::Now();
+}
+
+UINT GetDoubleClickTime()
+{
+    return 500;
+}
+
+BOOL GetCursorPos(LPPOINT lpPoint)
+{
+    *lpPoint = Sys().cursorPos;
+    return TRUE;
+}
+
+namespace vistrel {
+
+std::vector<CWnd*> TopLevelWindows()
+{
+    std::vector<CWnd*> out;
+    for (HWND h : Sys().topLevels)
+        if (CWnd* w = CWnd::FromHandle(h))
+            out.push_back(w);
+    return out;
+}
+
+bool DispatchWithTranslation(const MSG& msg)
+{
+    CWnd* target = CWnd::FromHandle(msg.hwnd);
+    if (!target)
+        return false;
+    MSG m = msg;
+    // The pre-translation chain: the target, then each parent up to its top-level window.
+    std::vector<HWND> chain;
+    for (CWnd* w = target; w; w = WindowSystemAccess::Parent(w))
+        chain.push_back(w->m_hWnd);
+    for (HWND h : chain) {
+        CWnd* w = CWnd::FromHandle(h);
+        if (w && w->PreTranslateMessage(&m))
+            return true;
+    }
+    if (CWnd* t = CWnd::FromHandle(msg.hwnd)) {
+        if (msg.message == WM_PAINT)
+            t->UpdateWindow();
+        else
+            t->SendMessage(msg.message, msg.wParam, msg.lParam);
+    }
+    return false;
+}
+
+bool PumpOneMessage()
+{
+    auto& s = Sys();
+    if (s.queue.empty())
+        return false;
+    MSG m = s.queue.front();
+    s.queue.pop_front();
+    DispatchWithTranslation(m);
+    return true;
+}
+
+void RunIdleUpdate()
+{
+    for (CWnd* w : TopLevelWindows()) {
+        HWND h = w->m_hWnd;
+        if (!w->IsWindowVisible())
+            continue;
+        w->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+        if ((w = CWnd::FromHandle(h)) != nullptr)
+            w->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE);
+    }
+}
+
+int PumpMessages()
+{
+    int n = 0;
+    while (PumpOneMessage())
+        ++n;
+    RunIdleUpdate();
+    return n;
+}
+
+uint64_t NextTimerDue()
+{
+    uint64_t due = UINT64_MAX;
+    for (const auto& t : Sys().timers)
+        due = std::min(due, t.due);
+    return due;
+}
+
+void FireDueTimers()
+{
+    auto& s = Sys();
+    uint64_t now = Backend().TickCount();
+    for (;;) {
+        // The earliest due timer first; a handler may kill or re-arm any timer.
+        TimerEntry* next = nullptr;
+        for (auto& t : s.timers)
+            if (t.due <= now && (!next || t.due < next->due || (t.due == next->due && t.order < next->order)))
+                next = &t;
+        if (!next)
+            return;
+        HWND h = next->hwnd;
+        UINT_PTR id = next->id;
+        // Re-arm from now: missed periods do not pile up (Windows coalesces WM_TIMER).
+        next->due = now + next->elapse;
+        next->order = ++s.timerOrder;
+        if (CWnd::FromHandle(h))
+            DispatchWithTranslation(MSG{h, WM_TIMER, id, 0, DWORD(now), s.cursorPos});
+    }
+}
+
+bool RunModalLoop(bool (*Continue)(void*), void* ctx)
+{
+    if (CWnd::GetCapture())
+        ReleaseCapture();
+    while (Continue(ctx)) {
+        if (PumpOneMessage())
+            continue;
+        RunIdleUpdate();
+        if (!Continue(ctx))
+            break;
+        if (!Backend().WaitForEvents())
+            return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input
+
+namespace {
+
+UINT MouseKeyFlags()
+{
+    auto& k = Sys().keys;
+    UINT f = 0;
+    if (k[VK_LBUTTON])
+        f |= MK_LBUTTON;
+    if (k[VK_RBUTTON])
+        f |= MK_RBUTTON;
+    if (k[VK_MBUTTON])
+        f |= MK_MBUTTON;
+    if (k[VK_SHIFT])
+        f |= MK_SHIFT;
+    if (k[VK_CONTROL])
+        f |= MK_CONTROL;
+    return f;
+}
+
+// Sends WM_SETCURSOR to the window under the pointer when no window holds the capture.
+void SetCursorFor(CWnd* w, UINT mouseMsg)
+{
+    if (!w || CWnd::GetCapture())
+        return;
+    w->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(w->m_hWnd), MAKELPARAM(HTCLIENT, int(mouseMsg)));
+}
+
+void PostMouse(UINT msg, POINT screen)
+{
+    auto& s = Sys();
+    s.cursorPos = screen;
+    CWnd* target = CWnd::GetCapture();
+    if (!target)
+        target = CWnd::WindowFromPoint(screen);
+    if (!target)
+        return;
+    SetCursorFor(target, msg);
+    if (!CWnd::FromHandle(target->m_hWnd))
+        return;
+    CPoint client = screen;
+    target->ScreenToClient(&client);
+    s.queue.push_back(MSG{target->m_hWnd, msg, MouseKeyFlags(), MAKELPARAM(client.x, client.y), Now(), screen});
+    PumpMessages();
+}
+
+UINT ButtonVk(MouseButton b)
+{
+    return b == MouseButton::Left ? VK_LBUTTON : b == MouseButton::Right ? VK_RBUTTON : VK_MBUTTON;
+}
+
+UINT ButtonDownMsg(MouseButton b)
+{
+    return b == MouseButton::Left ? WM_LBUTTONDOWN : b == MouseButton::Right ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+}
+
+}  // namespace
+
+void InputMouseMove(POINT screen)
+{
+    PostMouse(WM_MOUSEMOVE, screen);
+}
+
+void InputMouseDown(MouseButton b, POINT screen)
+{
+    auto& s = Sys();
+    s.keys[ButtonVk(b)] = true;
+    UINT msg = ButtonDownMsg(b);
+    CWnd* target = CWnd::GetCapture();
+    if (!target)
+        target = CWnd::WindowFromPoint(screen);
+    // A second press of the same button on the same window, soon enough and near enough, is a double
+    // click for windows whose class asks for them; the press after it starts a new sequence.
+    uint64_t now = Backend().TickCount();
+    if (target && s.lastDownValid && s.lastDownWnd == target->m_hWnd && s.lastDownMsg == msg &&
+        now - s.lastDownTime <= GetDoubleClickTime() && std::abs(screen.x - s.lastDownPt.x) <= 2 &&
+        std::abs(screen.y - s.lastDownPt.y) <= 2 && (WindowSystemAccess::ClassStyle(target) & CS_DBLCLKS)) {
+        s.lastDownValid = false;
+        PostMouse(msg + 2, screen);
+        return;
+    }
+    s.lastDownValid = target != nullptr;
+    s.lastDownWnd = target ? target->m_hWnd : nullptr;
+    s.lastDownMsg = msg;
+    s.lastDownTime = now;
+    s.lastDownPt = screen;
+    PostMouse(msg, screen);
+}
+
+void InputMouseUp(MouseButton b, POINT screen)
+{
+    Sys().keys[ButtonVk(b)] = false;
+    PostMouse(ButtonDownMsg(b) + 1, screen);
+}
+
+void InputMouseWheel(int delta, POINT screen)
+{
+    auto& s = Sys();
+    s.cursorPos = screen;
+    // The wheel goes to the focused window, as on Windows of that era.
+    CWnd* target = CWnd::GetFocus();
+    if (!target)
+        target = CWnd::WindowFromPoint(screen);
+    if (!target)
+        return;
+    s.queue.push_back(MSG{target->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(int(MouseKeyFlags()), delta),
+                          MAKELPARAM(screen.x, screen.y), Now(), screen});
+    PumpMessages();
+}
+
+void InputKeyDown(UINT vk, UINT ch)
+{
+    auto& s = Sys();
+    PumpMessages();
+    bool repeat = vk < 256 && s.keys[vk];
+    if (vk < 256)
+        s.keys[vk] = true;
+    CWnd* target = CWnd::GetFocus();
+    if (!target) {
+        CWnd* active = CWnd::GetActiveWindow();
+        target = active ? active : AfxGetMainWnd();
+    }
+    if (!target)
+        return;
+    bool alt = s.keys[VK_MENU];
+    LPARAM lp = LPARAM(1) | (repeat ? LPARAM(1) << 30 : 0);
+    HWND h = target->m_hWnd;
+    // An accelerator or dialog key eats the key; otherwise the character follows, as TranslateMessage
+    // would add it. Ctrl+letter keys carry no character here.
+    bool eaten = DispatchWithTranslation(MSG{h, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, lp, Now(), s.cursorPos});
+    if (!eaten && ch && !s.keys[VK_CONTROL] && CWnd::FromHandle(h))
+        DispatchWithTranslation(MSG{h, alt ? WM_SYSCHAR : WM_CHAR, ch, lp, Now(), s.cursorPos});
+    PumpMessages();
+}
+
+void InputKeyUp(UINT vk)
+{
+    auto& s = Sys();
+    if (vk < 256)
+        s.keys[vk] = false;
+    CWnd* target = CWnd::GetFocus();
+    if (!target)
+        return;
+    s.queue.push_back(MSG{target->m_hWnd, s.keys[VK_MENU] ? WM_SYSKEYUP : WM_KEYUP, vk,
+                          LPARAM(1) | (LPARAM(3) << 30), Now(), s.cursorPos});
+    PumpMessages();
+}
+
+void ResetInputState()
+{
+    auto& s = Sys();
+    std::fill(std::begin(s.keys), std::end(s.keys), false);
+    s.lastDownValid = false;
+}
+
+}  // namespace vistrel

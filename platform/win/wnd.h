@@ -1,0 +1,289 @@
+#pragma once
+// The window model: a tree of windows with rectangles, styles, text, visibility, enabled state and
+// control ids, fed with Win32-numbered messages through message maps. Input, timers, capture and focus
+// follow Win32's rules; a backend (headless or GTK) supplies the clock, native surfaces and modal answers.
+
+#include "platform/win/cmd_target.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct HWND__;
+using HWND = HWND__*;
+struct HCURSOR__;
+using HCURSOR = HCURSOR__*;
+struct HMENU__;
+using HMENU = HMENU__*;
+struct HACCEL__;
+using HACCEL = HACCEL__*;
+
+class CCreateContext;
+namespace vistrel {
+class WindowSystemAccess;
+}
+
+using LPRECT = RECT*;
+using LPCRECT = const RECT*;
+using LPPOINT = POINT*;
+using LPINT = int*;
+
+struct MSG {
+    HWND hwnd = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    DWORD time = 0;
+    POINT pt{0, 0};
+};
+
+struct CREATESTRUCT {
+    void* lpCreateParams = nullptr; // the creation context, when there is one
+    HMENU hMenu = nullptr;
+    HWND hwndParent = nullptr;
+    int cy = 0;
+    int cx = 0;
+    int y = 0;
+    int x = 0;
+    LONG style = 0;
+    std::string lpszName;
+    std::string lpszClass;
+    DWORD dwExStyle = 0;
+};
+using LPCREATESTRUCT = CREATESTRUCT*;
+
+struct NMHDR {
+    HWND hwndFrom = nullptr;
+    UINT_PTR idFrom = 0;
+    UINT code = 0;
+};
+using LPNMHDR = NMHDR*;
+
+// Registers a window class style (CS_DBLCLKS, ...) and cursor under a generated name, as the class
+// library's AfxRegisterWndClass does.
+const char* AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, void* hbrBackground = nullptr,
+                                void* hIcon = nullptr);
+
+class CWnd : public CCmdTarget {
+public:
+    CWnd();
+    ~CWnd() override;
+
+    HWND m_hWnd = nullptr;
+    HWND GetSafeHwnd() const { return this ? m_hWnd : nullptr; }
+    operator HWND() const { return m_hWnd; }
+
+    // The window object of a live handle, or null for null, unknown or destroyed handles.
+    static CWnd* FromHandle(HWND hWnd);
+    static CWnd* FromHandlePermanent(HWND hWnd) { return FromHandle(hWnd); }
+
+    // Creation. A child's rectangle is in its parent's client coordinates, a top-level window's in
+    // screen coordinates.
+    virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                        CWnd* pParentWnd, UINT nID, CCreateContext* pContext = nullptr);
+    BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                  CWnd* pParentWnd, UINT nID, void* lpParam = nullptr);
+    virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
+    virtual BOOL DestroyWindow();
+    virtual void PostNcDestroy() {}
+
+    // Messages.
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL bDeep = TRUE);
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+    LRESULT Default();
+    const MSG* GetCurrentMessage() const { return &m_currentMsg; }
+
+    // Tree and ids.
+    CWnd* GetParent() const;
+    CWnd* GetOwner() const { return m_pOwner ? m_pOwner : GetParent(); }
+    void SetOwner(CWnd* pOwner) { m_pOwner = pOwner; }
+    CWnd* GetTopLevelParent() const;
+    class CFrameWnd* GetParentFrame() const;
+    CWnd* SetParent(CWnd* pWndNewParent);
+    CWnd* GetDlgItem(int nID) const;
+    int GetDlgCtrlID() const { return int(m_nID); }
+    int SetDlgCtrlID(int nID);
+    BOOL IsChild(const CWnd* pWnd) const;
+    CWnd* GetWindow(UINT nCmd) const;
+    const std::vector<CWnd*>& Children() const { return m_children; }
+    CWnd* GetDescendantWindow(int nID, BOOL bOnlyPerm = FALSE) const;
+
+    // Geometry.
+    void GetWindowRect(LPRECT lpRect) const;
+    void GetClientRect(LPRECT lpRect) const;
+    void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
+    void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE);
+    BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
+    void ClientToScreen(LPPOINT lpPoint) const;
+    void ClientToScreen(LPRECT lpRect) const;
+    void ScreenToClient(LPPOINT lpPoint) const;
+    void ScreenToClient(LPRECT lpRect) const;
+    static CWnd* WindowFromPoint(POINT point);
+    CWnd* ChildWindowFromPoint(POINT point) const;
+
+    // Style, text, visibility, enabled state.
+    DWORD GetStyle() const { return m_dwStyle; }
+    DWORD GetExStyle() const { return m_dwExStyle; }
+    BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
+    BOOL ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
+    UINT GetClassStyle() const { return m_classStyle; }
+    BOOL ShowWindow(int nCmdShow);
+    BOOL IsWindowVisible() const;
+    BOOL EnableWindow(BOOL bEnable = TRUE);
+    BOOL IsWindowEnabled() const { return (m_dwStyle & WS_DISABLED) == 0; }
+    void SetWindowText(LPCTSTR lpszString);
+    void SetWindowText(const std::string& text) { SetWindowText(text.c_str()); }
+    std::string GetWindowText() const { return m_text; }
+    int GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const;
+    int GetWindowTextLength() const { return int(m_text.size()); }
+    void SetDlgItemText(int nID, LPCTSTR lpszString);
+    std::string GetDlgItemText(int nID) const;
+    void SetDlgItemInt(int nID, UINT nValue, BOOL bSigned = TRUE);
+    UINT GetDlgItemInt(int nID, BOOL* lpTrans = nullptr, BOOL bSigned = TRUE) const;
+    void CheckDlgButton(int nIDButton, UINT nCheck);
+    UINT IsDlgButtonChecked(int nIDButton) const;
+
+    // Painting: the update area is the union of invalidated rectangles in client coordinates.
+    void Invalidate(BOOL bErase = TRUE);
+    void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
+    void ValidateRect(LPCRECT lpRect);
+    BOOL GetUpdateRect(LPRECT lpRect, BOOL bErase = FALSE) const;
+    void UpdateWindow();
+    void RedrawWindow() { Invalidate(); UpdateWindow(); }
+    BOOL NeedsErase() const { return m_bEraseOnPaint; }
+
+    // Timers on the backend's clock; restarting an id re-arms it.
+    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, void* lpfnTimer = nullptr);
+    BOOL KillTimer(UINT_PTR nIDEvent);
+
+    // Capture and focus.
+    CWnd* SetCapture();
+    static CWnd* GetCapture();
+    CWnd* SetFocus();
+    static CWnd* GetFocus();
+    CWnd* SetActiveWindow();
+    static CWnd* GetActiveWindow();
+
+    // Scroll bars kept by the window (WS_HSCROLL / WS_VSCROLL).
+    int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE);
+    int GetScrollPos(int nBar) const;
+    void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE);
+    void GetScrollRange(int nBar, LPINT lpMinPos, LPINT lpMaxPos) const;
+    void ShowScrollBar(UINT nBar, BOOL bShow = TRUE);
+
+    // Default handlers; derived classes name them in their message maps.
+    int OnCreate(LPCREATESTRUCT) { return int(Default()); }
+    void OnDestroy() { Default(); }
+    void OnClose() { Default(); }
+    void OnSize(UINT, int, int) { Default(); }
+    void OnPaint() { Default(); }
+    BOOL OnEraseBkgnd(CDC*) { return BOOL(Default()); }
+    void OnTimer(UINT_PTR) { Default(); }
+    void OnMouseMove(UINT, CPoint) { Default(); }
+    void OnLButtonDown(UINT, CPoint) { Default(); }
+    void OnLButtonUp(UINT, CPoint) { Default(); }
+    void OnLButtonDblClk(UINT, CPoint) { Default(); }
+    void OnRButtonDown(UINT, CPoint) { Default(); }
+    void OnRButtonUp(UINT, CPoint) { Default(); }
+    BOOL OnMouseWheel(UINT, short, CPoint) { return BOOL(Default()); }
+    void OnKeyDown(UINT, UINT, UINT) { Default(); }
+    void OnKeyUp(UINT, UINT, UINT) { Default(); }
+    void OnChar(UINT, UINT, UINT) { Default(); }
+    BOOL OnSetCursor(CWnd*, UINT, UINT) { return BOOL(Default()); }
+    void OnSetFocus(CWnd*) { Default(); }
+    void OnKillFocus(CWnd*) { Default(); }
+    void OnCaptureChanged(CWnd*) { Default(); }
+    void OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
+    void OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
+    void OnContextMenu(CWnd*, CPoint) { Default(); }
+    UINT OnGetDlgCode() { return UINT(Default()); }
+
+    // WM_COMMAND and WM_NOTIFY routing.
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+
+    // Backend-private data of the native window (a GTK widget, a headless surface).
+    void* m_pNative = nullptr;
+
+    DECLARE_MESSAGE_MAP()
+
+protected:
+    friend class vistrel::WindowSystemAccess;
+
+    void Attach(CWnd* parent, const CREATESTRUCT& cs);
+    void DestroyTree();
+
+    UINT m_nID = 0;
+    DWORD m_dwStyle = 0;
+    DWORD m_dwExStyle = 0;
+    UINT m_classStyle = 0;
+    HCURSOR m_hClassCursor = nullptr;
+    std::string m_className;
+    std::string m_text;
+    CRect m_rect;              // window rectangle in parent client (child) or screen (top level) coordinates
+    CWnd* m_pParent = nullptr; // null for top-level windows
+    CWnd* m_pOwner = nullptr;
+    std::vector<CWnd*> m_children; // bottom of the z-order first
+    CRect m_updateRect;            // client coordinates; empty when nothing is to be painted
+    BOOL m_bEraseOnPaint = FALSE;
+    MSG m_currentMsg;
+    struct ScrollInfo {
+        int nMin = 0, nMax = 100, nPos = 0;
+        BOOL bShown = FALSE;
+    } m_scroll[2];
+};
+
+// Free functions of the window system.
+CWnd* AfxGetMainWnd();
+void AfxSetMainWnd(CWnd* pWnd);
+BOOL ReleaseCapture();
+short GetKeyState(int nVirtKey);
+DWORD GetTickCount();
+UINT GetDoubleClickTime();
+BOOL GetCursorPos(LPPOINT lpPoint);
+HCURSOR SetCursor(HCURSOR hCursor);
+HCURSOR GetCursor();
+
+namespace vistrel {
+
+// Pumps queued messages until the queue is empty, then runs the idle update (WM_IDLEUPDATECMDUI to
+// every descendant of every visible top-level window). Returns the number of messages handled.
+int PumpMessages();
+// Handles one queued message, if any: pre-translation chain, then dispatch.
+bool PumpOneMessage();
+// Sends the idle update-UI message to all top-level windows and their descendants.
+void RunIdleUpdate();
+// Dispatches a message as a message loop would: the pre-translation chain from the target up to its
+// top-level window (accelerators, dialog keys), then WindowProc.
+// Returns true when a pre-translation step consumed the message.
+bool DispatchWithTranslation(const MSG& msg);
+// Fires every timer whose time has come on the backend's clock, earliest first.
+void FireDueTimers();
+// The earliest due time of any timer, or UINT64_MAX when none is armed.
+uint64_t NextTimerDue();
+
+// Input arriving from a backend, in screen coordinates. Mouse input goes to the capturing window, else
+// to the enabled visible window under the pointer; keys go to the focused window after accelerators.
+enum class MouseButton { Left, Right, Middle };
+void InputMouseMove(POINT screen);
+void InputMouseDown(MouseButton b, POINT screen);
+void InputMouseUp(MouseButton b, POINT screen);
+void InputMouseWheel(int delta, POINT screen);
+void InputKeyDown(UINT vk, UINT ch = 0);
+void InputKeyUp(UINT vk);
+// Clears key and button state and the double-click memory (tests start from a clean slate).
+void ResetInputState();
+// Live top-level windows in creation order.
+std::vector<CWnd*> TopLevelWindows();
+
+// A nested message loop for modal states (dialogs, press loops): runs until Continue() turns false.
+// Capture is dropped when the loop begins. Returns false if the backend can deliver no further events
+// while Continue() is still true (the headless backend then ends the loop).
+bool RunModalLoop(bool (*Continue)(void*), void* ctx);
+
+}  // namespace vistrel

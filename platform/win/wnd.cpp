@@ -18,6 +18,7 @@ class WindowSystemAccess {
 public:
     static CRect& Rect(CWnd* w) { return w->m_rect; }
     static CWnd* Parent(CWnd* w) { return w->m_pParent; }
+    static std::vector<CWnd*>& Kids(CWnd* w) { return w->m_children; }
     static UINT ClassStyle(CWnd* w) { return w->m_classStyle; }
     static HCURSOR ClassCursor(CWnd* w) { return w->m_hClassCursor; }
     static void SetCurrentMessage(CWnd* w, const MSG& m) { w->m_currentMsg = m; }
@@ -723,6 +724,12 @@ std::string CWnd::GetDlgItemText(int nID) const
     return c ? c->GetWindowText() : std::string();
 }
 
+int CWnd::GetDlgItemText(int nID, CString& rString) const
+{
+    rString = CString(GetDlgItemText(nID));
+    return rString.GetLength();
+}
+
 void CWnd::SetDlgItemInt(int nID, UINT nValue, BOOL bSigned)
 {
     char buf[32];
@@ -1003,6 +1010,16 @@ BOOL GetCursorPos(LPPOINT lpPoint)
 }
 
 namespace vistrel {
+
+void MoveBefore(CWnd* w, CWnd* sibling)
+{
+    CWnd* parent = w ? WindowSystemAccess::Parent(w) : nullptr;
+    if (!parent || !sibling || WindowSystemAccess::Parent(sibling) != parent || w == sibling)
+        return;
+    auto& kids = WindowSystemAccess::Kids(parent);
+    std::erase(kids, w);
+    kids.insert(std::find(kids.begin(), kids.end(), sibling), w);
+}
 
 std::vector<CWnd*> TopLevelWindows()
 {

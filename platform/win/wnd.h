@@ -3,6 +3,7 @@
 // control ids, fed with Win32-numbered messages through message maps. Input, timers, capture and focus
 // follow Win32's rules; a backend (headless or GTK) supplies the clock, native surfaces and modal answers.
 
+#include "platform/base/cstring.h"
 #include "platform/win/cmd_target.h"
 
 #include <cstdint>
@@ -27,6 +28,7 @@ using LPRECT = RECT*;
 using LPCRECT = const RECT*;
 using LPPOINT = POINT*;
 using LPINT = int*;
+using DWORD_PTR = uintptr_t;
 
 struct MSG {
     HWND hwnd = nullptr;
@@ -138,10 +140,12 @@ public:
     void SetWindowText(LPCTSTR lpszString);
     void SetWindowText(const std::string& text) { SetWindowText(text.c_str()); }
     std::string GetWindowText() const { return m_text; }
+    void GetWindowText(CString& rString) const { rString = CString(m_text); }
     int GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const;
     int GetWindowTextLength() const { return int(m_text.size()); }
     void SetDlgItemText(int nID, LPCTSTR lpszString);
     std::string GetDlgItemText(int nID) const;
+    int GetDlgItemText(int nID, CString& rString) const;
     void SetDlgItemInt(int nID, UINT nValue, BOOL bSigned = TRUE);
     UINT GetDlgItemInt(int nID, BOOL* lpTrans = nullptr, BOOL bSigned = TRUE) const;
     void CheckDlgButton(int nIDButton, UINT nCheck);
@@ -278,6 +282,8 @@ void InputKeyDown(UINT vk, UINT ch = 0);
 void InputKeyUp(UINT vk);
 // Clears key and button state and the double-click memory (tests start from a clean slate).
 void ResetInputState();
+// Moves w in its parent's z-order to just below sibling (before it in the child list).
+void MoveBefore(CWnd* w, CWnd* sibling);
 // Live top-level windows in creation order.
 std::vector<CWnd*> TopLevelWindows();
 

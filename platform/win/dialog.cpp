@@ -1,0 +1,580 @@
+#include "platform/win/dialog.h"
+
+#include "platform/base/number_text.h"
+#include "platform/win/window_backend.h"
+
+#include <cerrno>
+#include <cfloat>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+// ---------------------------------------------------------------------------------------------
+// Templates
+
+namespace vistrel {
+
+namespace {
+
+std::map<UINT, const DialogTemplate*>& Templates()
+{
+    static auto* t = new std::map<UINT, const DialogTemplate*>;
+    return *t;
+}
+
+}  // namespace
+
+void RegisterDialogTemplate(const DialogTemplate* dialogTemplate)
+{
+    if (dialogTemplate)
+        Templates()[dialogTemplate->id] = dialogTemplate;
+}
+
+const DialogTemplate* FindDialogTemplate(UINT id)
+{
+    auto it = Templates().find(id);
+    return it == Templates().end() ? nullptr : it->second;
+}
+
+CSize DialogBaseUnits(const std::string&, int pointSize)
+{
+    // FIXME: measure the dialog font once fonts are available; these are the metrics of the classic
+    // 8-point dialog font (6 x 13) scaled with the point size at 96 pixels per inch.
+    if (pointSize <= 0)
+        pointSize = 8;
+    return CSize((pointSize * 6 + 4) / 8, (pointSize * 13 + 4) / 8);
+}
+
+}  // namespace vistrel
+
+// ---------------------------------------------------------------------------------------------
+// Message boxes
+
+int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
+{
+    CWnd* owner = AfxGetMainWnd();
+    if (CWnd::GetCapture())
+        ReleaseCapture();
+    return vistrel::Backend().MessageBox(owner, lpszText ? lpszText : "", "", nType);
+}
+
+int AfxMessageBox(const CString& text, UINT nType, UINT nIDHelp)
+{
+    return AfxMessageBox(text.c_str(), nType, nIDHelp);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Data exchange
+
+namespace {
+
+struct DataExchangeFailure {};
+
+std::string Replace12(std::string msg, const std::string& a, const std::string& b)
+{
+    auto at = msg.find("%1");
+    if (at != std::string::npos)
+        msg.replace(at, 2, a);
+    at = msg.find("%2");
+    if (at != std::string::npos)
+        msg.replace(at, 2, b);
+    return msg;
+}
+
+std::string Trimmed(const std::string& s)
+{
+    size_t a = s.find_first_not_of(" \t");
+    if (a == std::string::npos)
+        return "";
+    size_t b = s.find_last_not_of(" \t");
+    return s.substr(a, b - a + 1);
+}
+
+// Whole-text integer parse: optional sign, digits, nothing else but surrounding white space.
+bool ParseInteger(const std::string& text, long long& out, bool allowSign)
+{
+    std::string t = Trimmed(text);
+    const char* p = t.c_str();
+    if (*p == 0)
+        return false;
+    if (!allowSign && *p == '-')
+        return false;
+    if (*p == '+')
+        ++p;
+    auto [end, ec] = std::from_chars(p, t.c_str() + t.size(), out);
+    return ec == std::errc() && end == t.c_str() + t.size();
+}
+
+bool ParseReal(const std::string& text, double& out)
+{
+    std::string t = Trimmed(text);
+    const char* p = t.c_str();
+    if (*p == '+')
+        ++p;
+    if (*p == 0)
+        return false;
+    auto [end, ec] = std::from_chars(p, t.c_str() + t.size(), out, std::chars_format::general);
+    return ec == std::errc() && end == t.c_str() + t.size() && std::isfinite(out);
+}
+
+std::string RealText(double v, int digits)
+{
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
+    return std::string(buf, r.ptr);
+}
+
+template <typename T>
+void ExchangeInteger(CDataExchange* pDX, int nIDC, T& value, bool isSigned)
+{
+    CWnd* ctl = pDX->PrepareEditCtrl(nIDC);
+    if (!ctl)
+        return;
+    if (pDX->m_bSaveAndValidate) {
+        long long v = 0;
+        bool ok = ParseInteger(ctl->GetWindowText(), v, isSigned);
+        ok = ok && v >= (long long)std::numeric_limits<T>::min() && v <= (long long)std::numeric_limits<T>::max();
+        if (!ok) {
+            AfxMessageBox(isSigned ? "Please enter an integer." : "Please enter a positive integer.",
+                          MB_OK | MB_ICONEXCLAMATION);
+            pDX->Fail();
+        }
+        value = T(v);
+    } else {
+        ctl->SetWindowText(vistrel::FormatInt((long long)value));
+    }
+}
+
+template <typename T>
+void ExchangeReal(CDataExchange* pDX, int nIDC, T& value, int digits)
+{
+    CWnd* ctl = pDX->PrepareEditCtrl(nIDC);
+    if (!ctl)
+        return;
+    if (pDX->m_bSaveAndValidate) {
+        double v = 0;
+        bool ok = ParseReal(ctl->GetWindowText(), v);
+        if (ok && sizeof(T) == sizeof(float) && std::fabs(v) > FLT_MAX)
+            ok = false;
+        if (!ok) {
+            AfxMessageBox("Please enter a number.", MB_OK | MB_ICONEXCLAMATION);
+            pDX->Fail();
+        }
+        value = T(v);
+    } else {
+        ctl->SetWindowText(RealText(double(value), digits));
+    }
+}
+
+template <typename T>
+void ValidateRange(CDataExchange* pDX, T value, T minVal, T maxVal, const char* message, std::string lo,
+                   std::string hi)
+{
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    if (value < minVal || value > maxVal) {
+        AfxMessageBox(Replace12(message, lo, hi).c_str(), MB_OK | MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
+}
+
+}  // namespace
+
+CWnd* CDataExchange::PrepareCtrl(int nIDC)
+{
+    m_pLastCtrl = m_pDlgWnd ? m_pDlgWnd->GetDlgItem(nIDC) : nullptr;
+    m_bEditLastControl = FALSE;
+    return m_pLastCtrl;
+}
+
+CWnd* CDataExchange::PrepareEditCtrl(int nIDC)
+{
+    CWnd* c = PrepareCtrl(nIDC);
+    m_bEditLastControl = TRUE;
+    return c;
+}
+
+void CDataExchange::Fail()
+{
+    if (m_bSaveAndValidate && m_pLastCtrl && CWnd::FromHandle(m_pLastCtrl->m_hWnd)) {
+        m_pLastCtrl->SetFocus();
+        if (m_bEditLastControl)
+            m_pLastCtrl->SendMessage(EM_SETSEL, 0, -1);
+    }
+    throw DataExchangeFailure{};
+}
+
+void DDX_Text(CDataExchange* pDX, int nIDC, CString& value)
+{
+    CWnd* ctl = pDX->PrepareEditCtrl(nIDC);
+    if (!ctl)
+        return;
+    if (pDX->m_bSaveAndValidate)
+        ctl->GetWindowText(value);
+    else
+        ctl->SetWindowText(value.c_str());
+}
+
+void DDX_Text(CDataExchange* pDX, int nIDC, std::string& value)
+{
+    CWnd* ctl = pDX->PrepareEditCtrl(nIDC);
+    if (!ctl)
+        return;
+    if (pDX->m_bSaveAndValidate)
+        value = ctl->GetWindowText();
+    else
+        ctl->SetWindowText(value.c_str());
+}
+
+void DDX_Text(CDataExchange* pDX, int nIDC, int& value) { ExchangeInteger(pDX, nIDC, value, true); }
+void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value) { ExchangeInteger(pDX, nIDC, value, false); }
+void DDX_Text(CDataExchange* pDX, int nIDC, long& value) { ExchangeInteger(pDX, nIDC, value, true); }
+void DDX_Text(CDataExchange* pDX, int nIDC, BYTE& value) { ExchangeInteger(pDX, nIDC, value, false); }
+void DDX_Text(CDataExchange* pDX, int nIDC, short& value) { ExchangeInteger(pDX, nIDC, value, true); }
+void DDX_Text(CDataExchange* pDX, int nIDC, float& value) { ExchangeReal(pDX, nIDC, value, FLT_DIG); }
+void DDX_Text(CDataExchange* pDX, int nIDC, double& value) { ExchangeReal(pDX, nIDC, value, DBL_DIG); }
+
+void DDX_Check(CDataExchange* pDX, int nIDC, int& value)
+{
+    CWnd* ctl = pDX->PrepareCtrl(nIDC);
+    if (!ctl)
+        return;
+    if (pDX->m_bSaveAndValidate)
+        value = int(ctl->SendMessage(BM_GETCHECK));
+    else
+        ctl->SendMessage(BM_SETCHECK, WPARAM(value));
+}
+
+void DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
+{
+    CWnd* first = pDX->PrepareCtrl(nIDC);
+    if (!first || !first->GetParent())
+        return;
+    const auto& sib = first->GetParent()->Children();
+    auto it = std::find(sib.begin(), sib.end(), first);
+    if (pDX->m_bSaveAndValidate)
+        value = -1;
+    int index = 0;
+    for (; it != sib.end(); ++it) {
+        if (it != std::find(sib.begin(), sib.end(), first) && ((*it)->GetStyle() & WS_GROUP))
+            break;
+        auto* b = dynamic_cast<CButton*>(*it);
+        if (!b || (b->ButtonType() != BS_AUTORADIOBUTTON && b->ButtonType() != BS_RADIOBUTTON))
+            continue;
+        if (pDX->m_bSaveAndValidate) {
+            if (b->GetCheck() == BST_CHECKED)
+                value = index;
+        } else {
+            b->SetCheck(index == value ? BST_CHECKED : BST_UNCHECKED);
+        }
+        ++index;
+    }
+}
+
+void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index)
+{
+    CWnd* ctl = pDX->PrepareCtrl(nIDC);
+    if (!ctl)
+        return;
+    if (pDX->m_bSaveAndValidate)
+        index = int(ctl->SendMessage(CB_GETCURSEL));
+    else
+        ctl->SendMessage(CB_SETCURSEL, WPARAM(index));
+}
+
+void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
+{
+    CWnd* ctl = pDX->PrepareCtrl(nIDC);
+    auto* cb = dynamic_cast<CComboBox*>(ctl);
+    if (!cb)
+        return;
+    if (pDX->m_bSaveAndValidate) {
+        cb->GetWindowText(value);
+    } else if (cb->SelectString(-1, value.c_str()) == int(CB_ERR)) {
+        cb->SetWindowText(value.c_str());
+    }
+}
+
+void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
+{
+    if (rControl.m_hWnd)
+        return;
+    auto* dlg = dynamic_cast<CDialog*>(pDX->m_pDlgWnd);
+    CWnd* existing = pDX->PrepareCtrl(nIDC);
+    if (!existing) {
+        pDX->Fail();
+    }
+    // The member object takes the control's place: same class, text, style, rectangle and id.
+    CRect r;
+    existing->GetWindowRect(&r);
+    existing->GetParent()->ScreenToClient(&r);
+    const std::string text = existing->GetWindowText();
+    const DWORD style = existing->GetStyle();
+    CWnd* parent = existing->GetParent();
+    CWnd* after = existing->GetWindow(2 /* GW_HWNDNEXT */);
+    int check = existing->SendMessage(BM_GETCHECK) != 0 ? int(existing->SendMessage(BM_GETCHECK)) : 0;
+    std::string cls = dynamic_cast<CButton*>(existing)   ? "BUTTON"
+                      : dynamic_cast<CEdit*>(existing)    ? "EDIT"
+                      : dynamic_cast<CStatic*>(existing)  ? "STATIC"
+                      : dynamic_cast<CComboBox*>(existing) ? "COMBOBOX"
+                                                           : "";
+    existing->DestroyWindow();
+    if (dlg)
+        std::erase_if(dlg->m_ownedControls, [existing](const std::unique_ptr<CWnd>& p) { return p.get() == existing; });
+    rControl.CreateEx(0, cls.c_str(), text.c_str(), style, r, parent, UINT(nIDC));
+    if (after)
+        vistrel::MoveBefore(&rControl, after);
+    if (check)
+        rControl.SendMessage(BM_SETCHECK, WPARAM(check));
+}
+
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal)
+{
+    ValidateRange(pDX, value, minVal, maxVal, "Please enter an integer between %1 and %2.", vistrel::FormatInt(minVal),
+                  vistrel::FormatInt(maxVal));
+}
+void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal)
+{
+    ValidateRange(pDX, value, minVal, maxVal, "Please enter a positive integer between %1 and %2.",
+                  vistrel::FormatInt(minVal), vistrel::FormatInt(maxVal));
+}
+void DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal)
+{
+    ValidateRange(pDX, value, minVal, maxVal, "Please enter an integer between %1 and %2.", vistrel::FormatInt(minVal),
+                  vistrel::FormatInt(maxVal));
+}
+void DDV_MinMaxDWord(CDataExchange* pDX, DWORD value, DWORD minVal, DWORD maxVal)
+{
+    ValidateRange(pDX, value, minVal, maxVal, "Please enter a positive integer between %1 and %2.",
+                  vistrel::FormatInt(minVal), vistrel::FormatInt(maxVal));
+}
+void DDV_MinMaxByte(CDataExchange* pDX, BYTE value, BYTE minVal, BYTE maxVal)
+{
+    ValidateRange(pDX, value, minVal, maxVal, "Please enter a positive integer between %1 and %2.",
+                  vistrel::FormatInt(minVal), vistrel::FormatInt(maxVal));
+}
+void DDV_MinMaxShort(CDataExchange* pDX, short value, short minVal, short maxVal)
+{
+    ValidateRange(pDX, value, minVal, maxVal, "Please enter an integer between %1 and %2.", vistrel::FormatInt(minVal),
+                  vistrel::FormatInt(maxVal));
+}
+void DDV_MinMaxFloat(CDataExchange* pDX, float const& value, float minVal, float maxVal)
+{
+    ValidateRange(pDX, value, minVal, maxVal, "Please enter a number between %1 and %2.", RealText(minVal, FLT_DIG),
+                  RealText(maxVal, FLT_DIG));
+}
+void DDV_MinMaxDouble(CDataExchange* pDX, double const& value, double minVal, double maxVal)
+{
+    ValidateRange(pDX, value, minVal, maxVal, "Please enter a number between %1 and %2.", RealText(minVal, DBL_DIG),
+                  RealText(maxVal, DBL_DIG));
+}
+void DDV_MaxChars(CDataExchange* pDX, CString const& value, int nChars)
+{
+    if (pDX->m_bSaveAndValidate && value.GetLength() > nChars) {
+        AfxMessageBox(Replace12("Please enter no more than %1 characters.", vistrel::FormatInt(nChars), "").c_str(),
+                      MB_OK | MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// CDialog
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+END_MESSAGE_MAP()
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
+
+CDialog::~CDialog()
+{
+    if (m_hWnd)
+        CWnd::DestroyWindow();
+    m_ownedControls.clear();
+}
+
+void CDialog::MapDialogRect(LPRECT r) const
+{
+    r->left = r->left * m_baseUnits.cx / 4;
+    r->right = r->right * m_baseUnits.cx / 4;
+    r->top = r->top * m_baseUnits.cy / 8;
+    r->bottom = r->bottom * m_baseUnits.cy / 8;
+}
+
+BOOL CDialog::CreateFromTemplate(CWnd* pParent)
+{
+    const DialogTemplate* t = vistrel::FindDialogTemplate(m_nIDTemplate);
+    if (!t)
+        return FALSE;
+    m_baseUnits = vistrel::DialogBaseUnits(t->fontName, t->pointSize);
+    CRect r(t->x, t->y, t->x + t->cx, t->y + t->cy);
+    MapDialogRect(&r);
+    if (pParent) {
+        // Centred over the owner, as a dialog without DS_ABSALIGN appears.
+        CRect o;
+        pParent->GetTopLevelParent()->GetWindowRect(&o);
+        r.OffsetRect(o.left + (o.Width() - r.Width()) / 2 - r.left, o.top + (o.Height() - r.Height()) / 2 - r.top);
+    }
+    DWORD style = (t->style & ~WS_CHILD) | WS_POPUP;
+    if (!CreateEx(0, "#32770", t->caption.c_str(), style & ~WS_VISIBLE, r, pParent, 0))
+        return FALSE;
+    for (const DialogItemTemplate& item : t->items) {
+        std::unique_ptr<CWnd> ctl(AfxCreateControlObject(item.className));
+        CRect ir(item.x, item.y, item.x + item.cx, item.y + item.cy);
+        MapDialogRect(&ir);
+        DWORD cs = item.style | WS_CHILD | WS_VISIBLE;
+        if (ctl->CreateEx(item.exStyle, item.className.c_str(), item.text.c_str(), cs, ir, this, UINT(item.id)))
+            m_ownedControls.push_back(std::move(ctl));
+    }
+    return TRUE;
+}
+
+INT_PTR CDialog::DoModal()
+{
+    CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
+    if (CWnd::GetCapture())
+        ReleaseCapture();
+    m_nModalResult = -1;
+    if (!CreateFromTemplate(parent))
+        return -1;
+    HWND self = m_hWnd;
+    CWnd* top = parent ? parent->GetTopLevelParent() : nullptr;
+    HWND topH = top ? top->m_hWnd : nullptr;
+    BOOL topWasEnabled = top && top->IsWindowEnabled();
+    CWnd* oldFocus = CWnd::GetFocus();
+    HWND oldFocusH = oldFocus ? oldFocus->m_hWnd : nullptr;
+
+    m_bInModalLoop = TRUE;
+    BOOL focusDefault = BOOL(SendMessage(WM_INITDIALOG, 0, 0));
+    if (CWnd::FromHandle(self) == this && m_nModalResult == -1) {
+        if (top && topWasEnabled)
+            top->EnableWindow(FALSE);
+        ShowWindow(SW_SHOW);
+        if (focusDefault && !CWnd::GetFocus()) {
+            for (CWnd* c : Children())
+                if ((c->GetStyle() & WS_TABSTOP) && c->IsWindowEnabled() && c->IsWindowVisible()) {
+                    c->SetFocus();
+                    break;
+                }
+        }
+        vistrel::Backend().DialogReady(this);
+        vistrel::RunModalLoop([](void* d) { return static_cast<CDialog*>(d)->m_nModalResult == -1; }, this);
+    }
+    m_bInModalLoop = FALSE;
+    if (CWnd* t = CWnd::FromHandle(topH); t && topWasEnabled)
+        t->EnableWindow(TRUE);
+    if (CWnd::FromHandle(self) == this)
+        CWnd::DestroyWindow();
+    m_ownedControls.clear();
+    if (CWnd* f = CWnd::FromHandle(oldFocusH))
+        f->SetFocus();
+    return m_nModalResult == -1 ? IDCANCEL : m_nModalResult;
+}
+
+void CDialog::EndDialog(int nResult)
+{
+    m_nModalResult = nResult;
+    if (m_hWnd)
+        ShowWindow(SW_HIDE);
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
+{
+    CDataExchange dx(this, bSaveAndValidate);
+    try {
+        DoDataExchange(&dx);
+    } catch (const DataExchangeFailure&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CDialog::ClickButton(int nID)
+{
+    CWnd* c = GetDlgItem(nID);
+    if (auto* b = dynamic_cast<CButton*>(c))
+        b->Click();
+    else if (nID == IDOK || nID == IDCANCEL)
+        SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), 0);
+}
+
+void CDialog::NextDlgCtrl()
+{
+    const auto& kids = Children();
+    CWnd* f = CWnd::GetFocus();
+    auto it = std::find(kids.begin(), kids.end(), f);
+    size_t start = it == kids.end() ? 0 : size_t(it - kids.begin()) + 1;
+    for (size_t k = 0; k < kids.size(); ++k) {
+        CWnd* c = kids[(start + k) % kids.size()];
+        if ((c->GetStyle() & WS_TABSTOP) && c->IsWindowEnabled() && c->IsWindowVisible()) {
+            c->SetFocus();
+            return;
+        }
+    }
+}
+
+BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    // OK and Cancel reach the virtual handlers when the derived map does not take them.
+    if (nCode == CN_COMMAND && !pHandlerInfo && (nID == IDOK || nID == IDCANCEL)) {
+        if (nID == IDOK)
+            OnOK();
+        else
+            OnCancel();
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* pMsg)
+{
+    // The dialog manager's keys: Enter presses the default button, Escape cancels, Tab moves the focus.
+    if (pMsg->message != WM_KEYDOWN || !m_hWnd)
+        return FALSE;
+    CWnd* target = CWnd::FromHandle(pMsg->hwnd);
+    if (target && target != this && !IsChild(target))
+        return FALSE;
+    UINT code = target ? UINT(target->SendMessage(WM_GETDLGCODE, pMsg->wParam, 0)) : 0;
+    constexpr UINT DLGC_WANTALLKEYS = 0x0004;
+    if (code & DLGC_WANTALLKEYS)
+        return FALSE;
+    switch (pMsg->wParam) {
+    case VK_RETURN: {
+        int def = IDOK;
+        for (CWnd* c : Children())
+            if (auto* b = dynamic_cast<CButton*>(c); b && b->ButtonType() == BS_DEFPUSHBUTTON)
+                def = b->GetDlgCtrlID();
+        SendMessage(WM_COMMAND, MAKEWPARAM(def, BN_CLICKED), 0);
+        return TRUE;
+    }
+    case VK_ESCAPE:
+        SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return TRUE;
+    case VK_TAB:
+        NextDlgCtrl();
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}

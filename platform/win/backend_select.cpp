@@ -43,7 +43,7 @@ std::unique_ptr<WindowBackend> Choose()
     return MakeHeadlessBackend();
 }
 
-}  // namespace
+} // namespace
 
 WindowBackend& Backend()
 {
@@ -64,4 +64,4 @@ void RegisterBackendFactory(const char* name, BackendFactory factory)
     Factories()[name] = factory;
 }
 
-}  // namespace vistrel
+} // namespace vistrel

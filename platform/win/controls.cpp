@@ -9,10 +9,11 @@ namespace {
 void NotifyParent(CWnd* ctl, UINT code)
 {
     if (CWnd* parent = ctl->GetParent())
-        parent->SendMessage(WM_COMMAND, MAKEWPARAM(ctl->GetDlgCtrlID(), int(code)), reinterpret_cast<LPARAM>(ctl->m_hWnd));
+        parent->SendMessage(WM_COMMAND, MAKEWPARAM(ctl->GetDlgCtrlID(), int(code)),
+                            reinterpret_cast<LPARAM>(ctl->m_hWnd));
 }
 
-}  // namespace
+} // namespace
 
 CWnd* AfxCreateControlObject(const std::string& className)
 {

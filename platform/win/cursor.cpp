@@ -22,7 +22,7 @@ std::map<int, std::unique_ptr<HCURSOR__>>& ResourceCursors()
 HCURSOR g_current = nullptr;
 vistrel::CaretState g_caret;
 
-}  // namespace
+} // namespace
 
 HCURSOR LoadCursor(void* hInstance, LPCTSTR lpCursorName)
 {

@@ -28,7 +28,7 @@ inline bool IS_INTRESOURCE(LPCTSTR p)
 
 // What a cursor handle stands for.
 struct HCURSOR__ {
-    int systemId = 0;        // 32512... for the standard shapes, 0 for a picture
+    int systemId = 0; // 32512... for the standard shapes, 0 for a picture
     vistrel::PixelBuffer picture;
     POINT hotSpot{0, 0};
     int resourceId = 0;
@@ -40,7 +40,7 @@ HCURSOR LoadCursor(void* hInstance, LPCTSTR lpCursorName);
 namespace vistrel {
 // Registers our own cursor picture under a resource id; the handle lives for the process.
 HCURSOR RegisterCursorResource(int id, PixelBuffer picture, POINT hotSpot);
-}  // namespace vistrel
+} // namespace vistrel
 
 // The caret of the focused window.
 BOOL CreateCaret(CWnd* pWnd, int nWidth, int nHeight);
@@ -57,4 +57,4 @@ struct CaretState {
     int hideCount = 1; // created hidden, as on Windows
 };
 const CaretState& Caret();
-}  // namespace vistrel
+} // namespace vistrel

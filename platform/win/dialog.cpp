@@ -24,7 +24,7 @@ std::map<UINT, const DialogTemplate*>& Templates()
     return *t;
 }
 
-}  // namespace
+} // namespace
 
 void RegisterDialogTemplate(const DialogTemplate* dialogTemplate)
 {
@@ -47,7 +47,7 @@ CSize DialogBaseUnits(const std::string&, int pointSize)
     return CSize((pointSize * 6 + 4) / 8, (pointSize * 13 + 4) / 8);
 }
 
-}  // namespace vistrel
+} // namespace vistrel
 
 // ---------------------------------------------------------------------------------------------
 // Message boxes
@@ -126,8 +126,7 @@ std::string RealText(double v, int digits)
     return std::string(buf, r.ptr);
 }
 
-template <typename T>
-void ExchangeInteger(CDataExchange* pDX, int nIDC, T& value, bool isSigned)
+template <typename T> void ExchangeInteger(CDataExchange* pDX, int nIDC, T& value, bool isSigned)
 {
     CWnd* ctl = pDX->PrepareEditCtrl(nIDC);
     if (!ctl)
@@ -147,8 +146,7 @@ void ExchangeInteger(CDataExchange* pDX, int nIDC, T& value, bool isSigned)
     }
 }
 
-template <typename T>
-void ExchangeReal(CDataExchange* pDX, int nIDC, T& value, int digits)
+template <typename T> void ExchangeReal(CDataExchange* pDX, int nIDC, T& value, int digits)
 {
     CWnd* ctl = pDX->PrepareEditCtrl(nIDC);
     if (!ctl)
@@ -169,8 +167,7 @@ void ExchangeReal(CDataExchange* pDX, int nIDC, T& value, int digits)
 }
 
 template <typename T>
-void ValidateRange(CDataExchange* pDX, T value, T minVal, T maxVal, const char* message, std::string lo,
-                   std::string hi)
+void ValidateRange(CDataExchange* pDX, T value, T minVal, T maxVal, const char* message, std::string lo, std::string hi)
 {
     if (!pDX->m_bSaveAndValidate)
         return;
@@ -180,7 +177,7 @@ void ValidateRange(CDataExchange* pDX, T value, T minVal, T maxVal, const char* 
     }
 }
 
-}  // namespace
+} // namespace
 
 CWnd* CDataExchange::PrepareCtrl(int nIDC)
 {
@@ -228,13 +225,34 @@ void DDX_Text(CDataExchange* pDX, int nIDC, std::string& value)
         ctl->SetWindowText(value.c_str());
 }
 
-void DDX_Text(CDataExchange* pDX, int nIDC, int& value) { ExchangeInteger(pDX, nIDC, value, true); }
-void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value) { ExchangeInteger(pDX, nIDC, value, false); }
-void DDX_Text(CDataExchange* pDX, int nIDC, long& value) { ExchangeInteger(pDX, nIDC, value, true); }
-void DDX_Text(CDataExchange* pDX, int nIDC, BYTE& value) { ExchangeInteger(pDX, nIDC, value, false); }
-void DDX_Text(CDataExchange* pDX, int nIDC, short& value) { ExchangeInteger(pDX, nIDC, value, true); }
-void DDX_Text(CDataExchange* pDX, int nIDC, float& value) { ExchangeReal(pDX, nIDC, value, FLT_DIG); }
-void DDX_Text(CDataExchange* pDX, int nIDC, double& value) { ExchangeReal(pDX, nIDC, value, DBL_DIG); }
+void DDX_Text(CDataExchange* pDX, int nIDC, int& value)
+{
+    ExchangeInteger(pDX, nIDC, value, true);
+}
+void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value)
+{
+    ExchangeInteger(pDX, nIDC, value, false);
+}
+void DDX_Text(CDataExchange* pDX, int nIDC, long& value)
+{
+    ExchangeInteger(pDX, nIDC, value, true);
+}
+void DDX_Text(CDataExchange* pDX, int nIDC, BYTE& value)
+{
+    ExchangeInteger(pDX, nIDC, value, false);
+}
+void DDX_Text(CDataExchange* pDX, int nIDC, short& value)
+{
+    ExchangeInteger(pDX, nIDC, value, true);
+}
+void DDX_Text(CDataExchange* pDX, int nIDC, float& value)
+{
+    ExchangeReal(pDX, nIDC, value, FLT_DIG);
+}
+void DDX_Text(CDataExchange* pDX, int nIDC, double& value)
+{
+    ExchangeReal(pDX, nIDC, value, DBL_DIG);
+}
 
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value)
 {
@@ -315,9 +333,9 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
     CWnd* parent = existing->GetParent();
     CWnd* after = existing->GetWindow(2 /* GW_HWNDNEXT */);
     int check = existing->SendMessage(BM_GETCHECK) != 0 ? int(existing->SendMessage(BM_GETCHECK)) : 0;
-    std::string cls = dynamic_cast<CButton*>(existing)   ? "BUTTON"
-                      : dynamic_cast<CEdit*>(existing)    ? "EDIT"
-                      : dynamic_cast<CStatic*>(existing)  ? "STATIC"
+    std::string cls = dynamic_cast<CButton*>(existing)     ? "BUTTON"
+                      : dynamic_cast<CEdit*>(existing)     ? "EDIT"
+                      : dynamic_cast<CStatic*>(existing)   ? "STATIC"
                       : dynamic_cast<CComboBox*>(existing) ? "COMBOBOX"
                                                            : "";
     existing->DestroyWindow();
@@ -383,7 +401,13 @@ void DDV_MaxChars(CDataExchange* pDX, CString const& value, int nChars)
 // CDialog
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
+ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
 END_MESSAGE_MAP()
+
+LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM)
+{
+    return OnInitDialog();
+}
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
 

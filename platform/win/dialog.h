@@ -74,7 +74,8 @@ public:
     // is missing.
     virtual INT_PTR DoModal();
     void EndDialog(int nResult);
-    BOOL IsModalLoopRunning() const { return m_bInModalLoop; }
+    // TRUE while the dialog runs modally and has not been ended.
+    BOOL IsModalLoopRunning() const { return m_bInModalLoop && m_nModalResult == -1; }
     UINT GetTemplateID() const { return m_nIDTemplate; }
 
     virtual BOOL OnInitDialog();
@@ -93,6 +94,7 @@ public:
 
     // Dialog units to pixels with this dialog's font.
     void MapDialogRect(LPRECT lpRect) const;
+    LRESULT HandleInitDialog(WPARAM, LPARAM);
 
     DECLARE_MESSAGE_MAP()
 

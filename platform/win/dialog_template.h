@@ -38,4 +38,4 @@ const DialogTemplate* FindDialogTemplate(UINT id);
 // x pixels = x units * width / 4, y pixels = y units * height / 8.
 CSize DialogBaseUnits(const std::string& fontName, int pointSize);
 
-}  // namespace vistrel
+} // namespace vistrel

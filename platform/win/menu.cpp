@@ -33,7 +33,7 @@ void Fill(CMenu& menu, const std::vector<MenuItemTemplate>& items)
     }
 }
 
-}  // namespace
+} // namespace
 
 void vistrel::RegisterMenuTemplate(const MenuTemplate* menu)
 {

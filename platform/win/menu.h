@@ -34,7 +34,7 @@ struct AcceleratorTemplate {
 namespace vistrel {
 void RegisterMenuTemplate(const MenuTemplate* menu);
 void RegisterAcceleratorTemplate(const AcceleratorTemplate* table);
-}  // namespace vistrel
+} // namespace vistrel
 
 // The table registered under nID (hInstance is ignored), or null.
 HACCEL LoadAccelerators(void* hInstance, UINT nID);

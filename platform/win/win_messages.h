@@ -300,7 +300,19 @@ constexpr int CN_COMMAND = 0;
 constexpr int CN_UPDATE_COMMAND_UI = -1;
 
 // Helpers to unpack mouse coordinates (signed) and pack message parameters.
-constexpr int GET_X_LPARAM(LPARAM lp) { return int(int16_t(lp & 0xFFFF)); }
-constexpr int GET_Y_LPARAM(LPARAM lp) { return int(int16_t((lp >> 16) & 0xFFFF)); }
-constexpr LPARAM MAKELPARAM(int lo, int hi) { return LPARAM(uint32_t(uint16_t(lo)) | (uint32_t(uint16_t(hi)) << 16)); }
-constexpr WPARAM MAKEWPARAM(int lo, int hi) { return WPARAM(uint32_t(uint16_t(lo)) | (uint32_t(uint16_t(hi)) << 16)); }
+constexpr int GET_X_LPARAM(LPARAM lp)
+{
+    return int(int16_t(lp & 0xFFFF));
+}
+constexpr int GET_Y_LPARAM(LPARAM lp)
+{
+    return int(int16_t((lp >> 16) & 0xFFFF));
+}
+constexpr LPARAM MAKELPARAM(int lo, int hi)
+{
+    return LPARAM(uint32_t(uint16_t(lo)) | (uint32_t(uint16_t(hi)) << 16));
+}
+constexpr WPARAM MAKEWPARAM(int lo, int hi)
+{
+    return WPARAM(uint32_t(uint16_t(lo)) | (uint32_t(uint16_t(hi)) << 16));
+}

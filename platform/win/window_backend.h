@@ -14,14 +14,18 @@ class CDialog;
 
 namespace vistrel {
 
+namespace Gdiplus {
+class Surface;
+}
+
 // A request for a file name, as the class library's file dialog holds it.
 struct FileDialogRequest {
     bool open = true;
     std::string title;
     std::string defaultExt;
-    std::string fileName;    // initial name; the chosen path on OK
-    std::string filter;      // the class library's "Text|*.txt|All|*.*||" form
-    int filterIndex = 1;     // one-based, as OPENFILENAME's nFilterIndex; the chosen index on OK
+    std::string fileName; // initial name; the chosen path on OK
+    std::string filter;   // the class library's "Text|*.txt|All|*.*||" form
+    int filterIndex = 1;  // one-based, as OPENFILENAME's nFilterIndex; the chosen index on OK
     std::string initialDir;
     DWORD flags = 0;
 };
@@ -34,8 +38,8 @@ struct ColorDialogRequest {
 
 // One entry of a popup menu as the backend shows it.
 struct PopupMenuItem {
-    UINT id = 0;           // 0 for a separator or a submenu
-    std::string text;      // with the '&' mnemonic marks and a "\tCtrl+X" key hint
+    UINT id = 0;      // 0 for a separator or a submenu
+    std::string text; // with the '&' mnemonic marks and a "\tCtrl+X" key hint
     bool separator = false;
     bool grayed = false;
     bool checked = false;
@@ -58,6 +62,8 @@ public:
     virtual void WindowDestroyed(CWnd*) {}
     virtual void WindowChanged(CWnd*) {} // rectangle, style, visibility or text changed
     virtual void InvalidateRequested(CWnd*) {}
+    // The surface a window's paint draws on, sized to its client area; null when there is none.
+    virtual Gdiplus::Surface* PaintSurface(CWnd*) { return nullptr; }
     virtual void CursorChanged(HCURSOR) {}
     virtual void CaptureChanged(CWnd*) {}
 
@@ -82,4 +88,4 @@ void RegisterBackendFactory(const char* name, BackendFactory factory);
 // Makes the default headless backend; defined by the headless backend.
 std::unique_ptr<WindowBackend> MakeHeadlessBackend();
 
-}  // namespace vistrel
+} // namespace vistrel

@@ -72,9 +72,9 @@ DWORD Now()
     return DWORD(Backend().TickCount());
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace vistrel
+} // namespace vistrel
 
 using vistrel::Sys;
 using vistrel::WindowSystemAccess;
@@ -93,6 +93,8 @@ const char* AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, void*, void*)
 
 // ---------------------------------------------------------------------------------------------
 // CWnd: life cycle
+
+IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
 END_MESSAGE_MAP()
@@ -119,14 +121,14 @@ BOOL CWnd::PreCreateWindow(CREATESTRUCT&)
     return TRUE;
 }
 
-BOOL CWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                  CWnd* pParentWnd, UINT nID, CCreateContext* pContext)
+BOOL CWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                  UINT nID, CCreateContext* pContext)
 {
     return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect, pParentWnd, nID, pContext);
 }
 
-BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
-                    const RECT& rect, CWnd* pParentWnd, UINT nID, void* lpParam)
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                    CWnd* pParentWnd, UINT nID, void* lpParam)
 {
     if (m_hWnd)
         return FALSE;
@@ -855,12 +857,11 @@ UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void*)
 BOOL CWnd::KillTimer(UINT_PTR nIDEvent)
 {
     auto& s = Sys();
-    size_t n = std::erase_if(
-        s.timers, [&](const vistrel::TimerEntry& t) { return t.hwnd == m_hWnd && t.id == nIDEvent; });
+    size_t n =
+        std::erase_if(s.timers, [&](const vistrel::TimerEntry& t) { return t.hwnd == m_hWnd && t.id == nIDEvent; });
     // A WM_TIMER already queued for it is dropped too, as Windows does.
-    std::erase_if(s.queue, [&](const MSG& m) {
-        return m.hwnd == m_hWnd && m.message == WM_TIMER && m.wParam == nIDEvent;
-    });
+    std::erase_if(s.queue,
+                  [&](const MSG& m) { return m.hwnd == m_hWnd && m.message == WM_TIMER && m.wParam == nIDEvent; });
     return n ? TRUE : FALSE;
 }
 
@@ -1190,7 +1191,7 @@ UINT ButtonDownMsg(MouseButton b)
     return b == MouseButton::Left ? WM_LBUTTONDOWN : b == MouseButton::Right ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
 }
 
-}  // namespace
+} // namespace
 
 void InputMouseMove(POINT screen)
 {
@@ -1277,8 +1278,8 @@ void InputKeyUp(UINT vk)
     CWnd* target = CWnd::GetFocus();
     if (!target)
         return;
-    s.queue.push_back(MSG{target->m_hWnd, s.keys[VK_MENU] ? WM_SYSKEYUP : WM_KEYUP, vk,
-                          LPARAM(1) | (LPARAM(3) << 30), Now(), s.cursorPos});
+    s.queue.push_back(MSG{target->m_hWnd, s.keys[VK_MENU] ? WM_SYSKEYUP : WM_KEYUP, vk, LPARAM(1) | (LPARAM(3) << 30),
+                          Now(), s.cursorPos});
     PumpMessages();
 }
 
@@ -1289,4 +1290,4 @@ void ResetInputState()
     s.lastDownValid = false;
 }
 
-}  // namespace vistrel
+} // namespace vistrel

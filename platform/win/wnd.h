@@ -67,6 +67,8 @@ const char* AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, voi
                                 void* hIcon = nullptr);
 
 class CWnd : public CCmdTarget {
+    DECLARE_DYNCREATE(CWnd)
+
 public:
     CWnd();
     ~CWnd() override;
@@ -157,7 +159,11 @@ public:
     void ValidateRect(LPCRECT lpRect);
     BOOL GetUpdateRect(LPRECT lpRect, BOOL bErase = FALSE) const;
     void UpdateWindow();
-    void RedrawWindow() { Invalidate(); UpdateWindow(); }
+    void RedrawWindow()
+    {
+        Invalidate();
+        UpdateWindow();
+    }
     BOOL NeedsErase() const { return m_bEraseOnPaint; }
 
     // Timers on the backend's clock; restarting an id re-arms it.
@@ -292,4 +298,4 @@ std::vector<CWnd*> TopLevelWindows();
 // while Continue() is still true (the headless backend then ends the loop).
 bool RunModalLoop(bool (*Continue)(void*), void* ctx);
 
-}  // namespace vistrel
+} // namespace vistrel

@@ -1,5 +1,6 @@
 #include "platform/win/headless/headless_backend.h"
 
+#include "platform/win/dc.h"
 #include "platform/win/dialog.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ void PaintTree(CWnd* w)
             PaintTree(c);
 }
 
-}  // namespace
+} // namespace
 
 void HeadlessBackend::PaintAll()
 {
@@ -117,4 +118,4 @@ void HeadlessBackend::Reset()
     ResetInputState();
 }
 
-}  // namespace vistrel
+} // namespace vistrel

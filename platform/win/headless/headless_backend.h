@@ -58,4 +58,4 @@ private:
     std::vector<MessageBoxRecord> log_;
 };
 
-}  // namespace vistrel
+} // namespace vistrel

@@ -1,0 +1,135 @@
+#include "win_test_support.h"
+
+using vistrel::InputMouseDown;
+using vistrel::InputMouseMove;
+using vistrel::InputMouseUp;
+using vistrel::MouseButton;
+
+namespace {
+
+// A top-level window at (100, 100) with two children side by side, each 50 x 50.
+struct TwoPanes {
+    CWnd top;
+    RecordingWnd left, right;
+    TwoPanes(const char* cls = nullptr)
+    {
+        top.CreateEx(0, nullptr, "top", WS_POPUP | WS_VISIBLE, CRect(100, 100, 200, 150), nullptr, 0);
+        left.Create(cls, "left", WS_VISIBLE, CRect(0, 0, 50, 50), &top, 1);
+        right.Create(cls, "right", WS_VISIBLE, CRect(50, 0, 100, 50), &top, 2);
+    }
+};
+
+} // namespace
+
+TEST_F(WinTest, PointerGoesToTheWindowUnderItEvenWithAButtonHeld)
+{
+    TwoPanes w;
+    InputMouseDown(MouseButton::Left, {110, 120});
+    InputMouseMove({160, 120});
+    InputMouseUp(MouseButton::Left, {160, 120});
+    EXPECT_EQ(w.left.log, (std::vector<std::string>{"LDOWN 10,20 f=1"}));
+    EXPECT_EQ(w.right.log, (std::vector<std::string>{"MOVE 10,20 f=1", "LUP 10,20 f=0"}));
+}
+
+TEST_F(WinTest, CaptureTakesAllPointerInputWithSignedClientCoordinates)
+{
+    TwoPanes w;
+    InputMouseDown(MouseButton::Left, {110, 120});
+    w.left.SetCapture();
+    EXPECT_EQ(CWnd::GetCapture(), &w.left);
+    InputMouseMove({160, 90}); // over the other pane, then above the window
+    InputMouseMove({95, 95});
+    InputMouseUp(MouseButton::Left, {95, 95});
+    EXPECT_EQ(w.left.log,
+              (std::vector<std::string>{"LDOWN 10,20 f=1", "MOVE 60,-10 f=1", "MOVE -5,-5 f=1", "LUP -5,-5 f=0"}));
+    EXPECT_TRUE(w.right.log.empty());
+
+    ReleaseCapture();
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    InputMouseMove({160, 120});
+    EXPECT_EQ(w.right.log.size(), 1u);
+}
+
+TEST_F(WinTest, WindowFromPointSkipsHiddenAndDisabledChildren)
+{
+    TwoPanes w;
+    EXPECT_EQ(CWnd::WindowFromPoint({160, 120}), &w.right);
+    w.right.EnableWindow(FALSE);
+    EXPECT_EQ(CWnd::WindowFromPoint({160, 120}), &w.top);
+    w.right.EnableWindow(TRUE);
+    w.right.ShowWindow(SW_HIDE);
+    EXPECT_EQ(CWnd::WindowFromPoint({160, 120}), &w.top);
+    EXPECT_EQ(CWnd::WindowFromPoint({99, 120}), nullptr);
+
+    CPoint p(5, 5);
+    w.right.ClientToScreen(&p);
+    EXPECT_EQ(p, CPoint(155, 105));
+    w.right.ScreenToClient(&p);
+    EXPECT_EQ(p, CPoint(5, 5));
+}
+
+TEST_F(WinTest, DoubleClickSequenceForWindowsThatAskForIt)
+{
+    const char* dbl = AfxRegisterWndClass(CS_DBLCLKS);
+    TwoPanes w(dbl);
+    auto click = [](POINT p) {
+        InputMouseDown(MouseButton::Left, p);
+        InputMouseUp(MouseButton::Left, p);
+    };
+    click({110, 110});
+    click({111, 111}); // second press within the time and distance: a double click
+    click({111, 111}); // the third press starts a new sequence
+    EXPECT_EQ(w.left.log, (std::vector<std::string>{"LDOWN 10,10 f=1", "LUP 10,10 f=0", "LDBL 11,11 f=1",
+                                                    "LUP 11,11 f=0", "LDOWN 11,11 f=1", "LUP 11,11 f=0"}));
+
+    // Too slow, too far, or on another window: two single clicks.
+    w.left.Clear();
+    backend->AdvanceClock(GetDoubleClickTime() + 1);
+    click({110, 110});
+    backend->AdvanceClock(GetDoubleClickTime() + 1);
+    click({110, 110});
+    click({120, 110});
+    EXPECT_EQ(std::count(w.left.log.begin(), w.left.log.end(), "LDBL 10,10 f=1"), 0);
+    EXPECT_EQ(w.left.log[4], "LDOWN 20,10 f=1");
+}
+
+TEST_F(WinTest, WindowsWithoutTheClassStyleGetNoDoubleClicks)
+{
+    TwoPanes w;
+    for (int i = 0; i < 2; ++i) {
+        InputMouseDown(MouseButton::Left, {110, 110});
+        InputMouseUp(MouseButton::Left, {110, 110});
+    }
+    EXPECT_EQ(w.left.log,
+              (std::vector<std::string>{"LDOWN 10,10 f=1", "LUP 10,10 f=0", "LDOWN 10,10 f=1", "LUP 10,10 f=0"}));
+}
+
+TEST_F(WinTest, KeysGoToTheFocusedWindowWithModifierFlags)
+{
+    TwoPanes w;
+    w.right.SetFocus();
+    EXPECT_EQ(CWnd::GetFocus(), &w.right);
+    vistrel::InputKeyDown(VK_SHIFT);
+    EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+    vistrel::InputKeyDown('A', 'A');
+    vistrel::InputKeyUp('A');
+    InputMouseDown(MouseButton::Left, {110, 110});
+    vistrel::InputKeyUp(VK_SHIFT);
+    EXPECT_EQ(GetKeyState(VK_SHIFT), 0);
+    EXPECT_EQ(w.right.log, (std::vector<std::string>{"KEY 16", "KEY 65", "CHAR 65"}));
+    EXPECT_EQ(w.left.log, (std::vector<std::string>{"LDOWN 10,10 f=5"})); // MK_LBUTTON | MK_SHIFT
+}
+
+TEST_F(WinTest, DestroyingAWindowDropsItsCaptureFocusAndTimers)
+{
+    auto* w = new TwoPanes;
+    w->left.SetCapture();
+    w->right.SetFocus();
+    w->right.SetTimer(7, 100);
+    HWND h = w->right.m_hWnd;
+    delete w;
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    EXPECT_EQ(CWnd::GetFocus(), nullptr);
+    EXPECT_EQ(CWnd::FromHandle(h), nullptr);
+    EXPECT_EQ(vistrel::NextTimerDue(), UINT64_MAX);
+}

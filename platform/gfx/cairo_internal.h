@@ -1,0 +1,88 @@
+#pragma once
+// The cairo side of the drawing layer, shared by the layer's .cpp files only (never included from
+// a public header or from outside platform/gfx).
+
+#include <cairo.h>
+
+#include <vector>
+
+#include "platform/gfx/graphics.h"
+#include "platform/gfx/surface.h"
+
+namespace vistrel::Gdiplus {
+
+struct Surface::Impl {
+    ~Impl();
+    cairo_surface_t* surface = nullptr;
+    // A native context handed over by a window backend (NativeSurface); null otherwise.
+    cairo_t* native = nullptr;
+    int width = 0;
+    int height = 0;
+    bool memory = false;
+    bool finished = false;
+    Status status = Ok;
+};
+
+struct Graphics::Impl {
+    // The drawing state that Save and Restore keep.
+    struct State {
+        Matrix world;
+        Unit pageUnit = UnitPixel;
+        REAL pageScale = 1;
+        SmoothingMode smoothing = SmoothingModeNone;
+        CompositingMode compositing = CompositingModeSourceOver;
+        CompositingQuality quality = CompositingQualityDefault;
+        InterpolationMode interpolation = InterpolationModeBilinear;
+        PixelOffsetMode pixelOffset = PixelOffsetModeDefault;
+        int originX = 0, originY = 0;
+        Region clip; // device space
+    };
+
+    ~Impl();
+    // Puts the clip, transform, antialiasing and operator of state into cr.
+    void Apply();
+    // Sets cr's matrix to world-to-device.
+    void ApplyTransform();
+    // The device-to-world scale that one device pixel corresponds to (for hairlines).
+    double DeviceScale() const;
+
+    cairo_t* cr = nullptr;
+    Surface* surface = nullptr;
+    std::unique_ptr<Surface> ownSurface; // a Graphics over a Bitmap draws on a memory copy
+    Bitmap* bitmap = nullptr;
+    cairo_matrix_t base{}; // the context's matrix when the Graphics was made
+    int width = 0, height = 0;
+    State state;
+    std::vector<std::pair<GraphicsState, State>> saved;
+    GraphicsState nextState = 1;
+    mutable Status lastStatus = Ok;
+};
+
+namespace detail {
+
+// The world-to-device matrix of g as a cairo matrix (base included).
+cairo_matrix_t CairoMatrix(const Matrix& m);
+// Appends path to cr's current path (coordinates through cr's current matrix).
+void AppendPath(cairo_t* cr, const GraphicsPath& path);
+cairo_fill_rule_t FillRule(FillMode mode);
+// A premultiplied ARGB32 image surface with a copy of pixels; the caller destroys it.
+cairo_surface_t* ImageSurfaceFrom(const PixelBuffer& pixels);
+// The (unpremultiplied) pixels of an ARGB32 image surface.
+PixelBuffer PixelsFrom(cairo_surface_t* surface);
+// Sets brush as cr's source for the current world matrix; false when the brush paints nothing.
+// Hatch tiles are laid in device space from (originX, originY) of base.
+bool SetBrushSource(cairo_t* cr, const Brush& brush, const cairo_matrix_t& base, int originX, int originY);
+// Strokes path with pen in cr's current world matrix. deviceScale is the length of one world unit in
+// device pixels (for the one-pixel minimum width).
+void StrokePath(cairo_t* cr, const GraphicsPath& path, const Pen& pen, const cairo_matrix_t& base, int originX,
+                int originY, double deviceScale);
+// The geometry a pen's stroke covers, as paths to fill with the winding rule, in world units.
+GraphicsPath StrokeOutline(const GraphicsPath& path, const Pen& pen, double deviceScale);
+// Clips cr to region (in device space, base matrix) within a width x height target.
+void ClipToRegion(cairo_t* cr, const Region& region, const cairo_matrix_t& base, int width, int height);
+// Whether point lies inside the region tree.
+bool RegionContains(const Region::Node& node, const PointF& point);
+
+} // namespace detail
+
+} // namespace vistrel::Gdiplus

@@ -320,11 +320,15 @@ CDocument* CFrameWnd::GetActiveDocument()
 void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
 {
     if (!GetActiveView()) {
-        CView* first = dynamic_cast<CView*>(GetDescendantWindow(int(AFX_IDW_PANE_FIRST)));
-        if (!first)
-            for (CWnd* c : Children())
-                if ((first = dynamic_cast<CView*>(c)) != nullptr)
-                    break;
+        // The pane AFX_IDW_PANE_FIRST when it is a view, else the first view found depth first.
+        CView* first = dynamic_cast<CView*>(GetDlgItem(int(AFX_IDW_PANE_FIRST)));
+        std::vector<CWnd*> stack(Children().rbegin(), Children().rend());
+        while (!first && !stack.empty()) {
+            CWnd* c = stack.back();
+            stack.pop_back();
+            first = dynamic_cast<CView*>(c);
+            stack.insert(stack.end(), c->Children().rbegin(), c->Children().rend());
+        }
         if (first)
             SetActiveView(first, FALSE);
     }

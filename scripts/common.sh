@@ -2,6 +2,8 @@
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=${VISTREL_JOBS:-$(nproc)}
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vistrel-ccache}
+# Paths relative to the checkout, so that clones and worktrees share cached objects.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 
 # stage NAME SECONDS COMMAND...: runs COMMAND under a time limit and prints how long it took.
 stage() {
@@ -19,7 +21,7 @@ configure() {
   local dir=$1; shift
   cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 }
-export root CCACHE_DIR
+export root CCACHE_DIR CCACHE_BASEDIR
 export -f configure
 
 # Starts Xvfb when no display is reachable, for the gui-labelled tests.

@@ -23,6 +23,19 @@ struct Surface::Impl {
     Status status = Ok;
 };
 
+namespace detail {
+
+// Where brushes are laid: hatch tiles in device pixels from the rendering origin, textures in world
+// space without the half-pixel shift of pixel centres (so that a picture at integer coordinates
+// lands on whole pixels).
+struct PaintSpace {
+    cairo_matrix_t device;
+    cairo_matrix_t unshifted;
+    int originX = 0, originY = 0;
+};
+
+}  // namespace detail
+
 struct Graphics::Impl {
     // The drawing state that Save and Restore keep.
     struct State {
@@ -43,6 +56,7 @@ struct Graphics::Impl {
     void Apply();
     // Sets cr's matrix to world-to-device.
     void ApplyTransform();
+    detail::PaintSpace Space() const;
     // The device-to-world scale that one device pixel corresponds to (for hairlines).
     double DeviceScale() const;
 
@@ -52,6 +66,7 @@ struct Graphics::Impl {
     Bitmap* bitmap = nullptr;
     cairo_matrix_t base{}; // the context's matrix when the Graphics was made
     int width = 0, height = 0;
+    bool shifted = false;  // pixel centres on integer coordinates
     State state;
     std::vector<std::pair<GraphicsState, State>> saved;
     GraphicsState nextState = 1;
@@ -59,6 +74,7 @@ struct Graphics::Impl {
 };
 
 namespace detail {
+
 
 // The world-to-device matrix of g as a cairo matrix (base included).
 cairo_matrix_t CairoMatrix(const Matrix& m);
@@ -71,11 +87,10 @@ cairo_surface_t* ImageSurfaceFrom(const PixelBuffer& pixels);
 PixelBuffer PixelsFrom(cairo_surface_t* surface);
 // Sets brush as cr's source for the current world matrix; false when the brush paints nothing.
 // Hatch tiles are laid in device space from (originX, originY) of base.
-bool SetBrushSource(cairo_t* cr, const Brush& brush, const cairo_matrix_t& base, int originX, int originY);
+bool SetBrushSource(cairo_t* cr, const Brush& brush, const PaintSpace& space);
 // Strokes path with pen in cr's current world matrix. deviceScale is the length of one world unit in
 // device pixels (for the one-pixel minimum width).
-void StrokePath(cairo_t* cr, const GraphicsPath& path, const Pen& pen, const cairo_matrix_t& base, int originX,
-                int originY, double deviceScale);
+void StrokePath(cairo_t* cr, const GraphicsPath& path, const Pen& pen, const PaintSpace& space, double deviceScale);
 // The geometry a pen's stroke covers, as paths to fill with the winding rule, in world units.
 GraphicsPath StrokeOutline(const GraphicsPath& path, const Pen& pen, double deviceScale);
 // Clips cr to region (in device space, base matrix) within a width x height target.

@@ -309,7 +309,7 @@ PixelBuffer PixelsFrom(cairo_surface_t* s)
     return out;
 }
 
-bool SetBrushSource(cairo_t* cr, const Brush& brush, const cairo_matrix_t& base, int originX, int originY)
+bool SetBrushSource(cairo_t* cr, const Brush& brush, const PaintSpace& space)
 {
     if (!brush.IsUsable())
         return false;
@@ -321,21 +321,30 @@ bool SetBrushSource(cairo_t* cr, const Brush& brush, const cairo_matrix_t& base,
         return true;
     }
     case BrushTypeHatchFill: {
-        p = HatchPattern(static_cast<const HatchBrush&>(brush), originX, originY);
+        p = HatchPattern(static_cast<const HatchBrush&>(brush), space.originX, space.originY);
         if (!p)
             return false;
         // Hatch tiles follow device pixels, not the world transform.
         cairo_matrix_t world;
         cairo_get_matrix(cr, &world);
-        cairo_set_matrix(cr, &base);
+        cairo_set_matrix(cr, &space.device);
         cairo_set_source(cr, p);
         cairo_set_matrix(cr, &world);
         cairo_pattern_destroy(p);
         return true;
     }
-    case BrushTypeTextureFill:
+    case BrushTypeTextureFill: {
         p = TexturePattern(static_cast<const TextureBrush&>(brush));
-        break;
+        if (!p)
+            return false;
+        cairo_matrix_t world;
+        cairo_get_matrix(cr, &world);
+        cairo_set_matrix(cr, &space.unshifted);
+        cairo_set_source(cr, p);
+        cairo_set_matrix(cr, &world);
+        cairo_pattern_destroy(p);
+        return true;
+    }
     case BrushTypeLinearGradient:
         p = LinearPattern(static_cast<const LinearGradientBrush&>(brush));
         break;

@@ -52,6 +52,26 @@ double Graphics::Impl::DeviceScale() const
     return std::sqrt(std::fabs(m.xx * m.yy - m.xy * m.yx));
 }
 
+detail::PaintSpace Graphics::Impl::Space() const
+{
+    detail::PaintSpace space;
+    space.device = base;
+    space.originX = state.originX;
+    space.originY = state.originY;
+    cairo_get_matrix(cr, &space.unshifted);
+    if (shifted) {
+        // Undo the half-pixel shift, which sits in device units just before the base matrix.
+        cairo_matrix_t shift, tmp;
+        cairo_matrix_init_translate(&shift, -0.5, -0.5);
+        cairo_matrix_t inv = base;
+        cairo_matrix_invert(&inv);
+        cairo_matrix_multiply(&tmp, &space.unshifted, &inv);
+        cairo_matrix_multiply(&tmp, &tmp, &shift);
+        cairo_matrix_multiply(&space.unshifted, &tmp, &base);
+    }
+    return space;
+}
+
 void Graphics::Impl::ApplyTransform()
 {
     cairo_matrix_t world = detail::CairoMatrix(state.world), page, tmp, full;
@@ -61,7 +81,8 @@ void Graphics::Impl::ApplyTransform()
     // GDI+ places pixel centres on integer coordinates unless the half-pixel offset is asked for.
     bool half = state.pixelOffset == PixelOffsetModeHalf || state.pixelOffset == PixelOffsetModeHighQuality;
     bool raster = surface && (surface->impl().memory || surface->impl().native);
-    if (raster && !half)
+    shifted = raster && !half;
+    if (shifted)
         page.x0 = page.y0 = 0.5;
     cairo_matrix_multiply(&tmp, &world, &page);
     cairo_matrix_multiply(&full, &tmp, &base);
@@ -576,7 +597,7 @@ Status Graphics::FillPath(const Brush* brush, const GraphicsPath* path)
     cairo_new_path(cr);
     detail::AppendPath(cr, *path);
     cairo_set_fill_rule(cr, detail::FillRule(path->GetFillMode()));
-    if (detail::SetBrushSource(cr, *brush, impl_->base, impl_->state.originX, impl_->state.originY))
+    if (detail::SetBrushSource(cr, *brush, impl_->Space()))
         cairo_fill(cr);
     cairo_new_path(cr);
     cairo_restore(cr);
@@ -587,7 +608,7 @@ Status Graphics::DrawPath(const Pen* pen, const GraphicsPath* path)
 {
     if (!pen || !path)
         return impl_->lastStatus = InvalidParameter;
-    detail::StrokePath(impl_->cr, *path, *pen, impl_->base, impl_->state.originX, impl_->state.originY,
+    detail::StrokePath(impl_->cr, *path, *pen, impl_->Space(),
                        impl_->DeviceScale());
     cairo_new_path(impl_->cr);
     return Ok;
@@ -605,7 +626,7 @@ Status Graphics::FillRegion(const Brush* brush, const Region* region)
     Matrix m = WorldToDevice();
     device.Transform(&m);
     detail::ClipToRegion(cr, device, impl_->base, impl_->width, impl_->height);
-    if (detail::SetBrushSource(cr, *brush, impl_->base, impl_->state.originX, impl_->state.originY))
+    if (detail::SetBrushSource(cr, *brush, impl_->Space()))
         cairo_paint(cr);
     cairo_restore(cr);
     return Ok;

@@ -394,13 +394,12 @@ void OutlinePath(GraphicsPath& out, const GraphicsPath& path, double hw, const P
 
 } // namespace
 
-void StrokePath(cairo_t* cr, const GraphicsPath& path, const Pen& pen, const cairo_matrix_t& base, int originX,
-                int originY, double deviceScale)
+void StrokePath(cairo_t* cr, const GraphicsPath& path, const Pen& pen, const PaintSpace& space, double deviceScale)
 {
     if (path.GetPointCount() == 0)
         return;
     cairo_save(cr);
-    bool painted = pen.GetBrush() ? SetBrushSource(cr, *pen.GetBrush(), base, originX, originY) : false;
+    bool painted = pen.GetBrush() ? SetBrushSource(cr, *pen.GetBrush(), space) : false;
     if (!pen.GetBrush()) {
         Color c = pen.GetColorValue();
         cairo_set_source_rgba(cr, c.GetR() / 255.0, c.GetG() / 255.0, c.GetB() / 255.0, c.GetA() / 255.0);
@@ -433,7 +432,7 @@ void StrokePath(cairo_t* cr, const GraphicsPath& path, const Pen& pen, const cai
         return;
     cairo_save(cr);
     if (pen.GetBrush())
-        SetBrushSource(cr, *pen.GetBrush(), base, originX, originY);
+        SetBrushSource(cr, *pen.GetBrush(), space);
     else {
         Color c = pen.GetColorValue();
         cairo_set_source_rgba(cr, c.GetR() / 255.0, c.GetG() / 255.0, c.GetB() / 255.0, c.GetA() / 255.0);

@@ -63,3 +63,283 @@ TEST(Render, PdfPageIsWrittenAndNotEmpty)
     EXPECT_GT(bytes.size(), 500u);
     std::filesystem::remove_all(dir);
 }
+
+namespace {
+
+int Red(ARGB v)
+{
+    return int((v >> 16) & 0xFF);
+}
+int Blue(ARGB v)
+{
+    return int(v & 0xFF);
+}
+int Alpha(ARGB v)
+{
+    return int(v >> 24);
+}
+
+}  // namespace
+
+TEST(Render, HatchTilesFollowDevicePixelsFromTheRenderingOrigin)
+{
+    Canvas c;
+    HatchBrush horizontal(HatchStyleHorizontal, Color(kRed), Color(kWhite));
+    c.g.FillRectangle(&horizontal, 0, 0, 16, 16);
+    EXPECT_EQ(c.At(5, 0), kRed);
+    EXPECT_EQ(c.At(5, 8), kRed);
+    EXPECT_EQ(c.At(5, 1), kWhite);
+    EXPECT_EQ(c.At(5, 7), kWhite);
+
+    // The world transform does not move the tile; the rendering origin does.
+    c.g.TranslateTransform(0, 3);
+    c.g.SetRenderingOrigin(0, 2);
+    c.g.FillRectangle(&horizontal, 20.f, 0.f, 16.f, 16.f);
+    EXPECT_EQ(c.At(25, 10), kRed);
+    EXPECT_EQ(c.At(25, 11), kWhite);
+
+    HatchBrush checker(HatchStyleLargeCheckerBoard, Color(kBlue), Color(kWhite));
+    c.g.ResetTransform();
+    c.g.SetRenderingOrigin(0, 0);
+    c.g.FillRectangle(&checker, 40, 40, 16, 16);
+    EXPECT_EQ(c.At(41, 41), kBlue);
+    EXPECT_EQ(c.At(45, 41), kWhite);
+    EXPECT_EQ(c.At(45, 45), kBlue);
+}
+
+TEST(Render, FailedBrushesExistAndPaintNothing)
+{
+    Canvas c;
+    HatchBrush bad(HatchStyle(53), Color(kRed), Color(kBlue));
+    EXPECT_FALSE(bad.IsUsable());
+    EXPECT_EQ(bad.GetLastStatus(), InvalidParameter);
+    LinearGradientBrush empty(RectF(0, 0, 0, 10), Color(kRed), Color(kBlue), LinearGradientModeHorizontal);
+    TextureBrush noImage(static_cast<const Image*>(nullptr));
+    for (const Brush* b : std::initializer_list<const Brush*>{&bad, &empty, &noImage}) {
+        EXPECT_EQ(c.g.FillRectangle(b, 0, 0, 100, 100), Ok);
+        EXPECT_EQ(c.At(50, 50), kWhite);
+    }
+}
+
+TEST(Render, LinearGradientModesGammaAndBell)
+{
+    Canvas c(100, 100);
+    c.g.SetSmoothingMode(SmoothingModeHighQuality);
+    LinearGradientBrush h(RectF(0, 0, 100, 10), Color(kRed), Color(kBlue), LinearGradientModeHorizontal);
+    c.g.FillRectangle(&h, 0, 0, 100, 10);
+    EXPECT_GT(Red(c.At(1, 5)), 240);
+    EXPECT_GT(Blue(c.At(98, 5)), 240);
+    int plainMid = Red(c.At(50, 5));
+    EXPECT_NEAR(plainMid, 128, 8);
+
+    LinearGradientBrush gamma(RectF(0, 20, 100, 10), Color(kRed), Color(kBlue), LinearGradientModeHorizontal);
+    gamma.SetGammaCorrection(true);
+    c.g.FillRectangle(&gamma, 0, 20, 100, 10);
+    EXPECT_NEAR(Red(c.At(50, 25)), 186, 10);  // (0.5 ^ (1 / 2.2)) * 255
+
+    LinearGradientBrush bell(RectF(0, 40, 100, 10), Color(kRed), Color(kBlue), LinearGradientModeHorizontal);
+    bell.SetBlendBellShape(0.5f, 1.0f);
+    c.g.FillRectangle(&bell, 0, 40, 100, 10);
+    EXPECT_GT(Red(c.At(1, 45)), 230);
+    EXPECT_GT(Blue(c.At(50, 45)), 240);
+    EXPECT_GT(Red(c.At(98, 45)), 230);
+
+    LinearGradientBrush v(RectF(0, 60, 10, 40), Color(kRed), Color(kBlue), LinearGradientModeVertical);
+    c.g.FillRectangle(&v, 0, 60, 10, 40);
+    EXPECT_GT(Red(c.At(5, 61)), 230);
+    EXPECT_GT(Blue(c.At(5, 98)), 230);
+
+    // At an angle of 90 degrees the gradient runs downwards.
+    LinearGradientBrush a(RectF(50, 60, 40, 40), Color(kRed), Color(kBlue), 90.f);
+    c.g.FillRectangle(&a, 50, 60, 40, 40);
+    EXPECT_GT(Red(c.At(70, 61)), 230);
+    EXPECT_GT(Blue(c.At(70, 98)), 230);
+}
+
+TEST(Render, PathGradientPutsTheCentreColourAtTheCentrePoint)
+{
+    Canvas c;
+    c.g.SetSmoothingMode(SmoothingModeHighQuality);
+    PointF square[] = {{10, 10}, {90, 10}, {90, 90}, {10, 90}};
+    PathGradientBrush g(square, 4);
+    g.SetCenterColor(Color(kRed));
+    Color surround(kBlue);
+    int count = 1;
+    ASSERT_EQ(g.SetSurroundColors(&surround, &count), Ok);
+    PointF centre;
+    g.GetCenterPoint(&centre);
+    EXPECT_EQ(centre, PointF(50, 50));
+    c.g.FillRectangle(&g, 0, 0, 100, 100);
+    EXPECT_GT(Red(c.At(50, 50)), 230);
+    EXPECT_GT(Blue(c.At(11, 50)), 220);
+    // Clamp: nothing outside the boundary.
+    EXPECT_EQ(c.At(5, 5), kWhite);
+
+    Canvas moved;
+    PathGradientBrush corner(square, 4);
+    corner.SetCenterPoint(PointF(10, 10));
+    Color preset[] = {Color(kBlue), Color(kRed)};
+    REAL positions[] = {0, 1};
+    corner.SetInterpolationColors(preset, positions, 2);
+    moved.g.FillRectangle(&corner, 0, 0, 100, 100);
+    EXPECT_GT(Red(moved.At(12, 12)), 200);
+    EXPECT_GT(Blue(moved.At(88, 88)), 200);
+}
+
+TEST(Render, TextureBrushTilesWithAnAlphaMatrix)
+{
+    vistrel::PixelBuffer pixels(4, 4, kRed);
+    pixels.SetPixel(0, 0, kBlue);
+    Bitmap picture(pixels);
+    ColorMatrix half = {{{1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 0}, {0, 0, 0, 0.5f, 0}, {0, 0, 0, 0, 1}}};
+    ImageAttributes attributes;
+    attributes.SetColorMatrix(&half);
+    TextureBrush brush(&picture, RectF(0, 0, 4, 4), &attributes);
+    ASSERT_TRUE(brush.IsUsable());
+    MemorySurface s(20, 20);
+    Graphics g(&s);
+    g.FillRectangle(&brush, 0, 0, 20, 20);
+    g.Flush();
+    EXPECT_NEAR(Alpha(s.GetPixel(1, 1)), 128, 2);
+    EXPECT_EQ(Blue(s.GetPixel(4, 8)), 255);  // tile repeats every 4 pixels
+    EXPECT_EQ(Red(s.GetPixel(5, 8)), 255);
+
+    // A part outside the picture fails.
+    TextureBrush outside(&picture, RectF(2, 2, 4, 4));
+    EXPECT_FALSE(outside.IsUsable());
+}
+
+TEST(Render, DashesLeaveGapsInPenWidths)
+{
+    Canvas c(120, 20);
+    Pen pen(Color(kRed), 2);
+    pen.SetDashStyle(DashStyleDash);  // 3 on, 1 off, in pen widths: 6 px dash, 2 px gap
+    c.g.DrawLine(&pen, 0, 10, 120, 10);
+    EXPECT_EQ(c.At(3, 10), kRed);
+    EXPECT_EQ(c.At(7, 10), kWhite);
+    EXPECT_EQ(c.At(9, 10), kRed);
+
+    Canvas custom(120, 20);
+    REAL pattern[] = {5, 5};
+    Pen p2(Color(kRed), 1);
+    p2.SetDashPattern(pattern, 2);
+    EXPECT_EQ(p2.GetDashStyle(), DashStyleCustom);
+    custom.g.DrawLine(&p2, 0, 10, 120, 10);
+    EXPECT_EQ(custom.At(2, 10), kRed);
+    EXPECT_EQ(custom.At(7, 10), kWhite);
+    EXPECT_EQ(custom.At(12, 10), kRed);
+    REAL bad[] = {1, 0};
+    EXPECT_EQ(p2.SetDashPattern(bad, 2), InvalidParameter);
+}
+
+TEST(Render, ZeroWidthPenDrawsOnePixel)
+{
+    Canvas c;
+    Pen hairline(Color(kRed), 0);
+    c.g.ScaleTransform(4, 4);
+    c.g.DrawLine(&hairline, 0.f, 5.f, 25.f, 5.f);
+    EXPECT_EQ(c.At(50, 20), kRed);
+    EXPECT_EQ(c.At(50, 19), kWhite);
+    EXPECT_EQ(c.At(50, 21), kWhite);
+}
+
+TEST(Render, ArrowCapsAreDrawnAlongTheEndTangents)
+{
+    // Filled arrow at the end: tip at (90, 50), base 6 px back, 6 px wide.
+    Canvas c;
+    Pen pen(Color(kRed), 2);
+    AdjustableArrowCap arrow(3, 3);
+    pen.SetCustomEndCap(&arrow);
+    c.g.DrawLine(&pen, 10, 50, 90, 50);
+    EXPECT_EQ(c.At(88, 50), kRed);
+    EXPECT_EQ(c.At(86, 51), kRed);
+    EXPECT_EQ(c.At(86, 53), kWhite);
+    EXPECT_EQ(c.At(91, 50), kWhite);
+
+    // Open V of stroke lines at both ends; the start cap points backwards.
+    Canvas v;
+    Pen thin(Color(kRed), 1);
+    GraphicsPath arms;
+    arms.AddLine(0, 0, -6, -6);
+    arms.StartFigure();
+    arms.AddLine(0, 0, 6, -6);
+    CustomLineCap vee(nullptr, &arms);
+    thin.SetCustomStartCap(&vee);
+    thin.SetCustomEndCap(&vee);
+    EXPECT_EQ(thin.GetStartCap(), LineCapCustom);
+    v.g.DrawLine(&thin, 20, 50, 80, 50);
+    EXPECT_EQ(v.At(77, 53), kRed);  // arm towards (74, 56)
+    EXPECT_EQ(v.At(77, 47), kRed);  // arm towards (74, 44)
+    EXPECT_EQ(v.At(23, 47), kRed);  // start arm towards (26, 44)
+    EXPECT_EQ(v.At(17, 47), kWhite);
+
+    // Arrow anchors and triangles reach beyond a flat end; a flat end does not.
+    Canvas t(100, 40);
+    Pen wide(Color(kRed), 6);
+    wide.SetStartCap(LineCapTriangle);
+    wide.SetEndCap(LineCapFlat);
+    t.g.DrawLine(&wide, 20, 20, 80, 20);
+    EXPECT_EQ(t.At(18, 20), kRed);
+    EXPECT_EQ(t.At(82, 20), kWhite);
+}
+
+TEST(Render, ClipSaveRestoreAndGuard)
+{
+    Canvas c;
+    SolidBrush red{Color(kRed)};
+    {
+        GraphicsStateGuard guard(c.g);
+        c.g.SetClip(RectF(10, 10, 20, 20));
+        c.g.ExcludeClip(RectF(15, 15, 5, 5));
+        c.g.TranslateTransform(100, 100);
+        c.g.FillRectangle(&red, -100, -100, 100, 100);
+        EXPECT_EQ(c.At(12, 12), kRed);
+        EXPECT_EQ(c.At(16, 16), kWhite);
+        EXPECT_EQ(c.At(35, 35), kWhite);
+    }
+    Matrix m;
+    c.g.GetTransform(&m);
+    EXPECT_TRUE(m.IsIdentity());
+    c.g.FillRectangle(&red, 40, 40, 10, 10);
+    EXPECT_EQ(c.At(45, 45), kRed);
+
+    GraphicsState s = c.g.Save();
+    c.g.SetClip(RectF(0, 0, 5, 5));
+    c.g.Restore(s);
+    c.g.FillRectangle(&red, 60, 60, 10, 10);
+    EXPECT_EQ(c.At(65, 65), kRed);
+}
+
+TEST(Render, SmoothingOnAndOff)
+{
+    Canvas aliased, smooth;
+    SolidBrush red{Color(kRed)};
+    smooth.g.SetSmoothingMode(SmoothingModeAntiAlias);
+    aliased.g.FillEllipse(&red, 10.f, 10.f, 50.f, 50.f);
+    smooth.g.FillEllipse(&red, 10.f, 10.f, 50.f, 50.f);
+    int partial = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            ARGB a = aliased.At(x, y);
+            EXPECT_TRUE(a == kRed || a == kWhite);
+            ARGB s = smooth.At(x, y);
+            if (s != kRed && s != kWhite)
+                ++partial;
+        }
+    EXPECT_GT(partial, 20);
+}
+
+TEST(Render, DrawingIntoABitmapReachesItsPixels)
+{
+    Bitmap bitmap(20, 10, PixelFormat24bppRGB);
+    {
+        Graphics g(&bitmap);
+        SolidBrush red{Color(kRed)};
+        g.FillRectangle(&red, 0, 0, 5, 5);
+    }
+    Color c;
+    bitmap.GetPixel(2, 2, &c);
+    EXPECT_EQ(c.GetValue(), kRed);
+    bitmap.GetPixel(10, 5, &c);
+    EXPECT_EQ(c.GetValue(), 0xFF000000u);
+}

@@ -1,0 +1,256 @@
+// Draws 10,000 filled, stroked and shadowed shapes into a 2000 x 2000 bitmap through the drawing
+// layer, and renders the same shapes written as SVG with rsvg-convert (librsvg, also on cairo), then
+// prints both times and their ratio. rsvg-convert's time includes starting the program, parsing
+// and writing the PNG file.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/graphics.h"
+
+using namespace vistrel::Gdiplus;
+
+namespace {
+
+constexpr int kSize = 2000;
+constexpr int kShapes = 10000;
+
+struct Shape {
+    int kind; // 0 rectangle, 1 ellipse, 2 triangle
+    float x, y, w, h;
+    ARGB fill, line;
+    float width;
+    bool gradient;
+};
+
+std::vector<Shape> MakeShapes()
+{
+    std::vector<Shape> shapes;
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int i = 0; i < kShapes; ++i) {
+        Shape s;
+        s.kind = int(next(3));
+        s.w = float(20 + next(80));
+        s.h = float(20 + next(80));
+        s.x = float(next(uint32_t(kSize - 110)));
+        s.y = float(next(uint32_t(kSize - 110)));
+        s.fill = 0xFF000000u | next(0xFFFFFF);
+        s.line = 0xFF000000u | next(0x808080);
+        s.width = float(1 + next(3));
+        s.gradient = next(4) == 0;
+        shapes.push_back(s);
+    }
+    return shapes;
+}
+
+GraphicsPath Outline(const Shape& s)
+{
+    GraphicsPath p;
+    if (s.kind == 0) {
+        p.AddRectangle(RectF(s.x, s.y, s.w, s.h));
+    } else if (s.kind == 1) {
+        p.AddEllipse(RectF(s.x, s.y, s.w, s.h));
+    } else {
+        PointF pts[] = {{s.x + s.w / 2, s.y}, {s.x + s.w, s.y + s.h}, {s.x, s.y + s.h}};
+        p.AddPolygon(pts, 3);
+    }
+    return p;
+}
+
+void DrawAll(Graphics& g, const std::vector<Shape>& shapes)
+{
+    g.SetSmoothingMode(SmoothingModeHighQuality);
+    SolidBrush shadow{Color(0x60404040)};
+    Matrix offset;
+    offset.Translate(5, 5);
+    for (const Shape& s : shapes) {
+        GraphicsPath path = Outline(s);
+        GraphicsPath shadowPath(path);
+        shadowPath.Transform(&offset);
+        g.FillPath(&shadow, &shadowPath);
+        if (s.gradient) {
+            LinearGradientBrush brush(RectF(s.x, s.y, s.w, s.h), Color(s.fill), Color(0xFFFFFFFF),
+                                      LinearGradientModeHorizontal);
+            g.FillPath(&brush, &path);
+        } else {
+            SolidBrush brush{Color(s.fill)};
+            g.FillPath(&brush, &path);
+        }
+        Pen pen(Color(s.line), s.width);
+        g.DrawPath(&pen, &path);
+    }
+}
+
+std::string Hex(ARGB c)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%06X", unsigned(c & 0xFFFFFF));
+    return buf;
+}
+
+std::string Svg(const std::vector<Shape>& shapes)
+{
+    std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2000\" height=\"2000\">\n<defs>\n";
+    char buf[512];
+    for (size_t i = 0; i < shapes.size(); ++i)
+        if (shapes[i].gradient) {
+            std::snprintf(buf, sizeof buf,
+                          "<linearGradient id=\"g%zu\"><stop offset=\"0\" stop-color=\"%s\"/>"
+                          "<stop offset=\"1\" stop-color=\"#FFFFFF\"/></linearGradient>\n",
+                          i, Hex(shapes[i].fill).c_str());
+            out += buf;
+        }
+    out += "</defs>\n<rect width=\"2000\" height=\"2000\" fill=\"#FFFFFF\"/>\n";
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        const Shape& s = shapes[i];
+        std::string geometry;
+        if (s.kind == 0)
+            std::snprintf(buf, sizeof buf, "rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\"", s.x, s.y, s.w, s.h);
+        else if (s.kind == 1)
+            std::snprintf(buf, sizeof buf, "ellipse cx=\"%g\" cy=\"%g\" rx=\"%g\" ry=\"%g\"", s.x + s.w / 2,
+                          s.y + s.h / 2, s.w / 2, s.h / 2);
+        else
+            std::snprintf(buf, sizeof buf, "polygon points=\"%g,%g %g,%g %g,%g\"", s.x + s.w / 2, s.y, s.x + s.w,
+                          s.y + s.h, s.x, s.y + s.h);
+        geometry = buf;
+        std::string fill = s.gradient ? "url(#g" + std::to_string(i) + ")" : Hex(s.fill);
+        std::snprintf(buf, sizeof buf, "<%s transform=\"translate(5,5)\" fill=\"#404040\" fill-opacity=\"0.376\"/>\n",
+                      geometry.c_str());
+        out += buf;
+        std::snprintf(buf, sizeof buf, "<%s fill=\"%s\" stroke=\"%s\" stroke-width=\"%g\"/>\n", geometry.c_str(),
+                      fill.c_str(), Hex(s.line).c_str(), s.width);
+        out += buf;
+    }
+    out += "</svg>\n";
+    return out;
+}
+
+struct Scratch {
+    Scratch()
+    {
+        dir = std::filesystem::temp_directory_path() / ("vistrel-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        svg = (dir / "shapes.svg").string();
+        png = (dir / "shapes.png").string();
+        std::ofstream(svg) << Svg(MakeShapes());
+    }
+    ~Scratch() { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+    std::string svg, png;
+};
+
+Scratch& Files()
+{
+    static Scratch s;
+    return s;
+}
+
+bool HaveRsvg()
+{
+    return std::system("command -v rsvg-convert >/dev/null 2>&1") == 0;
+}
+
+bool RunRsvg()
+{
+    std::string cmd = "rsvg-convert -w 2000 -h 2000 -o '" + Files().png + "' '" + Files().svg + "'";
+    return std::system(cmd.c_str()) == 0;
+}
+
+double LayerMs(const std::vector<Shape>& shapes)
+{
+    auto t0 = std::chrono::steady_clock::now();
+    Bitmap bitmap(kSize, kSize);
+    {
+        Graphics g(&bitmap);
+        g.Clear(Color(0xFFFFFFFF));
+        DrawAll(g, shapes);
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double RsvgMs()
+{
+    auto t0 = std::chrono::steady_clock::now();
+    if (!RunRsvg())
+        return -1;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_LayerShapes(benchmark::State& state)
+{
+    auto shapes = MakeShapes();
+    MemorySurface surface(kSize, kSize);
+    for (auto _ : state) {
+        surface.Clear(Color(0xFFFFFFFF));
+        Graphics g(&surface);
+        DrawAll(g, shapes);
+        g.Flush();
+    }
+}
+BENCHMARK(BM_LayerShapes)->Unit(benchmark::kMillisecond);
+
+void BM_LayerShapesIntoBitmap(benchmark::State& state)
+{
+    auto shapes = MakeShapes();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LayerMs(shapes));
+}
+BENCHMARK(BM_LayerShapesIntoBitmap)->Unit(benchmark::kMillisecond);
+
+void BM_RsvgConvert(benchmark::State& state)
+{
+    if (!HaveRsvg()) {
+        state.SkipWithError("rsvg-convert not installed");
+        return;
+    }
+    Files();
+    for (auto _ : state)
+        if (!RunRsvg()) {
+            state.SkipWithError("rsvg-convert failed");
+            return;
+        }
+}
+BENCHMARK(BM_RsvgConvert)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    // Side by side, best of three.
+    auto shapes = MakeShapes();
+    double layer = 1e300, rsvg = 1e300;
+    for (int i = 0; i < 3; ++i)
+        layer = std::min(layer, LayerMs(shapes));
+    if (!HaveRsvg()) {
+        std::printf("layer: %.1f ms; rsvg-convert not installed, no comparison\n", layer);
+        return 0;
+    }
+    Files();
+    for (int i = 0; i < 3; ++i) {
+        double t = RsvgMs();
+        if (t < 0) {
+            std::printf("layer: %.1f ms; rsvg-convert failed\n", layer);
+            return 0;
+        }
+        rsvg = std::min(rsvg, t);
+    }
+    std::printf("%d shapes into %dx%d: layer %.1f ms, rsvg-convert %.1f ms, ratio %.2f (aim: at most 1.20)\n", kShapes,
+                kSize, kSize, layer, rsvg, layer / rsvg);
+    return 0;
+}

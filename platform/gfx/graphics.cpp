@@ -122,6 +122,40 @@ Graphics::Graphics(Surface* surface) : impl_(std::make_unique<Impl>())
     g.Apply();
 }
 
+namespace {
+Graphics::DeviceContextResolver g_dcResolver = nullptr;
+}
+
+void Graphics::SetDeviceContextResolver(DeviceContextResolver resolver)
+{
+    g_dcResolver = resolver;
+}
+
+Graphics::Graphics(HDC hdc) : impl_(std::make_unique<Impl>())
+{
+    Impl& g = *impl_;
+    Matrix base;
+    Surface* surface = g_dcResolver && hdc ? g_dcResolver(hdc, &base) : nullptr;
+    g.surface = surface;
+    if (surface && surface->GetStatus() == Ok) {
+        Surface::Impl& s = surface->impl();
+        g.cr = s.native ? cairo_reference(s.native) : cairo_create(s.surface);
+        g.width = s.width;
+        g.height = s.height;
+        cairo_matrix_t m = detail::CairoMatrix(base);
+        cairo_transform(g.cr, &m);
+    } else {
+        cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+        g.cr = cairo_create(scratch);
+        cairo_surface_destroy(scratch);
+        g.surface = nullptr;
+        g.lastStatus = InvalidParameter;
+    }
+    cairo_get_matrix(g.cr, &g.base);
+    cairo_save(g.cr);
+    g.Apply();
+}
+
 Graphics::Graphics(Image* image) : impl_(std::make_unique<Impl>())
 {
     Impl& g = *impl_;

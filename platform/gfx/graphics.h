@@ -15,10 +15,21 @@
 #include "platform/gfx/surface.h"
 #include "platform/gfx/types.h"
 
+// A device context of the window layer; opaque to the drawing layer.
+struct HDC__;
+using HDC = HDC__*;
+
 namespace vistrel::Gdiplus {
 
 class Graphics {
 public:
+    // Draws on the surface behind a window-layer device context, with the context's mapping (window
+    // and viewport origins and extents) as the base under the world transform, which starts as the
+    // identity, as GDI+ over a device context does. The window layer supplies the lookup.
+    explicit Graphics(HDC hdc);
+    using DeviceContextResolver = Surface* (*)(HDC hdc, Matrix* base);
+    static void SetDeviceContextResolver(DeviceContextResolver resolver);
+
     // Draws on surface, which must outlive the Graphics.
     explicit Graphics(Surface* surface);
     // Draws into a bitmap; the pixels reach the bitmap on Flush and when the Graphics ends.

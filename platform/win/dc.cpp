@@ -1,9 +1,15 @@
 #include "platform/win/dc.h"
 
+#include "platform/gfx/graphics.h"
 #include "platform/win/window_backend.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <unordered_set>
+
+using vistrel::Gdiplus::Color;
+using vistrel::Gdiplus::Graphics;
+namespace gp = vistrel::Gdiplus;
 
 namespace {
 
@@ -24,8 +30,604 @@ int Sign(int v)
 
 } // namespace
 
-CDC::CDC() = default;
-CDC::~CDC() = default;
+namespace {
+
+std::unordered_set<const CDC*>& LiveDCs()
+{
+    static auto* s = new std::unordered_set<const CDC*>;
+    return *s;
+}
+
+Color ToColor(COLORREF c)
+{
+    return Color(255, GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+struct Stock {
+    CPen blackPen{PS_SOLID, 1, RGB(0, 0, 0)};
+    CPen whitePen{PS_SOLID, 1, RGB(255, 255, 255)};
+    CPen nullPen{PS_NULL, 1, 0};
+    CBrush white{RGB(255, 255, 255)}, ltgray{RGB(192, 192, 192)}, gray{RGB(128, 128, 128)}, dkgray{RGB(64, 64, 64)},
+        black{RGB(0, 0, 0)};
+    CBrush null;
+    Stock() { null.CreateStockNull(); }
+};
+
+Stock& Stocks()
+{
+    static auto* s = new Stock;
+    return *s;
+}
+
+// Gives a Graphics over a context its surface and the context's mapping as the base transform.
+gp::Surface* ResolveDC(HDC hdc, gp::Matrix* base)
+{
+    CDC* dc = CDC::FromHandle(hdc);
+    if (!dc)
+        return nullptr;
+    float m[6];
+    dc->GetMappingMatrix(m);
+    *base = gp::Matrix(m[0], m[1], m[2], m[3], m[4], m[5]);
+    return dc->GetSurface();
+}
+
+const bool g_resolverSet = [] {
+    Graphics::SetDeviceContextResolver(&ResolveDC);
+    return true;
+}();
+
+} // namespace
+
+CDC::CDC()
+{
+    m_hDC = reinterpret_cast<HDC>(this);
+    LiveDCs().insert(this);
+    m_pSelPen = &Stocks().blackPen;
+    m_pSelBrush = &Stocks().white;
+}
+
+CDC::~CDC()
+{
+    DeleteDC();
+    LiveDCs().erase(this);
+}
+
+CDC* CDC::FromHandle(HDC hDC)
+{
+    auto* dc = reinterpret_cast<CDC*>(hDC);
+    return LiveDCs().count(dc) ? dc : nullptr;
+}
+
+BOOL CDC::CreateCompatibleDC(CDC*)
+{
+    DeleteDC();
+    m_bMemory = true;
+    m_hDefaultBitmap = vistrel::CreateBitmapHandle(vistrel::PixelBuffer(1, 1, 0xFF000000u), 1);
+    m_hBitmap = m_hDefaultBitmap;
+    m_pSurface = nullptr;
+    return m_hBitmap != nullptr;
+}
+
+BOOL CDC::DeleteDC()
+{
+    if (m_hDefaultBitmap) {
+        ::DeleteObject(m_hDefaultBitmap);
+        m_hDefaultBitmap = nullptr;
+    }
+    m_hBitmap = nullptr;
+    m_pSelBitmap = nullptr;
+    m_bMemory = false;
+    return TRUE;
+}
+
+vistrel::Gdiplus::Surface* CDC::GetSurface() const
+{
+    if (m_bMemory)
+        return vistrel::BitmapSurface(m_hBitmap);
+    return m_pSurface;
+}
+
+void CDC::GetMappingMatrix(float m[6]) const
+{
+    double sx = double(m_viewportExt.cx) / m_windowExt.cx;
+    double sy = double(m_viewportExt.cy) / m_windowExt.cy;
+    m[0] = float(sx);
+    m[1] = 0;
+    m[2] = 0;
+    m[3] = float(sy);
+    m[4] = float(m_viewportOrg.x - m_windowOrg.x * sx);
+    m[5] = float(m_viewportOrg.y - m_windowOrg.y * sy);
+}
+
+CBitmap* CDC::SelectObject(CBitmap* pBitmap)
+{
+    if (!m_bMemory || !pBitmap || !vistrel::BitmapSurface(static_cast<HBITMAP>(pBitmap->m_hObject)))
+        return nullptr;
+    CBitmap* old = m_pSelBitmap;
+    m_pSelBitmap = pBitmap;
+    m_hBitmap = static_cast<HBITMAP>(pBitmap->m_hObject);
+    // The default bitmap has no CBitmap of its own; a static stand-in lets callers select it back.
+    static CBitmap defaultStandIn;
+    if (!old) {
+        defaultStandIn.m_hObject = nullptr;
+        return &defaultStandIn;
+    }
+    return old;
+}
+
+CPen* CDC::SelectObject(CPen* pPen)
+{
+    CPen* old = m_pSelPen;
+    m_pSelPen = pPen ? pPen : &Stocks().blackPen;
+    return old;
+}
+
+CBrush* CDC::SelectObject(CBrush* pBrush)
+{
+    CBrush* old = m_pSelBrush;
+    m_pSelBrush = pBrush ? pBrush : &Stocks().white;
+    return old;
+}
+
+CGdiObject* CDC::SelectStockObject(int nIndex)
+{
+    Stock& s = Stocks();
+    switch (nIndex) {
+    case WHITE_BRUSH:
+        return SelectObject(&s.white);
+    case LTGRAY_BRUSH:
+        return SelectObject(&s.ltgray);
+    case GRAY_BRUSH:
+        return SelectObject(&s.gray);
+    case DKGRAY_BRUSH:
+        return SelectObject(&s.dkgray);
+    case BLACK_BRUSH:
+        return SelectObject(&s.black);
+    case NULL_BRUSH:
+        return SelectObject(&s.null);
+    case WHITE_PEN:
+        return SelectObject(&s.whitePen);
+    case BLACK_PEN:
+        return SelectObject(&s.blackPen);
+    case NULL_PEN:
+        return SelectObject(&s.nullPen);
+    default:
+        return nullptr;
+    }
+}
+
+CRect CDC::ToDevice(int x1, int y1, int x2, int y2) const
+{
+    CRect r(x1, y1, x2, y2);
+    LPtoDP(&r);
+    r.NormalizeRect();
+    return r;
+}
+
+namespace {
+
+// A pixel-exact painter in device coordinates over a context's surface.
+std::unique_ptr<Graphics> DevicePainter(gp::Surface* s, bool hasClip, const CRect& clip)
+{
+    if (!s)
+        return nullptr;
+    auto g = std::make_unique<Graphics>(s);
+    g->SetSmoothingMode(gp::SmoothingModeNone);
+    if (hasClip)
+        g->SetClip(gp::Rect(clip.left, clip.top, clip.Width(), clip.Height()));
+    return g;
+}
+
+} // namespace
+
+void CDC::FillDevice(const CRect& r, COLORREF clr)
+{
+    if (r.IsRectEmpty())
+        return;
+    if (auto g = DevicePainter(GetSurface(), m_hasClip, m_clip)) {
+        gp::SolidBrush b(ToColor(clr));
+        g->FillRectangle(&b, r.left, r.top, r.Width(), r.Height());
+    }
+}
+
+void CDC::FillSolidRect(LPCRECT r, COLORREF clr)
+{
+    FillDevice(ToDevice(r->left, r->top, r->right, r->bottom), clr);
+    m_bkColor = clr; // as the class library's FillSolidRect leaves it
+}
+
+void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr)
+{
+    CRect r(x, y, x + cx, y + cy);
+    FillSolidRect(&r, clr);
+}
+
+void CDC::FillRect(LPCRECT r, CBrush* pBrush)
+{
+    if (pBrush && !pBrush->m_bNull)
+        FillDevice(ToDevice(r->left, r->top, r->right, r->bottom), pBrush->m_color);
+}
+
+void CDC::FrameRect(LPCRECT r, CBrush* pBrush)
+{
+    if (!pBrush || pBrush->m_bNull)
+        return;
+    CRect d = ToDevice(r->left, r->top, r->right, r->bottom);
+    FillDevice(CRect(d.left, d.top, d.right, d.top + 1), pBrush->m_color);
+    FillDevice(CRect(d.left, d.bottom - 1, d.right, d.bottom), pBrush->m_color);
+    FillDevice(CRect(d.left, d.top, d.left + 1, d.bottom), pBrush->m_color);
+    FillDevice(CRect(d.right - 1, d.top, d.right, d.bottom), pBrush->m_color);
+}
+
+void CDC::InvertRect(LPCRECT r)
+{
+    CRect d = ToDevice(r->left, r->top, r->right, r->bottom);
+    if (auto* s = GetSurface())
+        gp::BitBlt(*s, d.left, d.top, d.Width(), d.Height(), *s, d.left, d.top, gp::BlitInvert);
+}
+
+void CDC::Draw3dRect(LPCRECT r, COLORREF tl, COLORREF br)
+{
+    Draw3dRect(r->left, r->top, r->right - r->left, r->bottom - r->top, tl, br);
+}
+
+void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF tl, COLORREF br)
+{
+    // Top and left in the first colour, bottom and right in the second, one pixel wide.
+    CRect d = ToDevice(x, y, x + cx, y + cy);
+    FillDevice(CRect(d.left, d.top, d.right - 1, d.top + 1), tl);
+    FillDevice(CRect(d.left, d.top, d.left + 1, d.bottom - 1), tl);
+    FillDevice(CRect(d.right - 1, d.top, d.right, d.bottom), br);
+    FillDevice(CRect(d.left, d.bottom - 1, d.right, d.bottom), br);
+}
+
+BOOL CDC::DrawFrameControl(LPRECT r, UINT nType, UINT nState)
+{
+    if (nType != DFC_BUTTON)
+        return FALSE;
+    CRect rc(*r);
+    if (nState & DFCS_BUTTONPUSH) {
+        FillSolidRect(&rc, GetSysColor(COLOR_3DFACE));
+        bool pushed = (nState & (DFCS_PUSHED | DFCS_CHECKED)) != 0;
+        Draw3dRect(&rc, GetSysColor(pushed ? COLOR_3DDKSHADOW : COLOR_3DHILIGHT),
+                   GetSysColor(pushed ? COLOR_3DHILIGHT : COLOR_3DDKSHADOW));
+        if (!(nState & DFCS_FLAT)) {
+            rc.DeflateRect(1, 1);
+            Draw3dRect(&rc, GetSysColor(pushed ? COLOR_3DSHADOW : COLOR_3DLIGHT),
+                       GetSysColor(pushed ? COLOR_3DLIGHT : COLOR_3DSHADOW));
+        }
+    } else {
+        // A check box: sunken white square, with a tick when checked.
+        FillSolidRect(&rc, GetSysColor((nState & DFCS_INACTIVE) ? COLOR_3DFACE : COLOR_WINDOW));
+        Draw3dRect(&rc, GetSysColor(COLOR_3DSHADOW), GetSysColor(COLOR_3DHILIGHT));
+        if (nState & DFCS_CHECKED) {
+            CPoint c = rc.CenterPoint();
+            for (int i = -3; i <= 3; ++i) {
+                int y = c.y + (i < 0 ? -i : i) / 2 * (i < 0 ? 1 : -1) + 1;
+                FillSolidRect(c.x + i, y, 1, 2, GetSysColor(COLOR_WINDOWTEXT));
+            }
+        }
+    }
+    return TRUE;
+}
+
+void CDC::DrawFocusRect(LPCRECT r)
+{
+    // A dotted frame drawn by inversion, so that a second call removes it.
+    CRect d = ToDevice(r->left, r->top, r->right, r->bottom);
+    auto* s = GetSurface();
+    if (!s)
+        return;
+    for (int x = d.left; x < d.right; x += 2) {
+        gp::BitBlt(*s, x, d.top, 1, 1, *s, x, d.top, gp::BlitInvert);
+        gp::BitBlt(*s, x, d.bottom - 1, 1, 1, *s, x, d.bottom - 1, gp::BlitInvert);
+    }
+    for (int y = d.top + 2; y < d.bottom - 1; y += 2) {
+        gp::BitBlt(*s, d.left, y, 1, 1, *s, d.left, y, gp::BlitInvert);
+        gp::BitBlt(*s, d.right - 1, y, 1, 1, *s, d.right - 1, y, gp::BlitInvert);
+    }
+}
+
+BOOL CDC::Rectangle(int x1, int y1, int x2, int y2)
+{
+    CRect d = ToDevice(x1, y1, x2, y2);
+    bool pen = m_pSelPen && m_pSelPen->m_style != PS_NULL;
+    int w = pen ? m_pSelPen->m_width : 0;
+    // The outline lies inside the rectangle; the brush fills what it leaves.
+    if (m_pSelBrush && !m_pSelBrush->m_bNull) {
+        CRect in = d;
+        in.DeflateRect(w, w);
+        FillDevice(pen ? in : d, m_pSelBrush->m_color);
+    }
+    if (pen) {
+        COLORREF c = m_pSelPen->m_color;
+        FillDevice(CRect(d.left, d.top, d.right, d.top + w), c);
+        FillDevice(CRect(d.left, d.bottom - w, d.right, d.bottom), c);
+        FillDevice(CRect(d.left, d.top, d.left + w, d.bottom), c);
+        FillDevice(CRect(d.right - w, d.top, d.right, d.bottom), c);
+    }
+    return TRUE;
+}
+
+BOOL CDC::Ellipse(int x1, int y1, int x2, int y2)
+{
+    CRect d = ToDevice(x1, y1, x2, y2);
+    auto g = DevicePainter(GetSurface(), m_hasClip, m_clip);
+    if (!g)
+        return FALSE;
+    if (m_pSelBrush && !m_pSelBrush->m_bNull) {
+        gp::SolidBrush b(ToColor(m_pSelBrush->m_color));
+        g->FillEllipse(&b, d.left, d.top, d.Width() - 1, d.Height() - 1);
+    }
+    if (m_pSelPen && m_pSelPen->m_style != PS_NULL) {
+        gp::Pen p(ToColor(m_pSelPen->m_color), float(m_pSelPen->m_width));
+        g->DrawEllipse(&p, d.left, d.top, d.Width() - 1, d.Height() - 1);
+    }
+    return TRUE;
+}
+
+CPoint CDC::MoveTo(int x, int y)
+{
+    CPoint old = m_currentPos;
+    m_currentPos = CPoint(x, y);
+    return old;
+}
+
+BOOL CDC::LineTo(int x, int y)
+{
+    CPoint a = m_currentPos, b(x, y);
+    m_currentPos = b;
+    if (!m_pSelPen || m_pSelPen->m_style == PS_NULL)
+        return TRUE;
+    LPtoDP(&a);
+    LPtoDP(&b);
+    if (a == b)
+        return TRUE;
+    // The layer's butt-capped one-pixel stroke already leaves out the last pixel, as GDI does.
+    int dx = b.x - a.x, dy = b.y - a.y;
+    auto g = DevicePainter(GetSurface(), m_hasClip, m_clip);
+    if (!g)
+        return FALSE;
+    gp::Pen p(ToColor(m_pSelPen->m_color), m_pSelPen->m_width > 1 ? float(m_pSelPen->m_width) : 1.f);
+    switch (m_pSelPen->m_style) {
+    case PS_DASH:
+        p.SetDashStyle(gp::DashStyleDash);
+        break;
+    case PS_DOT:
+        p.SetDashStyle(gp::DashStyleDot);
+        break;
+    case PS_DASHDOT:
+        p.SetDashStyle(gp::DashStyleDashDot);
+        break;
+    case PS_DASHDOTDOT:
+        p.SetDashStyle(gp::DashStyleDashDotDot);
+        break;
+    default:
+        break;
+    }
+    if (std::abs(dx) <= 1 && std::abs(dy) <= 1) {
+        FillDevice(CRect(a.x, a.y, a.x + 1, a.y + 1), m_pSelPen->m_color);
+        return TRUE;
+    }
+    g->DrawLine(&p, a.x, a.y, b.x, b.y);
+    return TRUE;
+}
+
+BOOL CDC::Polyline(const POINT* pts, int n)
+{
+    if (!pts || n < 2)
+        return FALSE;
+    CPoint save = m_currentPos;
+    MoveTo(pts[0]);
+    for (int i = 1; i < n; ++i)
+        LineTo(pts[i]);
+    // The last point is drawn too, unlike LineTo.
+    if (m_pSelPen && m_pSelPen->m_style != PS_NULL) {
+        CPoint e = pts[n - 1];
+        LPtoDP(&e);
+        FillDevice(CRect(e.x, e.y, e.x + 1, e.y + 1), m_pSelPen->m_color);
+    }
+    m_currentPos = save;
+    return TRUE;
+}
+
+BOOL CDC::Polygon(const POINT* pts, int n)
+{
+    if (!pts || n < 2)
+        return FALSE;
+    auto g = DevicePainter(GetSurface(), m_hasClip, m_clip);
+    if (!g)
+        return FALSE;
+    std::vector<gp::Point> dev;
+    for (int i = 0; i < n; ++i) {
+        CPoint p = pts[i];
+        LPtoDP(&p);
+        dev.push_back(gp::Point(p.x, p.y));
+    }
+    if (m_pSelBrush && !m_pSelBrush->m_bNull) {
+        gp::SolidBrush b(ToColor(m_pSelBrush->m_color));
+        g->FillPolygon(&b, dev.data(), n);
+    }
+    if (m_pSelPen && m_pSelPen->m_style != PS_NULL) {
+        gp::Pen p(ToColor(m_pSelPen->m_color), float(m_pSelPen->m_width));
+        g->DrawPolygon(&p, dev.data(), n);
+    }
+    return TRUE;
+}
+
+COLORREF CDC::SetPixel(int x, int y, COLORREF c)
+{
+    CPoint p(x, y);
+    LPtoDP(&p);
+    FillDevice(CRect(p.x, p.y, p.x + 1, p.y + 1), c);
+    return c;
+}
+
+COLORREF CDC::GetPixel(int x, int y) const
+{
+    CPoint p(x, y);
+    LPtoDP(&p);
+    auto* ms = dynamic_cast<gp::MemorySurface*>(GetSurface());
+    if (!ms || p.x < 0 || p.y < 0 || p.x >= ms->Width() || p.y >= ms->Height())
+        return COLORREF(0xFFFFFFFF); // CLR_INVALID
+    return Color(ms->GetPixel(p.x, p.y)).ToCOLORREF();
+}
+
+BOOL CDC::PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop)
+{
+    CRect d = ToDevice(x, y, x + nWidth, y + nHeight);
+    switch (dwRop) {
+    case BLACKNESS:
+        FillDevice(d, RGB(0, 0, 0));
+        return TRUE;
+    case WHITENESS:
+        FillDevice(d, RGB(255, 255, 255));
+        return TRUE;
+    case PATCOPY:
+        if (m_pSelBrush && !m_pSelBrush->m_bNull)
+            FillDevice(d, m_pSelBrush->m_color);
+        return TRUE;
+    case DSTINVERT:
+        if (auto* sf = GetSurface())
+            gp::BitBlt(*sf, d.left, d.top, d.Width(), d.Height(), *sf, d.left, d.top, gp::BlitInvert);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop)
+{
+    if (dwRop == BLACKNESS || dwRop == WHITENESS || dwRop == PATCOPY || dwRop == DSTINVERT)
+        return PatBlt(x, y, nWidth, nHeight, dwRop);
+    auto* dst = GetSurface();
+    auto* src = pSrcDC ? pSrcDC->GetSurface() : nullptr;
+    if (!dst || !src)
+        return FALSE;
+    CPoint dp(x, y), sp(xSrc, ySrc);
+    LPtoDP(&dp);
+    pSrcDC->LPtoDP(&sp);
+    CSize sz(nWidth, nHeight);
+    LPtoDP(&sz);
+    gp::BlitMode mode;
+    switch (dwRop) {
+    case SRCCOPY:
+        mode = gp::BlitCopy;
+        break;
+    case SRCAND:
+        mode = gp::BlitAnd;
+        break;
+    case SRCPAINT:
+        mode = gp::BlitOr;
+        break;
+    case SRCINVERT:
+        mode = gp::BlitXor;
+        break;
+    default:
+        return FALSE;
+    }
+    return gp::BitBlt(*dst, dp.x, dp.y, sz.cx, sz.cy, *src, sp.x, sp.y, mode) == gp::Ok;
+}
+
+COLORREF CDC::SetBkColor(COLORREF c)
+{
+    COLORREF old = m_bkColor;
+    m_bkColor = c;
+    return old;
+}
+
+COLORREF CDC::SetTextColor(COLORREF c)
+{
+    COLORREF old = m_textColor;
+    m_textColor = c;
+    return old;
+}
+
+int CDC::SetBkMode(int nBkMode)
+{
+    int old = m_bkMode;
+    m_bkMode = nBkMode;
+    return old;
+}
+
+int CDC::IntersectClipRect(int x1, int y1, int x2, int y2)
+{
+    CRect d = ToDevice(x1, y1, x2, y2);
+    m_clip = m_hasClip ? (m_clip & d) : d;
+    m_hasClip = true;
+    return m_clip.IsRectEmpty() ? 1 /* NULLREGION */ : 2 /* SIMPLEREGION */;
+}
+
+void CDC::SelectClipRgnNull()
+{
+    m_hasClip = false;
+    m_clip.SetRectEmpty();
+}
+
+int CDC::GetClipBox(LPRECT lpRect) const
+{
+    CRect r;
+    if (m_hasClip) {
+        r = m_clip;
+    } else if (auto* s = GetSurface()) {
+        r = CRect(0, 0, s->Width(), s->Height());
+    }
+    DPtoLP(&r);
+    r.NormalizeRect();
+    *lpRect = r;
+    return r.IsRectEmpty() ? 1 : 2;
+}
+
+COLORREF GetSysColor(int nIndex)
+{
+    switch (nIndex) {
+    case COLOR_WINDOW:
+    case COLOR_3DHILIGHT:
+    case COLOR_HIGHLIGHTTEXT:
+        return RGB(255, 255, 255);
+    case COLOR_WINDOWTEXT:
+    case COLOR_BTNTEXT:
+    case COLOR_3DDKSHADOW:
+        return RGB(0, 0, 0);
+    case COLOR_3DFACE:
+    case COLOR_3DLIGHT:
+        return RGB(192, 192, 192);
+    case COLOR_3DSHADOW:
+    case COLOR_GRAYTEXT:
+        return RGB(128, 128, 128);
+    case COLOR_HIGHLIGHT:
+        return RGB(0, 0, 128);
+    default:
+        return RGB(192, 192, 192);
+    }
+}
+
+int GetSystemMetrics(int nIndex)
+{
+    switch (nIndex) {
+    case SM_CXSCREEN:
+        return 1024;
+    case SM_CYSCREEN:
+        return 768;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+        return 16;
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+        return 1;
+    case SM_CXCURSOR:
+    case SM_CYCURSOR:
+        return 32;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK:
+        return 4;
+    case SM_CXEDGE:
+    case SM_CYEDGE:
+        return 2;
+    default:
+        return 0;
+    }
+}
 
 void CDC::ApplyFixedMode()
 {
@@ -170,7 +772,8 @@ void CDC::DPtoLP(SIZE* s) const
 
 int CDC::SaveDC()
 {
-    m_saved.push_back({m_mapMode, m_windowOrg, m_viewportOrg, m_windowExt, m_viewportExt});
+    m_saved.push_back({m_mapMode, m_windowOrg, m_viewportOrg, m_windowExt, m_viewportExt, m_clip, m_hasClip, m_bkColor,
+                       m_textColor, m_bkMode});
     return int(m_saved.size());
 }
 
@@ -187,12 +790,21 @@ BOOL CDC::RestoreDC(int nSavedDC)
     m_viewportOrg = s.viewportOrg;
     m_windowExt = s.windowExt;
     m_viewportExt = s.viewportExt;
+    m_clip = s.clip;
+    m_hasClip = s.hasClip;
+    m_bkColor = s.bk;
+    m_textColor = s.text;
+    m_bkMode = s.bkMode;
     return TRUE;
 }
 
 int CDC::GetDeviceCaps(int nIndex) const
 {
     int w = 1024, h = 768;
+    if (auto* s = (m_bMemory || m_bPrinting) ? GetSurface() : nullptr) {
+        w = s->Width();
+        h = s->Height();
+    }
     switch (nIndex) {
     case LOGPIXELSX:
         return m_dpiX;
@@ -209,6 +821,9 @@ int CDC::GetDeviceCaps(int nIndex) const
     case VERTSIZE:
         return MulDiv(h, 254, m_dpiY * 10);
     case BITSPIXEL:
+        // A memory context still holding its default bitmap is monochrome.
+        if (m_bMemory && m_hBitmap == m_hDefaultBitmap)
+            return 1;
         return 32;
     case PLANES:
         return 1;

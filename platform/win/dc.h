@@ -2,6 +2,7 @@
 // A GDI-like device context over the graphics layer's surfaces: mapping modes with window and
 // viewport origins and extents, and (with the graphics layer) fills, lines, text and BitBlt.
 
+#include "platform/win/gdi_objects.h"
 #include "platform/win/wnd.h"
 
 #include <memory>
@@ -37,12 +38,124 @@ constexpr int PHYSICALHEIGHT = 111;
 constexpr int PHYSICALOFFSETX = 112;
 constexpr int PHYSICALOFFSETY = 113;
 
+// Raster operations of BitBlt and PatBlt.
+constexpr DWORD SRCCOPY = 0x00CC0020;
+constexpr DWORD SRCPAINT = 0x00EE0086;
+constexpr DWORD SRCAND = 0x008800C6;
+constexpr DWORD SRCINVERT = 0x00660046;
+constexpr DWORD DSTINVERT = 0x00550009;
+constexpr DWORD PATCOPY = 0x00F00021;
+constexpr DWORD BLACKNESS = 0x00000042;
+constexpr DWORD WHITENESS = 0x00FF0062;
+
+// Background modes.
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;
+
+// DrawFrameControl.
+constexpr UINT DFC_BUTTON = 4;
+constexpr UINT DFCS_BUTTONPUSH = 0x0010;
+constexpr UINT DFCS_BUTTONCHECK = 0x0000;
+constexpr UINT DFCS_PUSHED = 0x0200;
+constexpr UINT DFCS_CHECKED = 0x0400;
+constexpr UINT DFCS_INACTIVE = 0x0100;
+constexpr UINT DFCS_FLAT = 0x4000;
+
+// System colours and metrics.
+constexpr int COLOR_WINDOW = 5;
+constexpr int COLOR_WINDOWTEXT = 8;
+constexpr int COLOR_3DFACE = 15;
+constexpr int COLOR_BTNFACE = 15;
+constexpr int COLOR_3DSHADOW = 16;
+constexpr int COLOR_BTNSHADOW = 16;
+constexpr int COLOR_GRAYTEXT = 17;
+constexpr int COLOR_BTNTEXT = 18;
+constexpr int COLOR_3DHILIGHT = 20;
+constexpr int COLOR_BTNHIGHLIGHT = 20;
+constexpr int COLOR_3DDKSHADOW = 21;
+constexpr int COLOR_3DLIGHT = 22;
+constexpr int COLOR_HIGHLIGHT = 13;
+constexpr int COLOR_HIGHLIGHTTEXT = 14;
+COLORREF GetSysColor(int nIndex);
+constexpr int SM_CXSCREEN = 0;
+constexpr int SM_CYSCREEN = 1;
+constexpr int SM_CXVSCROLL = 2;
+constexpr int SM_CYHSCROLL = 3;
+constexpr int SM_CXBORDER = 5;
+constexpr int SM_CYBORDER = 6;
+constexpr int SM_CXCURSOR = 13;
+constexpr int SM_CYCURSOR = 14;
+constexpr int SM_CXDOUBLECLK = 36;
+constexpr int SM_CYDOUBLECLK = 37;
+constexpr int SM_CXEDGE = 45;
+constexpr int SM_CYEDGE = 46;
+int GetSystemMetrics(int nIndex);
+
+struct HDC__;
+using HDC = HDC__*;
+
 class CDC {
 public:
     CDC();
     virtual ~CDC();
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
+
+    // This context's handle (for Gdiplus::Graphics(HDC)); FromHandle gives back the live context.
+    HDC m_hDC = nullptr;
+    HDC GetSafeHdc() const { return this ? m_hDC : nullptr; }
+    static CDC* FromHandle(HDC hDC);
+
+    // A memory context drawing on the bitmap selected into it (at first a 1 x 1 monochrome one).
+    BOOL CreateCompatibleDC(CDC* pDC);
+    BOOL DeleteDC();
+    CBitmap* SelectObject(CBitmap* pBitmap);
+    CPen* SelectObject(CPen* pPen);
+    CBrush* SelectObject(CBrush* pBrush);
+    CGdiObject* SelectStockObject(int nIndex);
+
+    // Drawing, in logical coordinates through the mapping. Rectangles exclude their right and bottom
+    // edges and lines their last point, as in GDI.
+    void FillSolidRect(LPCRECT lpRect, COLORREF clr);
+    void FillSolidRect(int x, int y, int cx, int cy, COLORREF clr);
+    void FillRect(LPCRECT lpRect, CBrush* pBrush);
+    void FrameRect(LPCRECT lpRect, CBrush* pBrush);
+    void InvertRect(LPCRECT lpRect);
+    void Draw3dRect(LPCRECT lpRect, COLORREF clrTopLeft, COLORREF clrBottomRight);
+    void Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF clrBottomRight);
+    BOOL DrawFrameControl(LPRECT lpRect, UINT nType, UINT nState);
+    void DrawFocusRect(LPCRECT lpRect);
+    BOOL Rectangle(int x1, int y1, int x2, int y2);
+    BOOL Rectangle(LPCRECT lpRect) { return Rectangle(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
+    BOOL Ellipse(int x1, int y1, int x2, int y2);
+    BOOL Ellipse(LPCRECT lpRect) { return Ellipse(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
+    CPoint MoveTo(int x, int y);
+    CPoint MoveTo(POINT p) { return MoveTo(p.x, p.y); }
+    BOOL LineTo(int x, int y);
+    BOOL LineTo(POINT p) { return LineTo(p.x, p.y); }
+    CPoint GetCurrentPosition() const { return m_currentPos; }
+    BOOL Polyline(const POINT* lpPoints, int nCount);
+    BOOL Polygon(const POINT* lpPoints, int nCount);
+    COLORREF SetPixel(int x, int y, COLORREF crColor);
+    COLORREF GetPixel(int x, int y) const;
+    BOOL PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop);
+    BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop);
+
+    COLORREF SetBkColor(COLORREF crColor);
+    COLORREF GetBkColor() const { return m_bkColor; }
+    COLORREF SetTextColor(COLORREF crColor);
+    COLORREF GetTextColor() const { return m_textColor; }
+    int SetBkMode(int nBkMode);
+    int GetBkMode() const { return m_bkMode; }
+
+    // Clip, in logical coordinates; kept as a device rectangle.
+    int IntersectClipRect(int x1, int y1, int x2, int y2);
+    int IntersectClipRect(LPCRECT lpRect)
+    {
+        return IntersectClipRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
+    }
+    int GetClipBox(LPRECT lpRect) const;
+    void SelectClipRgnNull();
 
     // Mapping: device = (logical - windowOrg) * viewportExt / windowExt + viewportOrg.
     int SetMapMode(int nMapMode);
@@ -73,7 +186,9 @@ public:
     BOOL IsPrinting() const { return m_bPrinting; }
 
     // The drawing target, when there is one (null for an information context).
-    vistrel::Gdiplus::Surface* GetSurface() const { return m_pSurface; }
+    vistrel::Gdiplus::Surface* GetSurface() const;
+    // World-to-device of the mapping, as a Gdiplus::Graphics over this context uses it.
+    void GetMappingMatrix(float m[6]) const;
 
     int SaveDC();
     BOOL RestoreDC(int nSavedDC);
@@ -84,7 +199,27 @@ protected:
         int mapMode;
         CPoint windowOrg, viewportOrg;
         CSize windowExt, viewportExt;
+        CRect clip;
+        bool hasClip;
+        COLORREF bk, text;
+        int bkMode;
     };
+    // Device rectangle of a logical one, normalised.
+    CRect ToDevice(int x1, int y1, int x2, int y2) const;
+    void FillDevice(const CRect& r, COLORREF clr);
+
+    bool m_bMemory = false;
+    HBITMAP m_hBitmap = nullptr; // selected into a memory context
+    HBITMAP m_hDefaultBitmap = nullptr;
+    CBitmap* m_pSelBitmap = nullptr;
+    CPen* m_pSelPen = nullptr;
+    CBrush* m_pSelBrush = nullptr;
+    CPoint m_currentPos{0, 0};
+    COLORREF m_bkColor = 0xFFFFFF;
+    COLORREF m_textColor = 0;
+    int m_bkMode = OPAQUE;
+    CRect m_clip;
+    bool m_hasClip = false;
     int m_mapMode = MM_TEXT;
     CPoint m_windowOrg{0, 0};
     CPoint m_viewportOrg{0, 0};

@@ -1,5 +1,6 @@
 #include "platform/win/headless/headless_backend.h"
 
+#include "platform/gfx/surface.h"
 #include "platform/win/dc.h"
 #include "platform/win/dialog.h"
 
@@ -105,6 +106,31 @@ bool HeadlessBackend::ColorDialog(CWnd*, ColorDialogRequest& request)
 UINT HeadlessBackend::TrackPopupMenu(CWnd*, const std::vector<PopupMenuItem>& items, POINT screen)
 {
     return onPopupMenu ? onPopupMenu(items, screen) : 0;
+}
+
+void HeadlessBackend::WindowDestroyed(CWnd* w)
+{
+    surfaces_.erase(w->m_hWnd);
+}
+
+Gdiplus::Surface* HeadlessBackend::PaintSurface(CWnd* w)
+{
+    CRect r;
+    w->GetClientRect(&r);
+    if (r.IsRectEmpty())
+        return nullptr;
+    auto& slot = surfaces_[w->m_hWnd];
+    if (!slot || slot->Width() != r.Width() || slot->Height() != r.Height()) {
+        slot = std::make_unique<Gdiplus::MemorySurface>(r.Width(), r.Height());
+        slot->Clear(Gdiplus::Color(255, 255, 255, 255));
+    }
+    return slot.get();
+}
+
+PixelBuffer HeadlessBackend::Snapshot(CWnd* w) const
+{
+    auto it = surfaces_.find(w->m_hWnd);
+    return it == surfaces_.end() ? PixelBuffer() : it->second->ReadPixels();
 }
 
 void HeadlessBackend::Reset()

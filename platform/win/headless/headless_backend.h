@@ -4,11 +4,19 @@
 
 #include "platform/win/window_backend.h"
 
+#include "platform/base/pixel_buffer.h"
+
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace vistrel {
+
+namespace Gdiplus {
+class MemorySurface;
+}
 
 struct MessageBoxRecord {
     std::string text;
@@ -37,6 +45,11 @@ public:
     bool ColorDialog(CWnd* owner, ColorDialogRequest& request) override;
     UINT TrackPopupMenu(CWnd* owner, const std::vector<PopupMenuItem>& items, POINT screen) override;
     void CursorChanged(HCURSOR c) override { cursor_ = c; }
+    void WindowDestroyed(CWnd* w) override;
+    // A memory surface of the window's client size, kept until the window goes or changes size.
+    Gdiplus::Surface* PaintSurface(CWnd* w) override;
+    // What the window's last paints left on its surface (empty before the first paint).
+    PixelBuffer Snapshot(CWnd* w) const;
     HCURSOR LastCursor() const { return cursor_; }
 
     // Answer hooks. Without a hook: message boxes answer their first button (IDOK, IDYES, ...), dialogs
@@ -56,6 +69,7 @@ private:
     uint64_t now_ = 1000;
     HCURSOR cursor_ = nullptr;
     std::vector<MessageBoxRecord> log_;
+    std::map<HWND, std::unique_ptr<Gdiplus::MemorySurface>> surfaces_;
 };
 
 } // namespace vistrel

@@ -1,0 +1,120 @@
+#pragma once
+// GDI objects of the device context: pens, brushes and bitmaps (fonts come with text drawing).
+
+#include "platform/base/pixel_buffer.h"
+#include "platform/win/wnd.h"
+
+#include <memory>
+
+namespace vistrel::Gdiplus {
+class MemorySurface;
+}
+
+struct HBITMAP__;
+using HBITMAP = HBITMAP__*;
+using HGDIOBJ = void*;
+class CDC;
+
+// Pen styles.
+constexpr int PS_SOLID = 0;
+constexpr int PS_DASH = 1;
+constexpr int PS_DOT = 2;
+constexpr int PS_DASHDOT = 3;
+constexpr int PS_DASHDOTDOT = 4;
+constexpr int PS_NULL = 5;
+constexpr int PS_INSIDEFRAME = 6;
+
+// Stock objects.
+constexpr int WHITE_BRUSH = 0;
+constexpr int LTGRAY_BRUSH = 1;
+constexpr int GRAY_BRUSH = 2;
+constexpr int DKGRAY_BRUSH = 3;
+constexpr int BLACK_BRUSH = 4;
+constexpr int NULL_BRUSH = 5;
+constexpr int HOLLOW_BRUSH = NULL_BRUSH;
+constexpr int WHITE_PEN = 6;
+constexpr int BLACK_PEN = 7;
+constexpr int NULL_PEN = 8;
+
+struct BITMAP {
+    LONG bmType = 0;
+    LONG bmWidth = 0;
+    LONG bmHeight = 0;
+    LONG bmWidthBytes = 0;
+    WORD bmPlanes = 1;
+    WORD bmBitsPixel = 0;
+    void* bmBits = nullptr;
+};
+
+class CGdiObject {
+public:
+    virtual ~CGdiObject() = default;
+    BOOL DeleteObject();
+    // The object's handle, or null when none was created.
+    HGDIOBJ m_hObject = nullptr;
+    HGDIOBJ GetSafeHandle() const { return this ? m_hObject : nullptr; }
+
+protected:
+    virtual void Release() = 0;
+};
+
+class CPen : public CGdiObject {
+public:
+    CPen() = default;
+    CPen(int nPenStyle, int nWidth, COLORREF crColor) { CreatePen(nPenStyle, nWidth, crColor); }
+    ~CPen() override { Release(); }
+    BOOL CreatePen(int nPenStyle, int nWidth, COLORREF crColor);
+    int m_style = PS_SOLID;
+    int m_width = 1;
+    COLORREF m_color = 0;
+
+protected:
+    void Release() override { m_hObject = nullptr; }
+};
+
+class CBrush : public CGdiObject {
+public:
+    CBrush() = default;
+    explicit CBrush(COLORREF crColor) { CreateSolidBrush(crColor); }
+    ~CBrush() override { Release(); }
+    BOOL CreateSolidBrush(COLORREF crColor);
+    BOOL CreateStockNull();
+    COLORREF m_color = 0;
+    BOOL m_bNull = FALSE;
+
+protected:
+    void Release() override { m_hObject = nullptr; }
+};
+
+// A device-dependent bitmap: pixels on a memory surface.
+class CBitmap : public CGdiObject {
+public:
+    CBitmap() = default;
+    ~CBitmap() override { Release(); }
+    // A bitmap of the DC's depth (a memory DC still holding its default bitmap makes a monochrome one).
+    BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
+    BOOL CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits);
+    // A bitmap holding a copy of the pixels (32-bit).
+    BOOL CreateFromPixels(const vistrel::PixelBuffer& pixels);
+    int GetBitmap(BITMAP* pBitMap) const;
+    CSize GetBitmapDimension() const;
+    BOOL Attach(HBITMAP h);
+    HBITMAP Detach();
+    operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }
+
+protected:
+    void Release() override;
+};
+
+// Deletes a bitmap handle that no CBitmap owns (the caller's of a returned handle); unknown handles are
+// ignored.
+BOOL DeleteObject(HGDIOBJ hObject);
+
+namespace vistrel {
+// The surface and depth behind a live bitmap handle, or null.
+Gdiplus::MemorySurface* BitmapSurface(HBITMAP h);
+int BitmapBitsPixel(HBITMAP h);
+// A new bitmap handle over a copy of the pixels (the caller deletes it), or null for an empty buffer.
+HBITMAP CreateBitmapHandle(const PixelBuffer& pixels, int bitsPixel = 32);
+PixelBuffer BitmapPixels(HBITMAP h);
+} // namespace vistrel

@@ -205,6 +205,81 @@ std::vector<PointF> Shorten(const Figure& f, double startCut, double endCut, dou
     return pts;
 }
 
+// Splits the body into its dashes and gives every dash end a triangle (cairo has no such cap).
+void TriangleDashes(StrokePlan& plan, double tolerance)
+{
+    double total = 0;
+    for (double d : plan.dashes)
+        total += d;
+    if (!(total > 0))
+        return;
+    GraphicsPath flat(plan.body);
+    flat.Flatten(nullptr, REAL(tolerance));
+    GraphicsPath dashes;
+    GraphicsPath triangle;
+    PointF tri[] = {{-0.5f, 0}, {0.5f, 0}, {0, 0.5f}};
+    triangle.AddPolygon(tri, 3);
+    auto finish = [&](std::vector<PointF>& dash) {
+        Vec ds{}, de{};
+        if (dash.size() >= 2 && EndDirection(dash, false, ds) && EndDirection(dash, true, de)) {
+            dashes.StartFigure();
+            dashes.AddLines(dash.data(), int(dash.size()));
+            for (auto [tip, d] : {std::pair{dash.front(), ds}, std::pair{dash.back(), de}}) {
+                CapPiece piece;
+                piece.path = PlaceCap(triangle, tip, d, plan.width);
+                piece.path.SetFillMode(FillModeWinding);
+                plan.caps.push_back(std::move(piece));
+            }
+        }
+        dash.clear();
+    };
+    for (const Figure& f : SplitFigures(flat)) {
+        std::vector<PointF> pts = f.points;
+        if (f.closed && !pts.empty())
+            pts.push_back(pts.front());
+        // Position in the pattern at the figure's start.
+        double phase = std::fmod(plan.dashOffset, total);
+        if (phase < 0)
+            phase += total;
+        size_t index = 0;
+        while (phase >= plan.dashes[index]) {
+            phase -= plan.dashes[index];
+            index = (index + 1) % plan.dashes.size();
+        }
+        double left = plan.dashes[index] - phase;
+        std::vector<PointF> dash;
+        if (index % 2 == 0 && !pts.empty())
+            dash.push_back(pts[0]);
+        for (size_t k = 1; k < pts.size(); ++k) {
+            PointF a = pts[k - 1];
+            const PointF& b = pts[k];
+            double seg = std::hypot(b.X - a.X, b.Y - a.Y);
+            while (seg > left) {
+                double t = left / seg;
+                PointF cut(REAL(a.X + (b.X - a.X) * t), REAL(a.Y + (b.Y - a.Y) * t));
+                if (index % 2 == 0) {
+                    dash.push_back(cut);
+                    finish(dash);
+                } else {
+                    dash.push_back(cut);
+                }
+                seg -= left;
+                a = cut;
+                index = (index + 1) % plan.dashes.size();
+                left = plan.dashes[index];
+            }
+            left -= seg;
+            if (index % 2 == 0)
+                dash.push_back(b);
+        }
+        if (index % 2 == 0)
+            finish(dash);
+    }
+    plan.body = std::move(dashes);
+    plan.dashes.clear();
+    plan.cap = CAIRO_LINE_CAP_BUTT;
+}
+
 StrokePlan Plan(const GraphicsPath& path, const Pen& pen, double deviceScale)
 {
     StrokePlan plan;
@@ -282,6 +357,8 @@ StrokePlan Plan(const GraphicsPath& path, const Pen& pen, double deviceScale)
             plan.body.AddPath(&part, false);
         }
     }
+    if (dashed && pen.GetDashCap() == DashCapTriangle)
+        TriangleDashes(plan, tolerance);
     return plan;
 }
 

@@ -242,6 +242,12 @@ Status BitBlt(Surface& dst, int x, int y, int width, int height, const Surface& 
             default:
                 break;
             }
+            // Keep the premultiplied form valid: no colour above its alpha.
+            uint32_t a = dv >> 24;
+            if (a != 0xFF) {
+                auto clamp = [a](uint32_t c) { return std::min(c, a); };
+                dv = (a << 24) | (clamp((dv >> 16) & 0xFF) << 16) | (clamp((dv >> 8) & 0xFF) << 8) | clamp(dv & 0xFF);
+            }
         }
     }
     cairo_surface_mark_dirty(d.surface);

@@ -79,7 +79,7 @@ int Alpha(ARGB v)
     return int(v >> 24);
 }
 
-}  // namespace
+} // namespace
 
 TEST(Render, HatchTilesFollowDevicePixelsFromTheRenderingOrigin)
 {
@@ -135,7 +135,7 @@ TEST(Render, LinearGradientModesGammaAndBell)
     LinearGradientBrush gamma(RectF(0, 20, 100, 10), Color(kRed), Color(kBlue), LinearGradientModeHorizontal);
     gamma.SetGammaCorrection(true);
     c.g.FillRectangle(&gamma, 0, 20, 100, 10);
-    EXPECT_NEAR(Red(c.At(50, 25)), 186, 10);  // (0.5 ^ (1 / 2.2)) * 255
+    EXPECT_NEAR(Red(c.At(50, 25)), 186, 10); // (0.5 ^ (1 / 2.2)) * 255
 
     LinearGradientBrush bell(RectF(0, 40, 100, 10), Color(kRed), Color(kBlue), LinearGradientModeHorizontal);
     bell.SetBlendBellShape(0.5f, 1.0f);
@@ -201,7 +201,7 @@ TEST(Render, TextureBrushTilesWithAnAlphaMatrix)
     g.FillRectangle(&brush, 0, 0, 20, 20);
     g.Flush();
     EXPECT_NEAR(Alpha(s.GetPixel(1, 1)), 128, 2);
-    EXPECT_EQ(Blue(s.GetPixel(4, 8)), 255);  // tile repeats every 4 pixels
+    EXPECT_EQ(Blue(s.GetPixel(4, 8)), 255); // tile repeats every 4 pixels
     EXPECT_EQ(Red(s.GetPixel(5, 8)), 255);
 
     // A part outside the picture fails.
@@ -213,7 +213,7 @@ TEST(Render, DashesLeaveGapsInPenWidths)
 {
     Canvas c(120, 20);
     Pen pen(Color(kRed), 2);
-    pen.SetDashStyle(DashStyleDash);  // 3 on, 1 off, in pen widths: 6 px dash, 2 px gap
+    pen.SetDashStyle(DashStyleDash); // 3 on, 1 off, in pen widths: 6 px dash, 2 px gap
     c.g.DrawLine(&pen, 0, 10, 120, 10);
     EXPECT_EQ(c.At(3, 10), kRed);
     EXPECT_EQ(c.At(7, 10), kWhite);
@@ -228,6 +228,20 @@ TEST(Render, DashesLeaveGapsInPenWidths)
     EXPECT_EQ(custom.At(2, 10), kRed);
     EXPECT_EQ(custom.At(7, 10), kWhite);
     EXPECT_EQ(custom.At(12, 10), kRed);
+    // Triangle dash caps point out of both ends of every dash; flat ones stop at the dash.
+    for (DashCap cap : {DashCapFlat, DashCapTriangle}) {
+        Canvas t(120, 40);
+        Pen p4(Color(kRed), 4);
+        REAL twoTwo[] = {2, 2}; // 8 px dashes, 8 px gaps
+        p4.SetDashPattern(twoTwo, 2);
+        p4.SetDashCap(cap);
+        t.g.DrawLine(&p4, 0, 20, 120, 20);
+        EXPECT_EQ(t.At(4, 20), kRed);
+        EXPECT_EQ(t.At(9, 20), cap == DashCapTriangle ? kRed : kWhite);
+        EXPECT_EQ(t.At(12, 20), kWhite);
+        EXPECT_EQ(t.At(10, 21), kWhite);
+        EXPECT_EQ(t.At(20, 20), kRed);
+    }
     REAL bad[] = {1, 0};
     EXPECT_EQ(p2.SetDashPattern(bad, 2), InvalidParameter);
 }
@@ -268,9 +282,9 @@ TEST(Render, ArrowCapsAreDrawnAlongTheEndTangents)
     thin.SetCustomEndCap(&vee);
     EXPECT_EQ(thin.GetStartCap(), LineCapCustom);
     v.g.DrawLine(&thin, 20, 50, 80, 50);
-    EXPECT_EQ(v.At(77, 53), kRed);  // arm towards (74, 56)
-    EXPECT_EQ(v.At(77, 47), kRed);  // arm towards (74, 44)
-    EXPECT_EQ(v.At(23, 47), kRed);  // start arm towards (26, 44)
+    EXPECT_EQ(v.At(77, 53), kRed); // arm towards (74, 56)
+    EXPECT_EQ(v.At(77, 47), kRed); // arm towards (74, 44)
+    EXPECT_EQ(v.At(23, 47), kRed); // start arm towards (26, 44)
     EXPECT_EQ(v.At(17, 47), kWhite);
 
     // Arrow anchors and triangles reach beyond a flat end; a flat end does not.

@@ -105,8 +105,9 @@ private:
     std::string UnescapeText(int from, int to) const;
     // Replaces count bytes at pos by insert and moves every index of the affected records (those
     // of `record`'s subtree, its ancestors and the following siblings of both) that lies at or
-    // after the replaced bytes.
-    void SpliceText(int record, int pos, int count, const std::string& insert);
+    // after the replaced bytes. firstChild, when not -1, is the first child of `record` that can
+    // lie after the change (0: none), so that appending to a long child list stays cheap.
+    void SpliceText(int record, int pos, int count, const std::string& insert, int firstChild = -1);
     void ShiftRecord(ElementRecord& r, int threshold, int delta) const;
 
     std::string m_text;
@@ -614,7 +615,7 @@ inline void CXmlNavigator::ShiftRecord(ElementRecord& r, int threshold, int delt
     }
 }
 
-inline void CXmlNavigator::SpliceText(int record, int pos, int count, const std::string& insert)
+inline void CXmlNavigator::SpliceText(int record, int pos, int count, const std::string& insert, int firstChild)
 {
     m_text.replace(size_t(pos), size_t(count), insert);
     const int threshold = pos + count;
@@ -623,12 +624,13 @@ inline void CXmlNavigator::SpliceText(int record, int pos, int count, const std:
         return;
     // Subtrees whose end lies before the change are left alone.
     std::vector<int> stack;
-    auto pushSubtreeOf = [&](int r) {
-        for (int c = m_records[size_t(r)].firstChild; c; c = m_records[size_t(c)].nextSibling) {
+    auto pushChildren = [&](int from) {
+        for (int c = from; c; c = m_records[size_t(c)].nextSibling) {
             if (m_records[size_t(c)].endTagEnd >= threshold)
                 stack.push_back(c);
         }
     };
+    auto pushSubtreeOf = [&](int r) { pushChildren(m_records[size_t(r)].firstChild); };
     auto drain = [&] {
         while (!stack.empty()) {
             const int r = stack.back();
@@ -639,7 +641,7 @@ inline void CXmlNavigator::SpliceText(int record, int pos, int count, const std:
     };
     if (record != 0)
         ShiftRecord(m_records[size_t(record)], threshold, delta);
-    pushSubtreeOf(record);
+    pushChildren(firstChild == -1 ? m_records[size_t(record)].firstChild : firstChild);
     drain();
     for (int a = record; a != 0; a = m_records[size_t(a)].parent) {
         for (int s = m_records[size_t(a)].nextSibling; s; s = m_records[size_t(s)].nextSibling)
@@ -707,7 +709,11 @@ inline BOOL CXmlNavigator::Append(const char* name, const char* text, BOOL befor
     } else if (parentBare) {
         SpliceText(parent, p.startTagEnd + 1, 0, "\r\n" + element);
     } else {
-        SpliceText(parent, at, 0, element);
+        // Children before the insertion are untouched: before the neighbour when appending after
+        // it, all of them when appending at the end.
+        const int firstAffected =
+            neighbour ? (before ? neighbour : m_records[size_t(neighbour)].nextSibling) : (before ? -1 : 0);
+        SpliceText(parent, at, 0, element, firstAffected);
     }
     // The new record and its links.
     const int rec = AllocRecord();

@@ -221,3 +221,33 @@ TEST(XmlColor, HexDigitsRedFirst)
 }
 
 } // namespace
+
+namespace {
+
+// Operations whose preconditions fail return false or the empty string and change nothing, also
+// for record indices that name no element.
+TEST(XmlNavigator, FailedPreconditionsChangeNothing)
+{
+    CXmlNavigator nav;
+    EXPECT_FALSE(nav.Append("x", nullptr, FALSE, TRUE)) << "as child with nothing current";
+    EXPECT_EQ(nav.GetText(), "");
+    ASSERT_TRUE(nav.Parse("<a k=\"v\"><b/></a>"));
+    EXPECT_FALSE(nav.SetAttribute(1, "k", "w")) << "nothing current yet";
+    EXPECT_FALSE(nav.Leave());
+    EXPECT_FALSE(nav.Enter());
+    ASSERT_TRUE(nav.FindNext("a"));
+    for (int record : {0, -1, 3, 1000}) {
+        EXPECT_FALSE(nav.SetAttribute(record, "k", "w"));
+        EXPECT_EQ(nav.GetAttribute(record, "k"), "");
+        EXPECT_EQ(nav.GetContent(record), "");
+    }
+    EXPECT_EQ(nav.GetAttribute(1, ""), "");
+    EXPECT_FALSE(nav.Append("second"));
+    EXPECT_FALSE(nav.FindChild("c"));
+    EXPECT_EQ(nav.GetCurrent(), 1);
+    EXPECT_EQ(nav.GetChild(), 0);
+    EXPECT_EQ(nav.GetText(), "<a k=\"v\"><b/></a>");
+    EXPECT_EQ(nav.GetCurrentAttribute("k"), "v");
+}
+
+} // namespace

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <cairo.h>
+
 #include "platform/gfx/graphics.h"
 
 using namespace vistrel::Gdiplus;
@@ -356,4 +358,33 @@ TEST(Render, DrawingIntoABitmapReachesItsPixels)
     EXPECT_EQ(c.GetValue(), kRed);
     bitmap.GetPixel(10, 5, &c);
     EXPECT_EQ(c.GetValue(), 0xFF000000u);
+}
+
+TEST(Render, NativeContextKeepsItsOwnTransformAndClip)
+{
+    // A window backend hands over a context already moved and clipped to the window's area.
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 60, 60);
+    cairo_t* cr = cairo_create(target);
+    cairo_translate(cr, 20, 20);
+    cairo_rectangle(cr, 0, 0, 30, 30);
+    cairo_clip(cr);
+    {
+        NativeSurface window(cr, 30, 30);
+        ASSERT_EQ(window.GetStatus(), Ok);
+        Graphics g(&window);
+        SolidBrush red{Color(kRed)};
+        g.SetClip(RectF(0, 0, 10, 10));
+        g.ResetClip();
+        g.FillRectangle(&red, -20, -20, 100, 100);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    int stride = cairo_image_surface_get_stride(target);
+    auto at = [&](int x, int y) { return reinterpret_cast<uint32_t*>(data + y * stride)[x]; };
+    EXPECT_EQ(at(25, 25), kRed);
+    EXPECT_EQ(at(49, 49), kRed);
+    EXPECT_EQ(at(10, 10), 0u); // outside the context's clip
+    EXPECT_EQ(at(55, 55), 0u);
+    cairo_surface_destroy(target);
 }

@@ -443,15 +443,21 @@ BOOL CDialog::CreateFromTemplate(CWnd* pParent)
     DWORD style = (t->style & ~WS_CHILD) | WS_POPUP;
     if (!CreateEx(0, "#32770", t->caption.c_str(), style & ~WS_VISIBLE, r, pParent, 0))
         return FALSE;
-    for (const DialogItemTemplate& item : t->items) {
-        std::unique_ptr<CWnd> ctl(AfxCreateControlObject(item.className));
-        CRect ir(item.x, item.y, item.x + item.cx, item.y + item.cy);
-        MapDialogRect(&ir);
-        DWORD cs = item.style | WS_CHILD | WS_VISIBLE;
-        if (ctl->CreateEx(item.exStyle, item.className.c_str(), item.text.c_str(), cs, ir, this, UINT(item.id)))
-            m_ownedControls.push_back(std::move(ctl));
-    }
+    vistrel::CreateTemplateControls(this, *t, m_baseUnits, m_ownedControls);
     return TRUE;
+}
+
+void vistrel::CreateTemplateControls(CWnd* parent, const DialogTemplate& t, CSize baseUnits,
+                                     std::vector<std::unique_ptr<CWnd>>& owned)
+{
+    for (const DialogItemTemplate& item : t.items) {
+        std::unique_ptr<CWnd> ctl(AfxCreateControlObject(item.className));
+        CRect ir(item.x * baseUnits.cx / 4, item.y * baseUnits.cy / 8, (item.x + item.cx) * baseUnits.cx / 4,
+                 (item.y + item.cy) * baseUnits.cy / 8);
+        DWORD cs = item.style | WS_CHILD | WS_VISIBLE;
+        if (ctl->CreateEx(item.exStyle, item.className.c_str(), item.text.c_str(), cs, ir, parent, UINT(item.id)))
+            owned.push_back(std::move(ctl));
+    }
 }
 
 INT_PTR CDialog::DoModal()

@@ -10,6 +10,12 @@
 
 class CDialog;
 
+namespace vistrel {
+// Creates the template's controls as children of parent, placed from dialog units with baseUnits.
+void CreateTemplateControls(CWnd* parent, const DialogTemplate& t, CSize baseUnits,
+                            std::vector<std::unique_ptr<CWnd>>& owned);
+} // namespace vistrel
+
 // Shows a message box (answered by the backend) and returns the button pressed.
 int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 int AfxMessageBox(const CString& text, UINT nType = MB_OK, UINT nIDHelp = 0);

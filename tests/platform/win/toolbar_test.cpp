@@ -98,3 +98,52 @@ TEST_F(WinTest, ToolbarButtonsRouteCommandsAndFollowUpdateUI)
     EXPECT_EQ(px.GetPixel(ox + 4, oy + 4), 0xFFC0C0C0u); // key colour left as the face
     frame.DestroyWindow();
 }
+
+#include "platform/win/dialog_bar.h"
+
+namespace {
+
+constexpr int IDC_BAR_APPLY = 1201;
+constexpr int IDC_BAR_MISSING = 1202;
+
+class BarHost : public CFrameWnd {
+public:
+    CDialogBar dlgBar;
+    int applied = 0;
+    void OnApply() { ++applied; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(BarHost, CFrameWnd)
+ON_BN_CLICKED(IDC_BAR_APPLY, OnApply)
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST_F(WinTest, DialogBarForwardsControlsToTheFrame)
+{
+    static const DialogTemplate bar{
+        800,
+        "",
+        WS_CHILD,
+        0,
+        0,
+        100,
+        16,
+        "MS Sans Serif",
+        8,
+        {{"BUTTON", "Apply", IDC_BAR_APPLY, 0, 2, 2, 40, 12}, {"BUTTON", "Other", IDC_BAR_MISSING, 0, 50, 2, 40, 12}}};
+    vistrel::RegisterDialogTemplate(&bar);
+    auto* host = new BarHost;
+    host->Create(nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300));
+    ASSERT_TRUE(host->dlgBar.Create(host, 800, CBRS_TOP, 0xE805));
+    host->RecalcLayout();
+    CRect r;
+    host->dlgBar.GetWindowRect(&r);
+    EXPECT_EQ(r.Size(), CSize(400, 26)); // stretched across; 16 units at 13 pixels per 8
+    vistrel::PumpMessages();
+    EXPECT_TRUE(host->dlgBar.GetDlgItem(IDC_BAR_APPLY)->IsWindowEnabled());
+    EXPECT_FALSE(host->dlgBar.GetDlgItem(IDC_BAR_MISSING)->IsWindowEnabled()); // no handler anywhere
+    static_cast<CButton*>(host->dlgBar.GetDlgItem(IDC_BAR_APPLY))->Click();
+    EXPECT_EQ(host->applied, 1);
+    host->DestroyWindow();
+}

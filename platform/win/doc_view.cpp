@@ -2,6 +2,7 @@
 
 #include "platform/win/cursor.h"
 #include "platform/win/dc.h"
+#include "platform/win/win_app.h"
 
 #include <algorithm>
 
@@ -410,7 +411,11 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
     // The active view (and through it its document) first, then the frame itself.
     if (CView* v = GetActiveView(); v && v->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
-    return CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    // The application comes last.
+    CWinApp* app = AfxGetApp();
+    return app && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 LRESULT CFrameWnd::OnInitMenuPopup(WPARAM wParam, LPARAM)

@@ -1,5 +1,6 @@
 #include "platform/win/doc_view.h"
 #include "platform/win/menu.h"
+#include "platform/win/win_app.h"
 
 #include "win_test_support.h"
 
@@ -245,4 +246,29 @@ TEST_F(WinTest, PopupMenuItemsAreUpdatedAndTheChoiceIsRouted)
     EXPECT_TRUE(popup->TrackPopupMenu(TPM_LEFTALIGN, 10, 10, app.frame));
     vistrel::PumpMessages();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"view"}));
+}
+
+namespace {
+constexpr UINT ID_APP_ONLY = 40010;
+class RouteApp : public CWinApp {
+public:
+    void OnAppOnly() { g_calls.push_back("app"); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(RouteApp, CWinApp)
+ON_COMMAND(ID_APP_ONLY, OnAppOnly)
+END_MESSAGE_MAP()
+} // namespace
+
+TEST_F(WinTest, TheApplicationIsTheLastCommandTarget)
+{
+    RouteApp theApp;
+    ASSERT_EQ(AfxGetApp(), &theApp);
+    App app;
+    app.Command(ID_APP_ONLY);
+    app.Command(ID_FRAME_ONLY);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"app", "frame"}));
+    DEVMODE dm;
+    EXPECT_TRUE(theApp.GetPrinterDeviceDefaults(&dm));
+    EXPECT_EQ(dm.dmPaperSize, DMPAPER_A4);
 }

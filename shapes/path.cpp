@@ -1,0 +1,95 @@
+#include "shapes/path.h"
+
+#include <vector>
+
+using namespace Gdiplus;
+
+IMPLEMENT_SERIAL(CPath, CObject, 0)
+IMPLEMENT_SERIAL(CBaseVector, CObject, 0)
+IMPLEMENT_SERIAL(CVectorRegion, CObject, 0)
+
+namespace {
+
+// Where the type byte stands in a stored point.
+enum class TypeOrder { TypeFirst, TypeLast };
+
+// Bytes of one stored point: a type byte and two floats.
+constexpr uint64_t kPointBytes = 9;
+
+void StorePoints(CArchive& ar, const GraphicsPath& path, TypeOrder order)
+{
+    PathData data;
+    if (path.GetPathData(&data) != Ok || data.Count <= 0) {
+        ar << 0;
+        return;
+    }
+    ar << data.Count;
+    for (int i = 0; i < data.Count; ++i) {
+        if (order == TypeOrder::TypeFirst)
+            ar << BYTE(data.Types[i]) << data.Points[i].X << data.Points[i].Y;
+        else
+            ar << data.Points[i].X << data.Points[i].Y << BYTE(data.Types[i]);
+    }
+}
+
+// Reads a point count and the points; with 1 or more, path is replaced by them (appended to the
+// reset path, connecting its first figure when connect is set). With 0 or less the path stays.
+void LoadPoints(CArchive& ar, GraphicsPath& path, TypeOrder order, bool connect)
+{
+    int count = 0;
+    ar >> count;
+    if (count <= 0)
+        return;
+    ar.CheckCount(uint64_t(count), kPointBytes);
+
+    std::vector<PointF> points(static_cast<size_t>(count));
+    std::vector<BYTE> types(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        if (order == TypeOrder::TypeFirst)
+            ar >> types[i] >> points[i].X >> points[i].Y;
+        else
+            ar >> points[i].X >> points[i].Y >> types[i];
+    }
+    GraphicsPath loaded(points.data(), types.data(), count, FillModeAlternate);
+    // Points that are no numbers cannot be drawn: the record is damaged.
+    if (loaded.GetLastStatus() != Ok)
+        throw CArchiveException(CArchiveException::genericException);
+    path.Reset();
+    path.AddPath(&loaded, connect);
+}
+
+} // namespace
+
+void CPath::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        StorePoints(ar, Path, TypeOrder::TypeFirst);
+        ar << Flags;
+    } else {
+        LoadPoints(ar, Path, TypeOrder::TypeFirst, false);
+        ar >> Flags;
+    }
+}
+
+void CBaseVector::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        StorePoints(ar, Path, TypeOrder::TypeLast);
+        ar << FirstValue << SecondValue;
+    } else {
+        LoadPoints(ar, Path, TypeOrder::TypeLast, true);
+        ar >> FirstValue >> SecondValue;
+    }
+}
+
+void CVectorRegion::Serialize(CArchive& ar)
+{
+    FillInfo.Serialize(ar);
+    if (ar.IsStoring()) {
+        StorePoints(ar, Path, TypeOrder::TypeLast);
+        ar << Value;
+    } else {
+        LoadPoints(ar, Path, TypeOrder::TypeLast, true);
+        ar >> Value;
+    }
+}

@@ -1,0 +1,188 @@
+#include "shapes/ctrl_pt.h"
+
+#include "shapes/float_int.h"
+
+#include <algorithm>
+
+using namespace Gdiplus;
+
+IMPLEMENT_SERIAL(CCtrlPt, CObject, 0)
+
+namespace {
+
+constexpr ARGB kFill = 0xFF00FF00;    // green
+constexpr ARGB kOutline = 0xFF000000; // black
+constexpr ARGB kConnect = 0xFF0000FF; // blue
+constexpr ARGB kAdjust = 0xFFFFFF00;  // yellow
+constexpr ARGB kGlued = 0xFFFF0000;   // red
+constexpr ARGB kLockBody = 0xFFC0C0C0;
+constexpr ARGB kLockShackle = 0x7D808080;
+
+void UprightCross(Graphics& g, const Pen& pen, int x, int y, int r)
+{
+    g.DrawLine(&pen, x - r, y, x + r, y);
+    g.DrawLine(&pen, x, y - r, x, y + r);
+}
+
+void DiagonalCross(Graphics& g, const Pen& pen, int x, int y, int r)
+{
+    g.DrawLine(&pen, x - r, y - r, x + r, y + r);
+    g.DrawLine(&pen, x + r, y - r, x - r, y + r);
+}
+
+void Square(Graphics& g, const Pen& pen, ARGB fill, int x, int y)
+{
+    SolidBrush brush{Color(fill)};
+    g.FillRectangle(&brush, x - 3, y - 3, 6, 6);
+    g.DrawRectangle(&pen, x - 3, y - 3, 6, 6);
+}
+
+void Diamond(Graphics& g, const Pen& pen, ARGB fill, int x, int y, int r)
+{
+    const Point points[4] = {Point(x, y - r), Point(x + r, y), Point(x, y + r), Point(x - r, y)};
+    SolidBrush brush{Color(fill)};
+    g.FillPolygon(&brush, points, 4);
+    g.DrawPolygon(&pen, points, 4);
+}
+
+void Circle(Graphics& g, const Pen& pen, int x, int y, int size)
+{
+    SolidBrush brush{Color(kFill)};
+    g.FillEllipse(&brush, x - 3, y - 3, size, size);
+    g.DrawEllipse(&pen, x - 3, y - 3, size, size);
+}
+
+void Padlock(Graphics& g, const Pen& pen, int x, int y)
+{
+    SolidBrush body{Color(kLockBody)};
+    g.FillRectangle(&body, x - 4, y - 1, 6, 4);
+    g.DrawRectangle(&pen, x - 4, y - 1, 6, 4);
+    SolidBrush shackle{Color(kLockShackle)};
+    g.FillPie(&shackle, x - 3, y - 4, 4, 4, 180, 180);
+    g.DrawArc(&pen, x - 3, y - 4, 4, 4, 180, 180);
+}
+
+} // namespace
+
+CCtrlPt::CCtrlPt(float x, float y, DWORD type, int visible, int radio)
+    : Visible(visible), Radio(radio), Type(type), XCenter(x), YCenter(y)
+{
+}
+
+CCtrlPt::CCtrlPt(const PointF& pos, DWORD type, int visible, int radio) : CCtrlPt(pos.X, pos.Y, type, visible, radio) {}
+
+void CCtrlPt::UpdateScales(float w, float h, float x0, float y0)
+{
+    if (w > 0.5f)
+        XScale = (XCenter - x0) / w;
+    if (h > 0.5f)
+        YScale = (YCenter - y0) / h;
+}
+
+void CCtrlPt::PlaceFromScales(float w, float h, float x0, float y0)
+{
+    XCenter = w * XScale + x0;
+    YCenter = h * YScale + y0;
+}
+
+void CCtrlPt::Draw(Graphics* graphics) const
+{
+    DrawOffset(graphics, 0, 0);
+}
+
+void CCtrlPt::DrawOffset(Graphics* graphics, float dx, float dy) const
+{
+    if (!graphics || Visible != CPT_SHOWN)
+        return;
+    // The marks are drawn as on a fresh graphics of the device context: without anti-aliasing.
+    GraphicsStateGuard guard(*graphics);
+    graphics->SetSmoothingMode(SmoothingModeDefault);
+    // Positions far off any surface are held at a distance where the figure's own offsets cannot
+    // overflow.
+    constexpr int kFar = 1 << 24;
+    DrawAt(*graphics, std::clamp(TruncToInt(double(XCenter) + dx), -kFar, kFar),
+           std::clamp(TruncToInt(double(YCenter) + dy), -kFar, kFar));
+}
+
+void CCtrlPt::DrawAt(Graphics& g, int x, int y) const
+{
+    const Pen pen(Color(kOutline), 1.0f);
+    // The kind is compared with the lock bit kept, so a locked point of any kind is a padlock.
+    switch (Type & 0xFFFFFF) {
+    case CPT_PIVOT:
+        Circle(g, pen, x, y, 6);
+        UprightCross(g, pen, x, y, 1);
+        break;
+    case CPT_CONNECT: {
+        const Pen blue(Color(kConnect), 1.0f);
+        DiagonalCross(g, blue, x, y, 2);
+        break;
+    }
+    case CPT_FREE_START:
+        Square(g, pen, kFill, x, y);
+        UprightCross(g, pen, x, y, 1);
+        break;
+    case CPT_FREE_END:
+        Square(g, pen, kFill, x, y);
+        DiagonalCross(g, pen, x, y, 1);
+        break;
+    case CPT_HANDLE:
+        Square(g, pen, kFill, x, y);
+        break;
+    case CPT_ROTATE:
+        Circle(g, pen, x, y, 7);
+        break;
+    case CPT_JOINT:
+        Diamond(g, pen, kFill, x, y, 3);
+        break;
+    case CPT_MARKER: {
+        SolidBrush brush{Color(kFill)};
+        g.FillRectangle(&brush, x - 2, y - 2, 5, 5);
+        DiagonalCross(g, pen, x, y, 1);
+        break;
+    }
+    case CPT_ADJUST:
+        Diamond(g, pen, kAdjust, x, y, 4);
+        break;
+    case CPT_GLUED_START:
+        Square(g, pen, kGlued, x, y);
+        UprightCross(g, pen, x, y, 1);
+        break;
+    case CPT_GLUED_END:
+        Square(g, pen, kGlued, x, y);
+        DiagonalCross(g, pen, x, y, 1);
+        break;
+    case CPT_ARC_DOT:
+        Circle(g, pen, x, y, 6);
+        DiagonalCross(g, pen, x, y, 2);
+        break;
+    default:
+        // Kind 4 is never drawn, locked or not.
+        if ((Type & CPT_LOCKED) && !IsKind(CPT_HIDDEN))
+            Padlock(g, pen, x, y);
+        break;
+    }
+}
+
+BOOL CCtrlPt::HitTest(int x, int y, int tol) const
+{
+    return HitTestF(float(x), float(y), tol);
+}
+
+BOOL CCtrlPt::HitTestF(float x, float y, int tol) const
+{
+    if (Visible == CPT_OFF || (Type & CPT_LOCKED))
+        return FALSE;
+    return XCenter - tol <= x && x <= XCenter + tol && YCenter - tol <= y && y <= YCenter + tol;
+}
+
+void CCtrlPt::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << Radio << XCenter << YCenter << Visible << UINT(Type) << XScale << YScale;
+    } else {
+        UINT type = 0;
+        ar >> Radio >> XCenter >> YCenter >> Visible >> type >> XScale >> YScale;
+        Type = type;
+    }
+}

@@ -1,0 +1,36 @@
+// The "CtrlPt" element of a control point.
+#include "shapes/ctrl_pt.h"
+
+#include "document/xml_navigator.h"
+#include "platform/base/number_text.h"
+
+void CCtrlPt::ReadXml(CXmlNavigator& xml, const char* name)
+{
+    if (!xml.FindChild(name) || !xml.Enter())
+        return;
+    auto number = [&](const char* attribute) { return vistrel::TextToDouble(xml.GetCurrentAttribute(attribute)); };
+    auto integer = [&](const char* attribute) { return vistrel::TextToInt(xml.GetCurrentAttribute(attribute)); };
+    Type = DWORD(integer("Type"));
+    XCenter = float(number("XCenter"));
+    YCenter = float(number("YCenter"));
+    Radio = integer("Radio");
+    XScale = float(number("XScale"));
+    YScale = float(number("YScale"));
+    Visible = integer("Visible");
+    xml.Leave();
+}
+
+void CCtrlPt::WriteXml(CXmlNavigator& xml) const
+{
+    if (!xml.Append("CtrlPt", nullptr, FALSE, TRUE) || !xml.Enter())
+        return;
+    const int element = xml.GetCurrent();
+    xml.SetIntAttribute(element, "Type", int(Type));
+    xml.SetAttribute(element, "XCenter", vistrel::FormatC("%0.2f", XCenter).c_str());
+    xml.SetAttribute(element, "YCenter", vistrel::FormatC("%0.2f", YCenter).c_str());
+    xml.SetIntAttribute(element, "Radio", Radio);
+    xml.SetAttribute(element, "XScale", vistrel::FormatC("%0.2f", XScale).c_str());
+    xml.SetAttribute(element, "YScale", vistrel::FormatC("%0.2f", YScale).c_str());
+    xml.SetIntAttribute(element, "Visible", Visible);
+    xml.Leave();
+}

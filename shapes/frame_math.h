@@ -4,9 +4,7 @@
 // frame handle. The shape classes call these; they hold no state.
 
 #include "platform/base/win_types.h"
-#include "platform/gfx/types.h"
-
-namespace Gdiplus = vistrel::Gdiplus;
+#include "platform/gfx/gdiplus.h"
 
 // Degrees to radians and back, with the constants the shape code uses everywhere.
 constexpr double kDegToRad = 3.1415926 / 180.0;

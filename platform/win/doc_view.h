@@ -3,6 +3,7 @@
 // single-document template. Commands route frame -> active view -> document -> frame itself.
 
 #include "platform/afx/object.h"
+#include "platform/afx/oblist.h" // POSITION
 #include "platform/win/menu.h"
 #include "platform/win/wnd.h"
 
@@ -14,8 +15,6 @@ class CView;
 class CFrameWnd;
 class CDocTemplate;
 class CPrintInfo;
-struct __POSITION;
-using POSITION = __POSITION*;
 
 constexpr DWORD FWS_ADDTOTITLE = 0x00008000u;
 

@@ -1,0 +1,889 @@
+#include "shapes/base_obj.h"
+
+#include "platform/win/doc_view.h"
+#include "shapes/ctrl_pt.h"
+#include "shapes/frame_math.h"
+#include "shapes/pen_factory.h"
+
+#include <cmath>
+
+using Gdiplus::PointF;
+using Gdiplus::RectF;
+
+IMPLEMENT_SERIAL(CBaseObj, CObject, 0)
+
+namespace {
+
+// Deletes every object of an owned list and empties it.
+void DeleteAll(CObList& list)
+{
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        delete list.GetNext(pos);
+    list.RemoveAll();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+
+CBaseObj::CBaseObj()
+{
+    InitFields();
+}
+
+CBaseObj::CBaseObj(CPoint p1, CPoint p2)
+{
+    InitFields();
+    TrackPoint = p1;
+    Width = float(p2.x - p1.x);
+    Height = float(p2.y - p1.y);
+}
+
+void CBaseObj::InitFields()
+{
+    DragDelta = PointF(0, 0);
+    Tracking = 0;
+    TrackPoint = CPoint(0, 0);
+    HitCode = -1;
+    TrackRect = RectF(0, 0, 0, 0);
+    ObjectId = NextObjectId();
+    TypeCode = TYPE_BASE;
+    ClassName = "CBaseObj";
+    Path.Flags |= 0x10;
+}
+
+CBaseObj::~CBaseObj()
+{
+    DeleteAll(CptAlter);
+    DeleteAll(Labels);
+    DeleteAll(Attributes);
+}
+
+IKanvoView* CBaseObj::GetView() const
+{
+    return Document ? Document->GetView() : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Identity
+
+int CBaseObj::GetTypeID() const
+{
+    static const struct {
+        DWORD code;
+        int base;
+    } table[] = {
+        {0x10000000, 10000}, {0x20000000, 10100}, {0x40000000, 10200}, {0x80000000, 10300}, {0x01000000, 10400},
+        {0x02000000, 10500}, {0x04000000, 10600}, {0x08000000, 10700}, {0x00100000, 10800}, {0x00200000, 10900},
+        {0x00400000, 11000}, {0x00800000, 11100}, {0x20010000, 11200}, {0x20020000, 11300}, {0x20040000, 11400},
+        {0x20080000, 11500}, {0x20000010, 11600}, {0x20000020, 11700}, {0x00001000, 11800}, {0xC0000000, 11900},
+        {0xA0000000, 12000}, {0x41000000, 12100}, {0xC1000000, 12200}, {0x42001001, 12300}, {0x42001002, 12400},
+        {0x42001003, 12500}, {0x42001004, 12600}, {0x42001005, 12700}, {0xA4000001, 12800}, {0xA4000002, 12900},
+        {0xA4000003, 13000}, {0xA4000004, 13100}, {0xA0100001, 13200}, {0x20100002, 13300}, {0xA8000001, 13400},
+        {0x41001001, 13500}, {0xE8200001, 13600}, {0xE8200002, 13700}, {0xA8400001, 13800}, {0xA8200001, 13900},
+        {0x28000010, 14000}, {0x28000020, 14100}, {0xA8000010, 14200}, {0xA8000020, 14300},
+    };
+    for (const auto& row : table)
+        if (row.code == TypeCode)
+            return row.base + SubID;
+    return SubID;
+}
+
+void CBaseObj::FlushPendingAction()
+{
+    UINT id = 0;
+    if (PendingAction >= 1 && PendingAction <= 7)
+        id = 51452 + (PendingAction - 1);
+    else if (PendingAction == 8)
+        id = 51524;
+    else if (PendingAction >= 9 && PendingAction <= 12)
+        id = 51459 + (PendingAction - 9);
+    else if (PendingAction == 14)
+        id = 51463;
+    else if (PendingAction == 15)
+        id = 51464;
+    if (id != 0 && Document)
+        Document->AddActionById(id);
+    PendingAction = 0;
+}
+
+void CBaseObj::SetSizeRatios(float a, float b)
+{
+    auto quotient = [](float v, float d) { return d <= 0.01f ? v * 100.0f : v / d; };
+    SizeRatios[0] = quotient(Width, a);
+    SizeRatios[1] = quotient(Height, b);
+    SizeRatios[2] = quotient(Width, b);
+    SizeRatios[3] = quotient(Height, a);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Archive record
+
+void CBaseObj::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << int(TypeCode) << ObjectId << int(LockState) << int(SelectState) << PackCode;
+        ar << int(RepaintRect.left) << int(RepaintRect.top) << int(RepaintRect.right) << int(RepaintRect.bottom);
+        ar << Frame.X << Frame.Y << Frame.X + Frame.Width << Frame.Y + Frame.Height;
+        ar << ShadowAnchor.X << ShadowAnchor.Y << AnchorRatios.X << AnchorRatios.Y;
+        ar << SizeRatios[1] << SizeRatios[0] << SizeRatios[3] << SizeRatios[2];
+        ar << Aspect << Width << Height << Angle << Angle2 << CenterX << CenterY;
+        ar << SubID << ClassName << StoredText << ZValue << StoredValue << ColorLock << TemplateInfo << Url;
+    } else {
+        int typeCode = 0, lockState = 0, selectState = 0;
+        int l = 0, t = 0, r = 0, b = 0;
+        float fl = 0, ft = 0, fr = 0, fb = 0;
+        ar >> typeCode >> ObjectId >> lockState >> selectState >> PackCode;
+        ar >> l >> t >> r >> b;
+        ar >> fl >> ft >> fr >> fb;
+        ar >> ShadowAnchor.X >> ShadowAnchor.Y >> AnchorRatios.X >> AnchorRatios.Y;
+        ar >> SizeRatios[1] >> SizeRatios[0] >> SizeRatios[3] >> SizeRatios[2];
+        ar >> Aspect >> Width >> Height >> Angle >> Angle2 >> CenterX >> CenterY;
+        ar >> SubID >> ClassName >> StoredText >> ZValue >> StoredValue >> ColorLock >> TemplateInfo >> Url;
+        TypeCode = DWORD(typeCode);
+        LockState = DWORD(lockState);
+        SelectState = DWORD(selectState);
+        RepaintRect = CRect(l, t, r, b);
+        Frame = RectF(fl, ft, fr - fl, fb - ft);
+        NoteLoadedId(ObjectId);
+        if (auto* doc = dynamic_cast<IKanvoDoc*>(ar.m_pDocument))
+            Document = doc;
+        PendingAction = 0;
+        DragDelta = PointF(0, 0);
+        Tracking = 0;
+        TrackPoint = CPoint(0, 0);
+        HitCode = -1;
+    }
+    ShadowInfo.Serialize(ar);
+    LineInfo.Serialize(ar);
+    FillInfo.Serialize(ar);
+    CptAlter.Serialize(ar);
+    Labels.Serialize(ar);
+    Path.Serialize(ar);
+    Attributes.Serialize(ar);
+    if (ar.IsLoading())
+        SetDocument(Document);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse tracking and moving
+
+int CBaseObj::GetTrackPoints(PointF*, PointF*, PointF*)
+{
+    return 0;
+}
+
+void CBaseObj::SetDocument(IKanvoDoc* document)
+{
+    Document = document;
+    for (POSITION pos = Labels.GetHeadPosition(); pos;)
+        if (auto* label = dynamic_cast<CBaseObj*>(Labels.GetNext(pos)))
+            label->SetDocument(document);
+}
+
+BOOL CBaseObj::TrackMove(int, int)
+{
+    return FALSE;
+}
+
+BOOL CBaseObj::SetTrackPoint(int x, int y)
+{
+    if (Document && Document->IsGridSnapOn()) {
+        const int step = int(float(kSnapStep));
+        x = SnapTowardZero(x, step);
+        y = SnapTowardZero(y, step);
+        if (x == TrackPoint.x && y == TrackPoint.y)
+            return FALSE;
+    }
+    TrackPoint = CPoint(x, y);
+    return TRUE;
+}
+
+void CBaseObj::Offset(int dx, int dy)
+{
+    InvalidateOffset(0, 0);
+    MoveBy(PointF(float(dx), float(dy)));
+    RefreshShadowBounds();
+    UpdateBounds();
+    InvalidateOffset(0, 0);
+}
+
+void CBaseObj::SnapDrag(int, int) {}
+
+void CBaseObj::PointHook(int, int) {}
+
+void CBaseObj::MoveBy(PointF d)
+{
+    CenterX += d.X;
+    CenterY += d.Y;
+    Gdiplus::Matrix m;
+    m.Translate(d.X, d.Y);
+    Path.Path.Transform(&m);
+    for (POSITION pos = CptAlter.GetHeadPosition(); pos;)
+        if (auto* pt = dynamic_cast<CCtrlPt*>(CptAlter.GetNext(pos)))
+            pt->Offset(d.X, d.Y);
+    for (POSITION pos = Labels.GetHeadPosition(); pos;)
+        if (auto* label = dynamic_cast<CBaseObj*>(Labels.GetNext(pos)))
+            label->MoveBy(d);
+}
+
+namespace {
+
+// The centre rule of the size operations: a centre is taken only when both coordinates are set.
+void TakeCentre(CBaseObj* obj, float cx, float cy)
+{
+    if (cx != 0.0f && cy != 0.0f) {
+        obj->CenterX = cx;
+        obj->CenterY = cy;
+    }
+}
+
+} // namespace
+
+void CBaseObj::SetSize(float w, float h, float cx, float cy)
+{
+    Width = w;
+    Height = h;
+    TakeCentre(this, cx, cy);
+    UpdateCtrlPts();
+    BuildPath();
+}
+
+void CBaseObj::Resize(float dw, float dh, float cx, float cy)
+{
+    Width += dw;
+    Height += dh;
+    TakeCentre(this, cx, cy);
+    UpdateCtrlPts();
+    BuildPath();
+}
+
+void CBaseObj::Scale(float sx, float sy, float cx, float cy)
+{
+    Width *= sx;
+    Height *= sy;
+    TakeCentre(this, cx, cy);
+    UpdateCtrlPts();
+    BuildPath();
+}
+
+void CBaseObj::ScaleAt(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
+{
+    CenterX = gw * AnchorRatios.X + ox;
+    CenterY = gh * AnchorRatios.Y + oy;
+    const double c = std::cos(Angle2 * 0.017453292222222222);
+    const float k = float(c * c);
+    // SizeRatios: W/a, H/b, W/b, H/a.
+    Width += SizeRatios[2] * dh * (1 - k) + SizeRatios[0] * dw * k;
+    Height += SizeRatios[3] * dw * (1 - k) + SizeRatios[1] * dh * k;
+    RotateCenterAbout(angle, ox, oy);
+    UpdateCtrlPts();
+    BuildPath();
+}
+
+void CBaseObj::RotateAt(float, float, float) {}
+
+void CBaseObj::RotateGeometry(float angle, PointF c)
+{
+    for (POSITION pos = Labels.GetHeadPosition(); pos;)
+        if (auto* label = dynamic_cast<CBaseObj*>(Labels.GetNext(pos))) {
+            label->RotateGeometry(angle, c);
+            label->AddAngle(angle);
+        }
+}
+
+void CBaseObj::RotateCenterAbout(float angle, float cx, float cy)
+{
+    Gdiplus::Matrix m;
+    m.Translate(cx, cy);
+    m.Rotate(angle);
+    m.Translate(-cx, -cy);
+    PointF p(CenterX, CenterY);
+    m.TransformPoints(&p, 1);
+    CenterX = p.X;
+    CenterY = p.Y;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Connections: the defaults do nothing; the extended shapes and the connectors override them.
+
+void CBaseObj::ClearConnections() {}
+void CBaseObj::Connect(int, int, CBaseObj*) {}
+void CBaseObj::AddConnection(int, int, CBaseObj*) {}
+int CBaseObj::HitFreeEnd(PointF*)
+{
+    return -1;
+}
+
+CBaseObj* CBaseObj::FindConnectionTarget(int end, PointF* pt, BOOL connect)
+{
+    if (!Document || !pt)
+        return nullptr;
+    for (CBaseObj* shape : Document->GetShapeList()) {
+        if (shape == this || !(shape->TypeCode & TYPE_CONNECT_TARGET))
+            continue;
+        int index = -1;
+        CBaseObj* target = shape;
+        if (shape->TypeCode == TYPE_PACK) {
+            // FIXME: groups answer through FindMemberConnectPoint once groups exist.
+            continue;
+        }
+        index = shape->HitTestConnectPoint(pt);
+        if (index < 0)
+            continue;
+        if (connect) {
+            Connect(index, end, target);
+        } else if (IKanvoView* view = GetView()) {
+            view->AddHighlightPoint(*pt);
+        }
+        return target;
+    }
+    return nullptr;
+}
+
+int CBaseObj::HitTestConnectPoint(PointF*)
+{
+    return -1;
+}
+CBaseObj* CBaseObj::GlueFreeEnds(int, PointF*, BOOL)
+{
+    return nullptr;
+}
+void CBaseObj::ClearConnection(int) {}
+void CBaseObj::Disconnect(int) {}
+void CBaseObj::RemoveConnection(int, int, int, int) {}
+void CBaseObj::DetachConnectors() {}
+void CBaseObj::RecalcBounds(int) {}
+
+// ---------------------------------------------------------------------------------------------
+// Copying and areas
+
+CBaseObj* CBaseObj::Clone(IKanvoDoc*)
+{
+    return nullptr;
+}
+
+void CBaseObj::CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document)
+{
+    if (!dest || !src || dest == src)
+        return;
+    dest->DragDelta = PointF(0, 0);
+    dest->Tracking = 0;
+    dest->TrackPoint = CPoint(0, 0);
+    dest->HitCode = -1;
+    dest->TrackRect = RectF(0, 0, 0, 0);
+    dest->RepaintRect = CRect(0, 0, 0, 0);
+    dest->PackCode = 0;
+    dest->PendingAction = 0;
+    dest->Document = document;
+
+    dest->Frame = src->Frame;
+    dest->ShadowAnchor = src->ShadowAnchor;
+    dest->TypeCode = src->TypeCode;
+    dest->SelectState = src->SelectState;
+    dest->LockState = src->LockState;
+    dest->Angle = src->Angle;
+    dest->Angle2 = src->Angle2;
+    dest->Width = src->Width;
+    dest->Height = src->Height;
+    dest->AnchorRatios = src->AnchorRatios;
+    for (int i = 0; i < 4; ++i)
+        dest->SizeRatios[i] = src->SizeRatios[i];
+    dest->Aspect = src->Aspect;
+    dest->CenterX = src->CenterX;
+    dest->CenterY = src->CenterY;
+    dest->SubID = src->SubID;
+    dest->StoredText = src->StoredText;
+    dest->ClassName = src->ClassName;
+    dest->ShadowInfo.CopyFrom(src->ShadowInfo);
+    dest->LineInfo.CopyFrom(src->LineInfo);
+    dest->FillInfo.CopyFrom(src->FillInfo);
+    dest->ZValue = src->ZValue;
+    dest->StoredValue = src->StoredValue;
+    dest->ColorLock = src->ColorLock;
+    dest->TemplateInfo = src->TemplateInfo;
+    dest->Url = src->Url;
+    dest->Path.Path.Reset();
+    dest->Path.Path.AddPath(&src->Path.Path, FALSE);
+    dest->Path.Flags = src->Path.Flags;
+
+    for (POSITION pos = src->CptAlter.GetHeadPosition(); pos;)
+        if (auto* pt = dynamic_cast<CCtrlPt*>(src->CptAlter.GetNext(pos)))
+            dest->CptAlter.AddTail(new CCtrlPt(*pt));
+    for (POSITION pos = src->Labels.GetHeadPosition(); pos;)
+        if (auto* label = dynamic_cast<CBaseObj*>(src->Labels.GetNext(pos)))
+            if (CBaseObj* copy = label->Clone(document))
+                dest->Labels.AddTail(copy);
+    for (POSITION pos = src->Attributes.GetHeadPosition(); pos;)
+        if (auto* attr = dynamic_cast<CAttributes*>(src->Attributes.GetNext(pos)))
+            dest->Attributes.AddTail(attr->Clone());
+}
+
+void CBaseObj::InvalidateOffset(int dx, int dy)
+{
+    IKanvoView* view = GetView();
+    if (!view)
+        return;
+    CRect r = RepaintRect;
+    view->LogicalToClientRect(&r);
+    r.OffsetRect(dx, dy);
+    view->InvalidateClientRect(r);
+}
+
+void CBaseObj::InvalidateArea(int x, int y, int w, int h)
+{
+    IKanvoView* view = GetView();
+    if (!view)
+        return;
+    CRect r(x, y, x + w, y + h);
+    view->LogicalToClientRect(&r);
+    view->InvalidateClientRect(r);
+}
+
+void CBaseObj::InvalidateAreaF(float x, float y, float w, float h)
+{
+    IKanvoView* view = GetView();
+    if (!view)
+        return;
+    CRect r(int(x), int(y), int(x + w), int(y + h));
+    r.InflateRect(2, 2);
+    view->LogicalToClientRect(&r);
+    view->InvalidateClientRect(r);
+}
+
+void CBaseObj::UpdateBounds() {}
+
+RectF CBaseObj::GetBounds(RectF* out, BOOL store)
+{
+    Gdiplus::GraphicsPath outline;
+    outline.AddPath(&Path.Path, FALSE);
+    outline.Flatten(nullptr, 0.25f);
+    RectF r;
+    outline.GetBounds(&r);
+    if (r.Width < 1)
+        r.Width += 1;
+    if (r.Height < 1)
+        r.Height += 1;
+    if (store)
+        Frame = r;
+    if (out)
+        *out = r;
+    return r;
+}
+
+PointF CBaseObj::UpdateShadowAnchor(PointF* out)
+{
+    ShadowAnchor = PointF(Frame.X + Frame.Width / 2, Frame.Y + Frame.Height);
+    if (out)
+        *out = ShadowAnchor;
+    return ShadowAnchor;
+}
+
+BOOL CBaseObj::IsInsideRect(int left, int top, int right, int bottom)
+{
+    const CRect given(left, top, right, bottom);
+    const CRect own(int(Frame.X), int(Frame.Y), int(Frame.X + Frame.Width), int(Frame.Y + Frame.Height));
+    CRect both;
+    both.UnionRect(own, given);
+    return both == given;
+}
+
+BOOL CBaseObj::HitTest(int x, int y)
+{
+    for (POSITION pos = Labels.GetHeadPosition(); pos;)
+        if (auto* label = dynamic_cast<CBaseObj*>(Labels.GetNext(pos)))
+            if (BOOL hit = label->HitTest(x, y))
+                return hit;
+    if (FillInfo.Mode != 0 && Width > 1 && Height > 1)
+        return Path.Path.IsVisible(x, y) ? TRUE : FALSE;
+    const float width = LineInfo.Width + 6;
+    if (LineInfo.StartStyle == 0 && LineInfo.EndStyle == 0) {
+        Gdiplus::Pen pen(Gdiplus::Color(LineInfo.Color), width);
+        return Path.Path.IsOutlineVisible(x, y, &pen) ? TRUE : FALSE;
+    }
+    Gdiplus::Pen* pen = CreatePenFromLineInfo(&LineInfo);
+    if (!pen)
+        return FALSE;
+    pen->SetWidth(width);
+    const BOOL hit = Path.Path.IsOutlineVisible(x, y, pen) ? TRUE : FALSE;
+    delete pen;
+    return hit;
+}
+
+int CBaseObj::HitTestHandle(int, int)
+{
+    return -1;
+}
+int CBaseObj::GetHandleCursor(int, UINT)
+{
+    return -1;
+}
+void CBaseObj::TrackHandle(int, int, int) {}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse and keyboard events
+
+void CBaseObj::ShowContextMenu(UINT, int x, int y)
+{
+    if (IKanvoView* view = GetView())
+        view->TrackContextMenu(243, CPoint(x, y));
+}
+
+void CBaseObj::BeginTrack(UINT, int x, int y)
+{
+    TrackPoint = CPoint(x, y);
+    Tracking = 1;
+    HitCode = HitTestHandle(x, y);
+}
+
+void CBaseObj::EndTrack(UINT, int, int)
+{
+    InvalidateOffset(0, 0);
+    if (HitCode == 1005) {
+        MoveBy(DragDelta);
+        TrackRect = RectF(0, 0, 0, 0);
+    }
+    UpdateBounds();
+    GetBounds(nullptr, TRUE);
+    UpdateShadowAnchor();
+    InvalidateOffset(0, 0);
+    TrackPoint = CPoint(0, 0);
+    DragDelta = PointF(0, 0);
+    Tracking = 0;
+    HitCode = -1;
+    PendingAction = 0;
+}
+
+void CBaseObj::TrackMouse(UINT, int, int) {}
+
+void CBaseObj::OnDoubleClick(UINT, int, int)
+{
+    if (IKanvoView* view = GetView())
+        view->AddTextAt(int(CenterX), int(CenterY + Height / 2));
+    InvalidateOffset(0, 0);
+}
+
+void CBaseObj::SetSelectBits(DWORD bits, BOOL on)
+{
+    if (on)
+        SelectState |= bits;
+    else
+        SelectState &= ~bits;
+}
+
+void CBaseObj::SetLockState(DWORD mask)
+{
+    LockState = mask;
+}
+
+DWORD CBaseObj::IsLocked(DWORD mask)
+{
+    return LockState & mask;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Style records
+
+void CBaseObj::GetShadowInfo(SHADOWINFO* out)
+{
+    if (out)
+        out->CopyFrom(ShadowInfo);
+}
+
+void CBaseObj::SetShadowInfo(const SHADOWINFO* record)
+{
+    if (record)
+        ShadowInfo.CopyFrom(*record);
+}
+
+void CBaseObj::SetLineInfo(const LINEINFO* record)
+{
+    if (record)
+        LineInfo.CopyFrom(*record);
+}
+
+void CBaseObj::GetLineInfo(LINEINFO* out)
+{
+    if (out)
+        out->CopyFrom(LineInfo);
+}
+
+void CBaseObj::GetFillInfo(REGIONINFO* out)
+{
+    if (out)
+        out->CopyFrom(FillInfo);
+}
+
+void CBaseObj::SetFillInfo(const REGIONINFO* record)
+{
+    if (record)
+        FillInfo.CopyFrom(*record);
+    ColorLock = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building the figure: the shape kinds supply these.
+
+void CBaseObj::CreateAdjustHandles() {}
+void CBaseObj::UpdateCtrlPts() {}
+void CBaseObj::MoveAdjustHandle(int, int, int) {}
+void CBaseObj::AddTextLabel() {}
+void CBaseObj::InitParts() {}
+void CBaseObj::BuildPath() {}
+
+// ---------------------------------------------------------------------------------------------
+// Partial style changes and colours
+
+void CBaseObj::SetLineColorFrom(const LINEINFO* record)
+{
+    if (record)
+        LineInfo.Color = record->Color;
+}
+
+void CBaseObj::SetLineStyleFrom(const LINEINFO* record)
+{
+    if (record)
+        LineInfo.Style = record->Style;
+}
+
+void CBaseObj::SetLineWidthFrom(const LINEINFO* record)
+{
+    if (record)
+        LineInfo.Width = record->Width;
+}
+
+void CBaseObj::SetLineArrowsFrom(const LINEINFO* record)
+{
+    if (!record)
+        return;
+    LineInfo.StartStyle = record->StartStyle;
+    LineInfo.StartSize = record->StartSize;
+    LineInfo.EndStyle = record->EndStyle;
+    LineInfo.EndSize = record->EndSize;
+}
+
+void CBaseObj::MarkLabels(BYTE colorLock)
+{
+    for (POSITION pos = Labels.GetHeadPosition(); pos;)
+        if (CBaseObj* label = Labels.GetNext(pos))
+            label->ColorLock = colorLock;
+}
+
+void CBaseObj::RescaleShadowOffsets()
+{
+    if (ShadowInfo.FillMode == 0 || !Document)
+        return;
+    const float zoom = Document->GetZoom(), last = Document->GetLastRescaleZoom();
+    if (last == 0.0f)
+        return;
+    ShadowInfo.OffsetX = int(ShadowInfo.OffsetX * zoom / last);
+    ShadowInfo.OffsetY = int(ShadowInfo.OffsetY * zoom / last);
+}
+
+void CBaseObj::ScaleWithLabels(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
+{
+    MarkLabels(2);
+    ScaleAt(angle, gw, gh, dw, dh, ox, oy);
+    RescaleShadowOffsets();
+    MarkLabels(0);
+}
+
+void CBaseObj::SetTextColor(DWORD argb)
+{
+    for (POSITION pos = Labels.GetHeadPosition(); pos;)
+        if (auto* label = dynamic_cast<CBaseObj*>(Labels.GetNext(pos)))
+            label->SetTextColor(argb);
+}
+
+void CBaseObj::GetTextInfo(TEXTINFO* out)
+{
+    if (!Labels.IsEmpty())
+        if (auto* label = dynamic_cast<CBaseObj*>(Labels.GetHead()))
+            label->GetTextInfo(out);
+}
+
+void CBaseObj::SetTextInfo(const TEXTINFO* record)
+{
+    for (POSITION pos = Labels.GetHeadPosition(); pos;)
+        if (auto* label = dynamic_cast<CBaseObj*>(Labels.GetNext(pos)))
+            label->SetTextInfo(record);
+}
+
+void CBaseObj::SetColors(DWORD line, DWORD fillFore, DWORD fillBack, DWORD shadowFore, DWORD shadowBack, DWORD text)
+{
+    if (ColorLock == 1)
+        return;
+    auto mix = [](DWORD own, DWORD given) { return (own & 0xFF000000) | (given & 0x00FFFFFF); };
+    LineInfo.Color = mix(LineInfo.Color, line);
+    FillInfo.ForeColor = mix(FillInfo.ForeColor, fillFore);
+    FillInfo.BackColor = mix(FillInfo.BackColor, fillBack);
+    ShadowInfo.ForeColor = mix(ShadowInfo.ForeColor, shadowFore);
+    ShadowInfo.BackColor = mix(ShadowInfo.BackColor, shadowBack);
+    SetTextColor(text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Placing and ordering
+
+void CBaseObj::MoveCenterTo(PointF p)
+{
+    MoveBy(PointF(p.X - CenterX, p.Y - CenterY));
+    GetBounds(nullptr, TRUE);
+    UpdateShadowAnchor();
+    UpdateBounds();
+}
+
+void CBaseObj::UpdateLabelHandle(int index)
+{
+    if (index < 0)
+        return;
+    POSITION ptPos = CptAlter.FindIndex(index);
+    POSITION labelPos = Labels.FindIndex(index);
+    if (!ptPos || !labelPos)
+        return;
+    auto* pt = dynamic_cast<CCtrlPt*>(CptAlter.GetAt(ptPos));
+    auto* label = dynamic_cast<CBaseObj*>(Labels.GetAt(labelPos));
+    if (pt && label)
+        pt->SetVisible(LabelHasText(label) ? 1 : 3);
+}
+
+void CBaseObj::MoveConnectedEnd(int, int, int) {}
+
+void CBaseObj::AddAngle2(float delta)
+{
+    Angle2 = NormalizeAngle(Angle2 + delta);
+}
+
+void CBaseObj::AddAngle(float delta)
+{
+    if (!std::isfinite(delta))
+        return;
+    Angle = NormalizeAngle(Angle + delta);
+}
+
+BOOL CBaseObj::CombineRegion(Gdiplus::Region*)
+{
+    return FALSE;
+}
+
+void CBaseObj::SetPosition(PointF c, float w, float h, int subID)
+{
+    SubID = subID;
+    CenterX = c.X;
+    CenterY = c.Y;
+    Width = w;
+    Height = h;
+    UpdateAspect();
+}
+
+void CBaseObj::SetPositionMarked(PointF c, float w, float h, int subID)
+{
+    CBaseObj::SetPosition(c, w, h, subID);
+    SelectState |= SELECT_LABEL;
+}
+
+void CBaseObj::SetPositionInt(int cx, int cy, int w, int h, int subID)
+{
+    SetPosition(PointF(float(cx), float(cy)), float(w), float(h), subID);
+}
+
+void CBaseObj::SetAnchorRatios(float x, float y, float w, float h)
+{
+    if (w > 0.01f)
+        AnchorRatios.X = (CenterX - x) / w;
+    if (h > 0.01f)
+        AnchorRatios.Y = (CenterY - y) / h;
+}
+
+void CBaseObj::UpdateAspect()
+{
+    if (Width > 0.1f)
+        Aspect = Height / Width;
+}
+
+void CBaseObj::RotateAboutCtrlPt(float) {}
+void CBaseObj::RotateBy(float) {}
+
+void CBaseObj::ResetTrack()
+{
+    TrackPoint = CPoint(0, 0);
+    DragDelta = PointF(0, 0);
+    Tracking = 0;
+    HitCode = -1;
+    GetBounds(nullptr, TRUE);
+    UpdateShadowAnchor();
+    UpdateBounds();
+    InvalidateOffset(0, 0);
+    PendingAction = 0;
+}
+
+void CBaseObj::RefreshShadowBounds()
+{
+    if (ShadowInfo.FillMode != 0) {
+        GetBounds(nullptr, TRUE);
+        UpdateShadowAnchor();
+    }
+}
+
+CRect CBaseObj::GetEmptyRect(CRect* out)
+{
+    const CRect r(0, 0, 0, 0);
+    if (out)
+        *out = r;
+    return r;
+}
+
+void CBaseObj::ShiftOrder(int delta)
+{
+    if (ZValue > 0)
+        ZValue += float(delta);
+    if (ZValue < 0)
+        ZValue = 0;
+}
+
+void CBaseObj::AssignOrder(float* counter)
+{
+    if (!counter)
+        return;
+    ZValue = *counter;
+    *counter += 1;
+}
+
+void CBaseObj::ClampToPage(PointF* delta)
+{
+    if (!Document || !delta)
+        return;
+    const Gdiplus::SizeF extent = Document->GetPageExtent();
+    const float nx = CenterX + delta->X, ny = CenterY + delta->Y;
+    if (nx < 0)
+        delta->X = -CenterX;
+    else if (nx > extent.Width)
+        delta->X = extent.Width - CenterX;
+    if (ny < 0)
+        delta->Y = -CenterY;
+    else if (ny > extent.Height)
+        delta->Y = extent.Height - CenterY;
+}
+
+void CBaseObj::UnrotatedDelta(PointF* p1, PointF* p2, float* dx, float* dy)
+{
+    if (!p1 || !p2)
+        return;
+    if (Angle != 0) {
+        const PointF c(CenterX, CenterY);
+        *p1 = RotatePointAbout(*p1, -Angle, c);
+        *p2 = RotatePointAbout(*p2, -Angle, c);
+    }
+    if (dx)
+        *dx = p2->X - p1->X;
+    if (dy)
+        *dy = p2->Y - p1->Y;
+}
+
+bool CBaseObj::LabelHasText(CBaseObj* label)
+{
+    // FIXME: labels are text objects; ask for their text once text objects exist. Until then a
+    // label counts as showing text.
+    return label != nullptr;
+}

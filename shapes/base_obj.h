@@ -1,0 +1,276 @@
+#pragma once
+// Root of every shape of a drawing: identity codes, geometry, style records, owned lists, the
+// process-wide object counter, and the virtual interface through which the document, the view,
+// the dialogs and the automation methods reach each shape. The order of the virtual operations is
+// fixed; subclasses add theirs after the last one.
+
+#include "platform/afx/archive.h"
+#include "platform/afx/object.h"
+#include "platform/afx/oblist.h"
+#include "platform/base/cstring.h"
+#include "platform/base/win_geometry.h"
+#include "platform/base/win_types.h"
+#include "platform/gfx/gdiplus.h"
+#include "shapes/ctrl_pt.h"
+#include "shapes/kanvo_services.h"
+#include "shapes/object_counter.h"
+#include "shapes/path.h"
+#include "shapes/style_records.h"
+
+class CDC;
+class CXmlNavigator;
+
+// TypeCode values and family bits.
+enum : DWORD {
+    TYPE_BASE = 0x10000000,
+    TYPE_EXTEND = 0x20000000,
+    TYPE_LINE_FAMILY = 0x40000000,
+    TYPE_CONNECT_TARGET = 0x80000000,
+    TYPE_VECTOR = 0x08000000,
+    TYPE_CLINE_FAMILY = 0x02000000,
+    TYPE_GROUP_FAMILY = 0x00100000,
+    TYPE_END_LINKS = 0x00001000,
+    TYPE_PACK = 0xA0100001,
+    TYPE_MULSEL = 0x20100002,
+};
+
+// SelectState bits.
+enum : DWORD {
+    SELECT_SELECTED = 0x1,
+    SELECT_GROUP_MEMBER = 0x2,
+    SELECT_MULSEL_MEMBER = 0x4,
+    SELECT_MULSEL_ANCHOR = 0x8,
+    SELECT_FRAME_ONLY = 0x10,
+    SELECT_LABEL = 0x2000,
+};
+
+// LockState bits.
+enum : DWORD {
+    LOCK_WIDTH = 0x1,
+    LOCK_HEIGHT = 0x2,
+    LOCK_X = 0x4,
+    LOCK_Y = 0x8,
+    LOCK_ROTATION = 0x10,
+    LOCK_ASPECT = 0x20,
+    LOCK_BEGIN = 0x40,
+    LOCK_END = 0x80,
+    LOCK_SELECTION = 0x1000,
+    LOCK_DELETION = 0x2000,
+    LOCK_TEXT = 0x4000,
+    LOCK_FORMAT = 0x8000,
+};
+
+class CBaseObj : public CObject {
+    DECLARE_SERIAL(CBaseObj)
+
+public:
+    CBaseObj();
+    CBaseObj(CPoint p1, CPoint p2);
+    CBaseObj(const CBaseObj&) = delete;
+    CBaseObj& operator=(const CBaseObj&) = delete;
+
+    // Object basics.
+    ~CBaseObj() override;
+    void Serialize(CArchive& ar) override;
+
+    // Mouse tracking and moving.
+    virtual int GetTrackPoints(Gdiplus::PointF* p1, Gdiplus::PointF* p2, Gdiplus::PointF* p3);
+    virtual void SetDocument(IKanvoDoc* document);
+    virtual Gdiplus::Bitmap* RenderToBitmap();
+    virtual BOOL TrackMove(int x, int y);
+    virtual BOOL SetTrackPoint(int x, int y);
+    virtual void Offset(int dx, int dy);
+    virtual void SnapDrag(int x, int y);
+    virtual void PointHook(int x, int y);
+    virtual void MoveBy(Gdiplus::PointF d);
+    virtual void SetSize(float w, float h, float cx, float cy);
+    virtual void Resize(float dw, float dh, float cx, float cy);
+    virtual void Scale(float sx, float sy, float cx, float cy);
+    virtual void ScaleAt(float angle, float gw, float gh, float dw, float dh, float ox, float oy);
+    virtual void RotateAt(float angle, float cx, float cy);
+    virtual void RotateGeometry(float angle, Gdiplus::PointF c);
+    virtual void RotateCenterAbout(float angle, float cx, float cy);
+
+    // Connections.
+    virtual void ClearConnections();
+    virtual void Connect(int index, int end, CBaseObj* target);
+    virtual void AddConnection(int index, int end, CBaseObj* connector);
+    virtual int HitFreeEnd(Gdiplus::PointF* pt);
+    virtual CBaseObj* FindConnectionTarget(int end, Gdiplus::PointF* pt, BOOL connect);
+    virtual int HitTestConnectPoint(Gdiplus::PointF* pt);
+    virtual CBaseObj* GlueFreeEnds(int unused, Gdiplus::PointF* delta, BOOL connect);
+    virtual void ClearConnection(int end);
+    virtual void Disconnect(int end);
+    virtual void RemoveConnection(int index, int end, int connectorId, int packCode);
+    virtual void DetachConnectors();
+    virtual void RecalcBounds(int unused);
+
+    // Copying and areas.
+    virtual CBaseObj* Clone(IKanvoDoc* document);
+    virtual void CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document);
+    virtual void InvalidateOffset(int dx, int dy);
+    virtual void InvalidateArea(int x, int y, int w, int h);
+    virtual void UpdateBounds();
+    virtual CRect GetStrokeBounds(CRect* out);
+    virtual Gdiplus::RectF GetBounds(Gdiplus::RectF* out, BOOL store);
+    virtual Gdiplus::PointF UpdateShadowAnchor(Gdiplus::PointF* out = nullptr);
+    virtual BOOL IsInsideRect(int left, int top, int right, int bottom);
+    virtual BOOL HitTest(int x, int y);
+    virtual int HitTestHandle(int x, int y);
+    virtual int GetHandleCursor(int hit, UINT flags);
+    virtual void TrackHandle(int hit, int x, int y);
+
+    // Mouse and keyboard events.
+    virtual void ShowContextMenu(UINT flags, int x, int y);
+    virtual void BeginTrack(UINT flags, int x, int y);
+    virtual void EndTrack(UINT flags, int x, int y);
+    virtual void TrackMouse(UINT flags, int x, int y);
+    virtual void OnDoubleClick(UINT flags, int x, int y);
+    virtual void SetSelectBits(DWORD bits, BOOL on);
+    virtual void SetLockState(DWORD mask);
+    virtual DWORD IsLocked(DWORD mask);
+
+    // Drawing.
+    virtual void DrawPlain(CDC* ctx);
+    virtual void DrawCtrlPts(CDC* ctx);
+    virtual void Draw(CDC* ctx);
+    virtual void DrawBody(CDC* ctx);
+    virtual void DrawShadow(CDC* ctx);
+    virtual void DrawDragOutline(CDC* ctx, float dx, float dy);
+    virtual void RenderPath(Gdiplus::Graphics* graphics, Gdiplus::GraphicsPath* path, int flags, LINEINFO* line,
+                            REGIONINFO* fill, int x, int y, int w, int h);
+    virtual void RenderShadow(Gdiplus::Graphics* graphics, Gdiplus::GraphicsPath* path, int flags, SHADOWINFO* shadow);
+    virtual void Render(Gdiplus::Graphics* graphics);
+    virtual void DrawSelectMarks(CDC* ctx);
+    virtual void DrawConnectPoints(CDC* ctx);
+
+    // Style records.
+    virtual void GetShadowInfo(SHADOWINFO* out);
+    virtual void SetShadowInfo(const SHADOWINFO* record);
+    virtual void GetShadowBounds(CRect* out);
+    virtual void SetLineInfo(const LINEINFO* record);
+    virtual void GetLineInfo(LINEINFO* out);
+    virtual void GetFillInfo(REGIONINFO* out);
+    virtual void SetFillInfo(const REGIONINFO* record);
+
+    // Building the figure.
+    virtual void CreateAdjustHandles();
+    virtual void UpdateCtrlPts();
+    virtual void MoveAdjustHandle(int hit, int x, int y);
+    virtual void AddTextLabel();
+    virtual void InitParts();
+    virtual void BuildPath();
+
+    // XML.
+    virtual void WriteXml(CXmlNavigator& nav);
+    virtual void ReadXml(CXmlNavigator& nav, const char* name);
+
+    // Partial style changes and colours.
+    virtual void SetLineColorFrom(const LINEINFO* record);
+    virtual void SetLineStyleFrom(const LINEINFO* record);
+    virtual void SetLineWidthFrom(const LINEINFO* record);
+    virtual void SetLineArrowsFrom(const LINEINFO* record);
+    virtual void ScaleWithLabels(float angle, float gw, float gh, float dw, float dh, float ox, float oy);
+    virtual void SetTextColor(DWORD argb);
+    virtual void GetTextInfo(TEXTINFO* out);
+    virtual void SetTextInfo(const TEXTINFO* record);
+    virtual void SetColors(DWORD line, DWORD fillFore, DWORD fillBack, DWORD shadowFore, DWORD shadowBack, DWORD text);
+
+    // Placing and ordering.
+    virtual void MoveCenterTo(Gdiplus::PointF p);
+    virtual void UpdateLabelHandle(int index);
+    virtual void MoveConnectedEnd(int end, int x, int y);
+    virtual void AddAngle2(float delta);
+    virtual BOOL CombineRegion(Gdiplus::Region* region);
+    virtual void SetPosition(Gdiplus::PointF c, float w, float h, int subID);
+    virtual void SetPositionMarked(Gdiplus::PointF c, float w, float h, int subID);
+    virtual void SetAnchorRatios(float x, float y, float w, float h);
+    virtual void UpdateAspect();
+    virtual void RotateAboutCtrlPt(float angle);
+    virtual void RotateBy(float angle);
+    virtual void ResetTrack();
+    virtual void RefreshShadowBounds();
+    virtual CRect GetEmptyRect(CRect* out);
+    virtual void ShiftOrder(int delta);
+    virtual void AssignOrder(float* counter);
+
+    // Non-virtual operations.
+    int GetID() const { return ObjectId; }
+    DWORD GetTypeCode() const { return TypeCode; }
+    int GetTypeID() const;
+    void SetTemplateInfo(const CString& info) { TemplateInfo = info; }
+    CString GetTemplateInfo() const { return TemplateInfo; }
+    void FlushPendingAction();
+    void SetSizeRatios(float a, float b);
+    void InvalidateAreaF(float x, float y, float w, float h);
+    void AddAngle(float delta);
+    void ClampToPage(Gdiplus::PointF* delta);
+    void UnrotatedDelta(Gdiplus::PointF* p1, Gdiplus::PointF* p2, float* dx, float* dy);
+    void SetPositionInt(int cx, int cy, int w, int h, int subID);
+    Gdiplus::PointF GetCenter() const { return Gdiplus::PointF(CenterX, CenterY); }
+
+    // The view of the owning document, or null.
+    IKanvoView* GetView() const;
+
+    // 1. Owning document.
+    IKanvoDoc* Document = nullptr;
+    // 2. Tracking state.
+    Gdiplus::PointF DragDelta;
+    int Tracking = 0;
+    CPoint TrackPoint;
+    int HitCode = -1;
+    Gdiplus::RectF TrackRect;
+    // 3.-9. Identity and state codes.
+    DWORD TypeCode = TYPE_BASE;
+    int SubID = 0;
+    int ObjectId = 0;
+    int PackCode = 0;
+    DWORD SelectState = 0;
+    DWORD LockState = 0;
+    int PendingAction = 0;
+    // 10.-18. Geometry.
+    CRect RepaintRect; // x, y, width, height held as left, top, right, bottom
+    Gdiplus::RectF Frame;
+    Gdiplus::PointF ShadowAnchor;
+    float Angle = 0;
+    float Angle2 = 0;
+    float Width = 0;
+    float Height = 0;
+    float CenterX = 0;
+    float CenterY = 0;
+    float Aspect = 1.0f;
+    float SizeRatios[4] = {1.0f, 1.0f, 1.0f, 1.0f}; // W/a, H/b, W/b, H/a
+    Gdiplus::PointF AnchorRatios{1.0f, 1.0f};
+    // 19.-22. Path and style records.
+    CPath Path;
+    SHADOWINFO ShadowInfo;
+    LINEINFO LineInfo;
+    REGIONINFO FillInfo;
+    // 23.-30.
+    float ZValue = 0;
+    int StoredValue = 0;
+    BYTE ColorLock = 0;
+    CString TemplateInfo;
+    CString Url;
+    PROPERTIESINFO PropertiesInfo;
+    CString ClassName;
+    CString StoredText;
+    // 31.-33. Owned lists: control points, labels, attribute records.
+    CTypedPtrList<CObList, CCtrlPt*> CptAlter;
+    CTypedPtrList<CObList, CBaseObj*> Labels;
+    CTypedPtrList<CObList, CAttributes*> Attributes;
+
+protected:
+    void InitFields();
+    // The colour-lock byte of every label, and the shadow offsets scaled by the last zoom change:
+    // the two halves of rescaling with labels.
+    void MarkLabels(BYTE colorLock);
+    void RescaleShadowOffsets();
+    // Parts of reading the "object" element that the element's variants share.
+    void WriteXmlHead(CXmlNavigator& nav);
+    void ReadXmlHead(CXmlNavigator& nav);
+    void ReadXmlLabel(CXmlNavigator& nav);
+    static void ReadXmlPoints(CXmlNavigator& nav, const char* element, CTypedPtrList<CObList, CCtrlPt*>& points);
+    // Whether a label shows any text; labels without text are neither drawn nor measured.
+    static bool LabelHasText(CBaseObj* label);
+};

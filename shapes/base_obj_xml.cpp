@@ -1,0 +1,198 @@
+// The "object" element of the root shape, and the helpers its variants share.
+
+#include "shapes/base_obj.h"
+#include "shapes/ctrl_pt.h"
+#include "shapes/shape_xml.h"
+
+#include <cstring>
+
+#include "platform/base/number_text.h"
+
+using Gdiplus::PointF;
+
+namespace shape_xml {
+
+CString Int(int v)
+{
+    return CString(vistrel::FormatInt(v));
+}
+
+CString Real(float v)
+{
+    return CString(vistrel::FormatFixed(double(v), 2));
+}
+
+int ToInt(const CString& s)
+{
+    return vistrel::TextToInt(s.GetString());
+}
+
+float ToReal(const CString& s)
+{
+    return float(vistrel::TextToDouble(s.GetString()));
+}
+
+void AppendEnter(CXmlNavigator& nav, const char* name)
+{
+    nav.Append(name, nullptr, FALSE, TRUE);
+    nav.Enter();
+}
+
+void Set(CXmlNavigator& nav, const char* name, const CString& value)
+{
+    nav.SetAttribute(nav.GetCurrent(), name, value.GetString());
+}
+
+bool FindEnter(CXmlNavigator& nav, const char* name)
+{
+    return nav.FindChild(name) && nav.Enter();
+}
+
+} // namespace shape_xml
+
+using namespace shape_xml;
+
+// The element up to its adjustment handles, shared with the extended shape's element. The
+// navigator is left standing in "Content".
+void CBaseObj::WriteXmlHead(CXmlNavigator& nav)
+{
+    AppendEnter(nav, "object");
+    Set(nav, "type", "BasicObject");
+    Set(nav, "guid", Int(ObjectId));
+    Set(nav, "TemplateInfo", TemplateInfo);
+    AppendEnter(nav, "Content");
+    nav.Append("SubID", Int(SubID).GetString(), FALSE, TRUE);
+    AppendEnter(nav, "Position");
+    Set(nav, "CenterX", Real(CenterX));
+    Set(nav, "CenterY", Real(CenterY));
+    Set(nav, "Width", Real(Width));
+    Set(nav, "Height", Real(Height));
+    Set(nav, "Angle", Real(Angle));
+    nav.Leave();
+    AppendEnter(nav, "Format");
+    LineInfo.WriteXml(nav);
+    FillInfo.WriteXml(nav);
+    ShadowInfo.WriteXml(nav);
+    PropertiesInfo.WriteXml(nav);
+    Set(nav, "LockState", Int(int(LockState)));
+    Set(nav, "SelectState", Int(int(SelectState)));
+    nav.Leave();
+    AppendEnter(nav, "SubTextObj");
+    if (!Labels.IsEmpty())
+        if (auto* label = dynamic_cast<CBaseObj*>(Labels.GetHead()))
+            label->WriteXml(nav);
+    nav.Leave();
+    AppendEnter(nav, "CptAlter");
+    for (POSITION pos = CptAlter.GetHeadPosition(); pos;)
+        if (auto* pt = dynamic_cast<CCtrlPt*>(CptAlter.GetNext(pos)))
+            pt->WriteXml(nav);
+    nav.Leave();
+}
+
+void CBaseObj::WriteXml(CXmlNavigator& nav)
+{
+    WriteXmlHead(nav);
+    AppendEnter(nav, "Hyperlink");
+    Set(nav, "url", Url);
+    nav.Leave();
+    nav.Leave();
+    nav.Leave();
+}
+
+// Steps 2 to 5 of reading, shared with the extended shape's element: SubID, Position, Format and the
+// first label. The navigator stands in "Content".
+void CBaseObj::ReadXmlHead(CXmlNavigator& nav)
+{
+    if (nav.FindChild("SubID"))
+        SubID = ToInt(nav.GetChildContent());
+    if (FindEnter(nav, "Position")) {
+        CenterX = ToReal(nav.GetCurrentAttribute("CenterX"));
+        CenterY = ToReal(nav.GetCurrentAttribute("CenterY"));
+        Width = ToReal(nav.GetCurrentAttribute("Width"));
+        Height = ToReal(nav.GetCurrentAttribute("Height"));
+        Angle = ToReal(nav.GetCurrentAttribute("Angle"));
+        nav.Leave();
+    }
+    if (FindEnter(nav, "Format")) {
+        LineInfo.ReadXml(nav, "LineInfo");
+        FillInfo.ReadXml(nav, "FillInfo");
+        ShadowInfo.ReadXml(nav, "ShadowInfo");
+        PropertiesInfo.ReadXml(nav, "PropertiesInfo");
+        LockState = DWORD(ToInt(nav.GetCurrentAttribute("LockState")));
+        SelectState = DWORD(ToInt(nav.GetCurrentAttribute("SelectState")));
+        nav.Leave();
+    }
+}
+
+void CBaseObj::ReadXmlLabel(CXmlNavigator& nav)
+{
+    if (!FindEnter(nav, "SubTextObj"))
+        return;
+    if (FindEnter(nav, "object")) {
+        const CString type = nav.GetCurrentAttribute("type");
+        const int id = ToInt(nav.GetCurrentAttribute("guid"));
+        if (type.CompareNoCase("Text") == 0) {
+            // Labels are text objects, made by class name so that this layer needs no text code.
+            CObject* made = CRuntimeClass::CreateObject("CTextObj");
+            auto* label = dynamic_cast<CBaseObj*>(made);
+            if (label) {
+                label->SetDocument(Document);
+                label->ObjectId = id;
+                NoteLoadedId(id);
+                label->ReadXml(nav, "Content");
+                if (!LabelHasText(label)) {
+                    delete label;
+                } else {
+                    for (POSITION pos = Labels.GetHeadPosition(); pos;)
+                        delete Labels.GetNext(pos);
+                    Labels.RemoveAll();
+                    Labels.AddTail(label);
+                }
+            } else {
+                delete made;
+            }
+        }
+        nav.Leave();
+    }
+    nav.Leave();
+}
+
+void CBaseObj::ReadXmlPoints(CXmlNavigator& nav, const char* element, CTypedPtrList<CObList, CCtrlPt*>& points)
+{
+    if (!FindEnter(nav, element))
+        return;
+    for (POSITION pos = points.GetHeadPosition(); pos;)
+        if (auto* pt = dynamic_cast<CCtrlPt*>(points.GetNext(pos)))
+            pt->ReadXml(nav, "CtrlPt");
+    nav.Leave();
+}
+
+void CBaseObj::ReadXml(CXmlNavigator& nav, const char* name)
+{
+    if (!name || std::strcmp(name, "Content") != 0)
+        return;
+    // 1. Onto the first child of "object".
+    if (!FindEnter(nav, nullptr))
+        return;
+    // 2.-5.
+    ReadXmlHead(nav);
+    ReadXmlLabel(nav);
+    // 6.
+    SetPosition(PointF(CenterX, CenterY), Width, Height, SubID);
+    RotateGeometry(Angle, PointF(CenterX, CenterY));
+    // 7.
+    ReadXmlPoints(nav, "CptAlter", CptAlter);
+    // 8.
+    if (FindEnter(nav, "Hyperlink")) {
+        Url = nav.GetCurrentAttribute("url");
+        nav.Leave();
+    }
+    // 9.
+    nav.Leave();
+    // 10.
+    GetBounds(nullptr, TRUE);
+    BuildPath();
+    Scale(1.0f, 1.0f, 0, 0);
+    UpdateBounds();
+    InvalidateOffset(0, 0);
+}

@@ -1,0 +1,460 @@
+#include "shapes/extend_obj.h"
+
+#include "shapes/frame_math.h"
+
+#include <algorithm>
+#include <cmath>
+
+using Gdiplus::PointF;
+using Gdiplus::RectF;
+
+IMPLEMENT_SERIAL(CExtendObj, CBaseObj, 0)
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+
+CExtendObj::CExtendObj()
+{
+    InitExtend();
+}
+
+CExtendObj::CExtendObj(CPoint p1, CPoint p2) : CBaseObj(p1, p2)
+{
+    InitExtend();
+}
+
+void CExtendObj::InitExtend()
+{
+    RotAnchor = PointF(0, 0);
+    AnchorOff = 0;
+    TypeCode = TYPE_EXTEND;
+    ClassName = "CExtendObj";
+}
+
+CExtendObj::~CExtendObj()
+{
+    for (POSITION pos = ConnectCpt.GetHeadPosition(); pos;)
+        delete ConnectCpt.GetNext(pos);
+    ConnectCpt.RemoveAll();
+    ConnectInfo.clear();
+}
+
+CCtrlPt* CExtendObj::GetConnectPoint(int index) const
+{
+    if (index < 0)
+        return nullptr;
+    POSITION pos = ConnectCpt.FindIndex(index);
+    return pos ? dynamic_cast<CCtrlPt*>(ConnectCpt.GetAt(pos)) : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout of the handles
+
+void CExtendObj::LayoutFrame(float x, float y, float w, float h)
+{
+    FrameHandles[0].SetPos(x, y);
+    FrameHandles[1].SetPos(x + w / 2, y);
+    FrameHandles[2].SetPos(x + w, y);
+    FrameHandles[3].SetPos(x + w, y + h / 2);
+    FrameHandles[4].SetPos(x + w, y + h);
+    FrameHandles[5].SetPos(x + w / 2, y + h);
+    FrameHandles[6].SetPos(x, y + h);
+    FrameHandles[7].SetPos(x, y + h / 2);
+    FrameHandles[8].SetPos(x + w / 2, y - 25);
+    FrameHandles[9].SetPos(x + w / 2, y + h / 2);
+    FrameHandles[9].XScale = 0;
+    FrameHandles[9].YScale = 0;
+}
+
+void CExtendObj::SetFrame(float x, float y, float w, float h)
+{
+    LayoutFrame(x, y, w, h);
+    const PointF pivot = FrameHandles[9].GetPos();
+    CenterX = pivot.X;
+    CenterY = pivot.Y;
+    RotAnchor = FrameHandles[1].GetPos();
+    Width = w;
+    Height = h;
+    // A zero or undefined ratio would poison every later aspect-keeping drag: keep the old one.
+    const float aspect = h / w;
+    if (std::isfinite(aspect) && aspect != 0.0f)
+        Aspect = aspect;
+}
+
+void CExtendObj::SetFrame(int x, int y, int w, int h)
+{
+    SetFrame(float(x), float(y), float(w), float(h));
+}
+
+void CExtendObj::PlaceHandles(PointF c, float w, float h)
+{
+    FrameHandles[8].SetType(0x40);
+    FrameHandles[9].SetType(1);
+    FrameHandles[9].SetVisible(3);
+    LayoutFrame(c.X - w / 2, c.Y - h / 2, w, h);
+    RotAnchor = PointF(c.X, c.Y - h / 2);
+}
+
+void CExtendObj::SetPosition(PointF c, float w, float h, int subID)
+{
+    CBaseObj::SetPosition(c, w, h, subID);
+    PlaceHandles(c, w, h);
+    InitParts();
+    GetBounds(nullptr, TRUE);
+    UpdateShadowAnchor();
+    UpdateBounds();
+    InvalidateOffset(0, 0);
+}
+
+void CExtendObj::SetPositionMarked(PointF c, float w, float h, int subID)
+{
+    CBaseObj::SetPositionMarked(c, w, h, subID);
+    PlaceHandles(c, w, h);
+    BuildPath();
+    GetBounds(nullptr, TRUE);
+    UpdateShadowAnchor();
+    UpdateBounds();
+}
+
+void CExtendObj::InitParts()
+{
+    AddTextLabel();
+    CreateAdjustHandles();
+    CreateConnectPoints();
+    BuildPath();
+}
+
+void CExtendObj::UpdateCtrlPts()
+{
+    const float w = Width, h = Height, cx = CenterX, cy = CenterY;
+    const float px = cx + FrameHandles[9].XScale * w, py = cy + FrameHandles[9].YScale * h;
+    PointF pts[11] = {
+        {cx - w / 2, cy - h / 2}, {cx, cy - h / 2}, {cx + w / 2, cy - h / 2}, {cx + w / 2, cy},
+        {cx + w / 2, cy + h / 2}, {cx, cy + h / 2}, {cx - w / 2, cy + h / 2}, {cx - w / 2, cy},
+        {px, cy - h / 2 - 25},    {px, py},         {px, cy - h / 2},
+    };
+    const PointF c(cx, cy);
+    if (Angle != 0)
+        for (PointF& p : pts)
+            p = RotatePointAbout(p, Angle, c);
+    for (int i = 0; i < FRAME_HANDLE_COUNT; ++i)
+        FrameHandles[i].SetPos(pts[i].X, pts[i].Y);
+    RotAnchor = pts[10];
+    for (POSITION pos = ConnectCpt.GetHeadPosition(); pos;)
+        if (auto* pt = dynamic_cast<CCtrlPt*>(ConnectCpt.GetNext(pos))) {
+            PointF p(cx + pt->XScale * w, cy + pt->YScale * h);
+            if (Angle != 0)
+                p = RotatePointAbout(p, Angle, c);
+            pt->SetPos(p.X, p.Y);
+        }
+}
+
+void CExtendObj::UpdateCornerHandles()
+{
+    const int v = (Width >= 20 && Height >= 20) ? 1 : 3;
+    for (int n : {0, 2, 4, 6})
+        FrameHandles[n].SetVisible(v);
+}
+
+CRect CExtendObj::GetFrameRect() const
+{
+    const PointF c(CenterX, CenterY);
+    const PointF a = RotatePointAbout(FrameHandles[0].GetPos(), -Angle, c);
+    const PointF b = RotatePointAbout(FrameHandles[4].GetPos(), -Angle, c);
+    return CRect(int(a.X), int(a.Y), int(b.X), int(b.Y));
+}
+
+void CExtendObj::GetFramePolygon(PointF corners[4]) const
+{
+    corners[0] = FrameHandles[0].GetPos();
+    corners[1] = FrameHandles[2].GetPos();
+    corners[2] = FrameHandles[4].GetPos();
+    corners[3] = FrameHandles[6].GetPos();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Geometry
+
+void CExtendObj::MoveBy(PointF d)
+{
+    CBaseObj::MoveBy(d);
+    for (CCtrlPt& h : FrameHandles)
+        h.Offset(d.X, d.Y);
+    RotAnchor = PointF(RotAnchor.X + d.X, RotAnchor.Y + d.Y);
+    for (POSITION pos = ConnectCpt.GetHeadPosition(); pos;)
+        if (auto* pt = dynamic_cast<CCtrlPt*>(ConnectCpt.GetNext(pos)))
+            pt->Offset(d.X, d.Y);
+}
+
+void CExtendObj::Offset(int dx, int dy)
+{
+    InvalidateOffset(0, 0);
+    MoveBy(PointF(float(dx), float(dy)));
+    RefreshShadowBounds();
+    UpdateConnectors();
+    UpdateBounds();
+    InvalidateOffset(0, 0);
+}
+
+void CExtendObj::RotateGeometry(float angle, PointF c)
+{
+    CBaseObj::RotateGeometry(angle, c);
+    Gdiplus::Matrix m;
+    m.RotateAt(angle, c);
+    auto turn = [&m](PointF p) {
+        m.TransformPoints(&p, 1);
+        return p;
+    };
+    for (CCtrlPt& h : FrameHandles) {
+        const PointF p = turn(h.GetPos());
+        h.SetPos(p.X, p.Y);
+    }
+    const PointF centre = turn(PointF(CenterX, CenterY));
+    CenterX = centre.X;
+    CenterY = centre.Y;
+    RotAnchor = turn(RotAnchor);
+    for (CTypedPtrList<CObList, CCtrlPt*>* list : {&ConnectCpt, &CptAlter})
+        for (POSITION pos = list->GetHeadPosition(); pos;)
+            if (auto* pt = dynamic_cast<CCtrlPt*>(list->GetNext(pos))) {
+                const PointF p = turn(pt->GetPos());
+                pt->SetPos(p.X, p.Y);
+            }
+    Path.Path.Transform(&m);
+}
+
+void CExtendObj::RotateAt(float angle, float cx, float cy)
+{
+    RotateGeometry(angle, PointF(cx, cy));
+    UpdateConnectors();
+    AddAngle(angle);
+}
+
+void CExtendObj::RotateBy(float angle)
+{
+    InvalidateOffset(0, 0);
+    const PointF pivot = FrameHandles[9].GetPos();
+    RotateAt(angle, pivot.X, pivot.Y);
+    AddAngle2(angle);
+    RefreshShadowBounds();
+    UpdateBounds();
+    InvalidateOffset(0, 0);
+}
+
+void CExtendObj::RotateAboutCtrlPt(float angle)
+{
+    const PointF pivot = FrameHandles[9].GetPos();
+    RotateAt(angle, pivot.X, pivot.Y);
+    AddAngle2(angle);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bounds
+
+CRect CExtendObj::GetStrokeBounds(CRect* out)
+{
+    PointF c[4];
+    GetFramePolygon(c);
+    float l = c[0].X, t = c[0].Y, r = c[0].X, b = c[0].Y;
+    for (const PointF& p : c) {
+        l = std::min(l, p.X);
+        t = std::min(t, p.Y);
+        r = std::max(r, p.X);
+        b = std::max(b, p.Y);
+    }
+    const CRect rect{int(l), int(t), int(r), int(b)};
+    if (out)
+        *out = rect;
+    return rect;
+}
+
+RectF CExtendObj::GetBounds(RectF* out, BOOL store)
+{
+    PointF c[4];
+    GetFramePolygon(c);
+    float l = c[0].X, t = c[0].Y, r = c[0].X, b = c[0].Y;
+    for (const PointF& p : c) {
+        l = std::min(l, p.X);
+        t = std::min(t, p.Y);
+        r = std::max(r, p.X);
+        b = std::max(b, p.Y);
+    }
+    RectF rect(l, t, r - l, b - t);
+    if (rect.Width < 1)
+        rect.Width += 1;
+    if (rect.Height < 1)
+        rect.Height += 1;
+    if (store)
+        Frame = rect;
+    if (out)
+        *out = rect;
+    return rect;
+}
+
+void CExtendObj::UpdateBounds()
+{
+    // 1. The frame's bounds, grown by the line width and a margin for the handles.
+    CRect r = GetStrokeBounds(nullptr);
+    const int p = int(LineInfo.Width + 6);
+    r.InflateRect(p, p);
+    // 2. The shadow.
+    if (ShadowInfo.ShadowMode != 0) {
+        CRect shadow;
+        GetShadowBounds(&shadow);
+        r.UnionRect(CRect(r), shadow);
+    }
+    // 3. Pivot and rotation handle.
+    const PointF pv = FrameHandles[9].GetPos(), rh = FrameHandles[8].GetPos();
+    CRect rot(int(std::min(pv.X, rh.X)), int(std::min(pv.Y, rh.Y)), int(std::max(pv.X, rh.X)),
+              int(std::max(pv.Y, rh.Y)));
+    rot.InflateRect(6, 6);
+    r.UnionRect(CRect(r), rot);
+    // 4. Connection points.
+    for (POSITION pos = ConnectCpt.GetHeadPosition(); pos;)
+        if (auto* pt = dynamic_cast<CCtrlPt*>(ConnectCpt.GetNext(pos))) {
+            const PointF q = pt->GetPos();
+            const CRect box(int(q.X) - 5, int(q.Y) - 5, int(q.X) + 5, int(q.Y) + 5);
+            r.UnionRect(CRect(r), box);
+        }
+    // 5. Labels that show text.
+    for (POSITION pos = Labels.GetHeadPosition(); pos;)
+        if (auto* label = dynamic_cast<CBaseObj*>(Labels.GetNext(pos)))
+            if (LabelHasText(label)) {
+                label->UpdateBounds();
+                r.UnionRect(CRect(r), label->RepaintRect);
+            }
+    RepaintRect = r;
+}
+
+void CExtendObj::RecalcBounds(int)
+{
+    UpdateBounds();
+}
+
+void CExtendObj::RefreshBounds()
+{
+    RefreshShadowBounds();
+    UpdateBounds();
+}
+
+BOOL CExtendObj::IsInsideRect(int left, int top, int right, int bottom)
+{
+    PointF c[4];
+    GetFramePolygon(c);
+    for (const PointF& p : c)
+        if (p.X < left || p.X > right || p.Y < top || p.Y > bottom)
+            return FALSE;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hits and cursors
+
+BOOL CExtendObj::HitTest(int x, int y)
+{
+    for (POSITION pos = Labels.GetHeadPosition(); pos;)
+        if (auto* label = dynamic_cast<CBaseObj*>(Labels.GetNext(pos)))
+            if (BOOL hit = label->HitTest(x, y))
+                return hit;
+    PointF c[4];
+    GetFramePolygon(c);
+    Gdiplus::GraphicsPath frame;
+    frame.AddPolygon(c, 4);
+    return frame.IsVisible(x, y) ? TRUE : FALSE;
+}
+
+int CExtendObj::HitTestHandle(int x, int y)
+{
+    // 1. The connection-point tool finds connection points of any shape.
+    int code = -1;
+    if (IKanvoView* view = GetView()) {
+        const int state = view->GetActionState();
+        if (state == 38 || state == 39) {
+            int i = 0;
+            for (POSITION pos = ConnectCpt.GetHeadPosition(); pos && code < 0; ++i)
+                if (auto* pt = dynamic_cast<CCtrlPt*>(ConnectCpt.GetNext(pos)))
+                    if (pt->HitTest(x, y, 6))
+                        code = 200 + i;
+        }
+    }
+    if (code >= 0)
+        return code;
+    // 2. Handles belong to selected shapes only; an unselected shape answers for its body alone.
+    if (!IsSelected())
+        return HitTest(x, y) ? 1000 : -1;
+    // 3. Frame handles.
+    for (int n = 0; n < FRAME_HANDLE_COUNT; ++n)
+        if (FrameHandles[n].HitTest(x, y, 6))
+            return 100 + n;
+    // 4. Adjustment handles.
+    int j = 0;
+    for (POSITION pos = CptAlter.GetHeadPosition(); pos; ++j)
+        if (auto* pt = dynamic_cast<CCtrlPt*>(CptAlter.GetNext(pos)))
+            if (pt->HitTest(x, y, 6))
+                return pt->IsSegKind(0x4000000) ? 1010 : 1100 + j;
+    // 5. The body.
+    return HitTest(x, y) ? 1000 : -1;
+}
+
+int CExtendObj::GetHandleCursor(int hit, UINT flags)
+{
+    return HandleCursorIndex(hit, Angle, Tracking != 0, flags);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Other operations
+
+void CExtendObj::SetSelectBits(DWORD bits, BOOL on)
+{
+    CBaseObj::SetSelectBits(bits, on);
+    if (!IsSelected())
+        FrameHandles[9].SetVisible(3);
+}
+
+void CExtendObj::SetLockState(DWORD mask)
+{
+    LockState = mask;
+    for (int n = 0; n < HANDLE_PIVOT; ++n)
+        FrameHandles[n].Unlock();
+    const bool aspect = (mask & LOCK_ASPECT) != 0;
+    if (mask & LOCK_WIDTH) {
+        for (int n : {0, 2, 3, 4, 6, 7})
+            FrameHandles[n].Lock();
+        if (aspect) {
+            FrameHandles[1].Lock();
+            FrameHandles[5].Lock();
+        }
+    }
+    if (mask & LOCK_HEIGHT) {
+        for (int n : {0, 1, 2, 4, 5, 6})
+            FrameHandles[n].Lock();
+        if (aspect) {
+            FrameHandles[3].Lock();
+            FrameHandles[7].Lock();
+        }
+    }
+    if (mask & LOCK_ROTATION)
+        FrameHandles[8].Lock();
+}
+
+void CExtendObj::ShowContextMenu(UINT flags, int x, int y)
+{
+    CBaseObj::ShowContextMenu(flags, x, y);
+}
+
+void CExtendObj::CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document)
+{
+    if (!dest || !src || dest == src)
+        return;
+    CBaseObj::CopyTo(dest, src, document);
+    CExtendObj* d = AsExtendObj(dest);
+    CExtendObj* s = AsExtendObj(src);
+    if (!d || !s)
+        return;
+    d->AnchorOff = s->AnchorOff;
+    d->RotAnchor = s->RotAnchor;
+    for (int i = 0; i < FRAME_HANDLE_COUNT; ++i)
+        d->FrameHandles[i].Assign(s->FrameHandles[i]);
+    for (POSITION pos = s->ConnectCpt.GetHeadPosition(); pos;)
+        if (auto* pt = dynamic_cast<CCtrlPt*>(s->ConnectCpt.GetNext(pos)))
+            d->ConnectCpt.AddTail(new CCtrlPt(*pt));
+}

@@ -1,0 +1,183 @@
+// Connection points of the extended shape and the records of the connector ends glued to them.
+// Both sides name each other by object id through the document, never by pointer.
+
+#include "shapes/extend_obj.h"
+#include "shapes/frame_math.h"
+
+using Gdiplus::PointF;
+
+void CExtendObj::CreateConnectPoints()
+{
+    for (int n : {1, 3, 5, 7}) {
+        const PointF p = FrameHandles[n].GetPos();
+        auto* pt = new CCtrlPt(p.X, p.Y, 2, 1, 4);
+        pt->UpdateScales(Width, Height, CenterX, CenterY);
+        ConnectCpt.AddTail(pt);
+    }
+}
+
+int CExtendObj::AddConnectPoint(int x, int y)
+{
+    auto* pt = new CCtrlPt(float(x), float(y), 2, 1, 4);
+    const PointF c(CenterX, CenterY);
+    const PointF u = RotatePointAbout(PointF(float(x), float(y)), -Angle, c);
+    pt->SetPos(u.X, u.Y);
+    pt->UpdateScales(Width, Height, CenterX, CenterY);
+    pt->SetPos(float(x), float(y));
+    ConnectCpt.AddTail(pt);
+    return 1;
+}
+
+void CExtendObj::MoveConnectPoint(int hit, int x, int y)
+{
+    // 1.
+    if (!SetTrackPoint(x, y))
+        return;
+    // 2.
+    InvalidateOffset(0, 0);
+    PendingAction = 14;
+    // 3.
+    CCtrlPt* pt = GetConnectPoint(hit - 200);
+    if (!pt)
+        return;
+    // 4. Scales from the unrotated position, then the point goes to the mouse.
+    const PointF tp(float(TrackPoint.x), float(TrackPoint.y));
+    const PointF u = RotatePointAbout(tp, -Angle, PointF(CenterX, CenterY));
+    pt->SetPos(u.X, u.Y);
+    pt->UpdateScales(Width, Height, CenterX, CenterY);
+    pt->SetPos(tp.X, tp.Y);
+    // 5.
+    if (IKanvoView* view = GetView())
+        view->SetMarkerPoint(tp);
+    // 6.
+    UpdateBounds();
+    InvalidateOffset(0, 0);
+}
+
+void CExtendObj::HideConnectPoints(BOOL hide)
+{
+    for (POSITION pos = ConnectCpt.GetHeadPosition(); pos;)
+        if (auto* pt = dynamic_cast<CCtrlPt*>(ConnectCpt.GetNext(pos)))
+            pt->SetVisible(hide ? 2 : 1);
+    InvalidateOffset(0, 0);
+}
+
+PointF CExtendObj::GetConnectPointPos(PointF* out, int index)
+{
+    PointF p(0, 0);
+    if (CCtrlPt* pt = GetConnectPoint(index))
+        p = pt->GetPos();
+    if (out)
+        *out = p;
+    return p;
+}
+
+void CExtendObj::OffsetConnectPoints(int dx, int dy)
+{
+    for (POSITION pos = ConnectCpt.GetHeadPosition(); pos;)
+        if (auto* pt = dynamic_cast<CCtrlPt*>(ConnectCpt.GetNext(pos)))
+            pt->Offset(float(dx), float(dy));
+}
+
+int CExtendObj::HitTestConnectPoint(PointF* pt)
+{
+    if (!pt)
+        return -1;
+    int i = 0;
+    for (POSITION pos = ConnectCpt.GetHeadPosition(); pos; ++i)
+        if (auto* cp = dynamic_cast<CCtrlPt*>(ConnectCpt.GetNext(pos)))
+            if (cp->HitTest(int(pt->X), int(pt->Y), 8)) {
+                *pt = cp->GetPos();
+                return i;
+            }
+    return -1;
+}
+
+void CExtendObj::AddConnection(int index, int end, CBaseObj* connector)
+{
+    if (!connector)
+        return;
+    ConnectInfo.push_back(ConnectionRecord{index, end, connector->ObjectId, connector->PackCode});
+}
+
+void CExtendObj::RemoveConnection(int index, int end, int connectorId, int)
+{
+    for (auto it = ConnectInfo.begin(); it != ConnectInfo.end(); ++it)
+        if (it->Index == index && it->ObjID == connectorId && it->Port == end) {
+            ConnectInfo.erase(it);
+            return;
+        }
+}
+
+void CExtendObj::ClearConnections()
+{
+    ConnectInfo.clear();
+}
+
+void CExtendObj::DetachConnectors()
+{
+    if (!Document)
+        return;
+    for (const ConnectionRecord& rec : ConnectInfo)
+        if (CBaseObj* connector = Document->FindObjectByIdDeep(rec.ObjID))
+            connector->ClearConnection(rec.Port);
+}
+
+void CExtendObj::UpdateConnectors()
+{
+    if (!Document)
+        return;
+    for (const ConnectionRecord& rec : ConnectInfo) {
+        // A record naming a point this shape does not have is skipped like a vanished connector.
+        CCtrlPt* pt = GetConnectPoint(rec.Index);
+        if (!pt)
+            continue;
+        CBaseObj* connector = Document->FindObjectByIdDeep(rec.ObjID);
+        if (!connector)
+            continue;
+        const PointF p = pt->GetPos();
+        connector->MoveConnectedEnd(rec.Port, int(p.X), int(p.Y));
+    }
+}
+
+CBaseObj* CExtendObj::GlueFreeEnds(int, PointF* delta, BOOL connect)
+{
+    // 1.
+    if (!Document || !delta)
+        return nullptr;
+    CBaseObj* result = nullptr;
+    IKanvoView* view = GetView();
+    // 2.
+    for (CBaseObj* line : Document->GetShapeList()) {
+        if (line == this || !(line->TypeCode & TYPE_LINE_FAMILY))
+            continue;
+        int i = 0;
+        for (POSITION pos = ConnectCpt.GetHeadPosition(); pos; ++i) {
+            auto* cp = dynamic_cast<CCtrlPt*>(ConnectCpt.GetNext(pos));
+            if (!cp)
+                continue;
+            const PointF at = cp->GetPos();
+            // 2.1
+            PointF q(at.X + delta->X, at.Y + delta->Y);
+            // 2.2
+            const int end = line->HitFreeEnd(&q);
+            // 2.3
+            if (end != 1 && end != 2)
+                continue;
+            if (!connect) {
+                if (view)
+                    view->AddHighlightPoint(q);
+                if (!result) {
+                    *delta = PointF(q.X - at.X, q.Y - at.Y);
+                    result = line;
+                }
+            } else {
+                line->Connect(i, end, this);
+                line->MoveConnectedEnd(end, int(at.X), int(at.Y));
+                AddConnection(i, end, line);
+            }
+        }
+    }
+    // 3.
+    return connect ? nullptr : result;
+}

@@ -1,0 +1,127 @@
+// Handles, selection marks, connection points and drag outlines of the extended shape.
+
+#include "shapes/extend_obj.h"
+#include "shapes/shape_graphics.h"
+#include "shapes/vector_base.h"
+
+using Gdiplus::PointF;
+
+namespace {
+
+// The green dashed pen of frames and pivot lines.
+Gdiplus::Pen FramePen()
+{
+    Gdiplus::Pen pen(Gdiplus::Color(0xFF00FF00), 1.0f);
+    const float dashes[] = {4, 4};
+    pen.SetDashPattern(dashes, 2);
+    return pen;
+}
+
+} // namespace
+
+void CExtendObj::DrawCtrlPts(CDC* ctx)
+{
+    std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx);
+    PointF frame[4];
+    GetFramePolygon(frame);
+    Gdiplus::Pen pen = FramePen();
+    auto drawFrame = [&] {
+        if (g)
+            g->DrawPolygon(&pen, frame, 4);
+    };
+    // 1.
+    if (SelectState & SELECT_FRAME_ONLY) {
+        drawFrame();
+        return;
+    }
+    // 2.
+    if (IKanvoView* view = GetView()) {
+        const int a = view->GetActionState(), b = view->GetPrevActionState();
+        if (a == 38 || a == 39 || b == 38 || b == 39) {
+            drawFrame();
+            return;
+        }
+    }
+    // 3.
+    if (!IsSelected())
+        return;
+    // 4.
+    drawFrame();
+    if (g && FrameHandles[8].GetVisible() == 1) {
+        if (FrameHandles[9].GetVisible() == 1)
+            g->DrawLine(&pen, FrameHandles[9].GetPos(), FrameHandles[8].GetPos());
+        else if (AnchorOff == 0)
+            g->DrawLine(&pen, FrameHandles[8].GetPos(), RotAnchor);
+    }
+    CBaseObj::DrawCtrlPts(ctx);
+    if (!g)
+        return;
+    FrameHandles[9].Draw(g.get());
+    for (int n = 0; n <= HANDLE_ROTATE; ++n)
+        FrameHandles[n].Draw(g.get());
+}
+
+void CExtendObj::DrawSelectMarks(CDC* ctx)
+{
+    const bool anchor = (SelectState & SELECT_MULSEL_ANCHOR) != 0;
+    const bool member = (SelectState & SELECT_MULSEL_MEMBER) && !(SelectState & SELECT_GROUP_MEMBER);
+    if (!anchor && !member)
+        return;
+    std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx);
+    if (!g)
+        return;
+    g->SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+    PointF frame[4];
+    GetFramePolygon(frame);
+    if (anchor) {
+        Gdiplus::Pen wide(Gdiplus::Color(0xFFFF00FF), 3.0f);
+        g->DrawPolygon(&wide, frame, 4);
+        Gdiplus::Pen dashed(Gdiplus::Color(0xFF000000), 1.0f);
+        const float dashes[] = {4, 4};
+        dashed.SetDashPattern(dashes, 2);
+        g->DrawPolygon(&dashed, frame, 4);
+    } else {
+        Gdiplus::Pen thin(Gdiplus::Color(0xFFFF00FF), 1.0f);
+        g->DrawPolygon(&thin, frame, 4);
+    }
+}
+
+void CExtendObj::DrawConnectPoints(CDC* ctx)
+{
+    std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx);
+    if (!g)
+        return;
+    for (POSITION pos = ConnectCpt.GetHeadPosition(); pos;)
+        if (CCtrlPt* pt = ConnectCpt.GetNext(pos))
+            pt->Draw(g.get());
+}
+
+void CExtendObj::DrawDragOutline(CDC* ctx, float dx, float dy)
+{
+    if (!(SelectState & (SELECT_LABEL | SELECT_MULSEL_MEMBER)))
+        if (std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx))
+            for (POSITION pos = ConnectCpt.GetHeadPosition(); pos;)
+                if (CCtrlPt* pt = ConnectCpt.GetNext(pos))
+                    pt->DrawOffset(g.get(), dx, dy);
+    CBaseObj::DrawDragOutline(ctx, dx, dy);
+}
+
+void CVectorBase::DrawDragOutline(CDC* ctx, float dx, float dy)
+{
+    // 1. The whole shape, rendered where the drag has taken it.
+    if (std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx)) {
+        g->SetSmoothingMode(Gdiplus::SmoothingModeHighSpeed);
+        Gdiplus::Matrix there, back;
+        there.Translate(dx, dy);
+        back.Translate(-dx, -dy);
+        Path.Path.Transform(&there);
+        CenterX += dx;
+        CenterY += dy;
+        Render(g.get());
+        Path.Path.Transform(&back);
+        CenterX -= dx;
+        CenterY -= dy;
+    }
+    // 2.
+    CExtendObj::DrawDragOutline(ctx, dx, dy);
+}

@@ -1,0 +1,32 @@
+// Archive record of the extended shape.
+
+#include "shapes/extend_obj.h"
+
+using Gdiplus::PointF;
+
+void CExtendObj::Serialize(CArchive& ar)
+{
+    CBaseObj::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << RotAnchor.X << RotAnchor.Y << int(AnchorOff == 1 ? 1 : 0);
+        ar << int(ConnectInfo.size());
+        for (const ConnectionRecord& rec : ConnectInfo)
+            ar << rec.Index << rec.ObjID << rec.PackCode << rec.Port;
+    } else {
+        int flag = 0, count = 0;
+        ar >> RotAnchor.X >> RotAnchor.Y >> flag >> count;
+        AnchorOff = flag == 1 ? 1 : 0;
+        // A negative count, or more records than the archive holds, is a damaged archive.
+        if (count < 0)
+            throw CArchiveException(CArchiveException::badIndex);
+        ar.CheckCount(uint64_t(count), 16);
+        for (int i = 0; i < count; ++i) {
+            ConnectionRecord rec;
+            ar >> rec.Index >> rec.ObjID >> rec.PackCode >> rec.Port;
+            ConnectInfo.push_back(rec);
+        }
+    }
+    ConnectCpt.Serialize(ar);
+    for (CCtrlPt& h : FrameHandles)
+        h.Serialize(ar);
+}

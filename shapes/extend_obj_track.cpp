@@ -1,0 +1,332 @@
+// Mouse operations of the extended shape: resize by the frame handles, rotation by the rotation
+// handle, moving the pivot, dragging the body with grid, guideline and connector-end snapping,
+// and the end of the operation.
+
+#include "shapes/extend_obj.h"
+#include "shapes/frame_math.h"
+
+#include <cstdlib>
+
+using Gdiplus::PointF;
+using Gdiplus::RectF;
+
+void CExtendObj::TrackMouse(UINT flags, int x, int y)
+{
+    // 1. Hovering over the rotation handle shows the pivot.
+    if (IsSelected() && FrameHandles[8].HitTest(x, y, 6) && FrameHandles[9].GetVisible() != 1) {
+        FrameHandles[9].SetVisible(1);
+        InvalidateOffset(0, 0);
+    }
+    IKanvoView* view = GetView();
+    // 2. One step of the held operation.
+    if (Tracking && ((view && view->GetActionState() == 39) || IsSelected())) {
+        TrackHandle(HitCode, x, y);
+        const int c = GetHandleCursor(HitCode, flags);
+        if (c >= 0 && view)
+            view->SetCursorIndex(c);
+    }
+    // 3. Hover cursor.
+    if (IsSelected() && !Tracking) {
+        const int c = GetHandleCursor(HitTestHandle(x, y), flags);
+        if (c >= 0 && view)
+            view->SetCursorIndex(c);
+    }
+}
+
+void CExtendObj::TrackHandle(int hit, int x, int y)
+{
+    if (hit >= 100 && hit <= 107) {
+        const int n = hit - 100;
+        if (!SetTrackPoint(x, y))
+            return;
+        float dw = 0, dh = 0;
+        CalcResizeDelta(FrameHandles[n].GetPos(), PointF(float(TrackPoint.x), float(TrackPoint.y)), n, &dw, &dh);
+        if (dw == 0 && dh == 0)
+            return;
+        PendingAction = 7;
+        InvalidateOffset(0, 0);
+        ResizeByHandle(dw, dh, n);
+        RefreshBounds();
+        InvalidateOffset(0, 0);
+    } else if (hit == 108) {
+        if (FrameHandles[9].GetVisible() != 1)
+            FrameHandles[9].SetVisible(1);
+        const PointF pivot = FrameHandles[9].GetPos();
+        const int s = CalcRotationStep(FrameHandles[8].GetPos(), pivot, PointF(float(x), float(y)));
+        if (s == 0)
+            return;
+        PendingAction = 4;
+        InvalidateOffset(0, 0);
+        RotateAt(float(s), pivot.X, pivot.Y);
+        AddAngle2(float(s));
+        RefreshBounds();
+        InvalidateOffset(0, 0);
+    } else if (hit == 109) {
+        if (!SetTrackPoint(x, y))
+            return;
+        PendingAction = 5;
+        InvalidateOffset(0, 0);
+        MovePivot(TrackPoint.x, TrackPoint.y);
+        UpdateBounds();
+        InvalidateOffset(0, 0);
+    } else if (hit == 1000 || hit == 1005) {
+        // 1. A shape locked in both directions does not move.
+        if ((LockState & LOCK_X) && (LockState & LOCK_Y))
+            return;
+        // 2.
+        const PointF before = DragDelta;
+        if (!TrackMove(x, y))
+            return;
+        // 3.
+        PendingAction = 3;
+        // 4. The first step fixes the area the drag covers.
+        if (HitCode == 1000) {
+            const float lw = LineInfo.Width;
+            RectF r(Frame.X - lw, Frame.Y - lw, Frame.Width + 2 * lw, Frame.Height + 2 * lw);
+            for (POSITION pos = ConnectCpt.GetHeadPosition(); pos;)
+                if (auto* pt = dynamic_cast<CCtrlPt*>(ConnectCpt.GetNext(pos))) {
+                    const PointF q = pt->GetPos();
+                    RectF::Union(r, r, RectF(q.X - 5, q.Y - 5, 10, 10));
+                }
+            for (POSITION pos = Labels.GetHeadPosition(); pos;)
+                if (auto* label = dynamic_cast<CBaseObj*>(Labels.GetNext(pos)))
+                    if (LabelHasText(label)) {
+                        const CRect& lr = label->RepaintRect;
+                        RectF::Union(r, r, RectF(float(lr.left), float(lr.top), float(lr.Width()), float(lr.Height())));
+                    }
+            TrackRect = r;
+            HitCode = 1005;
+        }
+        // 5.
+        if (IKanvoView* view = GetView())
+            view->ClearHighlightPoints();
+        // 6.
+        InvalidateAreaF(TrackRect.X, TrackRect.Y, TrackRect.Width, TrackRect.Height);
+        SnapDrag(x, y);
+        // 7. The frame follows the delta so that snapping sees the dragged position.
+        const float ddx = DragDelta.X - before.X, ddy = DragDelta.Y - before.Y;
+        Frame.X += ddx;
+        Frame.Y += ddy;
+        TrackRect.X += ddx;
+        TrackRect.Y += ddy;
+        InvalidateAreaF(TrackRect.X, TrackRect.Y, TrackRect.Width, TrackRect.Height);
+    } else if (hit >= 200 && hit <= 999) {
+        MoveConnectPoint(hit, x, y);
+    } else if (hit == 1010 || (hit >= 1100 && hit <= 1999)) {
+        MoveAdjustHandle(hit, x, y);
+    }
+}
+
+void CExtendObj::CalcResizeDelta(PointF h, PointF m, int n, float* dw, float* dh)
+{
+    if (Angle != 0) {
+        const PointF c(CenterX, CenterY);
+        h = RotatePointAbout(h, -Angle, c);
+        m = RotatePointAbout(m, -Angle, c);
+    }
+    CalcFrameResize(n, h, m, Width, Height, Aspect, (LockState & LOCK_ASPECT) != 0, dw, dh);
+}
+
+void CExtendObj::ResizeByHandle(float dw, float dh, int n)
+{
+    if (n < 0 || n > 7)
+        return;
+    // 1.
+    Width += dw;
+    Height += dh;
+    // 2.-3. The handle opposite n keeps its place on the page.
+    const PointF fixed = FrameHandles[OppositeHandle(n)].GetPos();
+    const PointF c = ResizedCentre(n, fixed, PointF(CenterX, CenterY), Angle, Width, Height);
+    CenterX = c.X;
+    CenterY = c.Y;
+    // 4.
+    UpdateCtrlPts();
+    BuildPath();
+    UpdateCornerHandles();
+    UpdateConnectors();
+}
+
+int CExtendObj::CalcRotationStep(PointF a, PointF o, PointF m)
+{
+    return CalcRotationStepAngle(a, o, m, GridSnapOn());
+}
+
+void CExtendObj::MovePivot(int x, int y)
+{
+    const PointF M{float(x), float(y)};
+    const PointF c(CenterX, CenterY);
+    CCtrlPt& pivot = FrameHandles[9];
+    if (Angle == 0) {
+        const PointF h0 = FrameHandles[0].GetPos(), h2 = FrameHandles[2].GetPos();
+        if (h0.X <= M.X && M.X <= h2.X) {
+            RotAnchor = PointF(M.X, h0.Y);
+            AnchorOff = 0;
+        } else {
+            RotAnchor = PointF(-100, -100);
+            AnchorOff = 1;
+        }
+        FrameHandles[8].SetPos(M.X, FrameHandles[8].GetPos().Y);
+        pivot.SetPos(M.X, M.Y);
+        pivot.UpdateScales(Width, Height, CenterX, CenterY);
+        return;
+    }
+    const PointF um = RotatePointAbout(M, -Angle, c);
+    const PointF urot = RotatePointAbout(FrameHandles[8].GetPos(), -Angle, c);
+    const PointF u0 = RotatePointAbout(FrameHandles[0].GetPos(), -Angle, c);
+    const PointF u2 = RotatePointAbout(FrameHandles[2].GetPos(), -Angle, c);
+    pivot.SetPos(um.X, um.Y);
+    pivot.UpdateScales(Width, Height, CenterX, CenterY);
+    pivot.SetPos(M.X, M.Y);
+    if (u0.X <= um.X && um.X <= u2.X) {
+        RotAnchor = RotatePointAbout(PointF(um.X, u0.Y), Angle, c);
+        AnchorOff = 0;
+    } else {
+        RotAnchor = PointF(-100, -100);
+        AnchorOff = 1;
+    }
+    const PointF rot = RotatePointAbout(PointF(um.X, urot.Y), Angle, c);
+    FrameHandles[8].SetPos(rot.X, rot.Y);
+}
+
+namespace {
+
+// The snapped edge of a drag along one axis: the remainders of the low edge, the centre and the
+// high edge after the move; the smallest absolute remainder wins, ties to the low edge first.
+int ChooseRemainder(int rl, int rc, int rr)
+{
+    int r = rl;
+    if (std::abs(rc) < std::abs(r))
+        r = rc;
+    if (std::abs(rr) < std::abs(r))
+        r = rr;
+    return r;
+}
+
+} // namespace
+
+BOOL CExtendObj::TrackMove(int x, int y)
+{
+    const int lx = TrackPoint.x, ly = TrackPoint.y;
+    // 1.
+    if (x == lx && y == ly)
+        return FALSE;
+    const float left = Frame.X, top = Frame.Y, right = Frame.X + Frame.Width, bottom = Frame.Y + Frame.Height;
+    const float cx = Frame.X + Frame.Width / 2, cy = Frame.Y + Frame.Height / 2;
+    const bool snap = GridSnapOn();
+    const bool guides = Document && Document->IsGuidelineSnapOn();
+    PointF g1(-1, -1), g2(-1, -1);
+    if (guides) {
+        g1 = Document->SnapToGuidelines(left, top);
+        g2 = Document->SnapToGuidelines(right, bottom);
+    }
+    // 2. Horizontal.
+    if (LockState & LOCK_X) {
+        DragDelta.X = 0;
+    } else if (x != lx) {
+        if (snap) {
+            const int r = ChooseRemainder((int(left) - lx + x) % kSnapStep, (int(cx) - lx + x) % kSnapStep,
+                                          (int(right) - lx + x) % kSnapStep);
+            DragDelta.X += float(x - lx - r);
+            TrackPoint.x = x - r;
+        } else {
+            DragDelta.X += float(x - lx);
+            TrackPoint.x = x;
+        }
+        if (guides) {
+            if (g1.X != -1)
+                DragDelta.X += g1.X - left;
+            else if (g2.X != -1)
+                DragDelta.X += g2.X - right;
+        }
+    }
+    // 3. Vertical.
+    if (LockState & LOCK_Y) {
+        DragDelta.Y = 0;
+    } else if (y != ly) {
+        if (snap) {
+            const int r = ChooseRemainder((int(top) - ly + y) % kSnapStep, (int(cy) - ly + y) % kSnapStep,
+                                          (int(bottom) - ly + y) % kSnapStep);
+            DragDelta.Y += float(y - ly - r);
+            TrackPoint.y = y - r;
+        } else {
+            DragDelta.Y += float(y - ly);
+            TrackPoint.y = y;
+        }
+        if (guides) {
+            if (g1.Y != -1)
+                DragDelta.Y += g1.Y - top;
+            else if (g2.Y != -1)
+                DragDelta.Y += g2.Y - bottom;
+        }
+    }
+    // 4.
+    return TRUE;
+}
+
+void CExtendObj::SnapDrag(int, int)
+{
+    const PointF before = DragDelta;
+    if (GlueFreeEnds(1, &DragDelta, FALSE)) {
+        TrackPoint.x += int(DragDelta.X - before.X);
+        TrackPoint.y += int(DragDelta.Y - before.Y);
+    }
+}
+
+void CExtendObj::EndTrack(UINT, int, int)
+{
+    const int pending = PendingAction;
+    // 1.
+    if (pending != 0) {
+        InvalidateOffset(0, 0);
+        if (HitCode == 1005) {
+            ClampToPage(&DragDelta);
+            MoveBy(DragDelta);
+            TrackRect = RectF(0, 0, 0, 0);
+            PointF none(0, 0);
+            GlueFreeEnds(1, &none, TRUE);
+            UpdateConnectors();
+        } else if (HitCode >= 200 && HitCode <= 999) {
+            UpdateConnectors();
+        }
+        GetBounds(nullptr, TRUE);
+        UpdateShadowAnchor();
+        UpdateBounds();
+        // A collapsed or undefined ratio keeps the last good one.
+        const float aspect = Height / Width;
+        if (std::isfinite(aspect) && aspect != 0.0f)
+            Aspect = aspect;
+        InvalidateOffset(0, 0);
+    }
+    // 2.
+    TrackPoint = CPoint(0, 0);
+    Tracking = 0;
+    DragDelta = PointF(0, 0);
+    HitCode = -1;
+    // 3.
+    if (pending != 0)
+        FlushPendingAction();
+    PendingAction = 0;
+}
+
+int CExtendObj::GetTrackPoints(PointF* p1, PointF* p2, PointF* p3)
+{
+    if (PendingAction == 3) {
+        if (p1)
+            *p1 = PointF(Frame.X, Frame.Y);
+        if (p3)
+            *p3 = PointF(Frame.X + Frame.Width, Frame.Y + Frame.Height);
+        if (p2)
+            *p2 = PointF(Frame.X + Frame.Width / 2, Frame.Y + Frame.Height / 2);
+        return 3;
+    }
+    if (PendingAction == 7 || PendingAction == 14) {
+        if (p1)
+            *p1 = PointF(float(TrackPoint.x), float(TrackPoint.y));
+        if (p2)
+            *p2 = PointF(0, 0);
+        if (p3)
+            *p3 = PointF(0, 0);
+        return 1;
+    }
+    return 0;
+}

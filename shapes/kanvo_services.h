@@ -1,0 +1,73 @@
+#pragma once
+// What shapes ask of the document that owns them and of the view that shows it. The drawing
+// document (document/) and the editing view (editor/) implement these; shapes include only this
+// header, so shapes/ never includes the folders above it.
+
+#include "platform/base/win_geometry.h"
+#include "platform/base/win_types.h"
+#include "platform/gfx/gdiplus.h"
+
+#include <vector>
+
+class CBaseObj;
+
+// View services that shapes call. The editing view implements them.
+class IKanvoView {
+public:
+    virtual ~IKanvoView() = default;
+
+    // Page to client coordinates of the view.
+    virtual void LogicalToClientRect(CRect* rect) = 0;
+    // Invalidates a client rectangle of the view's window, without erasing.
+    virtual void InvalidateClientRect(const CRect& rect) = 0;
+
+    // The tool machine's state and the state before it (38 and 39: the connection-point tool).
+    virtual int GetActionState() const = 0;
+    virtual int GetPrevActionState() const = 0;
+    // The cursor the view shows next.
+    virtual void SetCursorIndex(int index) = 0;
+
+    // Highlighted connection points and connector ends of the current mouse operation.
+    virtual void AddHighlightPoint(const Gdiplus::PointF& p) = 0;
+    virtual void ClearHighlightPoints() = 0;
+    // The marker point of a connection-point drag.
+    virtual void SetMarkerPoint(const Gdiplus::PointF& p) = 0;
+
+    // Opens the text dialog for a new text at a page point.
+    virtual void AddTextAt(int x, int y) = 0;
+    // Shows the first popup of a menu resource at a client point, with the view as command owner.
+    virtual void TrackContextMenu(UINT menuId, CPoint clientPoint) = 0;
+
+    // Client rectangle and scroll position, for lines drawn across the visible part of the page.
+    virtual CRect GetViewClientRect() const = 0;
+    virtual CPoint GetViewScrollPosition() const = 0;
+};
+
+// Document services that shapes call. The drawing document implements them.
+class IKanvoDoc {
+public:
+    virtual ~IKanvoDoc() = default;
+
+    // The editing view of the document, or null (headless use, tests).
+    virtual IKanvoView* GetView() = 0;
+
+    // Top-level shapes in z order.
+    virtual std::vector<CBaseObj*> GetShapeList() = 0;
+    // A shape by object id, looking into groups; never a group itself.
+    virtual CBaseObj* FindObjectByIdDeep(int id) = 0;
+
+    // Guideline positions near a point (-1 in a coordinate without one).
+    virtual Gdiplus::PointF SnapToGuidelines(float x, float y) = 0;
+    // Size of the whole canvas.
+    virtual Gdiplus::SizeF GetPageExtent() = 0;
+
+    // Page switches: grid shown with snap mode "snapgrid"; guidelines shown.
+    virtual bool IsGridSnapOn() = 0;
+    virtual bool IsGuidelineSnapOn() = 0;
+    // Current zoom and the zoom of the last rescale of the page.
+    virtual float GetZoom() = 0;
+    virtual float GetLastRescaleZoom() = 0;
+
+    // Records a named undo step (a string-table id).
+    virtual void AddActionById(UINT stringId) = 0;
+};

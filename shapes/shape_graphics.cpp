@@ -1,0 +1,30 @@
+#include "shapes/shape_graphics.h"
+
+#include "shapes/base_obj.h"
+
+std::unique_ptr<Gdiplus::Graphics> MakeShapeGraphics(CDC* ctx)
+{
+    // A graphics object made from the context's handle draws through the context's mapping.
+    if (!ctx || !ctx->m_hDC || !ctx->GetSurface())
+        return nullptr;
+    return std::make_unique<Gdiplus::Graphics>(ctx->m_hDC);
+}
+
+Gdiplus::Bitmap* RenderShapeToBitmap(CBaseObj* shape, const CRect& r)
+{
+    if (!shape || r.Width() <= 0 || r.Height() <= 0)
+        return nullptr;
+    auto* bitmap = new Gdiplus::Bitmap(r.Width(), r.Height(), Gdiplus::PixelFormat32bppARGB);
+    {
+        Gdiplus::Graphics g(bitmap);
+        g.Clear(Gdiplus::Color(0xFFFFFFFF));
+        g.TranslateTransform(float(-r.left), float(-r.top));
+        g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+        if (shape->ShadowInfo.FillMode != 0 && shape->ShadowInfo.ShadowMode != 0)
+            shape->RenderShadow(&g, &shape->Path.Path, shape->FillInfo.Mode != 0 ? int(shape->Path.Flags) : 0,
+                                &shape->ShadowInfo);
+        shape->Render(&g);
+        g.Flush();
+    }
+    return bitmap;
+}

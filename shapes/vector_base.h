@@ -1,0 +1,35 @@
+#pragma once
+// Base of the closed shapes whose figure is an outline path built from their frame. It hit-tests
+// and measures itself by its path, keeps its adjustment handles attached to its frame, and carries
+// the adjustment value of the parametric kinds.
+
+#include "shapes/extend_obj.h"
+
+class CVectorBase : public CExtendObj {
+    DECLARE_SERIAL(CVectorBase)
+
+public:
+    CVectorBase();
+    CVectorBase(CPoint p1, CPoint p2);
+    ~CVectorBase() override;
+
+    void Serialize(CArchive& ar) override;
+    void CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document) override;
+    void UpdateBounds() override;
+    Gdiplus::RectF GetBounds(Gdiplus::RectF* out, BOOL store) override;
+    BOOL IsInsideRect(int left, int top, int right, int bottom) override;
+    BOOL HitTest(int x, int y) override;
+    void DrawDragOutline(CDC* ctx, float dx, float dy) override;
+    void UpdateCtrlPts() override;
+    void ScaleWithLabels(float angle, float gw, float gh, float dw, float dh, float ox, float oy) override;
+    BOOL CombineRegion(Gdiplus::Region* region) override;
+    void RefreshBounds() override;
+
+    // The kind's proportion that an adjustment handle controls.
+    int AdjustValue = 0;
+    // Cached bounds of the members of a composite shape; not copied.
+    Gdiplus::RectF MemberBounds;
+
+private:
+    void InitVector();
+};

@@ -1,0 +1,73 @@
+#include "platform/afx/archive.h"
+#include "platform/afx/file.h"
+#include "shapes/vector_base.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+using Gdiplus::PointF;
+
+TEST(VectorBase, AdjustValueFollowsTheRescaledWidth)
+{
+    for (auto [gw, dw, want] : {std::tuple{150.0f, 50.0f, 30}, {133.0f, 33.0f, 26}, {100.0f, 100.0f, 20}}) {
+        CVectorBase s;
+        s.AdjustValue = 20;
+        s.ScaleWithLabels(0, gw, 100, dw, 0, 0, 0);
+        EXPECT_EQ(s.AdjustValue, want) << gw << " " << dw;
+    }
+}
+
+TEST(VectorBase, MemberBoundsTravelAsEdgesAndAreNotCopied)
+{
+    CVectorBase s;
+    s.AdjustValue = 12;
+    s.MemberBounds = Gdiplus::RectF(10, 20, 30, 40);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        s.Serialize(ar);
+        ar.Close();
+    }
+    const std::vector<BYTE> bytes = file.Detach();
+    ASSERT_GE(bytes.size(), 20u);
+    const BYTE* tail = bytes.data() + bytes.size() - 20;
+    int32_t adjust;
+    float edges[4];
+    std::memcpy(&adjust, tail, 4);
+    std::memcpy(edges, tail + 4, 16);
+    EXPECT_EQ(adjust, 12);
+    EXPECT_EQ(edges[0], 10);
+    EXPECT_EQ(edges[1], 20);
+    EXPECT_EQ(edges[2], 40);
+    EXPECT_EQ(edges[3], 60);
+
+    CMemFile in(bytes.data(), UINT(bytes.size()));
+    CArchive ar(&in, CArchive::load);
+    CVectorBase back;
+    back.Serialize(ar);
+    EXPECT_EQ(back.MemberBounds.Width, 30);
+    EXPECT_EQ(back.MemberBounds.Height, 40);
+    EXPECT_EQ(back.TypeCode, 0x08000000u);
+
+    CVectorBase copy;
+    s.CopyTo(&copy, &s, nullptr);
+    EXPECT_EQ(copy.AdjustValue, 12);
+    EXPECT_EQ(copy.MemberBounds.Width, 0);
+}
+
+TEST(VectorBase, HitsByItsPathNotItsFrame)
+{
+    CVectorBase s;
+    s.SetPosition(PointF(100, 100), 80, 40, 0);
+    s.Path.Path.AddRectangle(Gdiplus::RectF(60, 80, 80, 40));
+    s.FillInfo.Mode = 0;
+    EXPECT_FALSE(s.HitTest(100, 100)); // inside, but unfilled
+    EXPECT_TRUE(s.HitTest(61, 100));   // near the outline
+    s.FillInfo.Mode = 2;
+    EXPECT_TRUE(s.HitTest(100, 100));
+    // A plain extended shape hits anywhere inside its frame.
+    CExtendObj plain;
+    plain.SetPosition(PointF(100, 100), 80, 40, 0);
+    plain.FillInfo.Mode = 0;
+    EXPECT_TRUE(plain.HitTest(100, 100));
+}

@@ -3,10 +3,35 @@
 // keeps its pixels in a vistrel::PixelBuffer as 0xAARRGGBB; a 24-bit RGB bitmap keeps every alpha
 // at 255.
 
+#include <string>
+#include <vector>
+
+#include "platform/base/guid.h"
 #include "platform/base/pixel_buffer.h"
 #include "platform/gfx/types.h"
 
 namespace vistrel::Gdiplus {
+
+enum ImageFlags {
+    ImageFlagsNone = 0,
+    ImageFlagsScalable = 0x0001,
+    ImageFlagsHasAlpha = 0x0002,
+    ImageFlagsColorSpaceRGB = 0x0010,
+};
+
+// Encoder parameters are accepted and not used: every encoder writes its defaults.
+struct EncoderParameter {
+    GUID Guid;
+    uint32_t NumberOfValues;
+    uint32_t Type;
+    void* Value;
+};
+struct EncoderParameters {
+    uint32_t Count;
+    EncoderParameter Parameter[1];
+};
+
+using GetThumbnailImageAbort = bool (*)(void*);
 
 enum ImageType { ImageTypeUnknown = 0, ImageTypeBitmap = 1, ImageTypeMetafile = 2 };
 
@@ -23,6 +48,16 @@ public:
     virtual REAL GetVerticalResolution() const { return dpiY_; }
     Status GetBounds(RectF* srcRect, Unit* srcUnit) const;
     Status GetLastStatus() const;
+
+    // Encodes the picture with the encoder of that class id (image_codec.h) into a file or bytes.
+    Status Save(const std::string& filename, const CLSID* clsidEncoder,
+                const EncoderParameters* encoderParams = nullptr) const;
+    Status Save(std::vector<uint8_t>& stream, const CLSID* clsidEncoder,
+                const EncoderParameters* encoderParams = nullptr) const;
+    unsigned GetFlags() const;
+    // A new bitmap of the picture scaled to thumbWidth x thumbHeight (120 x 120 for 0 x 0).
+    Image* GetThumbnailImage(unsigned thumbWidth, unsigned thumbHeight, GetThumbnailImageAbort callback = nullptr,
+                             void* callbackData = nullptr) const;
 
 protected:
     Image() = default;
@@ -43,6 +78,12 @@ public:
     Bitmap(int width, int height, PixelFormat format = PixelFormat32bppARGB);
     explicit Bitmap(const PixelBuffer& pixels, PixelFormat format = PixelFormat32bppARGB);
     explicit Bitmap(PixelBuffer&& pixels, PixelFormat format = PixelFormat32bppARGB);
+    // A picture read from a BMP, PNG, JPEG, GIF or TIFF file or from its bytes; one that cannot be
+    // read gives an empty bitmap (0 x 0) whose status tells why.
+    explicit Bitmap(const std::string& filename, bool useEmbeddedColorManagement = false);
+    Bitmap(const uint8_t* data, size_t size, bool useEmbeddedColorManagement = false);
+    static Bitmap* FromFile(const std::string& filename, bool useEmbeddedColorManagement = false);
+    static Bitmap* FromStream(const std::vector<uint8_t>& stream, bool useEmbeddedColorManagement = false);
 
     Bitmap* Clone() const override { return new Bitmap(*this); }
     // A copy of the part rect (which must lie inside the bitmap) in format.
@@ -67,6 +108,7 @@ public:
 private:
     static bool FormatSupported(PixelFormat format);
     void NormaliseAlpha();
+    void LoadEncoded(const uint8_t* data, size_t size, bool useEmbeddedColorManagement);
 
     PixelBuffer pixels_;
     PixelFormat format_ = PixelFormat32bppARGB;

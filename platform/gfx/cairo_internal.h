@@ -49,6 +49,7 @@ struct Graphics::Impl {
         PixelOffsetMode pixelOffset = PixelOffsetModeDefault;
         int originX = 0, originY = 0;
         Region clip; // device space
+        int textHint = 0; // a TextRenderingHint
     };
 
     ~Impl();

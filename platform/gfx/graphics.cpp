@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/gfx/cairo_internal.h"
+#include "platform/gfx/metafile.h"
 
 namespace vistrel::Gdiplus {
 
@@ -45,6 +46,15 @@ Graphics::Impl::~Impl()
     }
 }
 
+// Points for PDF pages; pixels at 96 dpi for memory, windows and recorded pictures (which are
+// recorded for the screen).
+static double SurfaceDpi(const Surface* s)
+{
+    if (dynamic_cast<const RecordingSurface*>(s))
+        return 96.0;
+    return s && !s->impl().memory && !s->impl().native ? 72.0 : 96.0;
+}
+
 double Graphics::Impl::DeviceScale() const
 {
     cairo_matrix_t m;
@@ -75,7 +85,7 @@ detail::PaintSpace Graphics::Impl::Space() const
 void Graphics::Impl::ApplyTransform()
 {
     cairo_matrix_t world = detail::CairoMatrix(state.world), page, tmp, full;
-    double dpi = surface && surface->impl().memory ? 96.0 : (surface && surface->impl().native ? 96.0 : 72.0);
+    double dpi = SurfaceDpi(surface);
     double s = UnitScale(state.pageUnit, dpi) * state.pageScale;
     cairo_matrix_init_scale(&page, s, s);
     // GDI+ places pixel centres on integer coordinates unless the half-pixel offset is asked for.
@@ -168,6 +178,17 @@ Graphics::Graphics(Image* image) : impl_(std::make_unique<Impl>())
             g.cr = cairo_create(g.surface->impl().surface);
             g.width = g.surface->Width();
             g.height = g.surface->Height();
+        }
+    } else if (auto* picture = dynamic_cast<Metafile*>(image); picture && picture->Recording()) {
+        // Drawing on a recorded picture is recorded.
+        Surface* recording = picture->Recording();
+        if (recording->GetStatus() == Ok) {
+            g.surface = recording;
+            g.cr = cairo_create(recording->impl().surface);
+            const RectF frame = picture->Frame();
+            // Clips that need a mask are rasterised over the frame, or a page-sized area without one.
+            g.width = frame.IsEmptyArea() ? 2048 : std::max(1, int(std::ceil(frame.X + frame.Width)));
+            g.height = frame.IsEmptyArea() ? 2048 : std::max(1, int(std::ceil(frame.Y + frame.Height)));
         }
     }
     if (!g.cr) {
@@ -314,8 +335,7 @@ Status Graphics::GetRenderingOrigin(int* x, int* y) const
 
 REAL Graphics::GetDpiX() const
 {
-    const Surface* s = impl_->surface;
-    return s && !s->impl().memory && !s->impl().native ? 72.0f : 96.0f;
+    return REAL(SurfaceDpi(impl_->surface));
 }
 
 REAL Graphics::GetDpiY() const

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "platform/gfx/bitmap.h"
+#include "platform/gfx/font.h"
+#include "platform/gfx/image_attributes.h"
+#include "platform/gfx/string_format.h"
 #include "platform/gfx/brush.h"
 #include "platform/gfx/graphics_path.h"
 #include "platform/gfx/matrix.h"
@@ -170,6 +173,45 @@ public:
     Status DrawClosedCurve(const Pen* pen, const PointF* points, int count, REAL tension);
     Status FillClosedCurve(const Brush* brush, const PointF* points, int count);
     Status FillClosedCurve(const Brush* brush, const PointF* points, int count, FillMode fillMode, REAL tension);
+
+    // Text. Strings are UTF-8; length counts bytes, -1 reads up to the terminator.
+    Status SetTextRenderingHint(TextRenderingHint hint);
+    TextRenderingHint GetTextRenderingHint() const;
+    Status DrawString(const char* string, int length, const Font* font, const RectF& layoutRect,
+                      const StringFormat* stringFormat, const Brush* brush);
+    Status DrawString(const char* string, int length, const Font* font, const PointF& origin,
+                      const StringFormat* stringFormat, const Brush* brush);
+    Status DrawString(const char* string, int length, const Font* font, const PointF& origin, const Brush* brush);
+    Status MeasureString(const char* string, int length, const Font* font, const RectF& layoutRect,
+                         const StringFormat* stringFormat, RectF* boundingBox, int* codepointsFitted = nullptr,
+                         int* linesFilled = nullptr) const;
+    Status MeasureString(const char* string, int length, const Font* font, const PointF& origin,
+                         const StringFormat* stringFormat, RectF* boundingBox) const;
+    Status MeasureString(const char* string, int length, const Font* font, const SizeF& layoutRectSize,
+                         const StringFormat* stringFormat, SizeF* size, int* codepointsFitted = nullptr,
+                         int* linesFilled = nullptr) const;
+
+    // Pictures. Three destination points are the upper-left, upper-right and lower-left corners of
+    // a parallelogram; the source rectangle is in the picture's pixels.
+    Status DrawImage(Image* image, const PointF* destPoints, int count, REAL srcx, REAL srcy, REAL srcwidth,
+                     REAL srcheight, Unit srcUnit, const ImageAttributes* imageAttributes = nullptr);
+    Status DrawImage(Image* image, const Point* destPoints, int count, int srcx, int srcy, int srcwidth,
+                     int srcheight, Unit srcUnit, const ImageAttributes* imageAttributes = nullptr);
+    Status DrawImage(Image* image, const PointF* destPoints, int count);
+    Status DrawImage(Image* image, const Point* destPoints, int count);
+    Status DrawImage(Image* image, const RectF& destRect, REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight,
+                     Unit srcUnit, const ImageAttributes* imageAttributes = nullptr);
+    Status DrawImage(Image* image, const Rect& destRect, int srcx, int srcy, int srcwidth, int srcheight,
+                     Unit srcUnit, const ImageAttributes* imageAttributes = nullptr);
+    Status DrawImage(Image* image, const RectF& rect);
+    Status DrawImage(Image* image, const Rect& rect);
+    Status DrawImage(Image* image, REAL x, REAL y, REAL width, REAL height);
+    Status DrawImage(Image* image, int x, int y, int width, int height);
+    Status DrawImage(Image* image, REAL x, REAL y);
+    Status DrawImage(Image* image, int x, int y);
+    Status DrawImage(Image* image, const PointF& point);
+    Status DrawImage(Image* image, REAL x, REAL y, REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight,
+                     Unit srcUnit);
 
     // The layer's own access to the cairo side (defined in cairo_internal.h).
     struct Impl;

@@ -50,21 +50,22 @@ constexpr uint32_t kEncoderCount = sizeof(kEncoders) / sizeof(kEncoders[0]);
 
 } // namespace
 
-void GetImageEncodersSize(uint32_t* count, uint32_t* size)
+Status GetImageEncodersSize(uint32_t* count, uint32_t* size)
 {
-    if (count)
-        *count = kEncoderCount;
-    if (size)
-        *size = kEncoderCount * sizeof(ImageCodecInfo);
+    if (!count || !size)
+        return InvalidParameter;
+    *count = kEncoderCount;
+    *size = kEncoderCount * sizeof(ImageCodecInfo);
+    return Ok;
 }
 
-bool GetImageEncoders(uint32_t count, uint32_t size, ImageCodecInfo* encoders)
+Status GetImageEncoders(uint32_t count, uint32_t size, ImageCodecInfo* encoders)
 {
     if (!encoders || count != kEncoderCount || size < kEncoderCount * sizeof(ImageCodecInfo))
-        return false;
+        return InvalidParameter;
     for (uint32_t i = 0; i < kEncoderCount; ++i)
         encoders[i] = kEncoders[i].info;
-    return true;
+    return Ok;
 }
 
 const ImageCodecInfo* FindImageEncoder(const std::string& mimeType)

@@ -10,6 +10,7 @@
 
 #include "platform/base/guid.h"
 #include "platform/base/pixel_buffer.h"
+#include "platform/gfx/types.h"
 
 namespace vistrel::Gdiplus {
 
@@ -33,10 +34,10 @@ struct ImageCodecInfo {
 };
 
 // The number of encoders and the byte size their descriptions need.
-void GetImageEncodersSize(uint32_t* count, uint32_t* size);
-// Copies the encoder descriptions into encoders (count entries within size bytes); false when the
-// numbers do not match those of GetImageEncodersSize.
-bool GetImageEncoders(uint32_t count, uint32_t size, ImageCodecInfo* encoders);
+Status GetImageEncodersSize(uint32_t* count, uint32_t* size);
+// Copies the encoder descriptions into encoders (count entries within size bytes); InvalidParameter
+// when the numbers are not those of GetImageEncodersSize.
+Status GetImageEncoders(uint32_t count, uint32_t size, ImageCodecInfo* encoders);
 // The encoder with exactly this MIME type (case-sensitive), or null.
 const ImageCodecInfo* FindImageEncoder(const std::string& mimeType);
 // The encoder with this class id, or null.

@@ -61,11 +61,11 @@ cairo_status_t ReadStream(void* closure, unsigned char* data, unsigned int lengt
 TEST(ImageEncoders, ListInFixedOrderAndFindByExactMimeType)
 {
     uint32_t count = 0, size = 0;
-    GetImageEncodersSize(&count, &size);
+    ASSERT_EQ(GetImageEncodersSize(&count, &size), Ok);
     ASSERT_EQ(count, 5u);
     std::vector<uint8_t> storage(size);
     auto* list = reinterpret_cast<ImageCodecInfo*>(storage.data());
-    ASSERT_TRUE(GetImageEncoders(count, size, list));
+    ASSERT_EQ(GetImageEncoders(count, size, list), Ok);
     const char* order[] = {"image/bmp", "image/jpeg", "image/gif", "image/tiff", "image/png"};
     std::set<std::string> ids;
     for (uint32_t i = 0; i < count; ++i) {
@@ -74,7 +74,7 @@ TEST(ImageEncoders, ListInFixedOrderAndFindByExactMimeType)
         ids.insert(std::string(reinterpret_cast<const char*>(&list[i].Clsid), sizeof(CLSID)));
     }
     EXPECT_EQ(ids.size(), 5u);
-    EXPECT_FALSE(GetImageEncoders(count - 1, size, list));
+    EXPECT_EQ(GetImageEncoders(count - 1, size, list), InvalidParameter);
     for (const char* bad : {"image/tif", "IMAGE/PNG", "image/png ", ""})
         EXPECT_EQ(FindImageEncoder(std::string(bad)), nullptr) << bad;
 }

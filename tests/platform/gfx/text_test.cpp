@@ -1,0 +1,199 @@
+// Text drawn and measured in layout rectangles, sampled in pixels.
+
+#include <gtest/gtest.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/gfx/font.h"
+#include "platform/gfx/graphics.h"
+#include "platform/gfx/string_format.h"
+#include "platform/gfx/surface.h"
+
+using namespace vistrel;
+using namespace vistrel::Gdiplus;
+
+namespace {
+
+struct Ink {
+    int count = 0;
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1; // inclusive pixel bounds
+};
+
+// Dark pixels on a white surface.
+Ink InkOf(const MemorySurface& s)
+{
+    Ink ink;
+    const PixelBuffer px = s.ReadPixels();
+    for (int y = 0; y < px.Height(); ++y)
+        for (int x = 0; x < px.Width(); ++x) {
+            uint32_t c = px.GetPixel(x, y);
+            if (((c >> 8) & 0xFF) < 128) {
+                ++ink.count;
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+                ink.top = std::min(ink.top, y);
+                ink.bottom = std::max(ink.bottom, y);
+            }
+        }
+    return ink;
+}
+
+struct Canvas {
+    MemorySurface surface;
+    Graphics g;
+    Canvas(int w, int h) : surface(w, h), g(&surface) { g.Clear(Color(Color::White)); }
+    Ink Draw(const std::string& text, const Font& font, const RectF& rect, const StringFormat* format)
+    {
+        SolidBrush black(Color(Color::Black));
+        EXPECT_EQ(g.DrawString(text.c_str(), -1, &font, rect, format, &black), Ok);
+        g.Flush();
+        return InkOf(surface);
+    }
+};
+
+} // namespace
+
+TEST(Text, CentredStringLandsInsideItsRectangleAndMeasuresAsDrawn)
+{
+    Canvas c(240, 120);
+    Font font("Arial", 20, FontStyleRegular, UnitPixel);
+    StringFormat format;
+    format.SetAlignment(StringAlignmentCenter);
+    format.SetLineAlignment(StringAlignmentCenter);
+    const RectF rect(20, 20, 200, 80);
+    const Ink ink = c.Draw("Centred", font, rect, &format);
+    ASSERT_GT(ink.count, 50);
+    EXPECT_GE(ink.left, 20);
+    EXPECT_LE(ink.right, 220);
+    EXPECT_NEAR((ink.left + ink.right + 1) / 2.0, 120.0, 2.5);
+    // The ink of capitals and lower case without descenders sits around the middle line.
+    EXPECT_NEAR((ink.top + ink.bottom + 1) / 2.0, 60.0, 5.0);
+
+    RectF box;
+    int fitted = 0, lines = 0;
+    ASSERT_EQ(c.g.MeasureString("Centred", -1, &font, rect, &format, &box, &fitted, &lines), Ok);
+    EXPECT_EQ(fitted, 7);
+    EXPECT_EQ(lines, 1);
+    EXPECT_NEAR(box.X + box.Width / 2, 120.0, 0.5);
+    EXPECT_LE(box.X, ink.left);
+    EXPECT_GE(box.X + box.Width, ink.right + 1);
+    // The measured width is the advance plus a third of an em of padding.
+    EXPECT_NEAR(box.Width - (ink.right + 1 - ink.left), 20 / 3.0, 4.0);
+    EXPECT_NEAR(box.Height, font.GetHeight(&c.g), 0.5);
+    EXPECT_LE(box.Y, ink.top);
+    EXPECT_GE(box.Y + box.Height, ink.bottom + 1);
+}
+
+TEST(Text, WrapsAtTheRectangleWidthAndMeasuresTheLines)
+{
+    Canvas c(200, 200);
+    Font font("Arial", 16, FontStyleRegular, UnitPixel);
+    const std::string text = "alpha beta gamma delta epsilon zeta";
+    const RectF rect(10, 10, 90, 180);
+    const Ink ink = c.Draw(text, font, rect, nullptr);
+    EXPECT_GE(ink.left, 10);
+    EXPECT_LE(ink.right, 100);
+    RectF box;
+    int lines = 0;
+    ASSERT_EQ(c.g.MeasureString(text.c_str(), -1, &font, rect, nullptr, &box, nullptr, &lines), Ok);
+    EXPECT_GE(lines, 3);
+    EXPECT_LE(box.Width, 90.0f);
+    EXPECT_NEAR(box.Height, lines * font.GetHeight(&c.g), 1.0);
+    // The ink reaches into the last measured line and not below it.
+    EXPECT_GT(ink.bottom, box.Y + box.Height - font.GetHeight(&c.g));
+    EXPECT_LE(ink.bottom, box.Y + box.Height);
+
+    // Without wrapping the same text is one line wider than the rectangle, clipped to it.
+    StringFormat noWrap(StringFormatFlagsNoWrap);
+    ASSERT_EQ(c.g.MeasureString(text.c_str(), -1, &font, rect, &noWrap, &box, nullptr, &lines), Ok);
+    EXPECT_EQ(lines, 1);
+    EXPECT_GT(box.Width, 90.0f);
+    Canvas c2(300, 60);
+    const Ink clipped = c2.Draw(text, font, RectF(10, 10, 90, 40), &noWrap);
+    EXPECT_LE(clipped.right, 100);
+    Canvas c3(300, 60);
+    StringFormat unclipped(StringFormatFlagsNoWrap | StringFormatFlagsNoClip);
+    const Ink spilled = c3.Draw(text, font, RectF(10, 10, 90, 40), &unclipped);
+    EXPECT_GT(spilled.right, 150);
+}
+
+TEST(Text, StyleBitsChangeTheGlyphs)
+{
+    const RectF rect(0, 0, 220, 60);
+    auto draw = [&](int style) {
+        Canvas c(220, 60);
+        Font font("Arial", 24, style, UnitPixel);
+        c.Draw("Hollow", font, rect, nullptr);
+        return c.surface.ReadPixels();
+    };
+    const PixelBuffer regular = draw(FontStyleRegular);
+    auto inkCount = [](const PixelBuffer& p) {
+        int n = 0;
+        for (size_t i = 0; i < p.PixelCount(); ++i)
+            n += ((p.Data()[i] >> 8) & 0xFF) < 128;
+        return n;
+    };
+    const int base = inkCount(regular);
+    ASSERT_GT(base, 100);
+    EXPECT_GT(inkCount(draw(FontStyleBold)), base * 6 / 5);
+    const PixelBuffer italic = draw(FontStyleItalic);
+    EXPECT_FALSE(italic == regular);
+    // Underline and strikeout each add a long horizontal stroke.
+    for (int style : {FontStyleUnderline, FontStyleStrikeout}) {
+        const PixelBuffer p = draw(style);
+        int longest = 0;
+        for (int y = 0; y < p.Height(); ++y) {
+            int run = 0;
+            for (int x = 0; x < p.Width(); ++x) {
+                run = ((p.GetPixel(x, y) >> 8) & 0xFF) < 128 ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+        EXPECT_GT(longest, 50) << style;
+        EXPECT_GT(inkCount(p), base) << style;
+    }
+}
+
+TEST(Text, FallbackFaceDrawsAndInstalledFamiliesAreListed)
+{
+    EXPECT_EQ(FontFamily("NoSuchFaceAnywhere").GetLastStatus(), FontFamilyNotFound);
+    EXPECT_TRUE(FontFamily("Arial").IsAvailable());
+    EXPECT_TRUE(FontFamily("Times New Roman").IsAvailable());
+    InstalledFontCollection installed;
+    const int count = installed.GetFamilyCount();
+    ASSERT_GT(count, 0);
+    std::vector<FontFamily> families(static_cast<size_t>(count));
+    int found = 0;
+    ASSERT_EQ(installed.GetFamilies(count, families.data(), &found), Ok);
+    EXPECT_EQ(found, count);
+    bool liberation = false;
+    for (const auto& f : families)
+        liberation = liberation || strcasecmp(f.Name().c_str(), "liberation sans") == 0;
+    EXPECT_TRUE(liberation);
+
+    Canvas c(200, 50);
+    Font fallback("Arial", 18, FontStyleRegular, UnitPixel);
+    EXPECT_EQ(fallback.GetLastStatus(), Ok);
+    const Ink ink = c.Draw("Fallback", fallback, RectF(0, 0, 200, 50), nullptr);
+    EXPECT_GT(ink.count, 50);
+    // Arial's metric twin: the em box's line spacing is about 1.15 em.
+    EXPECT_NEAR(fallback.GetHeight(&c.g), 18 * 1.15, 0.6);
+}
+
+TEST(Text, PointSizedFontsScaleWithResolution)
+{
+    Canvas c(10, 10);
+    Font points("Arial", 12, FontStyleRegular, UnitPoint);
+    Font pixels("Arial", 16, FontStyleRegular, UnitPixel);
+    EXPECT_NEAR(points.GetHeight(&c.g), pixels.GetHeight(&c.g), 0.01);
+    RectF a, b;
+    c.g.MeasureString("Same", -1, &points, PointF(0, 0), nullptr, &a);
+    c.g.MeasureString("Same", -1, &pixels, PointF(0, 0), nullptr, &b);
+    EXPECT_NEAR(a.Width, b.Width, 0.01);
+    RectF empty;
+    c.g.MeasureString("", -1, &points, RectF(5, 5, 50, 50), nullptr, &empty);
+    EXPECT_EQ(empty.Width, 0.0f);
+    EXPECT_EQ(empty.Height, 0.0f);
+}

@@ -773,7 +773,7 @@ void CDC::DPtoLP(SIZE* s) const
 int CDC::SaveDC()
 {
     m_saved.push_back({m_mapMode, m_windowOrg, m_viewportOrg, m_windowExt, m_viewportExt, m_clip, m_hasClip, m_bkColor,
-                       m_textColor, m_bkMode});
+                       m_textColor, m_bkMode, m_pSelFont, m_textAlign});
     return int(m_saved.size());
 }
 
@@ -795,6 +795,8 @@ BOOL CDC::RestoreDC(int nSavedDC)
     m_bkColor = s.bk;
     m_textColor = s.text;
     m_bkMode = s.bkMode;
+    m_pSelFont = s.font;
+    m_textAlign = s.textAlign;
     return TRUE;
 }
 

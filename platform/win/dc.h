@@ -52,6 +52,44 @@ constexpr DWORD WHITENESS = 0x00FF0062;
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;
 
+// Text alignment of TextOut.
+constexpr UINT TA_NOUPDATECP = 0;
+constexpr UINT TA_UPDATECP = 1;
+constexpr UINT TA_LEFT = 0;
+constexpr UINT TA_RIGHT = 2;
+constexpr UINT TA_CENTER = 6;
+constexpr UINT TA_TOP = 0;
+constexpr UINT TA_BOTTOM = 8;
+constexpr UINT TA_BASELINE = 24;
+
+// DrawText formats.
+constexpr UINT DT_TOP = 0x0000;
+constexpr UINT DT_LEFT = 0x0000;
+constexpr UINT DT_CENTER = 0x0001;
+constexpr UINT DT_RIGHT = 0x0002;
+constexpr UINT DT_VCENTER = 0x0004;
+constexpr UINT DT_BOTTOM = 0x0008;
+constexpr UINT DT_WORDBREAK = 0x0010;
+constexpr UINT DT_SINGLELINE = 0x0020;
+constexpr UINT DT_NOCLIP = 0x0100;
+constexpr UINT DT_CALCRECT = 0x0400;
+constexpr UINT DT_NOPREFIX = 0x0800;
+
+struct TEXTMETRIC {
+    LONG tmHeight = 0;
+    LONG tmAscent = 0;
+    LONG tmDescent = 0;
+    LONG tmInternalLeading = 0;
+    LONG tmExternalLeading = 0;
+    LONG tmAveCharWidth = 0;
+    LONG tmMaxCharWidth = 0;
+    LONG tmWeight = 0;
+    BYTE tmItalic = 0;
+    BYTE tmUnderlined = 0;
+    BYTE tmStruckOut = 0;
+};
+using LPTEXTMETRIC = TEXTMETRIC*;
+
 // DrawFrameControl.
 constexpr UINT DFC_BUTTON = 4;
 constexpr UINT DFCS_BUTTONPUSH = 0x0010;
@@ -112,7 +150,9 @@ public:
     CBitmap* SelectObject(CBitmap* pBitmap);
     CPen* SelectObject(CPen* pPen);
     CBrush* SelectObject(CBrush* pBrush);
+    CFont* SelectObject(CFont* pFont);
     CGdiObject* SelectStockObject(int nIndex);
+    CFont* GetCurrentFont() const { return m_pSelFont; }
 
     // Drawing, in logical coordinates through the mapping. Rectangles exclude their right and bottom
     // edges and lines their last point, as in GDI.
@@ -147,6 +187,23 @@ public:
     COLORREF GetTextColor() const { return m_textColor; }
     int SetBkMode(int nBkMode);
     int GetBkMode() const { return m_bkMode; }
+
+    // Text in the selected font, in logical coordinates; glyphs stay upright whatever the mapping's
+    // axis directions. An opaque background fills each text box with the background colour.
+    UINT SetTextAlign(UINT nFlags);
+    UINT GetTextAlign() const { return m_textAlign; }
+    BOOL TextOut(int x, int y, LPCTSTR lpszString, int nCount);
+    BOOL TextOut(int x, int y, const CString& str) { return TextOut(x, y, str.GetString(), str.GetLength()); }
+    // Returns the height of the text in logical units; DT_CALCRECT only measures, setting the
+    // rectangle's right and bottom.
+    int DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat);
+    int DrawText(const CString& str, LPRECT lpRect, UINT nFormat)
+    {
+        return DrawText(str.GetString(), str.GetLength(), lpRect, nFormat);
+    }
+    CSize GetTextExtent(LPCTSTR lpszString, int nCount) const;
+    CSize GetTextExtent(const CString& str) const { return GetTextExtent(str.GetString(), str.GetLength()); }
+    BOOL GetTextMetrics(LPTEXTMETRIC lpMetrics) const;
 
     // Clip, in logical coordinates; kept as a device rectangle.
     int IntersectClipRect(int x1, int y1, int x2, int y2);
@@ -203,6 +260,8 @@ protected:
         bool hasClip;
         COLORREF bk, text;
         int bkMode;
+        CFont* font;
+        UINT textAlign;
     };
     // Device rectangle of a logical one, normalised.
     CRect ToDevice(int x1, int y1, int x2, int y2) const;
@@ -214,6 +273,8 @@ protected:
     CBitmap* m_pSelBitmap = nullptr;
     CPen* m_pSelPen = nullptr;
     CBrush* m_pSelBrush = nullptr;
+    CFont* m_pSelFont = nullptr;
+    UINT m_textAlign = TA_LEFT | TA_TOP;
     CPoint m_currentPos{0, 0};
     COLORREF m_bkColor = 0xFFFFFF;
     COLORREF m_textColor = 0;

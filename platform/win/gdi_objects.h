@@ -1,5 +1,5 @@
 #pragma once
-// GDI objects of the device context: pens, brushes and bitmaps (fonts come with text drawing).
+// GDI objects of the device context: pens, brushes, fonts and bitmaps.
 
 #include "platform/base/pixel_buffer.h"
 #include "platform/win/wnd.h"
@@ -84,6 +84,49 @@ public:
 
 protected:
     void Release() override { m_hObject = nullptr; }
+};
+
+// Font weights and sizes of a logical font.
+constexpr int FW_NORMAL = 400;
+constexpr int FW_BOLD = 700;
+constexpr int LF_FACESIZE = 32;
+constexpr BYTE DEFAULT_CHARSET = 1;
+
+struct LOGFONT {
+    LONG lfHeight = 0; // logical units; negative: character (em) height, positive: cell height
+    LONG lfWidth = 0;
+    LONG lfEscapement = 0;
+    LONG lfOrientation = 0;
+    LONG lfWeight = FW_NORMAL;
+    BYTE lfItalic = 0;
+    BYTE lfUnderline = 0;
+    BYTE lfStrikeOut = 0;
+    BYTE lfCharSet = DEFAULT_CHARSET;
+    BYTE lfOutPrecision = 0;
+    BYTE lfClipPrecision = 0;
+    BYTE lfQuality = 0;
+    BYTE lfPitchAndFamily = 0;
+    char lfFaceName[LF_FACESIZE] = {};
+};
+using LPLOGFONT = LOGFONT*;
+
+// A logical font; the face is resolved and scaled through the DC it is selected into.
+class CFont : public CGdiObject {
+public:
+    CFont() = default;
+    ~CFont() override { Release(); }
+    BOOL CreateFontIndirect(const LOGFONT* lpLogFont);
+    BOOL CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
+                    BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision,
+                    BYTE nQuality, BYTE nPitchAndFamily, LPCTSTR lpszFacename);
+    // nPointSize in tenths of a point, converted to logical units of pDC (the screen when null).
+    BOOL CreatePointFont(int nPointSize, LPCTSTR lpszFaceName, CDC* pDC = nullptr);
+    int GetLogFont(LOGFONT* pLogFont) const;
+    const LOGFONT& LogFont() const { return m_lf; }
+
+protected:
+    void Release() override { m_hObject = nullptr; }
+    LOGFONT m_lf;
 };
 
 // A device-dependent bitmap: pixels on a memory surface.

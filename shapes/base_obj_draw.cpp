@@ -61,12 +61,9 @@ void CBaseObj::DrawShadow(CDC* ctx)
 
 void CBaseObj::DrawCtrlPts(CDC* ctx)
 {
-    std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx);
-    if (!g)
-        return;
     for (POSITION pos = CptAlter.GetHeadPosition(); pos;)
         if (CCtrlPt* pt = CptAlter.GetNext(pos))
-            pt->Draw(g.get());
+            pt->Draw(ctx);
 }
 
 void CBaseObj::DrawDragOutline(CDC* ctx, float dx, float dy)

@@ -1,6 +1,7 @@
 #include "shapes/ctrl_pt.h"
 
 #include "shapes/float_int.h"
+#include "shapes/shape_graphics.h"
 
 #include <algorithm>
 
@@ -83,6 +84,21 @@ void CCtrlPt::PlaceFromScales(float w, float h, float x0, float y0)
 {
     XCenter = w * XScale + x0;
     YCenter = h * YScale + y0;
+}
+
+void CCtrlPt::Draw(CDC* ctx) const
+{
+    DrawOffset(ctx, 0, 0);
+}
+
+void CCtrlPt::DrawOffset(CDC* ctx, float dx, float dy) const
+{
+    if (Visible != CPT_SHOWN)
+        return;
+    if (std::unique_ptr<Graphics> g = MakeShapeGraphics(ctx)) {
+        DrawOffset(g.get(), dx, dy);
+        g->Flush();
+    }
 }
 
 void CCtrlPt::Draw(Graphics* graphics) const

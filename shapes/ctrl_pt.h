@@ -8,6 +8,7 @@
 #include "platform/afx/object.h"
 #include "platform/base/win_types.h"
 #include "platform/gfx/gdiplus.h"
+#include "platform/win/dc.h"
 
 class CXmlNavigator;
 
@@ -73,6 +74,9 @@ public:
     void PlaceFromScales(float w, float h, float x0, float y0);
 
     // Draws the point's figure (only when Visible is 1), at its position or as if moved by (dx, dy).
+    // The context forms draw on a graphics of their own on the context, without anti-aliasing.
+    void Draw(CDC* ctx) const;
+    void DrawOffset(CDC* ctx, float dx, float dy) const;
     void Draw(Gdiplus::Graphics* graphics) const;
     void DrawOffset(Gdiplus::Graphics* graphics, float dx, float dy) const;
 

@@ -53,12 +53,13 @@ void CExtendObj::DrawCtrlPts(CDC* ctx)
         else if (AnchorOff == 0)
             g->DrawLine(&pen, FrameHandles[8].GetPos(), RotAnchor);
     }
+    // The frame lines are on the surface before the points draw over them.
+    if (g)
+        g->Flush();
     CBaseObj::DrawCtrlPts(ctx);
-    if (!g)
-        return;
-    FrameHandles[9].Draw(g.get());
+    FrameHandles[9].Draw(ctx);
     for (int n = 0; n <= HANDLE_ROTATE; ++n)
-        FrameHandles[n].Draw(g.get());
+        FrameHandles[n].Draw(ctx);
 }
 
 void CExtendObj::DrawSelectMarks(CDC* ctx)
@@ -88,21 +89,17 @@ void CExtendObj::DrawSelectMarks(CDC* ctx)
 
 void CExtendObj::DrawConnectPoints(CDC* ctx)
 {
-    std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx);
-    if (!g)
-        return;
     for (POSITION pos = ConnectCpt.GetHeadPosition(); pos;)
         if (CCtrlPt* pt = ConnectCpt.GetNext(pos))
-            pt->Draw(g.get());
+            pt->Draw(ctx);
 }
 
 void CExtendObj::DrawDragOutline(CDC* ctx, float dx, float dy)
 {
     if (!(SelectState & (SELECT_LABEL | SELECT_MULSEL_MEMBER)))
-        if (std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx))
-            for (POSITION pos = ConnectCpt.GetHeadPosition(); pos;)
-                if (CCtrlPt* pt = ConnectCpt.GetNext(pos))
-                    pt->DrawOffset(g.get(), dx, dy);
+        for (POSITION pos = ConnectCpt.GetHeadPosition(); pos;)
+            if (CCtrlPt* pt = ConnectCpt.GetNext(pos))
+                pt->DrawOffset(ctx, dx, dy);
     CBaseObj::DrawDragOutline(ctx, dx, dy);
 }
 

@@ -8,6 +8,7 @@
 
 using namespace Gdiplus;
 using style_test::Canvas;
+using style_test::DcCanvas;
 using style_test::Load;
 using style_test::PutFloat;
 using style_test::PutInt;
@@ -206,4 +207,35 @@ TEST(CCtrlPt, DrawOffsetLeavesThePositionAlone)
     // Far-away positions saturate instead of overflowing and draw nothing here.
     CCtrlPt far(3e10f, -3e10f, CPT_HANDLE, 1, 4);
     far.Draw(&canvas.g());
+}
+
+TEST(CCtrlPt, DrawsOnADeviceContextWithoutAntiAliasing)
+{
+    DcCanvas canvas(60, 60);
+    CCtrlPt pt(10.9f, 20.9f, CPT_ADJUST, 1, 4);
+    pt.Draw(canvas.dc());
+    // The diamond through (10, 16), (14, 20), (10, 24), (6, 20): hard black edge, yellow inside.
+    EXPECT_EQ(canvas.At(10, 20), kYellow);
+    EXPECT_EQ(canvas.At(10, 16), kBlack);
+    EXPECT_EQ(canvas.At(14, 20), kBlack);
+    EXPECT_TRUE(canvas.IsWhite(15, 20));
+    for (int x = 5; x <= 15; ++x) {
+        const ARGB c = canvas.At(x, 20);
+        EXPECT_TRUE(c == kYellow || c == kBlack || c == 0xFFFFFFFF) << x << " " << std::hex << c;
+    }
+
+    CCtrlPt handle(10, 10, CPT_HANDLE, 1, 4);
+    handle.DrawOffset(canvas.dc(), 30.5f, 30.5f);
+    EXPECT_EQ(canvas.At(40, 40), kGreen);
+    EXPECT_EQ(canvas.At(37, 37), kBlack);
+    EXPECT_TRUE(canvas.IsWhite(10, 10));
+    EXPECT_EQ(handle.GetPos(), PointF(10, 10));
+
+    // Hidden points and contexts without a surface draw nothing and do not fail.
+    CCtrlPt hidden(45, 10, CPT_HANDLE, 2, 4);
+    hidden.Draw(canvas.dc());
+    EXPECT_TRUE(canvas.IsWhite(45, 10));
+    CDC info;
+    handle.Draw(&info);
+    handle.Draw(static_cast<CDC*>(nullptr));
 }

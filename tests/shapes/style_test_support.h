@@ -5,6 +5,7 @@
 #include "platform/afx/archive.h"
 #include "platform/afx/file.h"
 #include "platform/gfx/gdiplus.h"
+#include "platform/win/dc.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -71,6 +72,30 @@ public:
 private:
     Gdiplus::MemorySurface surface_;
     std::unique_ptr<Gdiplus::Graphics> graphics_;
+};
+
+// A white w x h memory device context, as the view hands shapes one; pixels read as 0xAARRGGBB.
+class DcCanvas {
+public:
+    DcCanvas(int w, int h)
+    {
+        dc_.CreateCompatibleDC(&screen_);
+        bitmap_.CreateCompatibleBitmap(&screen_, w, h);
+        dc_.SelectObject(&bitmap_);
+        dc_.FillSolidRect(0, 0, w, h, RGB(255, 255, 255));
+    }
+    CDC* dc() { return &dc_; }
+    Gdiplus::ARGB At(int x, int y) const
+    {
+        const COLORREF c = dc_.GetPixel(x, y);
+        return 0xFF000000u | (Gdiplus::ARGB(GetRValue(c)) << 16) | (Gdiplus::ARGB(GetGValue(c)) << 8) | GetBValue(c);
+    }
+    bool IsWhite(int x, int y) const { return At(x, y) == 0xFFFFFFFF; }
+
+private:
+    CDC screen_;
+    CBitmap bitmap_;
+    CDC dc_;
 };
 
 // Colour channels and a loose comparison for blended pixels.

@@ -125,7 +125,8 @@ void CBaseObj::RenderPath(Gdiplus::Graphics* graphics, Gdiplus::GraphicsPath* pa
 
 void CBaseObj::RenderShadow(Gdiplus::Graphics* graphics, Gdiplus::GraphicsPath* path, int flags, SHADOWINFO* shadow)
 {
-    if (!graphics || !path || !shadow)
+    // A shadow without a fill of its own draws nothing, outline included.
+    if (!graphics || !path || !shadow || shadow->FillMode == 0)
         return;
     // 1.
     Gdiplus::Matrix m;
@@ -166,8 +167,9 @@ void CBaseObj::RenderShadow(Gdiplus::Graphics* graphics, Gdiplus::GraphicsPath* 
             delete brush;
         }
     }
-    // 6. Stroke in the shadow's second colour.
-    if (pen && !(flags & 0x100)) {
+    // 6. Stroke in the shadow's second colour. A shape without a line has no outline to cast: its
+    // pen is only transparent, and the shadow colour would make it show.
+    if (pen && !(flags & 0x100) && LineInfo.Style != 0) {
         pen->SetColor(Gdiplus::Color(shadow->BackColor));
         graphics->DrawPath(pen.get(), &p);
     }

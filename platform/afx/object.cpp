@@ -54,6 +54,17 @@ CRuntimeClass* CRuntimeClass::FromName(const char* className)
     return it == r.byName.end() ? nullptr : it->second;
 }
 
+std::vector<CRuntimeClass*> CRuntimeClass::RegisteredClasses()
+{
+    Registry& r = TheRegistry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    std::vector<CRuntimeClass*> all;
+    all.reserve(r.byName.size());
+    for (const auto& entry : r.byName)
+        all.push_back(entry.second);
+    return all;
+}
+
 CObject* CRuntimeClass::CreateObject(const char* className)
 {
     CRuntimeClass* c = FromName(className);

@@ -6,6 +6,7 @@
 #include "platform/base/win_types.h"
 
 #include <type_traits>
+#include <vector>
 
 class CArchive;
 class CObject;
@@ -28,6 +29,8 @@ struct CRuntimeClass {
     // The registered class of that exact name, or nullptr.
     static CRuntimeClass* FromName(const char* className);
     static CObject* CreateObject(const char* className);
+    // Every registered class, in order of name.
+    static std::vector<CRuntimeClass*> RegisteredClasses();
 };
 
 class CObject {

@@ -3,6 +3,7 @@
 // document (document/) and the editing view (editor/) implement these; shapes include only this
 // header, so shapes/ never includes the folders above it.
 
+#include "platform/base/cstring.h"
 #include "platform/base/win_geometry.h"
 #include "platform/base/win_types.h"
 #include "platform/gfx/gdiplus.h"
@@ -70,4 +71,13 @@ public:
 
     // Records a named undo step (a string-table id).
     virtual void AddActionById(UINT stringId) = 0;
+
+    // A copy of item `item` of template library `libraryId`, owned by the caller; null when the
+    // library or the item is not there.
+    virtual CBaseObj* LoadTemplateShape(const CString& libraryId, int item)
+    {
+        (void)libraryId;
+        (void)item;
+        return nullptr;
+    }
 };

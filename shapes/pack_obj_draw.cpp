@@ -1,0 +1,44 @@
+// Drawing of the group: the members in z order, the stand-in frame of a large group while it is
+// dragged, and the plain drawing for printing and pictures.
+
+#include "shapes/pack_obj.h"
+#include "shapes/shape_graphics.h"
+
+void CPackObj::DrawBody(CDC* ctx)
+{
+    for (CBaseObj* m : GetMembers())
+        m->Draw(ctx);
+}
+
+void CPackObj::Draw(CDC* ctx)
+{
+    DrawBody(ctx);
+    if (HitCode >= 100 && HitCode <= 108 && DragsFrame())
+        DrawDragFrame(ctx);
+    else if (SelectState != 0 && !IsPrintingContext(ctx))
+        DrawSelectMarks(ctx);
+}
+
+void CPackObj::DrawPlain(CDC* ctx)
+{
+    for (CBaseObj* m : GetMembers()) {
+        if (m->TypeCode == TYPE_PACK) {
+            m->DrawPlain(ctx);
+            continue;
+        }
+        if (m->ShadowInfo.FillMode != 0)
+            m->DrawShadow(ctx);
+        m->DrawBody(ctx);
+    }
+}
+
+void CPackObj::DrawDragOutline(CDC* ctx, float dx, float dy)
+{
+    if (HitCode == 1005 && DragsFrame()) {
+        DrawDragFrame(ctx);
+        return;
+    }
+    for (CBaseObj* m : GetMembers())
+        m->DrawDragOutline(ctx, dx, dy);
+    CExtendObj::DrawDragOutline(ctx, dx, dy);
+}

@@ -1,0 +1,58 @@
+// Archive record of the group: the extended shape's record, the item count and the members as
+// class-tagged objects. Nested groups are read to a fixed depth.
+
+#include "shapes/pack_obj.h"
+
+namespace {
+
+// Depth of the group records being read on this thread.
+thread_local int t_loadNesting = 0;
+
+struct NestingGuard {
+    NestingGuard()
+    {
+        if (t_loadNesting >= CPackObj::kMaxNesting)
+            throw CArchiveException(CArchiveException::badIndex);
+        ++t_loadNesting;
+    }
+    ~NestingGuard() { --t_loadNesting; }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+};
+
+} // namespace
+
+void CPackObj::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        // 1.
+        CExtendObj::Serialize(ar);
+        // 2.
+        ar << ItemCount;
+        // 3.
+        Members.Serialize(ar);
+        return;
+    }
+    NestingGuard guard;
+    CExtendObj::Serialize(ar);
+    ar >> ItemCount;
+    // Members read by a failed attempt are deleted with the group; a list of its own keeps the
+    // ones read here apart until they are all there.
+    CTypedPtrList<CObList, CBaseObj*> loaded;
+    try {
+        loaded.Serialize(ar);
+        for (POSITION pos = loaded.GetHeadPosition(); pos;)
+            if (!loaded.GetNext(pos))
+                throw CArchiveException(CArchiveException::badIndex);
+    } catch (...) {
+        while (!loaded.IsEmpty())
+            delete loaded.RemoveHead();
+        throw;
+    }
+    while (!loaded.IsEmpty())
+        AppendMember(loaded.RemoveHead());
+    // Codes made from now on must not repeat one that was stored.
+    NoteLoadedPackCode(PackCode);
+    for (CBaseObj* m : GetMembers())
+        NoteLoadedPackCode(m->PackCode);
+}

@@ -1,0 +1,472 @@
+// Group transforms: moving, sizing and turning the group frame with every member following from
+// its ratios (connectors by their free ends only), the mouse operations, and the dashed frame that
+// stands in for a large group while it is dragged.
+
+#include "shapes/frame_math.h"
+#include "shapes/pack_obj.h"
+#include "shapes/pack_obj_connector.h"
+#include "shapes/shape_graphics.h"
+
+#include <algorithm>
+#include <cmath>
+
+using Gdiplus::PointF;
+using Gdiplus::RectF;
+
+namespace {
+
+constexpr DWORD kSmartConnector = 0x42001001;
+
+// Which ends of a connector are free: 3 both, 1 the start only, 2 the end only, 0 neither.
+int FreeEnds(IGroupConnector* c)
+{
+    const ConnectionRecord* s = c->GetEndRecord(1);
+    const ConnectionRecord* e = c->GetEndRecord(2);
+    const bool startFree = !s || s->Index < 0;
+    const bool endFree = !e || e->Index < 0;
+    return (startFree ? 1 : 0) | (endFree ? 2 : 0);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Ratios
+
+void CPackObj::TakeMemberRatios(PointF c, float w, float h)
+{
+    // Ratios hold in the unturned frame, where ScaleAt works them out: a turned frame's members
+    // are turned back for the measurement.
+    const bool turned = Angle != 0;
+    for (CBaseObj* m : GetMembers()) {
+        if (turned)
+            m->RotateGeometry(-Angle, c);
+        m->SetAnchorRatios(c.X, c.Y, w, h);
+        m->SetSizeRatios(w, h);
+        if (turned)
+            m->RotateGeometry(Angle, c);
+        if (m->TypeCode == kSmartConnector)
+            if (IGroupConnector* conn = AsGroupConnector(m))
+                conn->UpdateRouteScales(Width, Height, PointF(CenterX, CenterY));
+    }
+}
+
+void CPackObj::SetPosition(PointF c, float w, float h, int subID)
+{
+    // 1.
+    CExtendObj::SetPosition(c, w, h, subID);
+    // 2.
+    TakeMemberRatios(c, w, h);
+}
+
+void CPackObj::RefreshConnectorRatios()
+{
+    for (CBaseObj* m : GetMembers()) {
+        if (m->TypeCode == kSmartConnector) {
+            if (IGroupConnector* conn = AsGroupConnector(m))
+                conn->UpdateRouteScales(Width, Height, PointF(CenterX, CenterY));
+            m->SetAnchorRatios(CenterX, CenterY, Width, Height);
+        } else if (m->TypeCode & TYPE_END_LINKS) {
+            m->SetSizeRatios(Width, Height);
+        } else if (m->TypeCode == TYPE_PACK) {
+            if (CPackObj* pack = AsPack(m))
+                pack->RefreshConnectorRatios();
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sizing
+
+void CPackObj::ResizeFrameByHandle(float dw, float dh, int n)
+{
+    // 1.
+    const PointF old(CenterX, CenterY);
+    Width += dw;
+    Height += dh;
+    // 2.-5.
+    const PointF fixed = FrameHandles[OppositeHandle(n)].GetPos();
+    const PointF c = ResizedCentre(n, fixed, old, Angle, Width, Height);
+    CenterX = c.X;
+    CenterY = c.Y;
+    // 6.
+    UpdateCtrlPts();
+    UpdateCornerHandles();
+}
+
+void CPackObj::RefitMemberByHandle(CBaseObj* m, float dw, float dh)
+{
+    if (IGroupConnector* conn = AsGroupConnector(m)) {
+        const int free = FreeEnds(conn);
+        if (free == 3)
+            conn->ScaleEnds(Angle, Width, Height, dw, dh, CenterX, CenterY);
+        else if (free != 0)
+            conn->PlaceEndInFrame(Angle, Width, Height, PointF(CenterX, CenterY), free);
+        return;
+    }
+    m->ScaleAt(Angle, Width, Height, dw, dh, CenterX, CenterY);
+}
+
+void CPackObj::ResizeByHandle(float dw, float dh, int n)
+{
+    if (n < 0 || n > 7)
+        return;
+    // 1.-6.
+    ResizeFrameByHandle(dw, dh, n);
+    // 7.
+    for (CBaseObj* m : GetMembers())
+        RefitMemberByHandle(m, dw, dh);
+    // 8.
+    UpdateConnectors();
+}
+
+void CPackObj::ScaleAt(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
+{
+    // 1. The member re-fit against the frame that holds this group.
+    CenterX = gw * AnchorRatios.X + ox;
+    CenterY = gh * AnchorRatios.Y + oy;
+    const double c = std::cos(Angle2 * 0.017453292222222222);
+    const float c2 = float(c * c), s2 = 1 - c2;
+    const float ownDw = SizeRatios[0] * dw * c2 + SizeRatios[2] * dh * s2;
+    const float ownDh = SizeRatios[1] * dh * c2 + SizeRatios[3] * dw * s2;
+    Width += ownDw;
+    Height += ownDh;
+    RotateCenterAbout(angle, ox, oy);
+    // 2.
+    UpdateCtrlPts();
+    // 3.
+    for (CBaseObj* m : GetMembers()) {
+        if (IGroupConnector* conn = AsGroupConnector(m)) {
+            const int free = FreeEnds(conn);
+            if (free == 3)
+                m->ScaleAt(Angle, Width, Height, ownDw, ownDh, CenterX, CenterY);
+            else if (free != 0)
+                conn->PlaceEndInFrame(Angle, Width, Height, PointF(CenterX, CenterY), free);
+            continue;
+        }
+        m->ScaleAt(Angle, Width, Height, ownDw, ownDh, CenterX, CenterY);
+    }
+}
+
+void CPackObj::ScaleWithLabels(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
+{
+    CenterX = gw * AnchorRatios.X + ox;
+    CenterY = gh * AnchorRatios.Y + oy;
+    const double c = std::cos(Angle2 * 0.017453292222222222);
+    const float c2 = float(c * c), s2 = 1 - c2;
+    const float ownDw = SizeRatios[0] * dw * c2 + SizeRatios[2] * dh * s2;
+    const float ownDh = SizeRatios[1] * dh * c2 + SizeRatios[3] * dw * s2;
+    Width += ownDw;
+    Height += ownDh;
+    RotateCenterAbout(angle, ox, oy);
+    UpdateCtrlPts();
+    for (CBaseObj* m : GetMembers())
+        m->ScaleWithLabels(Angle, Width, Height, ownDw, ownDh, CenterX, CenterY);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Turning and moving
+
+void CPackObj::RotateAt(float angle, float cx, float cy)
+{
+    const PointF c(cx, cy);
+    // 1.
+    for (CBaseObj* m : GetMembers()) {
+        if (IGroupConnector* conn = AsGroupConnector(m)) {
+            const int free = FreeEnds(conn);
+            if (free == 3)
+                m->RotateAt(angle, cx, cy);
+            else if (free != 0)
+                conn->PlaceEndRotated(angle, c, free);
+            continue;
+        }
+        m->RotateAt(angle, cx, cy);
+    }
+    // 2.
+    CExtendObj::RotateGeometry(angle, c);
+    AddAngle(angle);
+    // 3.
+    UpdateConnectors();
+}
+
+void CPackObj::RotateGroup(float angle, float cx, float cy)
+{
+    CExtendObj::RotateGeometry(angle, PointF(cx, cy));
+    AddAngle(angle);
+    for (CBaseObj* m : GetMembers()) {
+        if (m->TypeCode & TYPE_GROUP_FAMILY)
+            if (CPackObj* pack = AsPack(m)) {
+                pack->RotateGroup(angle, cx, cy);
+                continue;
+            }
+        m->RotateAt(angle, cx, cy);
+    }
+}
+
+void CPackObj::MoveBy(PointF d)
+{
+    CExtendObj::MoveBy(d);
+    for (CBaseObj* m : GetMembers()) {
+        if (IGroupConnector* conn = AsGroupConnector(m)) {
+            const int free = FreeEnds(conn);
+            if (free == 3)
+                m->MoveBy(d);
+            else if (free != 0)
+                conn->OffsetEnd(d, free);
+            continue;
+        }
+        m->MoveBy(d);
+    }
+}
+
+void CPackObj::MoveMembersBy(PointF d)
+{
+    CExtendObj::MoveBy(d);
+    for (CBaseObj* m : GetMembers()) {
+        if (m->TypeCode == TYPE_PACK)
+            if (CPackObj* pack = AsPack(m)) {
+                pack->MoveMembersBy(d);
+                continue;
+            }
+        m->MoveBy(d);
+    }
+}
+
+void CPackObj::AddAngleToMembers()
+{
+    for (CBaseObj* m : GetMembers())
+        m->AddAngle2(Angle);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse operations
+
+void CPackObj::BeginTrack(UINT, int x, int y)
+{
+    Tracking = 1;
+    TrackPoint = CPoint(x, y);
+    HitCode = HitTestHandle(x, y);
+    DragSize = Gdiplus::SizeF(0, 0);
+    DragAngle = 0;
+    const int handles[6] = {0, 2, 4, 6, 8, 9};
+    for (int i = 0; i < 6; ++i)
+        DragFrame[i] = FrameHandles[handles[i]].GetPos();
+}
+
+void CPackObj::TrackHandle(int hit, int x, int y)
+{
+    auto invalidateDragFrame = [this] {
+        InvalidateArea(DragFrameRect.left, DragFrameRect.top, DragFrameRect.Width(), DragFrameRect.Height());
+    };
+    if (hit >= 100 && hit <= 107) {
+        // 1. A frame handle.
+        const int k = hit - 100;
+        if (!SetTrackPoint(x, y))
+            return;
+        float dw = 0, dh = 0;
+        CalcResizeDelta(FrameHandles[k].GetPos(), PointF(float(TrackPoint.x), float(TrackPoint.y)), k, &dw, &dh);
+        if (DragsFrame()) {
+            DragHandle = k;
+            if (dw == 0 && dh == 0)
+                return;
+            PendingAction = 7;
+            invalidateDragFrame();
+            DragSize = Gdiplus::SizeF(dw, dh);
+            PlaceDragFrame(dw, dh, k);
+            UpdateDragFrameRect();
+            invalidateDragFrame();
+        } else {
+            if (dw == 0 && dh == 0)
+                return;
+            PendingAction = 7;
+            InvalidateOffset(0, 0);
+            ResizeByHandle(dw, dh, k);
+            RefreshBounds();
+            InvalidateOffset(0, 0);
+        }
+    } else if (hit == 108) {
+        // 2. The rotation handle.
+        if (FrameHandles[9].GetVisible() != 1)
+            FrameHandles[9].SetVisible(1);
+        const PointF pivot = FrameHandles[9].GetPos();
+        const int angle = CalcRotationStep(FrameHandles[8].GetPos(), pivot, PointF(float(x), float(y)));
+        if (angle == 0)
+            return;
+        PendingAction = 4;
+        if (DragsFrame()) {
+            invalidateDragFrame();
+            TurnDragFrame(float(angle), pivot);
+            UpdateDragFrameRect();
+            invalidateDragFrame();
+        } else {
+            InvalidateOffset(0, 0);
+            RotateAt(float(angle), pivot.X, pivot.Y);
+            AddAngle2(float(angle));
+            RefreshBounds();
+            InvalidateOffset(0, 0);
+        }
+    } else if (hit == 109) {
+        // 3. The pivot.
+        if (!SetTrackPoint(x, y))
+            return;
+        PendingAction = 5;
+        InvalidateOffset(0, 0);
+        MovePivot(TrackPoint.x, TrackPoint.y);
+        UpdateBounds();
+        InvalidateOffset(0, 0);
+    } else if (hit == 1000 || hit == 1005) {
+        // 4. The body.
+        if ((LockState & LOCK_X) && (LockState & LOCK_Y))
+            return;
+        const PointF before = DragDelta;
+        if (!TrackMove(x, y))
+            return;
+        PendingAction = 3;
+        if (DragsFrame()) {
+            if (HitCode == 1000)
+                HitCode = 1005;
+            invalidateDragFrame();
+            MoveDragFrame(DragDelta.X, DragDelta.Y);
+            UpdateDragFrameRect();
+            invalidateDragFrame();
+            return;
+        }
+        if (HitCode == 1000) {
+            CRect u(0, 0, 0, 0);
+            bool first = true;
+            for (CBaseObj* m : GetMembers()) {
+                if (first)
+                    u = m->RepaintRect;
+                else
+                    u.UnionRect(CRect(u), m->RepaintRect);
+                first = false;
+            }
+            TrackRect = RectF(float(u.left), float(u.top), float(u.Width()), float(u.Height()));
+            HitCode = 1005;
+        }
+        if (IKanvoView* view = GetView())
+            view->ClearHighlightPoints();
+        InvalidateAreaF(TrackRect.X, TrackRect.Y, TrackRect.Width, TrackRect.Height);
+        SnapDrag(x, y);
+        const float ddx = DragDelta.X - before.X, ddy = DragDelta.Y - before.Y;
+        TrackRect.X += ddx;
+        TrackRect.Y += ddy;
+        Frame.X += ddx;
+        Frame.Y += ddy;
+        InvalidateAreaF(TrackRect.X, TrackRect.Y, TrackRect.Width, TrackRect.Height);
+    } else if (hit >= 200 && hit <= 999) {
+        // 5. A connection point.
+        MoveConnectPoint(hit, x, y);
+    }
+}
+
+void CPackObj::EndTrack(UINT, int, int)
+{
+    // 1.
+    if (PendingAction != 0) {
+        // 2.
+        InvalidateOffset(0, 0);
+        // 3.
+        if (DragsFrame()) {
+            if (HitCode == 108) {
+                const PointF pivot = FrameHandles[9].GetPos();
+                RotateAt(DragAngle, pivot.X, pivot.Y);
+                AddAngle2(DragAngle);
+            } else if (HitCode == 1005) {
+                ClampToPage(&DragDelta);
+                MoveBy(DragDelta);
+                UpdateConnectors();
+            } else if (HitCode >= 100 && HitCode <= 107) {
+                ResizeByHandle(DragSize.Width, DragSize.Height, DragHandle);
+            }
+        } else if (HitCode == 1005) {
+            ClampToPage(&DragDelta);
+            MoveBy(DragDelta);
+            TrackRect = RectF(0, 0, 0, 0);
+            PointF none(0, 0);
+            GlueFreeEnds(1, &none, TRUE);
+            UpdateConnectors();
+        }
+        // 4.
+        GetBounds(nullptr, TRUE);
+        UpdateShadowAnchor();
+        UpdateBounds();
+        UpdateAspect();
+        InvalidateOffset(0, 0);
+        RefreshConnectorRatios();
+    }
+    // 5.
+    Tracking = 0;
+    TrackPoint = CPoint(0, 0);
+    DragDelta = PointF(0, 0);
+    DragFrameRect = CRect(0, 0, 0, 0);
+    DragSize = Gdiplus::SizeF(0, 0);
+    DragAngle = 0;
+    TrackRect = RectF(0, 0, 0, 0);
+    HitCode = -1;
+    if (PendingAction != 0)
+        FlushPendingAction();
+    PendingAction = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The stand-in frame of a large group
+
+void CPackObj::PlaceDragFrame(float dw, float dh, int n)
+{
+    if (n < 0 || n > 7)
+        return;
+    const float w = Width + dw, h = Height + dh;
+    const PointF centre(CenterX, CenterY);
+    const PointF c = ResizedCentre(n, FrameHandles[OppositeHandle(n)].GetPos(), centre, Angle, w, h);
+    const PointF corners[4] = {
+        {c.X - w / 2, c.Y - h / 2}, {c.X + w / 2, c.Y - h / 2}, {c.X + w / 2, c.Y + h / 2}, {c.X - w / 2, c.Y + h / 2}};
+    for (int i = 0; i < 4; ++i)
+        DragFrame[i] = Angle != 0 ? RotatePointAbout(corners[i], Angle, c) : corners[i];
+}
+
+void CPackObj::TurnDragFrame(float angle, PointF pivot)
+{
+    Gdiplus::Matrix m;
+    m.RotateAt(angle - DragAngle, pivot);
+    m.TransformPoints(DragFrame, 5);
+    DragAngle = angle;
+}
+
+void CPackObj::MoveDragFrame(float x, float y)
+{
+    const float dx = x - DragSize.Width, dy = y - DragSize.Height;
+    for (int i = 0; i < 4; ++i)
+        DragFrame[i] = PointF(DragFrame[i].X + dx, DragFrame[i].Y + dy);
+    DragSize = Gdiplus::SizeF(x, y);
+}
+
+void CPackObj::UpdateDragFrameRect()
+{
+    float l = DragFrame[0].X, t = DragFrame[0].Y, r = l, b = t;
+    for (int i = 1; i < 4; ++i) {
+        l = std::min(l, DragFrame[i].X);
+        t = std::min(t, DragFrame[i].Y);
+        r = std::max(r, DragFrame[i].X);
+        b = std::max(b, DragFrame[i].Y);
+    }
+    const int x = int(std::floor(l)), y = int(std::floor(t));
+    const int w = int(std::ceil(r)) - x, h = int(std::ceil(b)) - y;
+    DragFrameRect = CRect(x - 1, y - 1, x - 1 + w + 2, y - 1 + h + 2);
+}
+
+void CPackObj::DrawDragFrame(CDC* ctx)
+{
+    std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx);
+    if (!g)
+        return;
+    Gdiplus::GraphicsPath path;
+    path.AddPolygon(DragFrame, 4);
+    if (HitCode == 108) {
+        path.StartFigure();
+        path.AddLine(DragFrame[4], DragFrame[5]);
+    }
+    Gdiplus::Pen pen(Gdiplus::Color(0xFF000000), 1.0f);
+    const float dashes[] = {4, 4};
+    pen.SetDashPattern(dashes, 2);
+    g->DrawPath(&pen, &path);
+}

@@ -1,0 +1,182 @@
+// XML element of the group: an "object" of type "PackObject" whose "SubObjects" hold the members'
+// own elements.
+
+#include "shapes/frame_math.h"
+#include "shapes/pack_obj.h"
+#include "shapes/shape_xml.h"
+
+#include <cstring>
+
+using Gdiplus::PointF;
+
+using namespace shape_xml;
+
+namespace {
+
+// Depth of the group elements being read on this thread.
+thread_local int t_xmlNesting = 0;
+
+struct XmlNesting {
+    XmlNesting() { ++t_xmlNesting; }
+    ~XmlNesting() { --t_xmlNesting; }
+    XmlNesting(const XmlNesting&) = delete;
+    XmlNesting& operator=(const XmlNesting&) = delete;
+};
+
+// A shape made by its registered class name, or null.
+CBaseObj* MakeByClass(const char* className)
+{
+    CObject* made = CRuntimeClass::CreateObject(className);
+    auto* shape = dynamic_cast<CBaseObj*>(made);
+    if (!shape)
+        delete made;
+    return shape;
+}
+
+// The member an element of the given type and template stands for, or null when it is skipped.
+CBaseObj* MakeMember(const CString& type, const CString& templateInfo, IKanvoDoc* document)
+{
+    if (type.CompareNoCase("BasicObject") == 0) {
+        if (templateInfo.IsEmpty() || !document)
+            return nullptr;
+        const std::string info = templateInfo.GetString();
+        const size_t comma = info.find(',');
+        const std::string library = info.substr(0, comma);
+        const int item = comma == std::string::npos ? 0 : ToInt(CString(info.substr(comma + 1).c_str()));
+        return document->LoadTemplateShape(CString(library.c_str()), item);
+    }
+    if (type.CompareNoCase("PackObject") == 0) {
+        // Deeper nesting than a drawing can reasonably hold is skipped, not followed.
+        if (t_xmlNesting >= CPackObj::kMaxNesting)
+            return nullptr;
+        return new CPackObj;
+    }
+    if (type.CompareNoCase("Rectangle") == 0)
+        return MakeByClass("CVectorRect");
+    if (type.CompareNoCase("Ellipse") == 0)
+        return MakeByClass("CVectorEllipse");
+    if (type.CompareNoCase("Text") == 0)
+        return MakeByClass("CTextObj");
+    // FIXME: "Beeline", "Arc", "Bezier", "Curve" and "ConnectLine" members come with the line and
+    // connector classes; until then they are skipped like unknown types.
+    return nullptr;
+}
+
+} // namespace
+
+void CPackObj::WriteXml(CXmlNavigator& nav)
+{
+    // 1.
+    AppendEnter(nav, "object");
+    Set(nav, "type", "PackObject");
+    Set(nav, "guid", Int(ObjectId));
+    Set(nav, "TemplateInfo", TemplateInfo);
+    // 2.
+    AppendEnter(nav, "Content");
+    // 3.
+    nav.Append("SubID", Int(SubID).GetString(), FALSE, TRUE);
+    // 4.
+    AppendEnter(nav, "Position");
+    Set(nav, "CenterX", Real(CenterX));
+    Set(nav, "CenterY", Real(CenterY));
+    Set(nav, "Width", Real(Width));
+    Set(nav, "Height", Real(Height));
+    Set(nav, "Angle", Real(Angle));
+    nav.Leave();
+    // 5.
+    AppendEnter(nav, "Format");
+    LineInfo.WriteXml(nav);
+    FillInfo.WriteXml(nav);
+    ShadowInfo.WriteXml(nav);
+    PropertiesInfo.WriteXml(nav);
+    nav.Leave();
+    // 6.
+    AppendEnter(nav, "SubObjects");
+    for (CBaseObj* m : GetMembers())
+        m->WriteXml(nav);
+    // 7.
+    nav.Leave();
+    nav.Leave();
+    nav.Leave();
+}
+
+void CPackObj::ReadXml(CXmlNavigator& nav, const char* name)
+{
+    if (!name || std::strcmp(name, "Content") != 0)
+        return;
+    XmlNesting nesting;
+    // 1.1
+    if (!FindEnter(nav, nullptr))
+        return;
+    // 1.2
+    if (nav.FindChild("SubID"))
+        SubID = ToInt(nav.GetChildContent());
+    // 1.3
+    if (FindEnter(nav, "Position")) {
+        CenterX = ToReal(nav.GetCurrentAttribute("CenterX"));
+        CenterY = ToReal(nav.GetCurrentAttribute("CenterY"));
+        Width = ToReal(nav.GetCurrentAttribute("Width"));
+        Height = ToReal(nav.GetCurrentAttribute("Height"));
+        Angle = ToReal(nav.GetCurrentAttribute("Angle"));
+        nav.Leave();
+        const PointF c(CenterX, CenterY);
+        SetPosition(c, Width, Height, SubID);
+        RotateGeometry(Angle, c);
+        GetBounds(nullptr, TRUE);
+        BuildPath();
+        Scale(1.0f, 1.0f, 0, 0);
+        UpdateBounds();
+        InvalidateOffset(0, 0);
+    }
+    // 1.4
+    if (FindEnter(nav, "Format")) {
+        LineInfo.ReadXml(nav, "LineInfo");
+        FillInfo.ReadXml(nav, "FillInfo");
+        ShadowInfo.ReadXml(nav, "ShadowInfo");
+        PropertiesInfo.ReadXml(nav, "PropertiesInfo");
+        nav.Leave();
+    }
+    // 1.5
+    if (FindEnter(nav, "Info"))
+        nav.Leave();
+    // 1.6
+    if (FindEnter(nav, "SubObjects")) {
+        while (FindEnter(nav, "object")) {
+            const CString type = nav.GetCurrentAttribute("type");
+            const int id = ToInt(nav.GetCurrentAttribute("guid"));
+            const CString templateInfo = nav.GetCurrentAttribute("TemplateInfo");
+            if (CBaseObj* m = MakeMember(type, templateInfo, Document)) {
+                m->SetDocument(Document);
+                m->ObjectId = id;
+                NoteLoadedId(id);
+                m->ReadXml(nav, "Content");
+                // The element carries no second angle: the member's turn against this frame.
+                m->Angle2 = NormalizeAngle(m->Angle - Angle);
+                m->SetSelectBits(SELECT_MULSEL_MEMBER, FALSE);
+                m->SetSelectBits(SELECT_MULSEL_ANCHOR, FALSE);
+                m->SetSelectBits(SELECT_GROUP_MEMBER, TRUE);
+                AppendMember(m);
+            }
+            nav.Leave();
+        }
+        AssignPackCode();
+        CountItems();
+        nav.Leave();
+    }
+    // 1.7
+    nav.Leave();
+    // 2. The root shape's reading of "Content" once more, with the members in place: the group
+    // has no lock or selection of its own in the element, and placing the frame again gives every
+    // member its ratios against it. (The navigator stands past "Content" now, so this is done
+    // here rather than by reading the element a second time.)
+    LockState = 0;
+    SelectState = 0;
+    const PointF c(CenterX, CenterY);
+    SetPosition(c, Width, Height, SubID);
+    RotateGeometry(Angle, c);
+    GetBounds(nullptr, TRUE);
+    BuildPath();
+    Scale(1.0f, 1.0f, 0, 0);
+    UpdateBounds();
+    InvalidateOffset(0, 0);
+}

@@ -1,0 +1,225 @@
+#include "shapes/pack_obj.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+using Gdiplus::PointF;
+
+namespace {
+
+// A placed frame shape with a z value.
+CExtendObj* Box(float cx, float cy, float w, float h, float z = 0)
+{
+    auto* s = new CExtendObj;
+    s->SetPosition(PointF(cx, cy), w, h, 0);
+    s->ZValue = z;
+    return s;
+}
+
+std::vector<int> Ids(const std::vector<CBaseObj*>& shapes)
+{
+    std::vector<int> ids;
+    for (CBaseObj* s : shapes)
+        ids.push_back(s->ObjectId);
+    return ids;
+}
+
+// Whether the next two codes handed out are 2 and 3.
+bool FirstTwoCodesAreTwoAndThree()
+{
+    CPackObj a;
+    CPackObj b;
+    a.AssignPackCode();
+    b.AssignPackCode();
+    return a.PackCode == 2 && b.PackCode == 3;
+}
+
+} // namespace
+
+TEST(PackObj, IdentityAndRegistration)
+{
+    CPackObj g;
+    EXPECT_EQ(g.TypeCode, 0xA0100001u);
+    EXPECT_EQ(g.ClassName, CString("CPackObj"));
+    EXPECT_EQ(g.ItemCount, 0);
+    EXPECT_EQ(g.GetMemberCount(), 0);
+    std::unique_ptr<CObject> made(CRuntimeClass::CreateObject("CPackObj"));
+    EXPECT_NE(dynamic_cast<CPackObj*>(made.get()), nullptr);
+    // An empty group has all-zero bounds and leaves style outputs untouched.
+    EXPECT_EQ(g.GetBounds(nullptr, TRUE).Width, 0);
+    LINEINFO line;
+    line.Width = 7;
+    g.GetLineInfo(&line);
+    EXPECT_EQ(line.Width, 7);
+}
+
+// The first code of a process is 2 and the next 3: checked in a fresh process, since other tests
+// of this program hand out codes too.
+TEST(PackCodes, FirstCodesOfAProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(FirstTwoCodesAreTwoAndThree() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(PackCodes, SharedByEveryShapeInsideAndReleasedByUngrouping)
+{
+    CPackObj outer;
+    CBaseObj* rect = Box(10, 10, 10, 10, 1);
+    auto* inner = new CPackObj;
+    CBaseObj* a = Box(50, 50, 10, 10, 1);
+    CBaseObj* b = Box(70, 50, 10, 10, 2);
+    inner->AppendMember(a);
+    inner->AppendMember(b);
+    inner->AssignPackCode();
+    const int innerCode = inner->PackCode;
+    outer.AppendMember(rect);
+    outer.AppendMember(inner);
+    outer.AssignPackCode();
+    const int code = outer.PackCode;
+    EXPECT_GT(code, innerCode);
+    for (CBaseObj* s : {rect, static_cast<CBaseObj*>(inner), a, b})
+        EXPECT_EQ(s->PackCode, code);
+
+    outer.ReleasePackCodes();
+    EXPECT_EQ(outer.PackCode, 0);
+    EXPECT_EQ(rect->PackCode, 0);
+    // The nested group and both of its members share a fresh code.
+    EXPECT_GT(inner->PackCode, code);
+    EXPECT_EQ(a->PackCode, inner->PackCode);
+    EXPECT_EQ(b->PackCode, inner->PackCode);
+}
+
+TEST(PackCodes, LoadedCodesRaiseTheCounter)
+{
+    NoteLoadedPackCode(PeekPackCode() + 1000);
+    const int high = PeekPackCode();
+    NoteLoadedPackCode(5);
+    EXPECT_EQ(PeekPackCode(), high);
+    EXPECT_EQ(NextPackCode(), high + 1);
+}
+
+TEST(PackObj, InsertMemberKeepsAscendingZ)
+{
+    // Each row inserts shapes with these z values, in order; the list must come out in this order
+    // of insertion indices.
+    struct Row {
+        std::vector<float> z;
+        std::vector<int> order;
+    } rows[] = {
+        {{3, 1, 2}, {1, 2, 0}},
+        {{1, 1, 1}, {0, 1, 2}}, // equal values go after the members that have them
+        {{2, 1, 2, 1}, {1, 3, 0, 2}},
+        {{5}, {0}},
+    };
+    for (const Row& row : rows) {
+        CPackObj g;
+        std::vector<CBaseObj*> made;
+        for (float z : row.z) {
+            made.push_back(Box(0, 0, 10, 10, z));
+            g.InsertMember(made.back());
+        }
+        std::vector<CBaseObj*> want;
+        for (int i : row.order)
+            want.push_back(made[size_t(i)]);
+        EXPECT_EQ(g.GetMembers(), want);
+    }
+}
+
+TEST(PackObj, SetZValueNumbersMembersOnlyWhenUnnumbered)
+{
+    struct Row {
+        float firstZ;
+        float groupZ;
+        std::vector<float> memberZ;
+    } rows[] = {
+        {0, 5, {6, 7, 8}},
+        {2, 5, {2, 3, 4}},
+    };
+    for (const Row& row : rows) {
+        CPackObj g;
+        for (int i = 0; i < 3; ++i)
+            g.AppendMember(Box(0, 0, 10, 10, row.firstZ == 0 ? 0 : row.firstZ + float(i)));
+        g.SetZValue(5);
+        EXPECT_EQ(g.ZValue, row.groupZ);
+        std::vector<float> z;
+        for (CBaseObj* m : g.GetMembers())
+            z.push_back(m->ZValue);
+        EXPECT_EQ(z, row.memberZ);
+        EXPECT_EQ(g.GetMaxZValue(), std::max(row.groupZ, row.memberZ.back()));
+    }
+}
+
+TEST(PackObj, FindMemberLooksThroughNestedGroupsButNotAtThem)
+{
+    CPackObj outer;
+    CBaseObj* top = Box(0, 0, 10, 10);
+    auto* inner = new CPackObj;
+    CBaseObj* deep = Box(0, 0, 10, 10);
+    inner->AppendMember(deep);
+    outer.AppendMember(top);
+    outer.AppendMember(inner);
+    EXPECT_EQ(outer.FindMember(top->ObjectId), top);
+    EXPECT_EQ(outer.FindMember(deep->ObjectId), deep);
+    EXPECT_EQ(outer.FindMember(inner->ObjectId), nullptr);
+    EXPECT_EQ(outer.FindMember(-5), nullptr);
+    EXPECT_EQ(Ids(CPackObj::CollectLeafShapes({&outer})), (std::vector<int>{top->ObjectId, deep->ObjectId}));
+}
+
+TEST(PackObj, OwnershipOfMembers)
+{
+    // Released members belong to the caller; the rest go with the group (the sanitizer build
+    // reports a leak or a double free here).
+    CBaseObj* kept = Box(0, 0, 10, 10);
+    CBaseObj* other = Box(0, 0, 10, 10);
+    std::unique_ptr<CBaseObj> keptOwner;
+    std::vector<std::unique_ptr<CBaseObj>> handed;
+    {
+        auto* g = new CPackObj;
+        g->AppendMember(kept);
+        g->AppendMember(other);
+        g->AppendMember(Box(0, 0, 10, 10));
+        EXPECT_EQ(g->ReleaseMember(kept), kept);
+        keptOwner.reset(kept);
+        EXPECT_EQ(g->ReleaseMember(kept), nullptr);
+        EXPECT_EQ(g->GetMemberCount(), 2);
+        delete g;
+    }
+    {
+        CPackObj g;
+        g.AppendMember(Box(0, 0, 10, 10));
+        g.AppendMember(Box(0, 0, 10, 10));
+        for (CBaseObj* m : g.ReleaseMembers())
+            handed.emplace_back(m);
+        EXPECT_EQ(g.GetMemberCount(), 0);
+    }
+    EXPECT_EQ(handed.size(), 2u);
+}
+
+TEST(PackObj, StylesReachMembersAndReadFromTheFirst)
+{
+    CPackObj g;
+    CBaseObj* a = Box(0, 0, 10, 10);
+    CBaseObj* b = Box(0, 0, 10, 10);
+    g.AppendMember(a);
+    g.AppendMember(b);
+    LINEINFO line;
+    line.Width = 4.5f;
+    g.SetLineInfo(&line);
+    EXPECT_EQ(a->LineInfo.Width, 4.5f);
+    EXPECT_EQ(b->LineInfo.Width, 4.5f);
+    EXPECT_EQ(g.LineInfo.Width, 4.5f);
+    a->LineInfo.Width = 2;
+    LINEINFO out;
+    g.GetLineInfo(&out);
+    EXPECT_EQ(out.Width, 2);
+
+    g.ColorLock = 1;
+    g.SetColors(0xFF112233, 0, 0, 0, 0, 0);
+    EXPECT_NE(a->LineInfo.Color & 0xFFFFFF, 0x112233u);
+    g.ColorLock = 0;
+    g.SetColors(0xFF112233, 0, 0, 0, 0, 0);
+    EXPECT_EQ(a->LineInfo.Color & 0xFFFFFF, 0x112233u);
+    EXPECT_EQ(g.LineInfo.Color & 0xFFFFFF, 0x112233u);
+}

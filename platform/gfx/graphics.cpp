@@ -1,5 +1,6 @@
 #include "platform/gfx/graphics.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/gfx/cairo_internal.h"
@@ -145,13 +146,21 @@ Graphics::Graphics(HDC hdc) : impl_(std::make_unique<Impl>())
 {
     Impl& g = *impl_;
     Matrix base;
-    Surface* surface = g_dcResolver && hdc ? g_dcResolver(hdc, &base) : nullptr;
+    Rect deviceClip;
+    bool hasClip = false;
+    Surface* surface = g_dcResolver && hdc ? g_dcResolver(hdc, &base, &deviceClip, &hasClip) : nullptr;
     g.surface = surface;
     if (surface && surface->GetStatus() == Ok) {
         Surface::Impl& s = surface->impl();
         g.cr = s.native ? cairo_reference(s.native) : cairo_create(s.surface);
         g.width = s.width;
         g.height = s.height;
+        if (hasClip) {
+            // Below the saved state, so that no clip of the Graphics can widen it.
+            cairo_rectangle(g.cr, deviceClip.X, deviceClip.Y, std::max(0, deviceClip.Width),
+                            std::max(0, deviceClip.Height));
+            cairo_clip(g.cr);
+        }
         cairo_matrix_t m = detail::CairoMatrix(base);
         cairo_transform(g.cr, &m);
     } else {

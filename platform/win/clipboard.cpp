@@ -1,5 +1,7 @@
 #include "platform/win/clipboard.h"
 
+#include "platform/gfx/image_codec.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -20,7 +22,9 @@ struct Clipboard {
     std::map<UINT, HGLOBAL> blocks;
     bool hasPicture = false;
     vistrel::PixelBuffer picture;
-    std::vector<std::string> names; // registered format names; id = 0xC000 + index
+    HBITMAP pictureHandle = nullptr; // CF_BITMAP as handed in or made on request; owned here
+    HGLOBAL dibBlock = nullptr;      // CF_DIB made from the picture on request; owned here
+    std::vector<std::string> names;  // registered format names; id = 0xC000 + index
     std::unique_ptr<COleDataSource> source;
 };
 
@@ -28,6 +32,40 @@ Clipboard& Clip()
 {
     static auto* c = new Clipboard;
     return *c;
+}
+
+HGLOBAL GlobalFromBytes(const std::vector<uint8_t>& bytes)
+{
+    if (bytes.empty())
+        return nullptr;
+    HGLOBAL h = GlobalAlloc(GHND, bytes.size());
+    if (h)
+        std::memcpy(h->bytes.data(), bytes.data(), bytes.size());
+    return h;
+}
+
+// Drops the bitmap handle and DIB block made for the current picture.
+void ForgetPictureForms()
+{
+    auto& c = Clip();
+    if (c.pictureHandle)
+        DeleteObject(c.pictureHandle);
+    c.pictureHandle = nullptr;
+    GlobalFree(c.dibBlock);
+    c.dibBlock = nullptr;
+}
+
+void SetPicture(vistrel::PixelBuffer pixels)
+{
+    auto& c = Clip();
+    ForgetPictureForms();
+    c.picture = std::move(pixels);
+    c.hasPicture = !c.picture.IsEmpty();
+}
+
+uint32_t Le32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
 void ClearContents()
@@ -38,6 +76,7 @@ void ClearContents()
     c.blocks.clear();
     c.hasPicture = false;
     c.picture = vistrel::PixelBuffer();
+    ForgetPictureForms();
     c.source.reset();
 }
 
@@ -142,9 +181,25 @@ HANDLE SetClipboardData(UINT uFormat, HANDLE hMem)
     auto& c = Clip();
     if (!c.open || uFormat == 0)
         return nullptr;
-    if (uFormat == CF_BITMAP)
-        return hMem; // pictures go through vistrel::SetClipboardPicture
+    if (uFormat == CF_BITMAP) {
+        auto* bitmap = static_cast<HBITMAP>(hMem);
+        vistrel::PixelBuffer pixels = vistrel::BitmapPixels(bitmap);
+        if (pixels.IsEmpty())
+            return nullptr;
+        if (bitmap == c.pictureHandle)
+            c.pictureHandle = nullptr; // handed in again: keep it alive
+        SetPicture(std::move(pixels));
+        c.pictureHandle = bitmap; // the clipboard owns the handle from now on
+        c.blocks.erase(CF_DIB);
+        return hMem;
+    }
     auto* h = static_cast<HGLOBAL>(hMem);
+    if (uFormat == CF_DIB) {
+        vistrel::PixelBuffer pixels;
+        if (h)
+            vistrel::DibToPixels(h->bytes.data(), h->bytes.size(), pixels);
+        SetPicture(std::move(pixels));
+    }
     auto it = c.blocks.find(uFormat);
     if (it != c.blocks.end() && it->second != h)
         GlobalFree(it->second);
@@ -157,29 +212,89 @@ HANDLE GetClipboardData(UINT uFormat)
     auto& c = Clip();
     if (!c.open)
         return nullptr;
+    if (uFormat == CF_BITMAP) {
+        if (c.hasPicture && !c.pictureHandle)
+            c.pictureHandle = vistrel::CreateBitmapHandle(c.picture);
+        return c.hasPicture ? c.pictureHandle : nullptr;
+    }
     auto it = c.blocks.find(uFormat);
-    return it == c.blocks.end() ? nullptr : it->second;
+    if (it != c.blocks.end())
+        return it->second;
+    if (uFormat == CF_DIB && c.hasPicture) {
+        if (!c.dibBlock)
+            c.dibBlock = GlobalFromBytes(vistrel::PixelsToDib(c.picture));
+        return c.dibBlock;
+    }
+    return nullptr;
 }
 
 BOOL IsClipboardFormatAvailable(UINT format)
 {
     auto& c = Clip();
-    if (format == CF_BITMAP)
-        return c.hasPicture;
+    if (format == CF_BITMAP || format == CF_DIB)
+        if (c.hasPicture)
+            return TRUE;
     return c.blocks.count(format) != 0;
 }
 
 int CountClipboardFormats()
 {
     auto& c = Clip();
-    return int(c.blocks.size()) + (c.hasPicture ? 1 : 0);
+    int n = int(c.blocks.size());
+    if (c.hasPicture)
+        n += c.blocks.count(CF_DIB) ? 1 : 2;
+    return n;
 }
 
 void vistrel::SetClipboardPicture(const PixelBuffer& pixels)
 {
-    auto& c = Clip();
-    c.picture = pixels;
-    c.hasPicture = !pixels.IsEmpty();
+    SetPicture(pixels);
+    Clip().blocks.erase(CF_DIB);
+}
+
+bool vistrel::DibToPixels(const uint8_t* data, size_t size, PixelBuffer& out)
+{
+    out = PixelBuffer();
+    if (!data || size < 40)
+        return false;
+    const uint64_t headerSize = Le32(data);
+    if (headerSize < 40 || headerSize > size)
+        return false;
+    const uint32_t bitCount = uint32_t(data[14]) | uint32_t(data[15]) << 8;
+    const uint32_t compression = Le32(data + 16);
+    uint64_t colours = Le32(data + 32);
+    if (colours == 0 && bitCount <= 8)
+        colours = uint64_t(1) << bitCount;
+    if (colours > 256)
+        return false;
+    // Three masks follow a plain 40-byte header for bit-field pictures.
+    uint64_t offset = headerSize + colours * 4 + (compression == 3 && headerSize == 40 ? 12 : 0);
+    if (offset > size || size > UINT32_MAX - 14)
+        return false;
+    // The BMP reader checks the rest once the block has its file header.
+    std::vector<uint8_t> file(14 + size);
+    file[0] = 'B';
+    file[1] = 'M';
+    const uint32_t fileSize = uint32_t(14 + size), bitsAt = uint32_t(14 + offset);
+    for (int i = 0; i < 4; ++i) {
+        file[2 + i] = uint8_t(fileSize >> (8 * i));
+        file[10 + i] = uint8_t(bitsAt >> (8 * i));
+    }
+    std::memcpy(file.data() + 14, data, size);
+    Gdiplus::DecodedImage image;
+    if (!Gdiplus::DecodeImage(file.data(), file.size(), image) || image.kind != Gdiplus::ImageFileKind::Bmp)
+        return false;
+    out = std::move(image.pixels);
+    return !out.IsEmpty();
+}
+
+std::vector<uint8_t> vistrel::PixelsToDib(const PixelBuffer& pixels)
+{
+    std::vector<uint8_t> file;
+    if (!Gdiplus::EncodeImage(Gdiplus::EncodeSource{pixels, false}, Gdiplus::ImageFileKind::Bmp, file) ||
+        file.size() <= 14)
+        return {};
+    return std::vector<uint8_t>(file.begin() + 14, file.end());
 }
 
 bool vistrel::GetClipboardPicture(PixelBuffer& out)
@@ -229,6 +344,9 @@ void COleDataSource::Empty()
     for (auto& [f, h] : m_cache)
         GlobalFree(h);
     m_cache.clear();
+    for (auto& [f, b] : m_bitmaps)
+        DeleteObject(b);
+    m_bitmaps.clear();
     m_delayed.clear();
 }
 
@@ -238,6 +356,21 @@ void COleDataSource::CacheGlobalData(CLIPFORMAT cfFormat, HGLOBAL hGlobal, LPFOR
     if (it != m_cache.end() && it->second != hGlobal)
         GlobalFree(it->second);
     m_cache[cfFormat] = hGlobal;
+}
+
+void COleDataSource::CacheData(CLIPFORMAT cfFormat, LPSTGMEDIUM lpStgMedium, LPFORMATETC)
+{
+    if (!lpStgMedium)
+        return;
+    if (lpStgMedium->tymed == TYMED_GDI) {
+        auto it = m_bitmaps.find(cfFormat);
+        if (it != m_bitmaps.end() && it->second != lpStgMedium->hBitmap)
+            DeleteObject(it->second);
+        m_bitmaps[cfFormat] = lpStgMedium->hBitmap;
+    } else if (lpStgMedium->tymed == TYMED_HGLOBAL) {
+        CacheGlobalData(cfFormat, lpStgMedium->hGlobal);
+    }
+    *lpStgMedium = STGMEDIUM{};
 }
 
 void COleDataSource::DelayRenderData(CLIPFORMAT cfFormat, LPFORMATETC)
@@ -262,6 +395,11 @@ void COleDataSource::SetClipboard()
     EmptyClipboard();
     for (auto& [f, h] : m_cache)
         SetClipboardData(f, CopyBlock(h));
+    for (auto& [f, b] : m_bitmaps) {
+        HBITMAP copy = vistrel::CreateBitmapHandle(vistrel::BitmapPixels(b), vistrel::BitmapBitsPixel(b));
+        if (copy && !SetClipboardData(f, copy))
+            DeleteObject(copy);
+    }
     for (CLIPFORMAT f : m_delayed) {
         FORMATETC fe;
         fe.cfFormat = f;
@@ -283,6 +421,42 @@ HGLOBAL COleDataObject::GetGlobalData(CLIPFORMAT cfFormat, LPFORMATETC) const
     if (!m_attached)
         return nullptr;
     auto& c = Clip();
-    auto it = c.blocks.find(cfFormat);
-    return it == c.blocks.end() ? nullptr : CopyBlock(it->second);
+    if (cfFormat == CF_BITMAP)
+        return nullptr;
+    bool wasOpen = c.open;
+    c.open = true;
+    HGLOBAL h = CopyBlock(static_cast<HGLOBAL>(GetClipboardData(cfFormat)));
+    c.open = wasOpen;
+    return h;
+}
+
+BOOL COleDataObject::GetData(CLIPFORMAT cfFormat, LPSTGMEDIUM lpStgMedium, LPFORMATETC) const
+{
+    if (!lpStgMedium)
+        return FALSE;
+    *lpStgMedium = STGMEDIUM{};
+    if (!m_attached)
+        return FALSE;
+    if (cfFormat == CF_BITMAP) {
+        vistrel::PixelBuffer pixels;
+        if (!vistrel::GetClipboardPicture(pixels))
+            return FALSE;
+        lpStgMedium->hBitmap = vistrel::CreateBitmapHandle(pixels);
+        lpStgMedium->tymed = lpStgMedium->hBitmap ? TYMED_GDI : TYMED_NULL;
+        return lpStgMedium->hBitmap != nullptr;
+    }
+    lpStgMedium->hGlobal = GetGlobalData(cfFormat);
+    lpStgMedium->tymed = lpStgMedium->hGlobal ? TYMED_HGLOBAL : TYMED_NULL;
+    return lpStgMedium->hGlobal != nullptr;
+}
+
+void ReleaseStgMedium(LPSTGMEDIUM pMedium)
+{
+    if (!pMedium)
+        return;
+    if (pMedium->tymed == TYMED_GDI)
+        DeleteObject(pMedium->hBitmap);
+    else if (pMedium->tymed == TYMED_HGLOBAL)
+        GlobalFree(pMedium->hGlobal);
+    *pMedium = STGMEDIUM{};
 }

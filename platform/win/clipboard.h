@@ -4,6 +4,7 @@
 
 #include "platform/afx/file.h"
 #include "platform/base/pixel_buffer.h"
+#include "platform/win/gdi_objects.h"
 #include "platform/win/wnd.h"
 
 #include <map>
@@ -40,9 +41,12 @@ UINT RegisterClipboardFormat(LPCTSTR lpszFormat);
 BOOL OpenClipboard(HWND hWndNewOwner);
 BOOL CloseClipboard();
 BOOL EmptyClipboard();
-// Global memory formats: the clipboard takes ownership of the block. CF_BITMAP takes a bitmap
-// handle, whose pixels the clipboard keeps (see vistrel::SetClipboardPicture).
+// Global memory formats: the clipboard takes ownership of the block. CF_BITMAP takes ownership of a
+// bitmap handle; CF_DIB of a global block holding a packed device-independent bitmap (header, colour
+// table, bits). Either one makes the other available too, converted on request. A CF_DIB block whose
+// header or sizes do not hold together is kept but offers no picture.
 HANDLE SetClipboardData(UINT uFormat, HANDLE hMem);
+// The clipboard's own block or bitmap handle (the caller must not free it), or null.
 HANDLE GetClipboardData(UINT uFormat);
 BOOL IsClipboardFormatAvailable(UINT format);
 int CountClipboardFormats();
@@ -51,6 +55,10 @@ namespace vistrel {
 // Pictures on the clipboard travel as pixels; the window layer's bitmaps convert to and from them.
 void SetClipboardPicture(const PixelBuffer& pixels);
 bool GetClipboardPicture(PixelBuffer& out);
+// A packed device-independent bitmap (as CF_DIB holds it) to pixels and back (24-bit, bottom-up).
+// Reading checks the header, colour table and bit sizes against the block's length.
+bool DibToPixels(const uint8_t* data, size_t size, PixelBuffer& out);
+std::vector<uint8_t> PixelsToDib(const PixelBuffer& pixels);
 } // namespace vistrel
 
 // A memory file over a global block, growing in steps (the block is rounded up to a whole number of
@@ -72,8 +80,20 @@ struct FORMATETC {
     DWORD tymed = 1; // TYMED_HGLOBAL
 };
 using LPFORMATETC = FORMATETC*;
+constexpr DWORD TYMED_NULL = 0;
 constexpr DWORD TYMED_HGLOBAL = 1;
 constexpr DWORD TYMED_GDI = 16;
+
+// A storage medium: a global block (TYMED_HGLOBAL) or a bitmap handle (TYMED_GDI).
+struct STGMEDIUM {
+    DWORD tymed = TYMED_NULL;
+    HBITMAP hBitmap = nullptr;
+    HGLOBAL hGlobal = nullptr;
+    void* pUnkForRelease = nullptr;
+};
+using LPSTGMEDIUM = STGMEDIUM*;
+// Frees what the medium holds and empties it.
+void ReleaseStgMedium(LPSTGMEDIUM pMedium);
 
 // Data offered for the clipboard: cached blocks, or formats rendered on request by OnRenderGlobalData.
 class COleDataSource : public CCmdTarget {
@@ -82,6 +102,8 @@ public:
     ~COleDataSource() override;
     // The source owns hGlobal from now on.
     void CacheGlobalData(CLIPFORMAT cfFormat, HGLOBAL hGlobal, LPFORMATETC lpFormatEtc = nullptr);
+    // The source owns the medium's block or bitmap from now on.
+    void CacheData(CLIPFORMAT cfFormat, LPSTGMEDIUM lpStgMedium, LPFORMATETC lpFormatEtc = nullptr);
     void DelayRenderData(CLIPFORMAT cfFormat, LPFORMATETC lpFormatEtc = nullptr);
     virtual BOOL OnRenderGlobalData(LPFORMATETC lpFormatEtc, HGLOBAL* phGlobal);
     // Hands this source to the clipboard, which owns it from then on (deleting it when the contents
@@ -91,6 +113,7 @@ public:
 
 private:
     std::map<CLIPFORMAT, HGLOBAL> m_cache;
+    std::map<CLIPFORMAT, HBITMAP> m_bitmaps;
     std::vector<CLIPFORMAT> m_delayed;
 };
 
@@ -102,6 +125,9 @@ public:
     BOOL IsDataAvailable(CLIPFORMAT cfFormat, LPFORMATETC lpFormatEtc = nullptr) const;
     // A copy of the format's block that the caller frees, or null.
     HGLOBAL GetGlobalData(CLIPFORMAT cfFormat, LPFORMATETC lpFormatEtc = nullptr) const;
+    // A copy of the format in the medium its kind needs (a bitmap handle for CF_BITMAP, a block
+    // otherwise), which the caller releases with ReleaseStgMedium; FALSE when not available.
+    BOOL GetData(CLIPFORMAT cfFormat, LPSTGMEDIUM lpStgMedium, LPFORMATETC lpFormatEtc = nullptr) const;
 
 private:
     bool m_attached = false;

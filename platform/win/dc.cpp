@@ -60,7 +60,7 @@ Stock& Stocks()
 }
 
 // Gives a Graphics over a context its surface and the context's mapping as the base transform.
-gp::Surface* ResolveDC(HDC hdc, gp::Matrix* base)
+gp::Surface* ResolveDC(HDC hdc, gp::Matrix* base, gp::Rect* deviceClip, bool* hasClip)
 {
     CDC* dc = CDC::FromHandle(hdc);
     if (!dc)
@@ -68,6 +68,10 @@ gp::Surface* ResolveDC(HDC hdc, gp::Matrix* base)
     float m[6];
     dc->GetMappingMatrix(m);
     *base = gp::Matrix(m[0], m[1], m[2], m[3], m[4], m[5]);
+    CRect clip;
+    *hasClip = dc->GetDeviceClip(clip);
+    if (*hasClip)
+        *deviceClip = gp::Rect(clip.left, clip.top, clip.Width(), clip.Height());
     return dc->GetSurface();
 }
 
@@ -509,6 +513,15 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
     pSrcDC->LPtoDP(&sp);
     CSize sz(nWidth, nHeight);
     LPtoDP(&sz);
+    if (m_hasClip && sz.cx > 0 && sz.cy > 0) {
+        // Only the part of the destination inside the clip changes; the source moves with it.
+        CRect d(dp, sz), visible;
+        if (!visible.IntersectRect(d, m_clip))
+            return TRUE;
+        sp.Offset(visible.left - d.left, visible.top - d.top);
+        dp = visible.TopLeft();
+        sz = visible.Size();
+    }
     gp::BlitMode mode;
     switch (dwRop) {
     case SRCCOPY:

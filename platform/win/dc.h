@@ -212,6 +212,12 @@ public:
         return IntersectClipRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
     }
     int GetClipBox(LPRECT lpRect) const;
+    // The clip as a device rectangle; false when the context does not clip.
+    bool GetDeviceClip(CRect& rect) const
+    {
+        rect = m_clip;
+        return m_hasClip;
+    }
     void SelectClipRgnNull();
 
     // Mapping: device = (logical - windowOrg) * viewportExt / windowExt + viewportOrg.

@@ -1,8 +1,10 @@
 #include "platform/win/dialog.h"
 
 #include "platform/base/number_text.h"
+#include "platform/win/dc.h"
 #include "platform/win/window_backend.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <charconv>
@@ -38,13 +40,28 @@ const DialogTemplate* FindDialogTemplate(UINT id)
     return it == Templates().end() ? nullptr : it->second;
 }
 
-CSize DialogBaseUnits(const std::string&, int pointSize)
+CSize DialogBaseUnits(const std::string& fontName, int pointSize)
 {
-    // FIXME: measure the dialog font once fonts are available; these are the metrics of the classic
-    // 8-point dialog font (6 x 13) scaled with the point size at 96 pixels per inch.
     if (pointSize <= 0)
         pointSize = 8;
-    return CSize((pointSize * 6 + 4) / 8, (pointSize * 13 + 4) / 8);
+    // Measured once per font: the average width of the 52 letters, rounded, and the font's cell height,
+    // on a screen information context.
+    static auto* cache = new std::map<std::pair<std::string, int>, CSize>;
+    auto key = std::make_pair(fontName, pointSize);
+    if (auto it = cache->find(key); it != cache->end())
+        return it->second;
+    CDC dc;
+    CFont font;
+    font.CreatePointFont(pointSize * 10, fontName.c_str(), &dc);
+    CFont* old = dc.SelectObject(&font);
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    CSize extent = dc.GetTextExtent(kLetters, 52);
+    TEXTMETRIC tm;
+    dc.GetTextMetrics(&tm);
+    dc.SelectObject(old);
+    CSize units(std::max(1, int((extent.cx / 26 + 1) / 2)), std::max(1, int(tm.tmHeight)));
+    (*cache)[key] = units;
+    return units;
 }
 
 } // namespace vistrel

@@ -1,3 +1,4 @@
+#include "platform/win/dc.h"
 #include "platform/win/dialog.h"
 
 #include "win_test_support.h"
@@ -72,7 +73,9 @@ TEST_F(WinTest, ModalDialogFromTemplateExchangesDataThroughTheHook)
         CRect r;
         d.GetDlgItem(IDC_COUNT)->GetWindowRect(&r);
         d.ScreenToClient(&r);
-        EXPECT_EQ(r, CRect(75, 8, 135, 27)); // 50,5,40,12 units at 6 x 13 base units
+        // 50,5,40,12 units: x by the average character width / 4, y by the height / 8.
+        CSize u = vistrel::DialogBaseUnits("MS Sans Serif", 8);
+        EXPECT_EQ(r, CRect(50 * u.cx / 4, 5 * u.cy / 8, 90 * u.cx / 4, 17 * u.cy / 8));
         d.SetDlgItemText(IDC_COUNT, " 7 ");
         d.SetDlgItemText(IDC_WIDTH, "2.25");
         d.SetDlgItemText(IDC_NAME, "oval");
@@ -89,6 +92,27 @@ TEST_F(WinTest, ModalDialogFromTemplateExchangesDataThroughTheHook)
     EXPECT_EQ(dlg.m_side, 0);
     EXPECT_TRUE(backend->MessageBoxLog().empty());
     EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+TEST_F(WinTest, DialogUnitsComeFromTheMeasuredDialogFont)
+{
+    for (auto [face, points] :
+         std::vector<std::pair<const char*, int>>{{"MS Sans Serif", 8}, {"Arial", 9}, {"Arial", 20}}) {
+        // Measured as the class library does: the rounded average width of the 52 letters and the
+        // font's cell height.
+        CDC dc;
+        CFont font;
+        font.CreatePointFont(points * 10, face, &dc);
+        dc.SelectObject(&font);
+        CSize letters = dc.GetTextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52);
+        TEXTMETRIC tm;
+        dc.GetTextMetrics(&tm);
+        CSize u = vistrel::DialogBaseUnits(face, points);
+        EXPECT_EQ(u, CSize((letters.cx / 26 + 1) / 2, tm.tmHeight)) << face << points;
+        EXPECT_GT(u.cx, 2) << face << points;
+    }
+    EXPECT_GT(vistrel::DialogBaseUnits("Arial", 20).cx, vistrel::DialogBaseUnits("Arial", 9).cx);
+    EXPECT_EQ(vistrel::DialogBaseUnits("Arial", 0), vistrel::DialogBaseUnits("Arial", 8));
 }
 
 TEST_F(WinTest, DataExchangeStopsAtTheFirstBadFieldAndFocusesIt)

@@ -84,6 +84,17 @@ void CKanvoDoc::AddObject(CBaseObj* shape)
     shape->SetDocument(this);
 }
 
+void CKanvoDoc::RemoveObject(CBaseObj* shape)
+{
+    if (!shape)
+        return;
+    if (POSITION at = m_objects.Find(shape))
+        m_objects.RemoveAt(at);
+    if (IKanvoView* view = GetView())
+        view->Deselect(shape);
+    SetModifiedFlag();
+}
+
 void CKanvoDoc::AddGuideline(CGuidelineObj* guideline)
 {
     if (!guideline)

@@ -29,7 +29,8 @@ public:
     CBaseObj* FindObjectByIdDeep(int id) override;
 
     // Adds a shape at the place of its z value (a new one gets the next value) and owns it.
-    void AddObject(CBaseObj* shape);
+    void AddObject(CBaseObj* shape) override;
+    void RemoveObject(CBaseObj* shape) override;
     void AddGuideline(CGuidelineObj* guideline);
 
     Gdiplus::PointF SnapToGuidelines(float x, float y) override;

@@ -7,7 +7,10 @@ IMPLEMENT_DYNCREATE(CKanvoView, CScrollView)
 
 CKanvoView::CKanvoView() = default;
 
-CKanvoView::~CKanvoView() = default;
+CKanvoView::~CKanvoView()
+{
+    ClearDragGuidelines();
+}
 
 CKanvoDoc* CKanvoView::GetKanvoDocument() const
 {

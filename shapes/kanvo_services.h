@@ -42,6 +42,30 @@ public:
     // Client rectangle and scroll position, for lines drawn across the visible part of the page.
     virtual CRect GetViewClientRect() const = 0;
     virtual CPoint GetViewScrollPosition() const = 0;
+
+    // The selection. Its head is the first selected shape; two or more selected shapes are held
+    // by one multiple selection that stands in the document's list instead of them.
+    // Selects a shape (bit 0x1); without add the selection present before is cleared first.
+    virtual void Select(CBaseObj* shape, BOOL add) = 0;
+    // Drops one shape from the selection and clears its selection bit; no repaint.
+    virtual void Deselect(CBaseObj* shape) = 0;
+    // Clears the whole selection (a multiple selection is dissolved) and repaints.
+    virtual void DeselectAll() = 0;
+    // As DeselectAll without repainting.
+    virtual void ReleaseSelection() = 0;
+    virtual BOOL IsSelected(CBaseObj* shape) = 0;
+    // Gathers two or more selected shapes into one multiple selection; adopt takes the first
+    // shape's rotation and centre for the new frame.
+    virtual void BuildMultiSelection(BOOL adoptRotation) = 0;
+    // Wraps one or more selected shapes into a new multiple selection, choosing no anchor.
+    virtual void RebuildMultiSelection() = 0;
+    // The selection list as it stands, head first.
+    virtual std::vector<CBaseObj*> GetSelection() = 0;
+    // Empties the selection list without touching the shapes in it (they may be gone already,
+    // as when an undo step replaces every shape).
+    virtual void ClearSelectionList() = 0;
+    // An empty rectangle at the page point of client (10, 10): where pasted objects go.
+    virtual CRect GetPasteRect() = 0;
 };
 
 // Document services that shapes call. The drawing document implements them.
@@ -54,6 +78,10 @@ public:
 
     // Top-level shapes in z order.
     virtual std::vector<CBaseObj*> GetShapeList() = 0;
+    // Adds a shape at the place of its z value (a new one gets the next value); the document owns it.
+    virtual void AddObject(CBaseObj* shape) = 0;
+    // Takes a shape out of the list without deleting it, and out of the view's selection.
+    virtual void RemoveObject(CBaseObj* shape) = 0;
     // A shape by object id, looking into groups; never a group itself.
     virtual CBaseObj* FindObjectByIdDeep(int id) = 0;
 

@@ -1,0 +1,294 @@
+// The view's selection: selecting and unselecting shapes, gathering two or more selected shapes
+// into one multiple selection, the hit searches over the document's shape list, the selected and
+// dragged guidelines, and the small selection queries behind the automation methods.
+//
+// The selection operations change the list they walk (dissolving a multiple selection takes it
+// out of the document, which drops it from the selection), so each walks a copy.
+
+#include "document/guideline_obj.h"
+#include "document/kanvo_doc.h"
+#include "editor/kanvo_view.h"
+#include "shapes/base_obj.h"
+
+#include <vector>
+
+namespace {
+
+constexpr UINT kDeleteGuidelineStep = 51522;
+constexpr UINT kCtrlHeld = 0x0008;
+
+std::vector<CBaseObj*> CopyOf(const CTypedPtrList<CObList, CBaseObj*>& list)
+{
+    std::vector<CBaseObj*> copy;
+    copy.reserve(size_t(list.GetCount()));
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        copy.push_back(list.GetNext(pos));
+    return copy;
+}
+
+} // namespace
+
+void CKanvoView::ClientToLogical(CPoint* point)
+{
+    if (!point)
+        return;
+    const CPoint scroll = GetScrollPosition();
+    point->Offset(scroll.x, scroll.y);
+}
+
+void CKanvoView::ClientToLogicalRect(CRect* rect)
+{
+    if (!rect)
+        return;
+    const CPoint scroll = GetScrollPosition();
+    rect->OffsetRect(scroll.x, scroll.y);
+}
+
+BOOL CKanvoView::IsSelected(CBaseObj* shape)
+{
+    return shape && Selection.Find(shape) != nullptr;
+}
+
+std::vector<CBaseObj*> CKanvoView::GetSelection()
+{
+    return CopyOf(Selection);
+}
+
+void CKanvoView::ClearSelectionList()
+{
+    Selection.RemoveAll();
+}
+
+void CKanvoView::UnselectListed(bool repaint)
+{
+    for (CBaseObj* shape : CopyOf(Selection)) {
+        if (!Selection.Find(shape))
+            continue;
+        if (shape->TypeCode == TYPE_MULSEL) {
+            // FIXME: dissolve the multiple selection once it exists.
+            shape->SetSelectBits(SELECT_SELECTED, FALSE);
+        } else {
+            shape->SetSelectBits(SELECT_SELECTED, FALSE);
+        }
+        if (repaint)
+            shape->InvalidateOffset(0, 0);
+    }
+    Selection.RemoveAll();
+}
+
+void CKanvoView::Select(CBaseObj* shape, BOOL add)
+{
+    if (!shape || IsSelected(shape))
+        return;
+    if (!add)
+        UnselectListed(true);
+    shape->SetSelectBits(SELECT_SELECTED, TRUE);
+    shape->InvalidateOffset(0, 0);
+    Selection.AddTail(shape);
+}
+
+void CKanvoView::Deselect(CBaseObj* shape)
+{
+    POSITION at = shape ? Selection.Find(shape) : nullptr;
+    if (!at)
+        return;
+    Selection.RemoveAt(at);
+    shape->SetSelectBits(SELECT_SELECTED, FALSE);
+}
+
+void CKanvoView::DeselectAll()
+{
+    // FIXME: ends in-place text editing first once the text editor exists.
+    UnselectListed(true);
+}
+
+void CKanvoView::ReleaseSelection()
+{
+    UnselectListed(false);
+}
+
+void CKanvoView::BuildMultiSelection(BOOL adoptRotation)
+{
+    if (Selection.GetCount() < 2)
+        return;
+    GatherSelection(adoptRotation, true);
+}
+
+void CKanvoView::RebuildMultiSelection()
+{
+    if (Selection.IsEmpty())
+        return;
+    GatherSelection(FALSE, false);
+}
+
+void CKanvoView::GatherSelection(BOOL, bool)
+{
+    // FIXME: gathers the selection into a multiple selection once it exists.
+}
+
+void CKanvoView::SwitchSelectionFocus()
+{
+    // FIXME: passes the anchor of a selected multiple selection on once it exists.
+}
+
+CBaseObj* CKanvoView::ShapeAt(CPoint p)
+{
+    CKanvoDoc* doc = GetKanvoDocument();
+    if (!doc)
+        return nullptr;
+    const std::vector<CBaseObj*> shapes = doc->GetShapeList();
+    for (auto it = shapes.rbegin(); it != shapes.rend(); ++it)
+        if ((*it)->HitTest(p.x, p.y))
+            return *it;
+    return nullptr;
+}
+
+CBaseObj* CKanvoView::FindConnectionPointAt(Gdiplus::PointF* pt)
+{
+    CKanvoDoc* doc = GetKanvoDocument();
+    if (!doc || !pt)
+        return nullptr;
+    for (CBaseObj* shape : doc->GetShapeList()) {
+        if (!(shape->TypeCode & TYPE_CONNECT_TARGET))
+            continue;
+        if (shape->TypeCode == TYPE_PACK) {
+            // FIXME: asks the group's members once groups exist.
+            continue;
+        }
+        if (shape->HitTestConnectPoint(pt) >= 0)
+            return shape;
+    }
+    return nullptr;
+}
+
+void CKanvoView::ClickSelect(UINT flags, int x, int y)
+{
+    CBaseObj* shape = ShapeAt(CPoint(x, y));
+    if (!shape) {
+        DeselectAll();
+        return;
+    }
+    if (IsSelected(shape))
+        return;
+    if ((flags & kCtrlHeld) && !Selection.IsEmpty()) {
+        Select(shape, TRUE);
+        BuildMultiSelection(TRUE);
+        return;
+    }
+    Select(shape, FALSE);
+}
+
+void CKanvoView::SelectInRect(const CRect& clientRect)
+{
+    CKanvoDoc* doc = GetKanvoDocument();
+    if (!doc)
+        return;
+    CRect r = clientRect;
+    ClientToLogicalRect(&r);
+    for (CBaseObj* shape : doc->GetShapeList())
+        if (shape->IsInsideRect(r.left, r.top, r.right, r.bottom))
+            Select(shape, TRUE);
+    BuildMultiSelection(FALSE);
+}
+
+CRect CKanvoView::GetPasteRect()
+{
+    CRect r(10, 10, 10, 10);
+    ClientToLogicalRect(&r);
+    return r;
+}
+
+CGuidelineObj* CKanvoView::GuidelineAt(Gdiplus::PointF p)
+{
+    CKanvoDoc* doc = GetKanvoDocument();
+    if (!doc || ActionState != 0 || !doc->m_PageInfo.bShowGuideline)
+        return nullptr;
+    CObList& guidelines = doc->GetGuidelines();
+    for (POSITION pos = guidelines.GetHeadPosition(); pos;)
+        if (auto* g = dynamic_cast<CGuidelineObj*>(guidelines.GetNext(pos)))
+            if (g->HitTest(p.X, p.Y))
+                return g;
+    return nullptr;
+}
+
+void CKanvoView::ClearSelectedGuidelines()
+{
+    for (POSITION pos = SelectedGuidelines.GetHeadPosition(); pos;)
+        SelectedGuidelines.GetNext(pos)->SetSelected(FALSE);
+    SelectedGuidelines.RemoveAll();
+}
+
+void CKanvoView::ClearDragGuidelines()
+{
+    for (POSITION pos = DragGuidelines.GetHeadPosition(); pos;)
+        delete DragGuidelines.GetNext(pos);
+    DragGuidelines.RemoveAll();
+}
+
+void CKanvoView::DrawGuidelineList(Gdiplus::Graphics* graphics, int which)
+{
+    if (!graphics)
+        return;
+    if (which == 1) {
+        CKanvoDoc* doc = GetKanvoDocument();
+        if (!doc)
+            return;
+        CObList& guidelines = doc->GetGuidelines();
+        for (POSITION pos = guidelines.GetHeadPosition(); pos;)
+            if (auto* g = dynamic_cast<CGuidelineObj*>(guidelines.GetNext(pos)))
+                g->DrawGuideline(graphics);
+        return;
+    }
+    CTypedPtrList<CObList, CGuidelineObj*>* list = which == 2   ? &SelectedGuidelines
+                                                   : which == 3 ? &DragGuidelines
+                                                                : nullptr;
+    if (!list)
+        return;
+    for (POSITION pos = list->GetHeadPosition(); pos;)
+        list->GetNext(pos)->DrawGuideline(graphics);
+}
+
+void CKanvoView::DeleteSelectedGuidelines()
+{
+    CKanvoDoc* doc = GetKanvoDocument();
+    if (!doc || EditMode == 4 || SelectedGuidelines.IsEmpty())
+        return;
+    CObList& guidelines = doc->GetGuidelines();
+    for (POSITION pos = SelectedGuidelines.GetHeadPosition(); pos;) {
+        CGuidelineObj* g = SelectedGuidelines.GetNext(pos);
+        // A guideline that is no longer in the document's list is not ours to delete.
+        if (POSITION at = guidelines.Find(g)) {
+            guidelines.RemoveAt(at);
+            delete g;
+        }
+        doc->SetModifiedFlag();
+    }
+    SelectedGuidelines.RemoveAll();
+    doc->AddActionById(kDeleteGuidelineStep);
+    if (m_hWnd)
+        Invalidate(FALSE);
+}
+
+long CKanvoView::GetSelectedTypeId()
+{
+    return Selection.IsEmpty() ? -1 : Selection.GetHead()->GetTypeID();
+}
+
+long CKanvoView::GetSelectedId()
+{
+    return Selection.IsEmpty() ? -1 : Selection.GetHead()->ObjectId;
+}
+
+void CKanvoView::SetShapeTemplateInfo(long id, const CString& info)
+{
+    CKanvoDoc* doc = GetKanvoDocument();
+    if (CBaseObj* shape = doc ? doc->FindObjectById(int(id)) : nullptr)
+        shape->TemplateInfo = info;
+}
+
+CString CKanvoView::GetShapeTemplateInfo(long id)
+{
+    CKanvoDoc* doc = GetKanvoDocument();
+    CBaseObj* shape = doc ? doc->FindObjectById(int(id)) : nullptr;
+    return shape ? shape->TemplateInfo : CString();
+}

@@ -76,3 +76,28 @@ function(vistrel_bench name source)
   add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.01)
   set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS bench)
 endfunction()
+
+# vistrel_embed_pictures(TARGET DIR): compiles every DIR/*.png into TARGET as a byte array, registered
+# at start-up under its file name without the extension (vistrel::LoadEmbeddedPicture). A static
+# library passes the pictures on as an object file of their own, so that linking keeps them.
+function(vistrel_embed_pictures target dir)
+  file(GLOB pictures CONFIGURE_DEPENDS ${dir}/*.png)
+  if(NOT pictures)
+    return()
+  endif()
+  list(SORT pictures)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_pictures.cpp)
+  add_custom_command(OUTPUT ${out}
+                     COMMAND ${CMAKE_COMMAND} "-DOUT=${out}" "-DPICTURES=${pictures}"
+                             -P ${CMAKE_SOURCE_DIR}/cmake/embed_pictures.cmake
+                     DEPENDS ${pictures} ${CMAKE_SOURCE_DIR}/cmake/embed_pictures.cmake
+                     COMMENT "Embedding the pictures of ${target}" VERBATIM)
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "STATIC_LIBRARY")
+    add_library(${target}_pictures OBJECT ${out})
+    target_include_directories(${target}_pictures PRIVATE ${CMAKE_SOURCE_DIR})
+    target_sources(${target} INTERFACE $<TARGET_OBJECTS:${target}_pictures>)
+  else()
+    target_sources(${target} PRIVATE ${out})
+  endif()
+endfunction()

@@ -1,5 +1,6 @@
 #include "platform/win/cursor.h"
 
+#include "platform/win/resources.h"
 #include "platform/win/window_backend.h"
 
 #include <map>
@@ -38,7 +39,9 @@ HCURSOR LoadCursor(void* hInstance, LPCTSTR lpCursorName)
         return slot.get();
     }
     auto it = ResourceCursors().find(id);
-    return it == ResourceCursors().end() ? nullptr : it->second.get();
+    if (it != ResourceCursors().end())
+        return it->second.get();
+    return vistrel::FindCursorResource(id);
 }
 
 HCURSOR vistrel::RegisterCursorResource(int id, PixelBuffer picture, POINT hotSpot)

@@ -139,6 +139,8 @@ public:
     BOOL CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits);
     // A bitmap holding a copy of the pixels (32-bit).
     BOOL CreateFromPixels(const vistrel::PixelBuffer& pixels);
+    // The bitmap resource of that id (see platform/win/resources.h).
+    BOOL LoadBitmap(UINT nIDResource);
     int GetBitmap(BITMAP* pBitMap) const;
     CSize GetBitmapDimension() const;
     BOOL Attach(HBITMAP h);

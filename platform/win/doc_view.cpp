@@ -1,5 +1,7 @@
 #include "platform/win/doc_view.h"
 
+#include "platform/win/printing.h"
+
 #include "platform/win/cursor.h"
 #include "platform/win/dc.h"
 #include "platform/win/win_app.h"
@@ -157,7 +159,12 @@ int CView::OnCreate(LPCREATESTRUCT lpcs)
     return 0;
 }
 
-void CView::OnPrepareDC(CDC*, CPrintInfo*) {}
+void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo)
+{
+    // A job that does not know its length prints one page.
+    if (pInfo)
+        pInfo->m_bContinuePrinting = pInfo->GetMaxPage() != 0xFFFF || pInfo->m_nCurPage == 1;
+}
 
 void CView::OnPaint()
 {

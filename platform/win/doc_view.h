@@ -83,6 +83,25 @@ public:
     virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
     virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
 
+    // The print framework (print_preview.cpp). A print job: OnPreparePrinting (whose default shows the
+    // print dialog through DoPreparePrinting), OnBeginPrinting, then for each page OnPrepareDC and, while
+    // m_bContinuePrinting holds, OnPrint (default OnDraw), and OnEndPrinting.
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    // Ends a preview: OnEndPrinting, the frame as before the preview, the state deleted.
+    virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, class CPreviewView* pView);
+    // The standard Print and Print Preview commands (ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW) for message maps.
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    // Shows the preview in place of the frame's pane with the dialog bar nIDResource; FALSE, with the
+    // frame unchanged, when the bar, the view or the print preparation fails. The state is the caller's
+    // until the preview has started, then the preview's.
+    BOOL DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeClass* pPreviewViewClass,
+                        class CPrintPreviewState* pState);
+
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void PostNcDestroy() override { delete this; }

@@ -1,6 +1,10 @@
 #include "platform/win/printing.h"
 
 #include "platform/gfx/surface.h"
+#include "platform/win/window_backend.h"
+
+#include <algorithm>
+#include <cmath>
 
 DEVMODE& vistrel::DefaultPrinter()
 {
@@ -34,13 +38,52 @@ bool vistrel::PaperSizeHundredths(short paper, CSize& size)
     }
 }
 
+CPrintDialog::CPrintDialog(BOOL, DWORD dwFlags, CWnd* pParentWnd) : m_pParent(pParentWnd)
+{
+    m_pd.Flags = dwFlags;
+}
+
+INT_PTR CPrintDialog::DoModal()
+{
+    if (CWnd::GetCapture())
+        ReleaseCapture();
+    vistrel::PrintDialogRequest r;
+    r.minPage = m_pd.nMinPage;
+    r.maxPage = m_pd.nMaxPage;
+    r.fromPage = m_pd.nFromPage;
+    r.toPage = m_pd.nToPage;
+    if (!vistrel::Backend().PrintDialog(m_pParent, r))
+        return IDCANCEL;
+    // A range outside the document's pages is brought inside it.
+    UINT from = std::clamp(r.fromPage, r.minPage, std::max(r.minPage, r.maxPage));
+    UINT to = std::clamp(r.toPage, from, std::max(from, r.maxPage));
+    m_pd.nFromPage = WORD(from);
+    m_pd.nToPage = WORD(to);
+    m_pd.Flags = r.allPages ? (m_pd.Flags & ~PD_PAGENUMS) : (m_pd.Flags | PD_PAGENUMS);
+    m_output = r.outputPath;
+    return IDOK;
+}
+
+CPrintInfo::CPrintInfo() : m_pPD(new CPrintDialog(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIESANDCOLLATE | PD_NOSELECTION))
+{
+    m_pPD->m_pd.nMinPage = 1;
+    m_pPD->m_pd.nMaxPage = 0xFFFF;
+}
+
+CPrintInfo::~CPrintInfo()
+{
+    delete m_pPD;
+}
+
 CPrinterDC::CPrinterDC()
 {
     m_bPrinting = TRUE;
     m_dpiX = m_dpiY = 72;
     const DEVMODE& dm = vistrel::DefaultPrinter();
     CSize h;
-    if (!vistrel::PaperSizeHundredths(dm.dmPaperSize, h))
+    if (dm.dmPaperSize == 0 && dm.dmPaperWidth > 0 && dm.dmPaperLength > 0)
+        h = CSize(int(std::lround(dm.dmPaperWidth / 2.54)), int(std::lround(dm.dmPaperLength / 2.54)));
+    else if (!vistrel::PaperSizeHundredths(dm.dmPaperSize, h))
         vistrel::PaperSizeHundredths(DMPAPER_A4, h);
     m_page = CSize((h.cx * 72 + 50) / 100, (h.cy * 72 + 50) / 100);
     if (dm.dmOrientation == DMORIENT_LANDSCAPE)

@@ -30,6 +30,16 @@ struct FileDialogRequest {
     DWORD flags = 0;
 };
 
+// The print dialog: the page range asked for and the file the printer writes (headless and PDF printing).
+struct PrintDialogRequest {
+    UINT minPage = 1;
+    UINT maxPage = 0xFFFF;
+    UINT fromPage = 1; // the chosen range on OK
+    UINT toPage = 0xFFFF;
+    bool allPages = true;
+    std::string outputPath;
+};
+
 struct ColorDialogRequest {
     COLORREF color = 0; // initial colour; the chosen colour on OK
     COLORREF customColors[16] = {};
@@ -73,6 +83,8 @@ public:
     virtual void DialogReady(CDialog* dialog) = 0;
     virtual bool FileDialog(CWnd* owner, FileDialogRequest& request) = 0;
     virtual bool ColorDialog(CWnd* owner, ColorDialogRequest& request) = 0;
+    // The print dialog; without an answer of its own a backend cancels it.
+    virtual bool PrintDialog(CWnd*, PrintDialogRequest&) { return false; }
     // Shows a popup menu at a screen point and returns the chosen command id, 0 for none.
     virtual UINT TrackPopupMenu(CWnd* owner, const std::vector<PopupMenuItem>& items, POINT screen) = 0;
 };

@@ -133,6 +133,11 @@ PixelBuffer HeadlessBackend::Snapshot(CWnd* w) const
     return it == surfaces_.end() ? PixelBuffer() : it->second->ReadPixels();
 }
 
+bool HeadlessBackend::PrintDialog(CWnd*, PrintDialogRequest& request)
+{
+    return onPrintDialog ? onPrintDialog(request) : false;
+}
+
 void HeadlessBackend::Reset()
 {
     log_.clear();
@@ -140,6 +145,7 @@ void HeadlessBackend::Reset()
     onDialog = nullptr;
     onFileDialog = nullptr;
     onColorDialog = nullptr;
+    onPrintDialog = nullptr;
     onPopupMenu = nullptr;
     ResetInputState();
 }

@@ -43,6 +43,7 @@ public:
     void DialogReady(CDialog* dialog) override;
     bool FileDialog(CWnd* owner, FileDialogRequest& request) override;
     bool ColorDialog(CWnd* owner, ColorDialogRequest& request) override;
+    bool PrintDialog(CWnd* owner, PrintDialogRequest& request) override;
     UINT TrackPopupMenu(CWnd* owner, const std::vector<PopupMenuItem>& items, POINT screen) override;
     void CursorChanged(HCURSOR c) override { cursor_ = c; }
     void WindowDestroyed(CWnd* w) override;
@@ -53,12 +54,13 @@ public:
     HCURSOR LastCursor() const { return cursor_; }
 
     // Answer hooks. Without a hook: message boxes answer their first button (IDOK, IDYES, ...), dialogs
-    // are cancelled, file and colour dialogs cancelled, popup menus choose nothing. A dialog hook runs once
+    // are cancelled, file, colour and print dialogs cancelled, popup menus choose nothing. A dialog hook runs once
     // the dialog is initialised; it may fill controls and press a button (EndDialog or a click).
     std::function<int(const MessageBoxRecord&)> onMessageBox;
     std::function<void(CDialog&)> onDialog;
     std::function<bool(FileDialogRequest&)> onFileDialog;
     std::function<bool(ColorDialogRequest&)> onColorDialog;
+    std::function<bool(PrintDialogRequest&)> onPrintDialog;
     std::function<UINT(const std::vector<PopupMenuItem>&, POINT)> onPopupMenu;
 
     const std::vector<MessageBoxRecord>& MessageBoxLog() const { return log_; }

@@ -3,6 +3,7 @@
 #include "platform/win/doc_view.h"
 #include "shapes/ctrl_pt.h"
 #include "shapes/frame_math.h"
+#include "shapes/pack_obj.h"
 #include "shapes/pen_factory.h"
 
 #include <cmath>
@@ -326,10 +327,14 @@ CBaseObj* CBaseObj::FindConnectionTarget(int end, PointF* pt, BOOL connect)
         int index = -1;
         CBaseObj* target = shape;
         if (shape->TypeCode == TYPE_PACK) {
-            // FIXME: groups answer through FindMemberConnectPoint once groups exist.
-            continue;
+            // A group names the member whose connection point lies there.
+            auto* pack = dynamic_cast<CPackObj*>(shape);
+            target = pack ? pack->FindMemberConnectPoint(pt, &index) : nullptr;
+            if (!target)
+                continue;
+        } else {
+            index = shape->HitTestConnectPoint(pt);
         }
-        index = shape->HitTestConnectPoint(pt);
         if (index < 0)
             continue;
         if (connect) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 using Gdiplus::PointF;
@@ -222,4 +223,79 @@ TEST(PackObj, StylesReachMembersAndReadFromTheFirst)
     g.SetColors(0xFF112233, 0, 0, 0, 0, 0);
     EXPECT_EQ(a->LineInfo.Color & 0xFFFFFF, 0x112233u);
     EXPECT_EQ(g.LineInfo.Color & 0xFFFFFF, 0x112233u);
+}
+
+namespace {
+
+// A member that records how it is drawn.
+class DrawnBox : public CExtendObj {
+public:
+    DrawnBox(std::vector<std::string>* log, const char* name, bool shadow) : Log(log), Name(name)
+    {
+        ShadowInfo.FillMode = shadow ? 1 : 0;
+    }
+    void Draw(CDC*) override { Log->push_back(Name + " draw"); }
+    void DrawBody(CDC*) override { Log->push_back(Name + " body"); }
+    void DrawShadow(CDC*) override { Log->push_back(Name + " shadow"); }
+    std::vector<std::string>* Log;
+    std::string Name;
+};
+
+} // namespace
+
+TEST(PackObj, DrawingGoesThroughTheMembersInOrder)
+{
+    std::vector<std::string> log;
+    CPackObj g;
+    auto* inner = new CPackObj;
+    inner->AppendMember(new DrawnBox(&log, "c", true));
+    g.AppendMember(new DrawnBox(&log, "a", true));
+    g.AppendMember(new DrawnBox(&log, "b", false));
+    g.AppendMember(inner);
+    g.ShadowInfo.FillMode = 0;
+    g.DrawPlain(nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"a shadow", "a body", "b body", "c shadow", "c body"}));
+    log.clear();
+    g.Draw(nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"a draw", "b draw", "c draw"}));
+}
+
+TEST(PackObj, OrderAndSelectionReachMembers)
+{
+    CPackObj g;
+    CBaseObj* a = Box(0, 0, 10, 10, 0);
+    CBaseObj* b = Box(0, 0, 10, 10, 3);
+    g.AppendMember(a);
+    g.AppendMember(b);
+    g.ZValue = 0;
+    g.ShiftOrder(-2); // no floor for the group itself
+    EXPECT_EQ(g.ZValue, -2);
+    EXPECT_EQ(b->ZValue, 1);
+    float counter = 10;
+    g.AssignOrder(&counter);
+    EXPECT_EQ(g.ZValue, 10);
+    EXPECT_EQ(a->ZValue, 11);
+    EXPECT_EQ(b->ZValue, 12);
+    EXPECT_EQ(counter, 13);
+
+    g.SetSelectBits(SELECT_SELECTED, TRUE);
+    EXPECT_EQ(a->SelectState, 0u);
+    g.SetSelectBits(SELECT_MULSEL_MEMBER, TRUE);
+    EXPECT_EQ(a->SelectState, DWORD(SELECT_MULSEL_MEMBER));
+    g.SetSelectBits(SELECT_MULSEL_MEMBER, FALSE);
+    EXPECT_EQ(b->SelectState, 0u);
+}
+
+TEST(PackObj, ItemCountTakesLabels)
+{
+    CPackObj g;
+    for (int i = 0; i < 9; ++i)
+        g.AppendMember(Box(0, 0, 10, 10));
+    CBaseObj* labelled = Box(0, 0, 10, 10);
+    g.AppendMember(labelled);
+    g.CountItems();
+    EXPECT_EQ(g.ItemCount, 10);
+    labelled->Labels.AddTail(Box(0, 0, 5, 5));
+    g.CountItems();
+    EXPECT_EQ(g.ItemCount, 11);
 }

@@ -5,6 +5,7 @@
 #include "shapes/frame_math.h"
 #include "shapes/pack_obj.h"
 #include "shapes/pen_factory.h"
+#include "shapes/text_obj.h"
 
 #include <cmath>
 
@@ -888,7 +889,6 @@ void CBaseObj::UnrotatedDelta(PointF* p1, PointF* p2, float* dx, float* dy)
 
 bool CBaseObj::LabelHasText(CBaseObj* label)
 {
-    // FIXME: labels are text objects; ask for their text once text objects exist. Until then a
-    // label counts as showing text.
-    return label != nullptr;
+    auto* text = dynamic_cast<CTextObj*>(label);
+    return text && !text->Text.IsEmpty();
 }

@@ -3,6 +3,7 @@
 #include "shapes/base_obj.h"
 #include "shapes/ctrl_pt.h"
 #include "shapes/shape_xml.h"
+#include "shapes/text_obj.h"
 
 #include <cstring>
 
@@ -132,24 +133,19 @@ void CBaseObj::ReadXmlLabel(CXmlNavigator& nav)
         const CString type = nav.GetCurrentAttribute("type");
         const int id = ToInt(nav.GetCurrentAttribute("guid"));
         if (type.CompareNoCase("Text") == 0) {
-            // Labels are text objects, made by class name so that this layer needs no text code.
-            CObject* made = CRuntimeClass::CreateObject("CTextObj");
-            auto* label = dynamic_cast<CBaseObj*>(made);
-            if (label) {
-                label->SetDocument(Document);
-                label->ObjectId = id;
-                NoteLoadedId(id);
-                label->ReadXml(nav, "Content");
-                if (!LabelHasText(label)) {
-                    delete label;
-                } else {
-                    for (POSITION pos = Labels.GetHeadPosition(); pos;)
-                        delete Labels.GetNext(pos);
-                    Labels.RemoveAll();
-                    Labels.AddTail(label);
-                }
+            auto* label = new CTextObj;
+            label->SelectState |= SELECT_LABEL;
+            label->SetDocument(Document);
+            label->ObjectId = id;
+            NoteLoadedId(id);
+            label->ReadXml(nav, "Content");
+            if (!LabelHasText(label)) {
+                delete label;
             } else {
-                delete made;
+                for (POSITION pos = Labels.GetHeadPosition(); pos;)
+                    delete Labels.GetNext(pos);
+                Labels.RemoveAll();
+                Labels.AddTail(label);
             }
         }
         nav.Leave();

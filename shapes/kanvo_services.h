@@ -66,6 +66,8 @@ public:
     virtual void ClearSelectionList() = 0;
     // An empty rectangle at the page point of client (10, 10): where pasted objects go.
     virtual CRect GetPasteRect() = 0;
+    // Opens the text dialog on the selected text box, or on the first label of the selected shape.
+    virtual void EditSelectedText() {}
 };
 
 // Document services that shapes call. The drawing document implements them.

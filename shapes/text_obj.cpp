@@ -1,0 +1,345 @@
+#include "shapes/text_obj.h"
+
+#include "shapes/font_check.h"
+#include "shapes/shape_graphics.h"
+#include "shapes/shape_xml.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+using Gdiplus::PointF;
+using Gdiplus::RectF;
+
+using namespace shape_xml;
+
+IMPLEMENT_SERIAL(CTextObj, CExtendObj, 0)
+
+// ---------------------------------------------------------------------------------------------
+// Construction and copying
+
+CTextObj::CTextObj()
+{
+    InitText();
+}
+
+CTextObj::CTextObj(CPoint p1, CPoint p2) : CExtendObj(p1, p2)
+{
+    InitText();
+}
+
+CTextObj::~CTextObj() = default;
+
+void CTextObj::InitText()
+{
+    TypeCode = 0x20010000;
+    ClassName = "CTextObj";
+    ShadowInfo.FillMode = 0;
+    ShadowInfo.ShadowMode = 0;
+}
+
+CBaseObj* CTextObj::Clone(IKanvoDoc* document)
+{
+    auto* copy = new CTextObj;
+    copy->CopyTo(copy, this, document);
+    return copy;
+}
+
+void CTextObj::CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document)
+{
+    if (!dest || !src || dest == src)
+        return;
+    CExtendObj::CopyTo(dest, src, document);
+    auto* d = dynamic_cast<CTextObj*>(dest);
+    auto* s = dynamic_cast<CTextObj*>(src);
+    if (d && s) {
+        d->Text = s->Text;
+        d->TextInfo.CopyFrom(s->TextInfo);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Archive record
+
+void CTextObj::Serialize(CArchive& ar)
+{
+    CExtendObj::Serialize(ar);
+    if (ar.IsStoring()) {
+        for (const POINT& p : ReservedPoints)
+            ar << int(p.x) << int(p.y);
+        ar << Text;
+        ar << int(0);
+        ar << ReservedRect.X << ReservedRect.Y << ReservedRect.Width << ReservedRect.Height;
+        ar << int(0);
+    } else {
+        for (POINT& p : ReservedPoints) {
+            int x = 0, y = 0;
+            ar >> x >> y;
+            p.x = x;
+            p.y = y;
+        }
+        ar >> Text;
+        ar >> ReservedSecond;
+        ar >> ReservedRect.X >> ReservedRect.Y >> ReservedRect.Width >> ReservedRect.Height;
+        ar >> ReservedFirst;
+    }
+    TextInfo.Serialize(ar);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Areas
+
+CRect CTextObj::GetStrokeRect()
+{
+    return CExtendObj::GetStrokeBounds(nullptr);
+}
+
+void CTextObj::UpdateBounds()
+{
+    // 1.
+    CExtendObj::UpdateBounds();
+    CRect r = RepaintRect;
+    auto unite = [&r](int x, int y, int right, int bottom) {
+        r.left = std::min<LONG>(r.left, x);
+        r.top = std::min<LONG>(r.top, y);
+        r.right = std::max<LONG>(r.right, right);
+        r.bottom = std::max<LONG>(r.bottom, bottom);
+    };
+    // 2. The reserved rectangle takes part even when it is all zero.
+    unite(ReservedRect.X, ReservedRect.Y, ReservedRect.X + ReservedRect.Width, ReservedRect.Y + ReservedRect.Height);
+    // 3.
+    const CRect stroke = GetStrokeRect();
+    unite(stroke.left, stroke.top, stroke.right, stroke.bottom);
+    RepaintRect = r;
+}
+
+void CTextObj::CreateConnectPoints() {}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse
+
+void CTextObj::TrackHandle(int hit, int x, int y)
+{
+    if (hit != 1000 && hit != 1005) {
+        CExtendObj::TrackHandle(hit, x, y);
+        return;
+    }
+    // 1.
+    if ((LockState & LOCK_X) && (LockState & LOCK_Y))
+        return;
+    // 2.
+    const PointF before = DragDelta;
+    if (!TrackMove(x, y))
+        return;
+    // 3.
+    PendingAction = 3;
+    // 4.
+    if (HitCode == 1000) {
+        const float lw = LineInfo.Width;
+        RectF r(Frame.X - lw, Frame.Y - lw, Frame.Width + 2 * lw, Frame.Height + 2 * lw);
+        const CRect stroke = GetStrokeRect();
+        RectF::Union(r, r, RectF(float(stroke.left), float(stroke.top), float(stroke.Width()), float(stroke.Height())));
+        TrackRect = r;
+        HitCode = 1005;
+    }
+    // 5.
+    if (IKanvoView* view = GetView())
+        view->ClearHighlightPoints();
+    InvalidateAreaF(TrackRect.X, TrackRect.Y, TrackRect.Width, TrackRect.Height);
+    // 6.
+    SnapDrag(x, y);
+    // 7.
+    const float dx = DragDelta.X - before.X, dy = DragDelta.Y - before.Y;
+    TrackRect.X += dx;
+    TrackRect.Y += dy;
+    Frame.X += dx;
+    Frame.Y += dy;
+    InvalidateAreaF(TrackRect.X, TrackRect.Y, TrackRect.Width, TrackRect.Height);
+}
+
+void CTextObj::OnDoubleClick(UINT, int, int)
+{
+    if (IKanvoView* view = GetView())
+        view->EditSelectedText();
+    InvalidateOffset(0, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+namespace {
+
+Gdiplus::Pen DashedGreenPen()
+{
+    Gdiplus::Pen pen(Gdiplus::Color(0xFF00FF00), 1.0f);
+    const float dashes[] = {4.0f, 4.0f};
+    pen.SetDashPattern(dashes, 2);
+    return pen;
+}
+
+} // namespace
+
+void CTextObj::DrawCtrlPts(CDC* ctx)
+{
+    PointF corners[4];
+    GetFramePolygon(corners);
+    if (IsSelected()) {
+        // 1.
+        if (std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx)) {
+            Gdiplus::Pen pen = DashedGreenPen();
+            g->DrawPolygon(&pen, corners, 4);
+            const bool rotation = FrameHandles[HANDLE_ROTATE].GetVisible() == 1;
+            const bool pivot = FrameHandles[HANDLE_PIVOT].GetVisible() == 1;
+            if (rotation && pivot)
+                g->DrawLine(&pen, FrameHandles[HANDLE_ROTATE].GetPos(), FrameHandles[HANDLE_PIVOT].GetPos());
+            else if (rotation && AnchorOff == 0)
+                g->DrawLine(&pen, FrameHandles[HANDLE_ROTATE].GetPos(), RotAnchor);
+            g->Flush();
+        }
+        CBaseObj::DrawCtrlPts(ctx);
+        FrameHandles[HANDLE_PIVOT].Draw(ctx);
+        for (int n = 0; n <= HANDLE_ROTATE; ++n)
+            FrameHandles[n].Draw(ctx);
+        return;
+    }
+    // 2. The connection-point tool shows where text boxes are.
+    IKanvoView* view = GetView();
+    if (!view)
+        return;
+    const int a = view->GetActionState();
+    if (a == 38 || a == 39)
+        if (std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx)) {
+            Gdiplus::Pen pen = DashedGreenPen();
+            g->DrawPolygon(&pen, corners, 4);
+        }
+}
+
+void CTextObj::RenderText(Gdiplus::Graphics* graphics, bool printing)
+{
+    if (!graphics || Text.IsEmpty())
+        return;
+    // A frame without area has no picture to map; nothing would be visible.
+    if (!(std::isfinite(Width) && std::isfinite(Height)) || Width <= 0 || Height <= 0)
+        return;
+    // 1. The parallelogram of the frame and the layout rectangle.
+    const PointF dest[3] = {FrameHandles[HANDLE_TOP_LEFT].GetPos(), FrameHandles[HANDLE_TOP_RIGHT].GetPos(),
+                            FrameHandles[HANDLE_BOTTOM_LEFT].GetPos()};
+    const RectF layout(0, 0, Width, Height);
+    // 2. The picture is recorded in memory; its frame is the layout rectangle, so that mapped onto
+    // the parallelogram the text keeps its size whatever its length.
+    Gdiplus::Metafile picture(layout, Gdiplus::MetafileFrameUnitPixel, Gdiplus::EmfTypeEmfPlusDual);
+    {
+        Gdiplus::Graphics recording(&picture);
+        // 3.
+        if (!printing)
+            recording.SetTextRenderingHint(Angle == 0 ? Gdiplus::TextRenderingHintClearTypeGridFit
+                                                      : Gdiplus::TextRenderingHintAntiAlias);
+        // 4.
+        Gdiplus::SolidBrush brush{Gdiplus::Color(TextInfo.Color)};
+        // 5.
+        const CString face = IsFontInstalled(TextInfo.FontName) ? TextInfo.FontName : CString("Arial");
+        Gdiplus::FontFamily family(face.GetString());
+        // 6.
+        int style = Gdiplus::FontStyleRegular;
+        if (TextInfo.bBold)
+            style |= Gdiplus::FontStyleBold;
+        if (TextInfo.bItalic)
+            style |= Gdiplus::FontStyleItalic;
+        if (TextInfo.bUnderline)
+            style |= Gdiplus::FontStyleUnderline;
+        if (TextInfo.Strikeout == "1")
+            style |= Gdiplus::FontStyleStrikeout;
+        // 7.
+        Gdiplus::Font font(&family, float(TextInfo.FontSize), style, Gdiplus::UnitPixel);
+        // 8. The alignment modes of the record do not enter the drawing.
+        Gdiplus::StringFormat format(0, Gdiplus::LANG_NEUTRAL);
+        format.SetAlignment(Gdiplus::StringAlignmentCenter);
+        // 9.
+        recording.DrawString(Text.GetString(), -1, &font, layout, &format, &brush);
+    }
+    // 10.
+    graphics->DrawImage(&picture, dest, 3);
+}
+
+void CTextObj::DrawBody(CDC* ctx)
+{
+    if (std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx)) {
+        RenderText(g.get(), IsPrintingContext(ctx));
+        g->Flush();
+    }
+    // 11.
+    CBaseObj::DrawBody(ctx);
+}
+
+void CTextObj::DrawDragOutline(CDC* ctx, float dx, float dy)
+{
+    CExtendObj::DrawDragOutline(ctx, dx, dy);
+}
+
+// ---------------------------------------------------------------------------------------------
+// XML
+
+void CTextObj::WriteXml(CXmlNavigator& nav)
+{
+    // 1.
+    AppendEnter(nav, "object");
+    Set(nav, "type", "Text");
+    Set(nav, "guid", Int(ObjectId));
+    // 2.
+    AppendEnter(nav, "Content");
+    AppendEnter(nav, "Position");
+    Set(nav, "CenterX", Real(CenterX));
+    Set(nav, "CenterY", Real(CenterY));
+    Set(nav, "Width", Real(Width));
+    Set(nav, "Height", Real(Height));
+    Set(nav, "Angle", Real(Angle));
+    nav.Leave();
+    AppendEnter(nav, "Format");
+    TextInfo.WriteXml(nav);
+    nav.Leave();
+    AppendEnter(nav, "Text");
+    Set(nav, "PlainText", Text);
+    nav.Leave();
+    // 3.
+    nav.Leave();
+    nav.Leave();
+}
+
+void CTextObj::ReadXml(CXmlNavigator& nav, const char* name)
+{
+    // 1.
+    if (!name || std::strcmp(name, "Content") != 0)
+        return;
+    // 2.
+    if (!FindEnter(nav, "Content"))
+        return;
+    if (FindEnter(nav, "Position")) {
+        CenterX = ToReal(nav.GetCurrentAttribute("CenterX"));
+        CenterY = ToReal(nav.GetCurrentAttribute("CenterY"));
+        Width = ToReal(nav.GetCurrentAttribute("Width"));
+        Height = ToReal(nav.GetCurrentAttribute("Height"));
+        Angle = ToReal(nav.GetCurrentAttribute("Angle"));
+        nav.Leave();
+        const PointF c(CenterX, CenterY);
+        SetPosition(c, Width, Height, SubID);
+        RotateGeometry(Angle, c);
+        GetBounds(nullptr, TRUE);
+        BuildPath();
+        Scale(1.0f, 1.0f, 0, 0);
+        UpdateBounds();
+        InvalidateOffset(0, 0);
+    }
+    // 3.
+    if (FindEnter(nav, "Format")) {
+        TextInfo.ReadXml(nav, "TextInfo");
+        nav.Leave();
+    }
+    // 4.
+    if (FindEnter(nav, "Text")) {
+        Text = nav.GetCurrentAttribute("PlainText");
+        nav.Leave();
+    }
+    // 5.
+    nav.Leave();
+}

@@ -889,6 +889,8 @@ void CBaseObj::UnrotatedDelta(PointF* p1, PointF* p2, float* dx, float* dy)
 
 bool CBaseObj::LabelHasText(CBaseObj* label)
 {
-    auto* text = dynamic_cast<CTextObj*>(label);
-    return text && !text->Text.IsEmpty();
+    // Labels are text objects; any other object in the list counts as showing something.
+    if (auto* text = dynamic_cast<CTextObj*>(label))
+        return !text->Text.IsEmpty();
+    return label != nullptr;
 }

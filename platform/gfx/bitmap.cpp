@@ -43,6 +43,52 @@ Bitmap::Bitmap(int width, int height, PixelFormat format)
 
 Bitmap::Bitmap(const PixelBuffer& pixels, PixelFormat format) : Bitmap(PixelBuffer(pixels), format) {}
 
+namespace {
+Bitmap::HandleToPixels g_handleToPixels = nullptr;
+Bitmap::PixelsToHandle g_pixelsToHandle = nullptr;
+} // namespace
+
+void Bitmap::SetBitmapHandleConverters(HandleToPixels toPixels, PixelsToHandle toHandle)
+{
+    g_handleToPixels = toPixels;
+    g_pixelsToHandle = toHandle;
+}
+
+Bitmap* Bitmap::FromHBITMAP(HBITMAP hbm, HPALETTE)
+{
+    PixelBuffer pixels = g_handleToPixels && hbm ? g_handleToPixels(hbm) : PixelBuffer();
+    if (pixels.IsEmpty())
+        return nullptr;
+    return new Bitmap(std::move(pixels), PixelFormat32bppRGB);
+}
+
+Status Bitmap::GetHBITMAP(const Color& colorBackground, HBITMAP* hbmReturn) const
+{
+    if (!hbmReturn)
+        return InvalidParameter;
+    *hbmReturn = nullptr;
+    if (pixels_.IsEmpty() || !g_pixelsToHandle)
+        return InvalidParameter;
+    // Each pixel over the background, whose own alpha is ignored.
+    PixelBuffer out(pixels_.Width(), pixels_.Height());
+    const uint32_t bg = colorBackground.GetValue();
+    for (int y = 0; y < out.Height(); ++y) {
+        const uint32_t* src = pixels_.Row(y);
+        uint32_t* dst = out.Row(y);
+        for (int x = 0; x < out.Width(); ++x) {
+            uint32_t p = src[x], a = p >> 24;
+            uint32_t c = 0xFF000000u;
+            for (int shift = 0; shift < 24; shift += 8) {
+                uint32_t f = (p >> shift) & 0xFF, b = (bg >> shift) & 0xFF;
+                c |= ((f * a + b * (255 - a) + 127) / 255) << shift;
+            }
+            dst[x] = c;
+        }
+    }
+    *hbmReturn = g_pixelsToHandle(out);
+    return *hbmReturn ? Ok : OutOfMemory;
+}
+
 Bitmap::Bitmap(PixelBuffer&& pixels, PixelFormat format)
 {
     if (!FormatSupported(format) || pixels.IsEmpty()) {

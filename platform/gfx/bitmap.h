@@ -70,6 +70,13 @@ protected:
     mutable Status lastStatus_ = Ok;
 };
 
+} // namespace vistrel::Gdiplus
+struct HBITMAP__;
+using HBITMAP = HBITMAP__*;
+struct HPALETTE__;
+using HPALETTE = HPALETTE__*;
+namespace vistrel::Gdiplus {
+
 class Bitmap : public Image {
 public:
     // A transparent (32-bit) or black (24-bit) bitmap. A size that cannot be allocated, or a pixel
@@ -84,6 +91,14 @@ public:
     Bitmap(const uint8_t* data, size_t size, bool useEmbeddedColorManagement = false);
     static Bitmap* FromFile(const std::string& filename, bool useEmbeddedColorManagement = false);
     static Bitmap* FromStream(const std::vector<uint8_t>& stream, bool useEmbeddedColorManagement = false);
+    // A 32bppRGB copy of a window-layer bitmap (the palette is not used), or null for a handle that is
+    // not a live bitmap; and a new bitmap handle of these pixels laid over an opaque background, which
+    // the caller deletes. The window layer supplies both conversions.
+    static Bitmap* FromHBITMAP(HBITMAP hbm, HPALETTE hpal);
+    Status GetHBITMAP(const Color& colorBackground, HBITMAP* hbmReturn) const;
+    using HandleToPixels = PixelBuffer (*)(HBITMAP);
+    using PixelsToHandle = HBITMAP (*)(const PixelBuffer&);
+    static void SetBitmapHandleConverters(HandleToPixels toPixels, PixelsToHandle toHandle);
 
     Bitmap* Clone() const override { return new Bitmap(*this); }
     // A copy of the part rect (which must lie inside the bitmap) in format.

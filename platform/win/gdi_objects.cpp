@@ -1,8 +1,11 @@
 #include "platform/win/gdi_objects.h"
 
+#include "platform/gfx/bitmap.h"
 #include "platform/gfx/surface.h"
 #include "platform/win/dc.h"
 
+#include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 struct HBITMAP__ {
@@ -34,6 +37,13 @@ HBITMAP NewBitmap(int w, int h, int bitsPixel)
     LiveBitmaps().insert(b);
     return b;
 }
+
+// GDI+ bitmaps convert to and from our bitmap handles.
+const bool g_convertersSet = [] {
+    vistrel::Gdiplus::Bitmap::SetBitmapHandleConverters(
+        &vistrel::BitmapPixels, [](const vistrel::PixelBuffer& pixels) { return vistrel::CreateBitmapHandle(pixels); });
+    return true;
+}();
 
 } // namespace
 
@@ -174,4 +184,50 @@ void CBitmap::Release()
 {
     ::DeleteObject(m_hObject);
     m_hObject = nullptr;
+}
+
+int GetDIBits(HDC, HBITMAP hbm, UINT uStartScan, UINT cScanLines, void* lpvBits, LPBITMAPINFO lpbi, UINT)
+{
+    auto* surface = vistrel::BitmapSurface(hbm);
+    if (!surface || !lpbi)
+        return 0;
+    BITMAPINFOHEADER& h = lpbi->bmiHeader;
+    if (!lpvBits) {
+        // Only the header: the bitmap's size and depth.
+        h.biSize = 40;
+        h.biWidth = surface->Width();
+        h.biHeight = surface->Height();
+        h.biPlanes = 1;
+        if (h.biBitCount == 0)
+            h.biBitCount = 32;
+        h.biCompression = BI_RGB;
+        h.biSizeImage = DWORD((uint64_t(h.biWidth) * h.biBitCount + 31) / 32 * 4 * uint64_t(h.biHeight));
+        return surface->Height();
+    }
+    if ((h.biBitCount != 24 && h.biBitCount != 32) || h.biCompression != BI_RGB || h.biWidth != surface->Width())
+        return 0;
+    const int height = surface->Height();
+    const bool bottomUp = h.biHeight > 0;
+    if (uStartScan >= UINT(height))
+        return 0;
+    const UINT lines = std::min<UINT>(cScanLines, UINT(height) - uStartScan);
+    const size_t bytesPerPixel = h.biBitCount / 8;
+    const size_t stride = (size_t(h.biWidth) * bytesPerPixel + 3) / 4 * 4;
+    vistrel::PixelBuffer px = surface->ReadPixels();
+    auto* out = static_cast<uint8_t*>(lpvBits);
+    for (UINT i = 0; i < lines; ++i) {
+        // Scan line 0 is the bottom row of a bottom-up picture.
+        int row = bottomUp ? height - 1 - int(uStartScan + i) : int(uStartScan + i);
+        uint8_t* dst = out + size_t(i) * stride;
+        std::memset(dst, 0, stride);
+        const uint32_t* src = px.Row(row);
+        for (int x = 0; x < px.Width(); ++x) {
+            dst[size_t(x) * bytesPerPixel + 0] = uint8_t(src[x]);
+            dst[size_t(x) * bytesPerPixel + 1] = uint8_t(src[x] >> 8);
+            dst[size_t(x) * bytesPerPixel + 2] = uint8_t(src[x] >> 16);
+            if (bytesPerPixel == 4)
+                dst[size_t(x) * bytesPerPixel + 3] = 0;
+        }
+    }
+    return int(lines);
 }

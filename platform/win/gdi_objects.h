@@ -12,6 +12,8 @@ class MemorySurface;
 
 struct HBITMAP__;
 using HBITMAP = HBITMAP__*;
+struct HDC__;
+using HDC = HDC__*;
 using HGDIOBJ = void*;
 class CDC;
 
@@ -150,6 +152,51 @@ public:
 protected:
     void Release() override;
 };
+
+// Device-independent bitmaps.
+constexpr DWORD BI_RGB = 0;
+constexpr UINT DIB_RGB_COLORS = 0;
+
+#pragma pack(push, 2)
+struct BITMAPFILEHEADER {
+    WORD bfType = 0x4D42; // "BM"
+    DWORD bfSize = 0;
+    WORD bfReserved1 = 0;
+    WORD bfReserved2 = 0;
+    DWORD bfOffBits = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(BITMAPFILEHEADER) == 14);
+
+struct BITMAPINFOHEADER {
+    DWORD biSize = 40;
+    LONG biWidth = 0;
+    LONG biHeight = 0; // positive: bottom-up rows
+    WORD biPlanes = 1;
+    WORD biBitCount = 0;
+    DWORD biCompression = BI_RGB;
+    DWORD biSizeImage = 0;
+    LONG biXPelsPerMeter = 0;
+    LONG biYPelsPerMeter = 0;
+    DWORD biClrUsed = 0;
+    DWORD biClrImportant = 0;
+};
+static_assert(sizeof(BITMAPINFOHEADER) == 40);
+
+struct RGBQUAD {
+    BYTE rgbBlue, rgbGreen, rgbRed, rgbReserved;
+};
+struct BITMAPINFO {
+    BITMAPINFOHEADER bmiHeader;
+    RGBQUAD bmiColors[1];
+};
+using LPBITMAPINFO = BITMAPINFO*;
+
+// The rows [uStartScan, uStartScan + cScanLines) of the bitmap, counted from the bottom for a
+// bottom-up header, as 24- or 32-bit pixels; with lpvBits null only the header is filled in (size of
+// the picture's bits in biSizeImage). Returns the rows copied, 0 for another depth or a bad handle.
+// lpvBits must hold the rows asked for, each padded to 4 bytes.
+int GetDIBits(HDC hdc, HBITMAP hbm, UINT uStartScan, UINT cScanLines, void* lpvBits, LPBITMAPINFO lpbi, UINT uUsage);
 
 // Deletes a bitmap handle that no CBitmap owns (the caller's of a returned handle); unknown handles are
 // ignored.

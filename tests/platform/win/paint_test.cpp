@@ -112,3 +112,49 @@ TEST_F(WinTest, MemoryContextsBlitCompatibleBitmaps)
     mem.SelectObject(old);
     EXPECT_EQ(vistrel::BitmapPixels(bmp).GetPixel(10, 10), 0xFF0000FFu);
 }
+
+TEST_F(WinTest, BitmapHandlesConvertToDrawingBitmapsAndDeviceIndependentBits)
+{
+    vistrel::PixelBuffer px(3, 2, 0xFF0000FFu);
+    px.SetPixel(0, 0, 0x00000000u); // transparent
+    px.SetPixel(1, 0, 0x80FF0000u); // half-transparent red
+    px.SetPixel(2, 1, 0xFF00FF00u);
+    gp::Bitmap picture(px);
+
+    // A handle of the picture over white, as clipboard and page pictures make them.
+    HBITMAP h = nullptr;
+    ASSERT_EQ(picture.GetHBITMAP(gp::Color(255, 255, 255, 255), &h), gp::Ok);
+    vistrel::PixelBuffer over = vistrel::BitmapPixels(h);
+    EXPECT_EQ(over.GetPixel(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(over.GetPixel(1, 0), 0xFFFF7F7Fu);
+    EXPECT_EQ(over.GetPixel(2, 1), 0xFF00FF00u);
+    HBITMAP none = nullptr;
+    EXPECT_NE(gp::Bitmap(0, 0).GetHBITMAP(gp::Color(), &none), gp::Ok);
+    EXPECT_EQ(none, nullptr);
+
+    std::unique_ptr<gp::Bitmap> back(gp::Bitmap::FromHBITMAP(h, nullptr));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetPixelFormat(), gp::PixelFormat32bppRGB);
+    EXPECT_EQ(back->Pixels(), over);
+    int local = 0;
+    EXPECT_EQ(gp::Bitmap::FromHBITMAP(reinterpret_cast<HBITMAP>(&local), nullptr), nullptr);
+
+    // The header first, then the bits: 24-bit rows padded to 4 bytes, the bottom row first.
+    CDC screen;
+    BITMAPINFO info{};
+    info.bmiHeader.biBitCount = 24;
+    EXPECT_EQ(GetDIBits(screen.m_hDC, h, 0, 2, nullptr, &info, DIB_RGB_COLORS), 2);
+    EXPECT_EQ(info.bmiHeader.biWidth, 3);
+    EXPECT_EQ(info.bmiHeader.biHeight, 2);
+    EXPECT_EQ(info.bmiHeader.biSizeImage, 24u);
+    std::vector<uint8_t> bits(info.bmiHeader.biSizeImage, 0xAA);
+    EXPECT_EQ(GetDIBits(screen.m_hDC, h, 0, 2, bits.data(), &info, DIB_RGB_COLORS), 2);
+    EXPECT_EQ(std::vector<uint8_t>(bits.begin(), bits.begin() + 12),
+              (std::vector<uint8_t>{0xFF, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0})); // blue, blue, green, pad
+    EXPECT_EQ(bits[12 + 3], 0x7F);                                                  // red over white, top row
+    std::vector<uint8_t> one(12);
+    EXPECT_EQ(GetDIBits(screen.m_hDC, h, 1, 5, one.data(), &info, DIB_RGB_COLORS), 1); // only what exists
+    info.bmiHeader.biBitCount = 8;
+    EXPECT_EQ(GetDIBits(screen.m_hDC, h, 0, 2, bits.data(), &info, DIB_RGB_COLORS), 0);
+    DeleteObject(h);
+}

@@ -14,28 +14,39 @@ DEVMODE& vistrel::DefaultPrinter()
 
 bool vistrel::PaperSizeHundredths(short paper, CSize& size)
 {
-    switch (paper) {
-    case DMPAPER_LETTER:
-        size = CSize(850, 1100);
-        return true;
-    case DMPAPER_LEGAL:
-        size = CSize(850, 1400);
-        return true;
-    case DMPAPER_A3:
-        size = CSize(1169, 1654);
-        return true;
-    case DMPAPER_A4:
-        size = CSize(827, 1169);
-        return true;
-    case DMPAPER_A5:
-        size = CSize(583, 827);
-        return true;
-    case DMPAPER_B5:
-        size = CSize(717, 1012);
-        return true;
-    default:
-        return false;
-    }
+    // The standard printer papers, portrait, in hundredths of an inch (metric ones rounded).
+    struct Paper {
+        short code;
+        int width, height;
+    };
+    static const Paper kPapers[] = {
+        {DMPAPER_LETTER, 850, 1100},
+        {3, 1100, 1700},
+        {4, 1700, 1100},
+        {DMPAPER_LEGAL, 850, 1400},
+        {6, 550, 850},
+        {7, 725, 1050},
+        {DMPAPER_A3, 1169, 1654},
+        {DMPAPER_A4, 827, 1169},
+        {DMPAPER_A5, 583, 827},
+        {12, 984, 1394},
+        {DMPAPER_B5, 717, 1012},
+        {14, 850, 1300},
+        {15, 846, 1083},
+        {20, 413, 950},
+        {24, 1700, 2200},
+        {25, 2200, 3400},
+        {26, 3400, 4400},
+        {27, 433, 866},
+        {28, 638, 902},
+        {37, 388, 750},
+    };
+    for (const Paper& p : kPapers)
+        if (p.code == paper) {
+            size = CSize(p.width, p.height);
+            return true;
+        }
+    return false;
 }
 
 CPrintDialog::CPrintDialog(BOOL, DWORD dwFlags, CWnd* pParentWnd) : m_pParent(pParentWnd)
@@ -81,11 +92,14 @@ CPrinterDC::CPrinterDC()
     m_dpiX = m_dpiY = 72;
     const DEVMODE& dm = vistrel::DefaultPrinter();
     CSize h;
-    if (dm.dmPaperSize == 0 && dm.dmPaperWidth > 0 && dm.dmPaperLength > 0)
-        h = CSize(int(std::lround(dm.dmPaperWidth / 2.54)), int(std::lround(dm.dmPaperLength / 2.54)));
-    else if (!vistrel::PaperSizeHundredths(dm.dmPaperSize, h))
-        vistrel::PaperSizeHundredths(DMPAPER_A4, h);
-    m_page = CSize((h.cx * 72 + 50) / 100, (h.cy * 72 + 50) / 100);
+    if (dm.dmPaperSize == 0 && dm.dmPaperWidth > 0 && dm.dmPaperLength > 0) {
+        // A custom paper in tenths of a millimetre.
+        m_page = CSize(int(std::lround(dm.dmPaperWidth * 72 / 254.0)), int(std::lround(dm.dmPaperLength * 72 / 254.0)));
+    } else {
+        if (!vistrel::PaperSizeHundredths(dm.dmPaperSize, h))
+            vistrel::PaperSizeHundredths(DMPAPER_A4, h);
+        m_page = CSize((h.cx * 72 + 50) / 100, (h.cy * 72 + 50) / 100);
+    }
     if (dm.dmOrientation == DMORIENT_LANDSCAPE)
         m_page = CSize(m_page.cy, m_page.cx);
 }

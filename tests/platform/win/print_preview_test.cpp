@@ -247,3 +247,30 @@ TEST_F(WinTest, PrintPreviewThatCannotStartLeavesTheFrameAlone)
         EXPECT_EQ(PagesView::log, c.expect) << c.what;
     }
 }
+
+TEST_F(WinTest, PrinterPagesFollowThePaperOfTheDefaultPrinter)
+{
+    struct Case {
+        short paper;
+        short width, length; // tenths of a millimetre, for paper 0
+        short orientation;
+        CSize points;
+    };
+    for (const Case& c : std::vector<Case>{
+             {DMPAPER_A4, 0, 0, DMORIENT_PORTRAIT, CSize(595, 842)},
+             {DMPAPER_LETTER, 0, 0, DMORIENT_LANDSCAPE, CSize(792, 612)},
+             {3, 0, 0, DMORIENT_PORTRAIT, CSize(792, 1224)},      // tabloid, 11 x 17 in
+             {20, 0, 0, DMORIENT_PORTRAIT, CSize(297, 684)},      // envelope #10
+             {0, 1050, 1480, DMORIENT_PORTRAIT, CSize(298, 420)}, // a custom A6
+             {99, 0, 0, DMORIENT_PORTRAIT, CSize(595, 842)},      // unknown: A4
+         }) {
+        DEVMODE& dm = vistrel::DefaultPrinter();
+        dm.dmPaperSize = c.paper;
+        dm.dmPaperWidth = c.width;
+        dm.dmPaperLength = c.length;
+        dm.dmOrientation = c.orientation;
+        CPrinterDC dc;
+        EXPECT_EQ(dc.PageSize(), c.points) << c.paper;
+    }
+    vistrel::DefaultPrinter() = DEVMODE{};
+}

@@ -1,18 +1,51 @@
 #include "document/kanvo_doc.h"
 
+#include "platform/win/dc.h"
+#include "platform/win/scroll_view.h"
 #include "shapes/base_obj.h"
 
-CKanvoDoc::CKanvoDoc() = default;
+#include <cmath>
+
+IMPLEMENT_DYNCREATE(CKanvoDoc, CDocument)
+
+BEGIN_MESSAGE_MAP(CKanvoDoc, CDocument)
+ON_COMMAND(ID_FILE_NEW, OnFileNew)
+END_MESSAGE_MAP()
+
+namespace {
+
+// The horizontal and vertical pixels per inch of the display.
+void GetScreenDpi(int* x, int* y)
+{
+    CDC dc;
+    *x = dc.GetDeviceCaps(LOGPIXELSX);
+    *y = dc.GetDeviceCaps(LOGPIXELSY);
+}
+
+} // namespace
+
+CKanvoDoc::CKanvoDoc()
+{
+    m_undoStack.SetDocument(this);
+    ComputePageSize();
+}
 
 CKanvoDoc::~CKanvoDoc()
 {
-    for (POSITION pos = m_objects.GetHeadPosition(); pos;)
-        delete m_objects.GetNext(pos);
-    m_objects.RemoveAll();
-    for (POSITION pos = m_guidelines.GetHeadPosition(); pos;)
-        delete m_guidelines.GetNext(pos);
-    m_guidelines.RemoveAll();
+    // The stack must not reach back into a document that is going.
+    m_undoStack.ResetAction();
+    m_undoStack.SetDocument(nullptr);
+    DeleteAllShapes();
+    DeleteAllGuidelines();
 }
+
+void CKanvoDoc::OnFileNew()
+{
+    OnNewDocument();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Access and lookup
 
 IKanvoView* CKanvoDoc::GetView()
 {
@@ -27,7 +60,7 @@ std::vector<CBaseObj*> CKanvoDoc::GetShapeList()
     std::vector<CBaseObj*> shapes;
     shapes.reserve(size_t(m_objects.GetCount()));
     for (POSITION pos = m_objects.GetHeadPosition(); pos;)
-        if (auto* shape = dynamic_cast<CBaseObj*>(m_objects.GetNext(pos)))
+        if (CBaseObj* shape = m_objects.GetNext(pos))
             shapes.push_back(shape);
     return shapes;
 }
@@ -35,20 +68,19 @@ std::vector<CBaseObj*> CKanvoDoc::GetShapeList()
 CBaseObj* CKanvoDoc::FindObjectById(int id)
 {
     for (POSITION pos = m_objects.GetHeadPosition(); pos;)
-        if (auto* shape = dynamic_cast<CBaseObj*>(m_objects.GetNext(pos)))
-            if (shape->ObjectId == id)
-                return shape;
+        if (CBaseObj* shape = m_objects.GetNext(pos); shape && shape->ObjectId == id)
+            return shape;
     return nullptr;
 }
 
 CBaseObj* CKanvoDoc::FindObjectByIdDeep(int id)
 {
     for (POSITION pos = m_objects.GetHeadPosition(); pos;) {
-        auto* shape = dynamic_cast<CBaseObj*>(m_objects.GetNext(pos));
+        CBaseObj* shape = m_objects.GetNext(pos);
         if (!shape)
             continue;
         if (shape->TypeCode & TYPE_GROUP_FAMILY) {
-            // FIXME: search the members through the group's FindMember once groups exist; the
+            // FIXME: search the members through CPackObj::FindMember once groups exist; the
             // group's own id is never compared.
             continue;
         }
@@ -58,41 +90,81 @@ CBaseObj* CKanvoDoc::FindObjectByIdDeep(int id)
     return nullptr;
 }
 
-void CKanvoDoc::AddObject(CBaseObj* shape)
+// ---------------------------------------------------------------------------------------------
+// Changing the list
+
+void CKanvoDoc::AddObject(CBaseObj* shape, POSITION position)
 {
     if (!shape)
         return;
-    if (shape->ZValue <= 0.0f) {
-        if (m_objects.IsEmpty()) {
-            shape->ZValue = 1.0f;
-        } else if (auto* tail = dynamic_cast<CBaseObj*>(m_objects.GetTail())) {
-            // FIXME: a group at the tail hands out its largest member value once groups exist.
-            shape->ZValue = tail->ZValue + 1.0f;
+    if (position) {
+        // 1. Before the given position, with the z value as it stands.
+        m_objects.InsertBefore(position, shape);
+    } else {
+        // 2. A shape without a z value gets the next one.
+        if (shape->ZValue <= 0.0f) {
+            float z = 1.0f;
+            if (CBaseObj* tail = m_objects.IsEmpty() ? nullptr : m_objects.GetTail()) {
+                // FIXME: a group at the tail (TypeCode TYPE_PACK) hands out its GetMaxZValue,
+                // and a new group takes the value through its SetZValue, once CPackObj exists.
+                z = tail->ZValue + 1.0f;
+            }
+            shape->ZValue = z;
         }
-    }
-    POSITION pos = m_objects.GetHeadPosition();
-    while (pos) {
-        POSITION at = pos;
-        auto* other = dynamic_cast<CBaseObj*>(m_objects.GetNext(pos));
-        if (other && other->ZValue > shape->ZValue) {
-            m_objects.InsertBefore(at, shape);
-            shape->SetDocument(this);
-            return;
+        // 3. Before the first shape with a strictly greater z value; 4. else at the tail.
+        POSITION pos = m_objects.GetHeadPosition();
+        POSITION before = nullptr;
+        while (pos) {
+            POSITION at = pos;
+            CBaseObj* other = m_objects.GetNext(pos);
+            if (other && other->ZValue > shape->ZValue) {
+                before = at;
+                break;
+            }
         }
+        if (before)
+            m_objects.InsertBefore(before, shape);
+        else
+            m_objects.AddTail(shape);
     }
-    m_objects.AddTail(shape);
+    // 5. The shape belongs to this document now.
     shape->SetDocument(this);
+    SetModifiedFlag(TRUE);
+}
+
+void CKanvoDoc::AddAndSelectObject(CBaseObj* shape)
+{
+    AddObject(shape);
+    if (IKanvoView* view = GetView())
+        view->Select(shape, FALSE);
 }
 
 void CKanvoDoc::RemoveObject(CBaseObj* shape)
 {
-    if (!shape)
-        return;
-    if (POSITION at = m_objects.Find(shape))
-        m_objects.RemoveAt(at);
+    if (POSITION pos = m_objects.Find(shape))
+        m_objects.RemoveAt(pos);
     if (IKanvoView* view = GetView())
         view->Deselect(shape);
-    SetModifiedFlag();
+    SetModifiedFlag(TRUE);
+}
+
+void CKanvoDoc::DeleteShape(CBaseObj* shape)
+{
+    if (IKanvoView* view = GetView())
+        view->Deselect(shape);
+    if (POSITION pos = m_objects.Find(shape)) {
+        // FIXME: an embedded OLE object also leaves the document's list of container items,
+        // once COleDrawObj exists.
+        m_objects.RemoveAt(pos);
+        delete shape;
+    }
+    SetModifiedFlag(TRUE);
+}
+
+void CKanvoDoc::DeleteAllShapes()
+{
+    while (!m_objects.IsEmpty())
+        delete m_objects.RemoveHead();
 }
 
 void CKanvoDoc::AddGuideline(CGuidelineObj* guideline)
@@ -103,11 +175,43 @@ void CKanvoDoc::AddGuideline(CGuidelineObj* guideline)
     m_guidelines.AddTail(guideline);
 }
 
+void CKanvoDoc::DeleteGuideline(CGuidelineObj* guideline)
+{
+    if (POSITION pos = m_guidelines.Find(guideline)) {
+        m_guidelines.RemoveAt(pos);
+        delete guideline;
+    }
+    SetModifiedFlag(TRUE);
+}
+
+void CKanvoDoc::DeleteAllGuidelines()
+{
+    while (!m_guidelines.IsEmpty())
+        delete m_guidelines.RemoveHead();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing and geometry
+
+void CKanvoDoc::DrawAllShapes(CDC* dc, IKanvoView* view, BOOL interactive)
+{
+    const bool marks = interactive && !(view && view->GetEditMode() == 4);
+    for (POSITION pos = m_objects.GetHeadPosition(); pos;) {
+        CBaseObj* shape = m_objects.GetNext(pos);
+        if (!shape)
+            continue;
+        if (marks)
+            shape->Draw(dc);
+        else
+            shape->DrawPlain(dc);
+    }
+}
+
 Gdiplus::PointF CKanvoDoc::SnapToGuidelines(float x, float y)
 {
     Gdiplus::PointF result(-1.0f, -1.0f);
     for (POSITION pos = m_guidelines.GetHeadPosition(); pos;) {
-        auto* g = dynamic_cast<CGuidelineObj*>(m_guidelines.GetNext(pos));
+        CGuidelineObj* g = m_guidelines.GetNext(pos);
         if (!g)
             continue;
         const float p = g->GetPosition();
@@ -128,6 +232,61 @@ Gdiplus::SizeF CKanvoDoc::GetPageExtent()
                           p.PageHeight * p.Zoom + p.TopMargin + p.BottomMargin);
 }
 
+Gdiplus::SizeF CKanvoDoc::GetZoomedPageSize()
+{
+    return Gdiplus::SizeF(m_PageInfo.PageWidth * m_PageInfo.Zoom, m_PageInfo.PageHeight * m_PageInfo.Zoom);
+}
+
+CSize CKanvoDoc::GetScrollExtent()
+{
+    // Truncated as the view takes it; a page large enough to pass the int range (or a value that
+    // is no number) must not reach the conversion.
+    auto clamp = [](float v) {
+        if (!(v > 0.0f))
+            return 0;
+        if (v >= float(kMaxScrollExtent))
+            return kMaxScrollExtent;
+        return int(v);
+    };
+    const Gdiplus::SizeF extent = GetPageExtent();
+    return CSize(clamp(extent.Width), clamp(extent.Height));
+}
+
+void CKanvoDoc::ComputePageSize()
+{
+    int dpiX = 96, dpiY = 96;
+    GetScreenDpi(&dpiX, &dpiY);
+    ::ComputePageSize(m_PageInfo, dpiX, dpiY);
+}
+
+void CKanvoDoc::ScaleWithLabels(const std::vector<CBaseObj*>& shapes, float fromZoom, float toZoom)
+{
+    PAGEINFO& p = m_PageInfo;
+    if (!(std::isfinite(fromZoom) && fromZoom > 0.0f && std::isfinite(toZoom) && toZoom > 0.0f))
+        return;
+    // The zoomed page before and after, as the frame that every shape is re-fitted in; its
+    // top-left corner, at the left and top margins, stays where it is.
+    const float w0 = p.PageWidth * fromZoom, h0 = p.PageHeight * fromZoom;
+    const float w1 = p.PageWidth * toZoom, h1 = p.PageHeight * toZoom;
+    const float left = p.LeftMargin, top = p.TopMargin;
+    // Shapes scale their shadow offsets by the zoom over the zoom of the last rescale.
+    const float zoom = p.Zoom;
+    p.Zoom = toZoom;
+    p.LastZoom = fromZoom;
+    for (CBaseObj* shape : shapes) {
+        if (!shape)
+            continue;
+        shape->SetAnchorRatios(left, top, w0, h0);
+        shape->SetSizeRatios(w0, h0);
+        shape->ScaleWithLabels(0.0f, w1, h1, w1 - w0, h1 - h0, left, top);
+        shape->GetBounds(nullptr, TRUE);
+        shape->UpdateShadowAnchor();
+        shape->UpdateBounds();
+    }
+    p.Zoom = zoom;
+    p.LastZoom = toZoom;
+}
+
 bool CKanvoDoc::IsGridSnapOn()
 {
     return m_PageInfo.bShowGrid && m_PageInfo.SnapMode == "snapgrid";
@@ -138,7 +297,76 @@ bool CKanvoDoc::IsGuidelineSnapOn()
     return m_PageInfo.bShowGuideline != 0;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Undo
+
 void CKanvoDoc::AddActionById(UINT stringId)
 {
     m_recordedActions.push_back(stringId);
+    m_undoStack.AddActionById(stringId);
+}
+
+BOOL CKanvoDoc::IsSnapshotArchive(const CArchive& ar)
+{
+    return m_snapshotArchive == &ar ? TRUE : FALSE;
+}
+
+void CKanvoDoc::WriteUndoSnapshot(CArchive& ar)
+{
+    ar.m_pDocument = this;
+    m_snapshotArchive = &ar;
+    try {
+        m_objects.Serialize(ar);
+        m_PageInfo.Serialize(ar);
+    } catch (...) {
+        m_snapshotArchive = nullptr;
+        throw;
+    }
+    m_snapshotArchive = nullptr;
+}
+
+void CKanvoDoc::ReadUndoSnapshot(CArchive& ar)
+{
+    IKanvoView* view = GetView();
+    // The view lets go of the shapes before they are deleted, so that it never holds one that is
+    // gone, even when the snapshot fails to read.
+    if (view)
+        view->ClearSelectionList();
+    // 2. FIXME: the document's container items (embedded OLE objects) go first, once they exist.
+    // 3. Every shape.
+    DeleteAllShapes();
+    // 4. The shapes in stored order, then the page record.
+    ar.m_pDocument = this;
+    m_snapshotArchive = &ar;
+    try {
+        m_objects.Serialize(ar);
+        m_PageInfo.Serialize(ar);
+    } catch (...) {
+        m_snapshotArchive = nullptr;
+        throw;
+    }
+    m_snapshotArchive = nullptr;
+    // 5. The first shape marked selected becomes the only selected one.
+    if (view) {
+        view->ClearSelectionList();
+        for (POSITION pos = m_objects.GetHeadPosition(); pos;) {
+            CBaseObj* shape = m_objects.GetNext(pos);
+            if (shape && (shape->SelectState & SELECT_SELECTED)) {
+                view->Select(shape, FALSE);
+                break;
+            }
+        }
+    }
+}
+
+void CKanvoDoc::RepaintView(BOOL)
+{
+    if (IKanvoView* view = GetView())
+        view->InvalidateClient();
+}
+
+void CKanvoDoc::ResetUndo(const CString& baseStep)
+{
+    m_undoStack.ResetAction();
+    m_undoStack.AddAction(baseStep);
 }

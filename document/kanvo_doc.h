@@ -1,19 +1,33 @@
 #pragma once
-// The drawing document: the shapes in z order, the page record and the guidelines. Shapes reach
-// it, and through it the view, by the services they declare.
-// FIXME: the container-document base, undo stack, clipboard, archive and XML reading and writing come
-// with the document's own work; this holds what shapes and guidelines call.
+// The drawing document: every shape of the drawing in one list in ascending z order, the page
+// record, the guidelines and the undo stack. Everything that edits the drawing goes through it;
+// shapes reach it, and through it the view, by the services they declare.
 
 #include "document/guideline_obj.h"
 #include "document/page_info.h"
+#include "document/undo_stack.h"
 #include "platform/afx/oblist.h"
 #include "platform/win/doc_view.h"
 #include "shapes/kanvo_services.h"
 
 #include <vector>
 
-class CKanvoDoc : public CDocument, public IKanvoDoc {
+class CBaseObj;
+class CDC;
+class CXmlNavigator;
+
+class CKanvoDoc : public CDocument, public IKanvoDoc, public IUndoDocument {
+    DECLARE_DYNCREATE(CKanvoDoc)
+
 public:
+    using ShapeList = CTypedPtrList<CObList, CBaseObj*>;
+    using GuidelineList = CTypedPtrList<CObList, CGuidelineObj*>;
+
+    // The largest scroll size a page extent gives, in each direction: room for the view's own
+    // arithmetic on it without overflowing an int.
+    static constexpr int kMaxScrollExtent = 1 << 28;
+
+    // A new document has the default page at the A4 portrait size.
     CKanvoDoc();
     ~CKanvoDoc() override;
     CKanvoDoc(const CKanvoDoc&) = delete;
@@ -24,32 +38,103 @@ public:
 
     CObList& GetObjects() { return m_objects; }
     CObList& GetGuidelines() { return m_guidelines; }
+    CUndoStack& GetUndoStack() { return m_undoStack; }
 
+    // The first top-level shape with the id; members of groups are not searched.
     CBaseObj* FindObjectById(int id);
+    // The first shape with the id, looking into groups and multiple selections; never a group.
     CBaseObj* FindObjectByIdDeep(int id) override;
 
-    // Adds a shape at the place of its z value (a new one gets the next value) and owns it.
-    void AddObject(CBaseObj* shape) override;
+    // Without a position: the shape takes the place of its z value (a new one gets the next
+    // value); with one: it is inserted before it as it stands. The document owns it.
+    void AddObject(CBaseObj* shape) override { AddObject(shape, nullptr); }
+    void AddObject(CBaseObj* shape, POSITION position);
+    void AddAndSelectObject(CBaseObj* shape);
+    // Unlinks the shape (not deleted) and drops it from the view's selection.
     void RemoveObject(CBaseObj* shape) override;
+    // Drops the shape from the view's selection, then deletes it if it is in the list.
+    void DeleteShape(CBaseObj* shape);
+    // Deletes every shape; neither marks the document modified nor touches the view.
+    void DeleteAllShapes();
     void AddGuideline(CGuidelineObj* guideline);
+    void DeleteGuideline(CGuidelineObj* guideline);
+
+    // Every shape back to front; with interactive set (and no text edited in place) with marks.
+    void DrawAllShapes(CDC* dc, IKanvoView* view, BOOL interactive);
 
     Gdiplus::PointF SnapToGuidelines(float x, float y) override;
+    // Zoomed page plus margins: the whole canvas.
     Gdiplus::SizeF GetPageExtent() override;
+    Gdiplus::SizeF GetZoomedPageSize();
+    // The page extent as integer scroll sizes, each within 0 and kMaxScrollExtent.
+    CSize GetScrollExtent();
+    void UpdatePageRects() { m_PageInfo.UpdatePageRects(); }
+    // The page size from the paper code at the screen's resolution, then the page rectangles.
+    void ComputePageSize() override;
 
+    // Rescales every shape of the list from one zoom to another: sizes by the ratio of the two,
+    // centres about the left and top margins, with their labels and shadow offsets. The page
+    // record's zoom of the last rescale becomes toZoom.
+    void ScaleWithLabels(const std::vector<CBaseObj*>& shapes, float fromZoom, float toZoom);
+    void ScaleWithLabels(float fromZoom, float toZoom) { ScaleWithLabels(GetShapeList(), fromZoom, toZoom); }
+
+    // The archive: colour-scheme name, page record, shapes, guidelines.
+    void Serialize(CArchive& ar) override;
+    BOOL OnNewDocument() override;
+    // Reads an archive or an XML text by the file name. FALSE when the file cannot be read, and
+    // the document is then empty.
+    BOOL OnOpenDocument(LPCTSTR path) override;
+    // Writes an archive or an XML text by the file name, through a temporary file beside it that
+    // replaces the old one only once it is complete. FALSE when nothing was saved.
+    BOOL SaveDocument(LPCTSTR path);
+
+    // The XML document; the geometry is written as it is at zoom 1.0.
+    CString WriteXmlDocument();
+    // Reads an XML document into this one, bringing the geometry to the zoom in force. FALSE
+    // only for text that is not well-formed.
+    BOOL ReadXmlDocument(const char* text);
+    static CString ColorToHex(DWORD colorWord);
+    static DWORD HexToColor(const char* text);
+
+    // Services for shapes.
     std::vector<CBaseObj*> GetShapeList() override;
     bool IsGridSnapOn() override;
     bool IsGuidelineSnapOn() override;
     float GetZoom() override { return m_PageInfo.Zoom; }
     float GetLastRescaleZoom() override { return m_PageInfo.LastZoom; }
     void AddActionById(UINT stringId) override;
+    BOOL IsSnapshotArchive(const CArchive& ar) override;
 
-    // The string ids of the undo steps recorded so far, oldest first.
+    // The undo stack's side.
+    void WriteUndoSnapshot(CArchive& ar) override;
+    void ReadUndoSnapshot(CArchive& ar) override;
+    void SetModifiedFlag(BOOL modified = TRUE) override { CDocument::SetModifiedFlag(modified); }
+    void RepaintView(BOOL erase) override;
+
+    // The string ids of the undo steps that shapes recorded, oldest first.
     const std::vector<UINT>& RecordedActions() const { return m_recordedActions; }
 
+    void OnFileNew();
+
     PAGEINFO m_PageInfo;
+    CString m_ColorSchemeName;
+
+    DECLARE_MESSAGE_MAP()
 
 private:
-    CObList m_guidelines;
-    CObList m_objects;
+    // Shapes, guidelines and the colour-scheme name gone, the page at its defaults with the
+    // zoom kept.
+    void ClearContents();
+    void DeleteAllGuidelines();
+    BOOL OpenArchive(const char* path);
+    BOOL OpenXml(const char* path);
+    // Fresh undo stack with its base step.
+    void ResetUndo(const CString& baseStep);
+
+    GuidelineList m_guidelines;
+    ShapeList m_objects;
+    CUndoStack m_undoStack;
     std::vector<UINT> m_recordedActions;
+    // The snapshot archive being written or read, if any.
+    const CArchive* m_snapshotArchive = nullptr;
 };

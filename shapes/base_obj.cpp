@@ -164,8 +164,36 @@ void CBaseObj::Serialize(CArchive& ar)
     Labels.Serialize(ar);
     Path.Serialize(ar);
     Attributes.Serialize(ar);
+    // The document's in-memory undo snapshots also carry what the file leaves out.
+    if (auto* doc = dynamic_cast<IKanvoDoc*>(ar.m_pDocument); doc && doc->IsSnapshotArchive(ar)) {
+        PropertiesInfo.Serialize(ar);
+        SerializeTexture(ar, FillInfo.Texture);
+        SerializeTexture(ar, ShadowInfo.Texture);
+    }
     if (ar.IsLoading())
         SetDocument(Document);
+}
+
+void CBaseObj::SerializeTexture(CArchive& ar, std::unique_ptr<vistrel::PixelBuffer>& texture)
+{
+    if (ar.IsStoring()) {
+        const bool present = texture && !texture->IsEmpty();
+        ar << int(present ? texture->Width() : 0) << int(present ? texture->Height() : 0);
+        if (present)
+            ar.Write(texture->Data(), UINT(texture->PixelCount() * sizeof(uint32_t)));
+        return;
+    }
+    int width = 0, height = 0;
+    ar >> width >> height;
+    texture.reset();
+    if (width == 0 && height == 0)
+        return;
+    if (!vistrel::PixelBuffer::SizeAcceptable(width, height))
+        throw CArchiveException(CArchiveException::genericException);
+    ar.CheckCount(uint64_t(width) * uint64_t(height), sizeof(uint32_t));
+    auto picture = std::make_unique<vistrel::PixelBuffer>(width, height);
+    ar.ReadExact(picture->Data(), UINT(picture->PixelCount() * sizeof(uint32_t)));
+    texture = std::move(picture);
 }
 
 // ---------------------------------------------------------------------------------------------

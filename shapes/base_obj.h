@@ -273,4 +273,6 @@ protected:
     static void ReadXmlPoints(CXmlNavigator& nav, const char* element, CTypedPtrList<CObList, CCtrlPt*>& points);
     // Whether a label shows any text; labels without text are neither drawn nor measured.
     static bool LabelHasText(CBaseObj* label);
+    // A texture picture in an undo snapshot: width and height, then the pixels.
+    static void SerializeTexture(CArchive& ar, std::unique_ptr<vistrel::PixelBuffer>& texture);
 };

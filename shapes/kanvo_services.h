@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class CArchive;
 class CBaseObj;
 
 // View services that shapes call. The editing view implements them.
@@ -68,6 +69,15 @@ public:
     virtual CRect GetPasteRect() = 0;
     // Opens the text dialog on the selected text box, or on the first label of the selected shape.
     virtual void EditSelectedText() {}
+
+    // What the document asks of its view when it is emptied, refilled or restored. The defaults
+    // do nothing, for views that do not show a page.
+    // The view's edit mode (4: a text is edited in place).
+    virtual int GetEditMode() const { return 0; }
+    // The grid tile, the scroll sizes and the whole client area after the page changed.
+    virtual void BuildGridTile() {}
+    virtual void UpdateScrollSizes() {}
+    virtual void InvalidateClient() {}
 };
 
 // Document services that shapes call. The drawing document implements them.
@@ -110,4 +120,8 @@ public:
         (void)item;
         return nullptr;
     }
+
+    // Whether the archive is one of the document's in-memory undo snapshots: there shapes also
+    // carry what the document file leaves out (properties, texture pictures).
+    virtual BOOL IsSnapshotArchive(const CArchive& /*ar*/) { return FALSE; }
 };

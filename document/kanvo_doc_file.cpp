@@ -1,0 +1,183 @@
+// The document's archive and its paths: new, open and save.
+
+#include "document/kanvo_doc.h"
+
+#include "document/document_file.h"
+#include "platform/afx/file.h"
+#include "platform/base/text_encoding.h"
+#include "platform/win/dc.h"
+#include "platform/win/scroll_view.h"
+#include "shapes/base_obj.h"
+
+#include <string>
+
+namespace {
+
+constexpr int kArchiveBuffer = 4096;
+constexpr UINT kOpenFileStep = 51521;
+
+} // namespace
+
+void CKanvoDoc::Serialize(CArchive& ar)
+{
+    ar.m_pDocument = this;
+    if (ar.IsStoring()) {
+        ar << m_ColorSchemeName;
+        m_PageInfo.Serialize(ar);
+        m_objects.Serialize(ar);
+        m_guidelines.Serialize(ar);
+        return;
+    }
+    ar >> m_ColorSchemeName;
+    m_PageInfo.Serialize(ar);
+    // Shapes arrive in stored order and are appended as they come.
+    m_objects.Serialize(ar);
+    m_guidelines.Serialize(ar);
+    for (POSITION pos = m_guidelines.GetHeadPosition(); pos;)
+        if (CGuidelineObj* g = m_guidelines.GetNext(pos))
+            g->m_document = this;
+}
+
+void CKanvoDoc::ClearContents()
+{
+    if (IKanvoView* view = GetView()) {
+        view->DeselectAll();
+        view->ClearSelectionList();
+    }
+    DeleteAllShapes();
+    DeleteAllGuidelines();
+    m_ColorSchemeName.Empty();
+    const float zoom = m_PageInfo.Zoom;
+    m_PageInfo.Reset();
+    m_PageInfo.Zoom = zoom;
+    ComputePageSize();
+}
+
+BOOL CKanvoDoc::OnNewDocument()
+{
+    // 1. The class library's step.
+    if (!CDocument::OnNewDocument())
+        return FALSE;
+    IKanvoView* view = GetView();
+    // 2. to 4. No selection, no shapes, no guidelines; the default page with the zoom in force.
+    ClearContents();
+    // 5. Grid tile, scroll sizes and a repaint.
+    if (view) {
+        view->BuildGridTile();
+        if (auto* scroll = dynamic_cast<CScrollView*>(view))
+            scroll->SetScrollSizes(MM_TEXT, GetScrollExtent(), CSize(500, 500), CSize(30, 30));
+        view->UpdateScrollSizes();
+        view->InvalidateClient();
+    }
+    // 6. The base step "New", which marks the document modified.
+    ResetUndo("New");
+    // 7.
+    return TRUE;
+}
+
+BOOL CKanvoDoc::OpenArchive(const char* path)
+{
+    std::string bytes;
+    if (!ReadWholeFile(path, &bytes))
+        return FALSE;
+    try {
+        CMemFile file(reinterpret_cast<const BYTE*>(bytes.data()), UINT(bytes.size()));
+        CArchive ar(&file, CArchive::load, kArchiveBuffer);
+        Serialize(ar);
+        ar.Close();
+    } catch (const CException&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CKanvoDoc::OpenXml(const char* path)
+{
+    if (!OnNewDocument())
+        return FALSE;
+    std::string bytes;
+    if (!ReadWholeFile(path, &bytes))
+        return FALSE;
+    const std::string text = vistrel::LegacyBytesToUtf8(bytes);
+    if (!ReadXmlDocument(text.c_str()))
+        return FALSE;
+    ComputePageSize();
+    IKanvoView* view = GetView();
+    if (view) {
+        view->UpdateScrollSizes();
+        view->BuildGridTile();
+    }
+    // Each loaded shape gets its path, frame, shadow anchor and repaint rectangle.
+    for (POSITION pos = m_objects.GetHeadPosition(); pos;) {
+        CBaseObj* shape = m_objects.GetNext(pos);
+        if (!shape)
+            continue;
+        shape->GetBounds(nullptr, TRUE);
+        shape->BuildPath();
+        shape->UpdateShadowAnchor();
+        shape->UpdateBounds();
+        shape->InvalidateOffset(0, 0);
+    }
+    return TRUE;
+}
+
+BOOL CKanvoDoc::OnOpenDocument(LPCTSTR path)
+{
+    if (!path)
+        return FALSE;
+    // 1. No shapes, no selection; an archive brings its own guidelines and scheme name, so the
+    // old ones go too.
+    ClearContents();
+    // 2. to 4. The format by the file name: an archive when it holds ".kvd", else XML when it
+    // holds ".xml", else an archive.
+    const DocumentFormat format = FormatOfPath(path);
+    const BOOL ok = format == DocumentFormat::xml ? OpenXml(path) : OpenArchive(path);
+    if (!ok) {
+        // A failed open leaves an empty document with a fresh base step, and keeps its path.
+        ClearContents();
+        ResetUndo("New");
+        RepaintView(FALSE);
+        return FALSE;
+    }
+    // 5. A fresh undo stack whose base step is the opened state.
+    m_undoStack.ResetAction();
+    m_undoStack.AddActionById(kOpenFileStep);
+    // 6. Path name and title; not modified.
+    SetPathName(path, FALSE);
+    SetModifiedFlag(FALSE);
+    // 7. The snap mode stays as it was stored.
+    // 8. Repaint.
+    RepaintView(FALSE);
+    return TRUE;
+}
+
+BOOL CKanvoDoc::SaveDocument(LPCTSTR path)
+{
+    if (!path)
+        return FALSE;
+    std::string bytes;
+    switch (FormatOfPath(path)) {
+    case DocumentFormat::archive:
+        // 1. The archive, built in memory first so that a failure leaves the old file alone.
+        try {
+            CMemFile file(kArchiveBuffer);
+            CArchive ar(&file, CArchive::store, kArchiveBuffer);
+            Serialize(ar);
+            ar.Close();
+            const std::vector<BYTE>& data = file.Data();
+            bytes.assign(reinterpret_cast<const char*>(data.data()), data.size());
+        } catch (const CException&) {
+            return FALSE;
+        }
+        break;
+    case DocumentFormat::xml:
+        // 2. The XML text, without terminator.
+        bytes = WriteXmlDocument().str();
+        break;
+    case DocumentFormat::picture:
+        // 3. FIXME: a picture of the page by the extension, once picture export exists; until
+        // then nothing is written and the save fails.
+        return FALSE;
+    }
+    return ReplaceFile(path, bytes) ? TRUE : FALSE;
+}

@@ -1,0 +1,199 @@
+// The XML document: the page settings and every shape's "object" element.
+
+#include "document/kanvo_doc.h"
+
+#include "document/page_info_xml.h"
+#include "document/xml_color.h"
+#include "document/xml_navigator.h"
+#include "platform/afx/file.h"
+#include "platform/base/number_text.h"
+#include "platform/win/dialog.h"
+#include "shapes/base_obj.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kBadXmlMessage = "Bad XML File for Rostavel!";
+
+// A new shape for an "object" element's type, compared without regard to letter case; null for
+// a type that is skipped.
+CBaseObj* MakeShapeOfType(const CString& type)
+{
+    struct Entry {
+        const char* type;
+        CBaseObj* (*make)();
+    };
+    static const Entry kTypes[] = {
+        // FIXME: "BasicObject" comes from its library entry (LoadTemplateShape) once shape
+        // libraries exist; "PackObject" needs CPackObj, "Rectangle" and "Ellipse" CVectorRect and
+        // CVectorEllipse, "Text" CTextObj, and "Beeline", "Arc", "Bezier", "Curve" and
+        // "ConnectLine" the line classes.
+        {"", nullptr},
+    };
+    for (const Entry& e : kTypes)
+        if (e.make && type.CompareNoCase(e.type) == 0)
+            return e.make();
+    return nullptr;
+}
+
+// The shapes as they would be at zoom 1.0, copied through an archive so that ids, glue records
+// and everything else come along; the document's own shapes stay as they are.
+class ShapesAtUnitZoom {
+public:
+    ShapesAtUnitZoom(CKanvoDoc& doc, CObList& shapes)
+    {
+        CMemFile file(4096);
+        {
+            CArchive ar(&file, CArchive::store);
+            ar.m_pDocument = &doc;
+            shapes.Serialize(ar);
+            ar.Close();
+        }
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::load);
+        ar.m_pDocument = &doc;
+        m_shapes.Serialize(ar);
+        ar.Close();
+        const float lastZoom = doc.m_PageInfo.LastZoom;
+        std::vector<CBaseObj*> list;
+        for (POSITION pos = m_shapes.GetHeadPosition(); pos;)
+            list.push_back(m_shapes.GetNext(pos));
+        doc.ScaleWithLabels(list, doc.m_PageInfo.Zoom, 1.0f);
+        doc.m_PageInfo.LastZoom = lastZoom;
+    }
+    ~ShapesAtUnitZoom()
+    {
+        while (!m_shapes.IsEmpty())
+            delete m_shapes.RemoveHead();
+    }
+    CObList& Shapes() { return m_shapes; }
+
+private:
+    CKanvoDoc::ShapeList m_shapes;
+};
+
+} // namespace
+
+CString CKanvoDoc::ColorToHex(DWORD colorWord)
+{
+    return ::ColorToHex(colorWord);
+}
+
+DWORD CKanvoDoc::HexToColor(const char* text)
+{
+    return ::HexToColor(text ? text : "");
+}
+
+CString CKanvoDoc::WriteXmlDocument()
+{
+    // 1. A navigator of its own.
+    CXmlNavigator nav;
+    // 2. KanvoDocument, Page, PageInfo.
+    nav.Append("KanvoDocument");
+    nav.Append("Page", nullptr, FALSE, TRUE);
+    nav.Enter();
+    nav.Append("PageInfo", nullptr, FALSE, TRUE);
+    nav.Enter();
+    // 3. Paper, Margin, Grid, RulerAndGuideline.
+    WritePageInfoXml(nav, m_PageInfo);
+    // 4. Objects.
+    nav.Leave();
+    nav.Append("Objects", nullptr, FALSE, TRUE);
+    nav.Enter();
+    // 5. Every shape, back to front, with the geometry it has at zoom 1.0.
+    std::unique_ptr<ShapesAtUnitZoom> unitZoom;
+    CObList* shapes = &m_objects;
+    if (m_PageInfo.Zoom != 1.0f) {
+        unitZoom = std::make_unique<ShapesAtUnitZoom>(*this, m_objects);
+        shapes = &unitZoom->Shapes();
+    }
+    std::vector<int> memberIds;
+    for (POSITION pos = shapes->GetHeadPosition(); pos;) {
+        auto* shape = dynamic_cast<CBaseObj*>(shapes->GetNext(pos));
+        if (!shape)
+            continue;
+        if (shape->TypeCode == TYPE_MULSEL) {
+            // FIXME: a multiple selection writes its members and lists their ids, once
+            // CMulSelObj exists.
+            continue;
+        }
+        shape->WriteXml(nav);
+    }
+    // 6. MulSelObjects with the member ids.
+    nav.Leave();
+    nav.Append("MulSelObjects", nullptr, FALSE, TRUE);
+    nav.Enter();
+    nav.SetIntAttribute(nav.GetCurrent(), "Count", int(memberIds.size()));
+    for (int id : memberIds)
+        nav.Append("Object", vistrel::FormatInt(id).c_str(), FALSE, TRUE);
+    // 7. Out of MulSelObjects and Page.
+    nav.Leave();
+    nav.Leave();
+    return nav.GetText();
+}
+
+BOOL CKanvoDoc::ReadXmlDocument(const char* text)
+{
+    // 1. Parse.
+    CXmlNavigator nav;
+    if (!nav.Parse(text)) {
+        AfxMessageBox(kBadXmlMessage, MB_OK);
+        return FALSE;
+    }
+    // 2. KanvoDocument and its Page.
+    if (!nav.FindNext("KanvoDocument") || !nav.FindChild("Page"))
+        return TRUE;
+    // 3. The page settings.
+    nav.Enter();
+    if (nav.FindChild("PageInfo")) {
+        nav.Enter();
+        ReadPageInfoXml(nav, m_PageInfo);
+        nav.Leave();
+        ComputePageSize();
+    }
+    // 4. The shapes, placed by their z values; the file holds them at zoom 1.0.
+    if (nav.FindChild("Objects")) {
+        nav.Enter();
+        std::vector<CBaseObj*> read;
+        while (nav.FindChild("object")) {
+            nav.Enter();
+            const CString type = nav.GetCurrentAttribute("type");
+            const int id = vistrel::TextToInt(nav.GetCurrentAttribute("guid").str());
+            if (CBaseObj* shape = MakeShapeOfType(type)) {
+                shape->SetDocument(this);
+                shape->ObjectId = id;
+                NoteLoadedId(id);
+                shape->ReadXml(nav, "Content");
+                AddObject(shape);
+                read.push_back(shape);
+            }
+            nav.Leave();
+        }
+        nav.Leave();
+        if (m_PageInfo.Zoom != 1.0f)
+            ScaleWithLabels(read, 1.0f, m_PageInfo.Zoom);
+    }
+    // 5. The multiple selection, gathered again from the member ids.
+    if (nav.FindChild("MulSelObjects")) {
+        nav.Enter();
+        const int count = vistrel::TextToInt(nav.GetCurrentAttribute("Count").str());
+        if (count > 0) {
+            IKanvoView* view = GetView();
+            while (nav.FindChild("Object")) {
+                const int id = vistrel::TextToInt(nav.GetChildContent().str());
+                CBaseObj* shape = FindObjectById(id);
+                if (shape && view) {
+                    view->Select(shape, TRUE);
+                    view->BuildMultiSelection(TRUE);
+                }
+            }
+        }
+        nav.Leave();
+    }
+    // 6. Out of Page.
+    nav.Leave();
+    return TRUE;
+}

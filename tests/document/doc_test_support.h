@@ -1,0 +1,108 @@
+#pragma once
+// Helpers of the document tests: archive bytes written by hand, a private folder, file contents.
+
+#include "platform/base/win_types.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace doc_test {
+
+// Little-endian bytes in the archive's forms.
+struct Bytes {
+    std::vector<BYTE> b;
+    Bytes& u8(BYTE v)
+    {
+        b.push_back(v);
+        return *this;
+    }
+    Bytes& u16(uint16_t v)
+    {
+        b.push_back(BYTE(v));
+        b.push_back(BYTE(v >> 8));
+        return *this;
+    }
+    Bytes& i32(int32_t v)
+    {
+        for (int k = 0; k < 4; ++k)
+            b.push_back(BYTE(uint32_t(v) >> (8 * k)));
+        return *this;
+    }
+    Bytes& f32(float v)
+    {
+        uint32_t u;
+        std::memcpy(&u, &v, 4);
+        return i32(int32_t(u));
+    }
+    // A colour as the page record stores it: alpha, red, green, blue.
+    Bytes& argb(uint32_t v)
+    {
+        for (int k = 3; k >= 0; --k)
+            b.push_back(BYTE(v >> (8 * k)));
+        return *this;
+    }
+    // A short string: one length byte, then the bytes.
+    Bytes& str(const std::string& s)
+    {
+        u8(BYTE(s.size()));
+        b.insert(b.end(), s.begin(), s.end());
+        return *this;
+    }
+    Bytes& raw(const std::vector<BYTE>& more)
+    {
+        b.insert(b.end(), more.begin(), more.end());
+        return *this;
+    }
+};
+
+// A folder of its own, removed with everything in it at the end.
+class TempDir {
+public:
+    TempDir()
+    {
+        char pattern[] = "/tmp/vistrel-doc-XXXXXX";
+        const char* made = ::mkdtemp(pattern);
+        path_ = made ? made : "/tmp";
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+inline std::vector<BYTE> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline std::string ReadText(const std::string& path)
+{
+    const std::vector<BYTE> b = ReadBytes(path);
+    return std::string(b.begin(), b.end());
+}
+
+inline void WriteBytes(const std::string& path, const std::vector<BYTE>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+inline void WriteText(const std::string& path, const std::string& text)
+{
+    WriteBytes(path, std::vector<BYTE>(text.begin(), text.end()));
+}
+
+} // namespace doc_test

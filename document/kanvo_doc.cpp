@@ -3,6 +3,7 @@
 #include "platform/win/dc.h"
 #include "platform/win/scroll_view.h"
 #include "shapes/base_obj.h"
+#include "shapes/pack_obj.h"
 
 #include <cmath>
 
@@ -80,8 +81,11 @@ CBaseObj* CKanvoDoc::FindObjectByIdDeep(int id)
         if (!shape)
             continue;
         if (shape->TypeCode & TYPE_GROUP_FAMILY) {
-            // FIXME: search the members through CPackObj::FindMember once groups exist; the
-            // group's own id is never compared.
+            // Groups and multiple selections are searched through their members; their own id
+            // is never compared.
+            if (CPackObj* group = CPackObj::AsPack(shape))
+                if (CBaseObj* member = group->FindMember(id))
+                    return member;
             continue;
         }
         if (shape->ObjectId == id)
@@ -105,10 +109,12 @@ void CKanvoDoc::AddObject(CBaseObj* shape, POSITION position)
         if (shape->ZValue <= 0.0f) {
             float z = 1.0f;
             if (CBaseObj* tail = m_objects.IsEmpty() ? nullptr : m_objects.GetTail()) {
-                // FIXME: a group at the tail (TypeCode TYPE_PACK) hands out its GetMaxZValue,
-                // and a new group takes the value through its SetZValue, once CPackObj exists.
-                z = tail->ZValue + 1.0f;
+                CPackObj* group = tail->TypeCode == TYPE_PACK ? CPackObj::AsPack(tail) : nullptr;
+                z = group ? group->GetMaxZValue() : tail->ZValue + 1.0f;
             }
+            if (shape->TypeCode == TYPE_PACK)
+                if (CPackObj* group = CPackObj::AsPack(shape))
+                    group->SetZValue(z);
             shape->ZValue = z;
         }
         // 3. Before the first shape with a strictly greater z value; 4. else at the tail.

@@ -9,6 +9,7 @@
 #include "platform/base/number_text.h"
 #include "platform/win/dialog.h"
 #include "shapes/base_obj.h"
+#include "shapes/pack_obj.h"
 
 #include <memory>
 #include <string>
@@ -27,16 +28,27 @@ CBaseObj* MakeShapeOfType(const CString& type)
         CBaseObj* (*make)();
     };
     static const Entry kTypes[] = {
-        // FIXME: "BasicObject" comes from its library entry (LoadTemplateShape) once shape
-        // libraries exist; "PackObject" needs CPackObj, "Rectangle" and "Ellipse" CVectorRect and
-        // CVectorEllipse, "Text" CTextObj, and "Beeline", "Arc", "Bezier", "Curve" and
-        // "ConnectLine" the line classes.
-        {"", nullptr},
+        {"PackObject", [] { return static_cast<CBaseObj*>(new CPackObj); }},
+        // FIXME: "Rectangle" (CVectorRect), "Ellipse" (CVectorEllipse), "Text" (CTextObj), and
+        // the line classes for "Beeline", "Arc", "Bezier", "Curve" and "ConnectLine".
     };
     for (const Entry& e : kTypes)
-        if (e.make && type.CompareNoCase(e.type) == 0)
+        if (type.CompareNoCase(e.type) == 0)
             return e.make();
     return nullptr;
+}
+
+// A library shape for a "BasicObject" element: the library id before the first comma of its
+// template information, the item index after it; null without a usable template.
+CBaseObj* MakeTemplateShape(IKanvoDoc& doc, const CString& templateInfo)
+{
+    if (templateInfo.IsEmpty())
+        return nullptr;
+    const std::string info = templateInfo.str();
+    const size_t comma = info.find(',');
+    const std::string library = comma == std::string::npos ? std::string() : info.substr(0, comma);
+    const int item = vistrel::TextToInt(comma == std::string::npos ? info : info.substr(comma + 1));
+    return doc.LoadTemplateShape(CString(library.c_str()), item);
 }
 
 // The shapes as they would be at zoom 1.0, copied through an archive so that ids, glue records
@@ -115,12 +127,16 @@ CString CKanvoDoc::WriteXmlDocument()
         auto* shape = dynamic_cast<CBaseObj*>(shapes->GetNext(pos));
         if (!shape)
             continue;
-        if (shape->TypeCode == TYPE_MULSEL) {
-            // FIXME: a multiple selection writes its members and lists their ids, once
-            // CMulSelObj exists.
+        CPackObj* selection = shape->TypeCode == TYPE_MULSEL ? CPackObj::AsPack(shape) : nullptr;
+        if (!selection) {
+            shape->WriteXml(nav);
             continue;
         }
-        shape->WriteXml(nav);
+        // The view's multiple selection is written as its members, whose ids are listed.
+        for (CBaseObj* member : selection->GetMembers()) {
+            member->WriteXml(nav);
+            memberIds.push_back(member->ObjectId);
+        }
     }
     // 6. MulSelObjects with the member ids.
     nav.Leave();
@@ -162,7 +178,10 @@ BOOL CKanvoDoc::ReadXmlDocument(const char* text)
             nav.Enter();
             const CString type = nav.GetCurrentAttribute("type");
             const int id = vistrel::TextToInt(nav.GetCurrentAttribute("guid").str());
-            if (CBaseObj* shape = MakeShapeOfType(type)) {
+            CBaseObj* shape = type.CompareNoCase("BasicObject") == 0
+                                  ? MakeTemplateShape(*this, nav.GetCurrentAttribute("TemplateInfo"))
+                                  : MakeShapeOfType(type);
+            if (shape) {
                 shape->SetDocument(this);
                 shape->ObjectId = id;
                 NoteLoadedId(id);

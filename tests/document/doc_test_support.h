@@ -61,6 +61,26 @@ struct Bytes {
     }
 };
 
+// The page record of a new document, from the field table: A4 portrait at zoom 1.0.
+inline Bytes NewPageRecord()
+{
+    const float w = float(210 * 3.78), h = float(297 * 3.78), m = 189.0f;
+    Bytes b;
+    b.i32(12).i32(0);
+    b.f32(w).f32(h).f32(m).f32(m).f32(m).f32(m).f32(1.0f);
+    b.argb(0xFFFFFFFF).argb(0xFF9099AE).argb(0xFF6C7282);
+    b.i32(2).i32(1);
+    b.argb(0xFFFF0003).argb(0xFF2237EA);
+    b.i32(1).argb(0xFFADD8E6);
+    b.i32(2).i32(0).f32(1.0f).i32(2).i32(1);
+    b.argb(0xFFF40000).i32(0);
+    // Bottom strip, right strip, page rectangle.
+    b.f32(m + 5).f32(m + h).f32(w).f32(5);
+    b.f32(m + w).f32(m + 5).f32(5).f32(h);
+    b.f32(m).f32(m).f32(w).f32(h);
+    return b;
+}
+
 // A folder of its own, removed with everything in it at the end.
 class TempDir {
 public:

@@ -11,26 +11,6 @@ using doc_test::TempDir;
 
 namespace {
 
-// The page record of a new document, from the field table: A4 portrait at zoom 1.0.
-Bytes NewPageRecord()
-{
-    const float w = float(210 * 3.78), h = float(297 * 3.78), m = 189.0f;
-    Bytes b;
-    b.i32(12).i32(0);
-    b.f32(w).f32(h).f32(m).f32(m).f32(m).f32(m).f32(1.0f);
-    b.argb(0xFFFFFFFF).argb(0xFF9099AE).argb(0xFF6C7282);
-    b.i32(2).i32(1);
-    b.argb(0xFFFF0003).argb(0xFF2237EA);
-    b.i32(1).argb(0xFFADD8E6);
-    b.i32(2).i32(0).f32(1.0f).i32(2).i32(1);
-    b.argb(0xFFF40000).i32(0);
-    // Bottom strip, right strip, page rectangle.
-    b.f32(m + 5).f32(m + h).f32(w).f32(5);
-    b.f32(m + w).f32(m + 5).f32(5).f32(h);
-    b.f32(m).f32(m).f32(w).f32(h);
-    return b;
-}
-
 // A shape's own record alone.
 std::vector<BYTE> RecordOf(CBaseObj& shape)
 {
@@ -61,8 +41,8 @@ TEST(DocumentArchive, EmptyDocumentIsNameRecordAndTwoEmptyLists)
     const std::string path = dir.File("empty.kvd");
     ASSERT_TRUE(doc.SaveDocument(path.c_str()));
     Bytes want;
-    want.u8(0).raw(NewPageRecord().b).u8(0).u16(0).u16(0);
-    ASSERT_EQ(NewPageRecord().b.size(), size_t(PAGEINFO::kFixedArchiveBytes));
+    want.u8(0).raw(doc_test::NewPageRecord().b).u8(0).u16(0).u16(0);
+    ASSERT_EQ(doc_test::NewPageRecord().b.size(), size_t(PAGEINFO::kFixedArchiveBytes));
     EXPECT_EQ(doc_test::ReadBytes(path), want.b);
 }
 
@@ -79,7 +59,7 @@ TEST(DocumentArchive, TwoShapesShareTheClassNamedOnce)
     ASSERT_TRUE(doc.SaveDocument(path.c_str()));
 
     Bytes want;
-    want.str("Ocean").raw(NewPageRecord().b).u8(0);
+    want.str("Ocean").raw(doc_test::NewPageRecord().b).u8(0);
     want.u16(2).u16(0xFFFF).u16(0).u16(10);
     want.b.insert(want.b.end(), {'C', 'E', 'x', 't', 'e', 'n', 'd', 'O', 'b', 'j'});
     want.raw(RecordOf(*a)).u16(0x8001).raw(RecordOf(*b)).u16(0);

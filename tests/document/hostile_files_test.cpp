@@ -1,0 +1,179 @@
+#include "doc_test_support.h"
+#include "document/kanvo_doc.h"
+#include "platform/win/headless/headless_backend.h"
+#include "shapes/extend_obj.h"
+#include "shapes/pack_obj.h"
+
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+
+using doc_test::Bytes;
+
+namespace {
+
+// The start of an archive: an empty scheme name and the page record.
+Bytes Head()
+{
+    Bytes b;
+    b.u8(0).raw(doc_test::NewPageRecord().b).u8(0);
+    return b;
+}
+
+Bytes NewClassTag(const std::string& name, uint16_t schema = 0)
+{
+    Bytes b;
+    b.u16(0xFFFF).u16(schema).u16(uint16_t(name.size()));
+    b.b.insert(b.b.end(), name.begin(), name.end());
+    return b;
+}
+
+// A document file made by saving a drawing that the builder sets up.
+std::vector<BYTE> Saved(const std::function<void(CKanvoDoc&)>& build)
+{
+    doc_test::TempDir dir;
+    CKanvoDoc doc;
+    build(doc);
+    const std::string path = dir.File("made.kvd");
+    EXPECT_TRUE(doc.SaveDocument(path.c_str()));
+    return doc_test::ReadBytes(path);
+}
+
+// Labels inside labels, depth levels deep.
+void NestLabels(CKanvoDoc& doc, int depth)
+{
+    auto* top = new CExtendObj;
+    CBaseObj* at = top;
+    for (int i = 0; i < depth; ++i) {
+        auto* label = new CExtendObj;
+        at->Labels.AddTail(label);
+        at = label;
+    }
+    doc.AddObject(top);
+}
+
+void NestGroups(CKanvoDoc& doc, int depth)
+{
+    auto* top = new CPackObj;
+    CPackObj* at = top;
+    for (int i = 0; i < depth; ++i) {
+        auto* inner = new CPackObj;
+        at->AppendMember(inner);
+        at = inner;
+    }
+    at->AppendMember(new CExtendObj);
+    doc.AddObject(top);
+}
+
+// The document after a failed open: empty, with a usable default page.
+void ExpectEmptyAndUsable(CKanvoDoc& doc, const char* what)
+{
+    EXPECT_TRUE(doc.GetObjects().IsEmpty()) << what;
+    EXPECT_TRUE(doc.GetGuidelines().IsEmpty()) << what;
+    EXPECT_TRUE(std::isfinite(doc.m_PageInfo.PageWidth) && doc.m_PageInfo.PageWidth > 0) << what;
+    EXPECT_EQ(doc.m_PageInfo.PaperIndex, 12) << what;
+    EXPECT_FALSE(doc.GetUndoStack().CanUndo()) << what;
+}
+
+} // namespace
+
+TEST(HostileFiles, DamagedArchivesFailCleanly)
+{
+    const Bytes extendShape = [] {
+        Bytes b = Head();
+        b.u16(1).raw(NewClassTag("CExtendObj").b);
+        return b;
+    }();
+    const std::vector<BYTE> good = Saved([](CKanvoDoc& doc) {
+        auto* s = new CExtendObj;
+        doc.AddObject(s);
+        s->SetPosition(Gdiplus::PointF(300, 300), 50, 50, 0);
+        doc.AddGuideline(new CGuidelineObj);
+    });
+    const std::vector<BYTE> head = Head().b;
+    struct Case {
+        const char* what;
+        std::vector<BYTE> bytes;
+    } cases[] = {
+        {"empty file", {}},
+        {"cut in the page record", std::vector<BYTE>(head.begin(), head.begin() + 60)},
+        {"no lists", Head().b},
+        {"two shapes announced, none there", Bytes(Head()).u16(2).b},
+        {"cut inside a shape record", std::vector<BYTE>(good.begin(), good.begin() + ptrdiff_t(good.size() / 2))},
+        {"cut before the guideline list ends", std::vector<BYTE>(good.begin(), good.end() - 3)},
+        {"a class that is not a shape", Bytes(Head()).u16(1).raw(NewClassTag("PAGEINFO").b).b},
+        {"a shape in the guideline list", Bytes(Head()).u16(0).u16(1).raw(NewClassTag("CExtendObj").b).b},
+        {"an unknown class", Bytes(Head()).u16(1).raw(NewClassTag("CNoSuchShape").b).b},
+        {"a wrong schema", Bytes(Head()).u16(1).raw(NewClassTag("CExtendObj", 1).b).b},
+        {"a record cut after its class", extendShape.b},
+        {"a back reference to nothing", Bytes(Head()).u16(1).u16(0x0005).b},
+        {"a class index never given", Bytes(Head()).u16(1).u16(0x8003).b},
+        {"a huge shape count", Bytes(Head()).u16(0xFFFF).i32(0x7FFFFFFF).b},
+        {"a huge name length", Bytes().u8(0xFF).u16(0xFFFF).i32(0x7FFFFFF0).b},
+        {"labels nested too deep", Saved([](CKanvoDoc& doc) { NestLabels(doc, 300); })},
+        {"groups nested too deep", Saved([](CKanvoDoc& doc) { NestGroups(doc, CPackObj::kMaxNesting + 5); })},
+    };
+    doc_test::TempDir dir;
+    for (const Case& c : cases) {
+        const std::string path = dir.File("hostile.kvd");
+        doc_test::WriteBytes(path, c.bytes);
+        CKanvoDoc doc;
+        doc.AddObject(new CExtendObj);
+        EXPECT_FALSE(doc.OnOpenDocument(path.c_str())) << c.what;
+        ExpectEmptyAndUsable(doc, c.what);
+    }
+    // The undamaged file and a moderate nesting open.
+    const std::string path = dir.File("good.kvd");
+    doc_test::WriteBytes(path, good);
+    CKanvoDoc doc;
+    EXPECT_TRUE(doc.OnOpenDocument(path.c_str()));
+    EXPECT_EQ(doc.GetObjects().GetCount(), 1);
+    doc_test::WriteBytes(path, Saved([](CKanvoDoc& d) { NestLabels(d, 20); }));
+    EXPECT_TRUE(doc.OnOpenDocument(path.c_str()));
+}
+
+TEST(HostileFiles, DamagedXmlFailsCleanlyOrReadsWhatIsSound)
+{
+    vistrel::HeadlessBackend::Install().Reset();
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+        deep += "<a>";
+    std::string deepGroups = "<KanvoDocument><Page><Objects>";
+    for (int i = 0; i < 60; ++i)
+        deepGroups += "<object type=\"PackObject\" guid=\"1\"><Content><Members>";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool opens;
+        int shapes;
+    } cases[] = {
+        {"empty file", "", false, 0},
+        {"not XML", "just some words", false, 0},
+        {"cut short", "<KanvoDocument><Page><PageInfo>", false, 0},
+        {"end tags crossed", "<KanvoDocument><Page></KanvoDocument></Page>", false, 0},
+        {"nested too deep", deep, false, 0},
+        {"groups nested too deep, unclosed", deepGroups, false, 0},
+        {"page numbers that are no sizes",
+         "<KanvoDocument><Page><PageInfo><Paper index=\"-1\" width=\"nan\" height=\"-5\"/>"
+         "<Margin left=\"-1\" top=\"inf\" right=\"1e39\" bottom=\"x\"/></PageInfo></Page></KanvoDocument>",
+         true, 0},
+        {"a huge selection count without members",
+         "<KanvoDocument><Page><Objects/><MulSelObjects Count=\"2147483647\"/></Page></KanvoDocument>", true, 0},
+        {"objects without type or guid",
+         "<KanvoDocument><Page><Objects><object/><object guid=\"x\"/></Objects></Page></KanvoDocument>", true, 0},
+    };
+    doc_test::TempDir dir;
+    for (const Case& c : cases) {
+        const std::string path = dir.File("hostile.xml");
+        doc_test::WriteText(path, c.text);
+        CKanvoDoc doc;
+        EXPECT_EQ(doc.OnOpenDocument(path.c_str()), c.opens ? TRUE : FALSE) << c.what;
+        EXPECT_EQ(doc.GetObjects().GetCount(), c.shapes) << c.what;
+        const PAGEINFO& p = doc.m_PageInfo;
+        for (float v : {p.PageWidth, p.PageHeight})
+            EXPECT_TRUE(std::isfinite(v) && v > 0) << c.what;
+        for (float v : {p.LeftMargin, p.TopMargin, p.RightMargin, p.BottomMargin})
+            EXPECT_TRUE(std::isfinite(v) && v >= 0) << c.what;
+    }
+}

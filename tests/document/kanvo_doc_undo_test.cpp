@@ -1,0 +1,117 @@
+#include "doc_test_support.h"
+#include "document/kanvo_doc.h"
+#include "shapes/extend_obj.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+using Gdiplus::PointF;
+
+namespace {
+
+CExtendObj* Placed(CKanvoDoc& doc, float cx)
+{
+    auto* s = new CExtendObj;
+    doc.AddObject(s);
+    s->SetPosition(PointF(cx, 300), 60, 40, 0);
+    return s;
+}
+
+CExtendObj* First(CKanvoDoc& doc)
+{
+    return dynamic_cast<CExtendObj*>(doc.GetShapeList().at(0));
+}
+
+} // namespace
+
+TEST(DocumentUndo, StepsRestoreShapesAndPage)
+{
+    CKanvoDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    CUndoStack& undo = doc.GetUndoStack();
+    EXPECT_FALSE(undo.CanUndo());
+
+    CExtendObj* s = Placed(doc, 250);
+    const int id = s->ObjectId;
+    undo.AddActionById(51452);
+    EXPECT_TRUE(undo.CanUndo());
+    EXPECT_EQ(undo.GetUndoName(), "Add Shape");
+
+    s->MoveBy(PointF(100, 0));
+    doc.m_PageInfo.GridColor = 0xFF112233;
+    undo.AddActionById(51454);
+
+    undo.Undo();
+    ASSERT_EQ(doc.GetObjects().GetCount(), 1);
+    EXPECT_EQ(First(doc)->ObjectId, id);
+    EXPECT_NEAR(First(doc)->CenterX, 250, 1e-4);
+    EXPECT_EQ(First(doc)->Document, &doc);
+    EXPECT_EQ(doc.m_PageInfo.GridColor, 0xFFADD8E6u);
+    EXPECT_EQ(undo.GetRedoName(), "Move");
+
+    undo.Redo();
+    EXPECT_NEAR(First(doc)->CenterX, 350, 1e-4);
+    EXPECT_EQ(doc.m_PageInfo.GridColor, 0xFF112233u);
+
+    // A new step after an undo clears what could have been redone.
+    undo.Undo();
+    EXPECT_TRUE(undo.CanRedo());
+    undo.AddActionById(51457);
+    EXPECT_FALSE(undo.CanRedo());
+
+    undo.Undo();
+    undo.Undo();
+    EXPECT_TRUE(doc.GetObjects().IsEmpty());
+    EXPECT_FALSE(undo.CanUndo());
+}
+
+TEST(DocumentUndo, AtMostOneHundredStepsAndTheBaseStepGoesFirst)
+{
+    CKanvoDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    CUndoStack& undo = doc.GetUndoStack();
+    for (int i = 0; i < 100; ++i)
+        undo.AddAction("Step");
+    EXPECT_EQ(undo.GetUndoList().size(), 100u);
+    EXPECT_NE(undo.GetUndoList().back()->ActionName, "New");
+}
+
+TEST(DocumentUndo, PropertiesAndTexturesSurviveUndoButNotTheFile)
+{
+    CKanvoDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    CExtendObj* s = Placed(doc, 250);
+    s->PropertiesInfo.ID = 7;
+    s->PropertiesInfo.Name = "Pump";
+    s->PropertiesInfo.Detail = "Detail text";
+    s->FillInfo.Mode = 1;
+    s->FillInfo.Texture = std::make_unique<vistrel::PixelBuffer>(3, 2, 0xFF102030);
+    s->FillInfo.Texture->SetPixel(2, 1, 0x80FFEEDD);
+    s->ShadowInfo.Texture = std::make_unique<vistrel::PixelBuffer>(1, 1, 0xFF00FF00);
+    doc.GetUndoStack().AddActionById(51498);
+    s->MoveBy(PointF(5, 5));
+    doc.GetUndoStack().AddActionById(51454);
+
+    doc.GetUndoStack().Undo();
+    CExtendObj* back = First(doc);
+    EXPECT_EQ(back->PropertiesInfo.ID, 7);
+    EXPECT_EQ(back->PropertiesInfo.Name, "Pump");
+    EXPECT_EQ(back->PropertiesInfo.Detail, "Detail text");
+    ASSERT_TRUE(back->FillInfo.Texture);
+    EXPECT_EQ(back->FillInfo.Texture->Width(), 3);
+    EXPECT_EQ(back->FillInfo.Texture->GetPixel(2, 1), 0x80FFEEDDu);
+    EXPECT_EQ(back->FillInfo.Texture->GetPixel(0, 0), 0xFF102030u);
+    ASSERT_TRUE(back->ShadowInfo.Texture);
+    EXPECT_EQ(back->ShadowInfo.Texture->GetPixel(0, 0), 0xFF00FF00u);
+
+    // The document file keeps its format: the same bytes with and without properties and
+    // pictures, which an opened file therefore does not have.
+    doc_test::TempDir dir;
+    const std::string with = dir.File("with.kvd"), without = dir.File("without.kvd");
+    ASSERT_TRUE(doc.SaveDocument(with.c_str()));
+    back->PropertiesInfo = PROPERTIESINFO();
+    back->FillInfo.Texture.reset();
+    back->ShadowInfo.Texture.reset();
+    ASSERT_TRUE(doc.SaveDocument(without.c_str()));
+    EXPECT_EQ(doc_test::ReadBytes(with), doc_test::ReadBytes(without));
+}

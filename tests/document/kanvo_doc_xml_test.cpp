@@ -1,0 +1,142 @@
+#include "doc_test_support.h"
+#include "document/kanvo_doc.h"
+#include "platform/win/headless/headless_backend.h"
+#include "shapes/extend_obj.h"
+#include "shapes/pack_obj.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+using Gdiplus::PointF;
+
+namespace {
+
+// A new document's text, written out by hand from the element and attribute rules.
+const char* const kNewDocument =
+    "<KanvoDocument>\r\n"
+    "<Page>\r\n"
+    "<PageInfo>\r\n"
+    "<Paper index=\"12\" orient=\"Portrait\" background=\"FFFFFF\" width=\"793.80\" height=\"1122.66\"/>\r\n"
+    "<Margin left=\"189.00\" top=\"189.00\" right=\"189.00\" bottom=\"189.00\" background=\"9099AE\"/>\r\n"
+    "<Grid bShow=\"TRUE\" Color=\"ADD8E6\" StyleIndex=\"0\" GridSpace=\"1.00\" GridSpaceUnit=\"Cm\" "
+    "SubDivisions=\"2\"/>\r\n"
+    "<RulerAndGuideline bShowRuler=\"TRUE\" bShowGuideline=\"TRUE\" RulerUnit=\"Cm\"/>\r\n"
+    "</PageInfo>\r\n"
+    "<Objects/>\r\n"
+    "<MulSelObjects Count=\"0\"/>\r\n"
+    "</Page>\r\n"
+    "</KanvoDocument>\r\n";
+
+std::string Between(const std::string& text, const std::string& from, const std::string& to)
+{
+    const size_t a = text.find(from);
+    if (a == std::string::npos)
+        return {};
+    const size_t b = text.find(to, a + from.size());
+    return text.substr(a + from.size(), b == std::string::npos ? std::string::npos : b - a - from.size());
+}
+
+} // namespace
+
+TEST(DocumentXml, NewDocumentIsWrittenExactly)
+{
+    CKanvoDoc doc;
+    EXPECT_EQ(doc.WriteXmlDocument().str(), kNewDocument);
+
+    doc_test::TempDir dir;
+    const std::string path = dir.File("new.xml");
+    ASSERT_TRUE(doc.SaveDocument(path.c_str()));
+    EXPECT_EQ(doc_test::ReadText(path), kNewDocument);
+}
+
+TEST(DocumentXml, GeometryIsWrittenAtUnitZoomAndTheDocumentStaysAsItIs)
+{
+    // At 200 % a shape centred at (389, 389), 80 by 40, is the one centred at (289, 289), 40 by
+    // 20, at 100 % (margins 189).
+    CKanvoDoc doc;
+    doc.m_PageInfo.Zoom = 2.0f;
+    doc.m_PageInfo.LastZoom = 2.0f;
+    doc.ComputePageSize();
+    auto* s = new CExtendObj;
+    doc.AddObject(s);
+    s->SetPosition(PointF(389, 389), 80, 40, 0);
+    s->ShadowInfo.FillMode = 2;
+    s->ShadowInfo.OffsetX = 10;
+    const std::string text = doc.WriteXmlDocument().str();
+    const std::string position = Between(text, "<Position ", "/>");
+    EXPECT_EQ(position, "CenterX=\"289.00\" CenterY=\"289.00\" Width=\"40.00\" Height=\"20.00\" Angle=\"0.00\"")
+        << text;
+    EXPECT_NE(text.find("OffsetX=\"5\""), std::string::npos);
+    EXPECT_NE(text.find("guid=\"" + std::to_string(s->ObjectId) + "\""), std::string::npos);
+    EXPECT_EQ(doc.GetObjects().GetCount(), 1);
+    EXPECT_EQ(s->CenterX, 389.0f);
+    EXPECT_EQ(s->Width, 80.0f);
+    EXPECT_EQ(s->ShadowInfo.OffsetX, 10);
+    EXPECT_EQ(doc.m_PageInfo.Zoom, 2.0f);
+    EXPECT_EQ(doc.m_PageInfo.LastZoom, 2.0f);
+}
+
+TEST(DocumentXml, ReaderSkipsWhatItCannotMakeAndReadsThePage)
+{
+    const std::string text = "<KanvoDocument>\r\n<Page>\r\n<PageInfo>\r\n"
+                             "<Paper index=\"31\" orient=\"landscape\" background=\"102030\" width=\"500\" "
+                             "height=\"300\"/>\r\n"
+                             "<Grid bShow=\"true\" GridSpaceUnit=\"cm\" SubDivisions=\"4\"/>\r\n"
+                             "</PageInfo>\r\n<Objects>\r\n"
+                             "<object type=\"Mystery\" guid=\"5\"/>\r\n"
+                             "<object type=\"BasicObject\" guid=\"6\"/>\r\n"
+                             "<object type=\"BasicObject\" guid=\"7\" TemplateInfo=\"lib,3\"/>\r\n"
+                             "<object type=\"packobject\" guid=\"900001\"><Content/></object>\r\n"
+                             "</Objects>\r\n<MulSelObjects Count=\"2\"><Object>42</Object></MulSelObjects>\r\n"
+                             "</Page>\r\n</KanvoDocument>\r\n";
+    CKanvoDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_TRUE(doc.ReadXmlDocument(text.c_str()));
+    ASSERT_EQ(doc.GetObjects().GetCount(), 1);
+    auto* group = dynamic_cast<CPackObj*>(doc.GetShapeList()[0]);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->ObjectId, 900001);
+    EXPECT_EQ(group->Document, &doc);
+    EXPECT_GE(PeekObjectCounter(), 900001);
+    // A custom size in landscape stays as it stands; the paper colour is opaque.
+    EXPECT_EQ(doc.m_PageInfo.PageWidth, 500.0f);
+    EXPECT_EQ(doc.m_PageInfo.PageHeight, 300.0f);
+    EXPECT_EQ(doc.m_PageInfo.PageOrient, 1);
+    EXPECT_EQ(doc.m_PageInfo.PaperColor, 0xFF102030u);
+    // Margin is missing and keeps the defaults; "true" hides the grid; "cm" keeps the unit.
+    EXPECT_EQ(doc.m_PageInfo.LeftMargin, 189.0f);
+    EXPECT_EQ(doc.m_PageInfo.bShowGrid, 0);
+    EXPECT_EQ(doc.m_PageInfo.GridSpaceUnit, 2);
+    EXPECT_EQ(doc.m_PageInfo.GridSubdivisions, 4);
+
+    // Well-formed text of another kind reads nothing and succeeds.
+    CKanvoDoc other;
+    EXPECT_TRUE(other.ReadXmlDocument("<Other><Page/></Other>"));
+    EXPECT_TRUE(other.ReadXmlDocument("<KanvoDocument/>"));
+    EXPECT_EQ(other.m_PageInfo.PaperIndex, 12);
+}
+
+TEST(DocumentXml, MalformedTextIsReportedAndAFailedOpenLeavesAnEmptyDocument)
+{
+    auto& backend = vistrel::HeadlessBackend::Install();
+    backend.Reset();
+    doc_test::TempDir dir;
+    const std::string path = dir.File("bad.xml");
+    doc_test::WriteText(path, "<KanvoDocument><Page></KanvoDocument>");
+    CKanvoDoc doc;
+    doc.AddObject(new CExtendObj);
+    doc.AddGuideline(new CGuidelineObj);
+    doc.m_PageInfo.PaperIndex = 3;
+    EXPECT_FALSE(doc.OnOpenDocument(path.c_str()));
+    ASSERT_EQ(backend.MessageBoxLog().size(), 1u);
+    EXPECT_EQ(backend.MessageBoxLog()[0].text, "Bad XML File for Rostavel!");
+    EXPECT_TRUE(doc.GetObjects().IsEmpty());
+    EXPECT_TRUE(doc.GetGuidelines().IsEmpty());
+    EXPECT_EQ(doc.m_PageInfo.PaperIndex, 12);
+    EXPECT_FALSE(doc.GetUndoStack().CanUndo());
+    EXPECT_TRUE(doc.GetPathName().IsEmpty());
+    // A missing file fails the same way, without a message.
+    EXPECT_FALSE(doc.OnOpenDocument(dir.File("missing.xml").c_str()));
+    EXPECT_FALSE(doc.OnOpenDocument(dir.File("missing.kvd").c_str()));
+    EXPECT_EQ(backend.MessageBoxLog().size(), 1u);
+}

@@ -111,3 +111,44 @@ TEST(PackDoc, BoundsAndHitsComeFromTheMembers)
         EXPECT_EQ(both, g.RepaintRect);
     }
 }
+
+// Dropping a small group glues free connector ends that meet its members' connection points; a
+// group dragged as a frame does not.
+TEST(PackDoc, DroppedSmallGroupsGlueFreeEnds)
+{
+    for (int items : {5, 20}) {
+        CKanvoDoc doc;
+        auto* g = new CPackObj(CPoint(0, 0), CPoint(0, 0));
+        auto* a = new TestBox(50, 50, 40, 40);
+        g->AppendMember(a);
+        for (int i = 1; i < items; ++i)
+            g->AppendMember(new TestBox(30 + 30 * float(i), 300, 20, 20));
+        g->CountItems();
+        g->AssignPackCode();
+        doc.AddObject(g);
+        Gdiplus::RectF f;
+        g->GetBounds(&f, TRUE);
+        g->SetPosition(PointF(f.X + f.Width / 2, f.Y + f.Height / 2), f.Width, f.Height, 0);
+        g->SetSelectBits(SELECT_SELECTED, TRUE);
+        auto* c = new TestConnector;
+        c->StartPos = PointF(100, 50);
+        doc.AddObject(c);
+
+        // a's right connection point (70, 50) is dropped onto the connector's free start.
+        g->BeginTrack(0, 50, 50);
+        ASSERT_EQ(g->HitCode, 1000);
+        g->TrackHandle(g->HitCode, 65, 50);
+        g->TrackHandle(g->HitCode, 80, 50);
+        g->EndTrack(0, 80, 50);
+        EXPECT_FLOAT_EQ(a->CenterX, 80) << items;
+        if (items <= CPackObj::kFrameDragItems) {
+            EXPECT_EQ(c->Start.Index, 1) << items;
+            EXPECT_EQ(c->Start.ObjID, a->ObjectId);
+            ASSERT_EQ(a->ConnectInfo.size(), 1u);
+            EXPECT_EQ(a->ConnectInfo[0].ObjID, c->ObjectId);
+        } else {
+            EXPECT_LT(c->Start.Index, 0) << items;
+            EXPECT_TRUE(a->ConnectInfo.empty());
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include "shapes/pack_obj.h"
 #include "shapes/pack_obj_connector.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,26 @@ public:
     }
     void OffsetEnd(Gdiplus::PointF, int end) override { Calls.push_back("OffsetEnd " + std::to_string(end)); }
     void UpdateRouteScales(float, float, Gdiplus::PointF) override { ++RouteScaleCalls; }
+    // A free end within 8 of the point.
+    int HitFreeEnd(Gdiplus::PointF* pt) override
+    {
+        for (int end : {1, 2}) {
+            const Gdiplus::PointF at = end == 1 ? StartPos : EndPos;
+            if (GetEndRecord(end)->Index < 0 && std::abs(at.X - pt->X) <= 8 && std::abs(at.Y - pt->Y) <= 8) {
+                *pt = at;
+                return end;
+            }
+        }
+        return 0;
+    }
+    void Connect(int index, int end, CBaseObj* target) override
+    {
+        if (ConnectionRecord* r = GetEndRecord(end))
+            *r = {index, end, target->ObjectId, target->PackCode};
+    }
+
+    Gdiplus::PointF StartPos{-100, -100};
+    Gdiplus::PointF EndPos{-100, -100};
 
     ConnectionRecord Start{-1, 1, 0, 0};
     ConnectionRecord End{-1, 2, 0, 0};

@@ -152,3 +152,40 @@ TEST(PackDoc, DroppedSmallGroupsGlueFreeEnds)
         }
     }
 }
+
+// Each mouse operation that changes the group records one undo step; one that changes nothing
+// records none.
+TEST(PackDoc, MouseOperationsRecordTheirUndoStep)
+{
+    struct Row {
+        const char* what;
+        PointF press;
+        std::vector<PointF> moves;
+        std::vector<UINT> recorded;
+    } rows[] = {
+        {"move", {50, 50}, {{60, 55}}, {51454}},
+        {"rotate", {100, -25}, {{180, 50}}, {51455}},
+        {"resize", {200, 50}, {{230, 50}}, {51458}},
+        {"resize by nothing", {200, 50}, {{200, 50}}, {}},
+        {"rotate by nothing", {100, -25}, {{100, -40}}, {}},
+    };
+    for (const Row& row : rows) {
+        CKanvoDoc doc;
+        auto* g = new CPackObj(CPoint(0, 0), CPoint(0, 0));
+        g->AppendMember(new TestBox(50, 50, 40, 40));
+        g->AppendMember(new TestBox(150, 50, 40, 40));
+        g->CountItems();
+        doc.AddObject(g);
+        g->SetPosition(PointF(100, 50), 200, 100, 0);
+        g->SetSelectBits(SELECT_SELECTED, TRUE);
+        g->BeginTrack(0, int(row.press.X), int(row.press.Y));
+        for (PointF p : row.moves)
+            g->TrackHandle(g->HitCode, int(p.X), int(p.Y));
+        g->EndTrack(0, 0, 0);
+        EXPECT_EQ(doc.RecordedActions(), row.recorded) << row.what;
+        if (row.recorded.empty()) {
+            EXPECT_FLOAT_EQ(g->Width, 200) << row.what;
+            EXPECT_FLOAT_EQ(g->Angle, 0) << row.what;
+        }
+    }
+}

@@ -172,3 +172,48 @@ TEST(PackXml, WrittenElementAndDeepNesting)
     EXPECT_EQ(depth, CPackObj::kMaxNesting - 1);
     EXPECT_TRUE(CPackObj::CollectLeafShapes({&back}).empty());
 }
+
+#include "shapes/text_obj.h"
+#include "shapes/vector_rect.h"
+
+// Rectangles, ellipses and text boxes come back as their own classes, in order; a label counts as
+// an item only while it shows text.
+TEST(PackXml, DrawingShapesComeBackByType)
+{
+    CKanvoDoc doc;
+    CPackObj g;
+    for (int i = 0; i < 8; ++i) {
+        auto* r = new CVectorRect;
+        r->SetPosition(PointF(10 * float(i) + 4, 4), 8, 8, 0);
+        g.AppendMember(r);
+    }
+    auto* ellipse = new CVectorEllipse;
+    ellipse->SetPosition(PointF(15, 30), 30, 20, 0);
+    auto* text = new CTextObj;
+    text->SetPosition(PointF(50, 60), 40, 20, 0);
+    text->Text = "note";
+    g.AppendMember(ellipse);
+    g.AppendMember(text);
+    g.CountItems();
+    ASSERT_FALSE(ellipse->Labels.IsEmpty());
+    EXPECT_EQ(g.ItemCount, 10);
+    auto* label = dynamic_cast<CTextObj*>(ellipse->Labels.GetHead());
+    ASSERT_TRUE(label);
+    label->Text = "label";
+    g.CountItems();
+    EXPECT_EQ(g.ItemCount, 11);
+    g.SetPosition(PointF(40, 30), 80, 60, 0);
+
+    CPackObj back;
+    back.SetDocument(&doc);
+    Read(back, Write(g));
+    ASSERT_EQ(back.GetMemberCount(), 10);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_NE(dynamic_cast<CVectorRect*>(back.GetMember(i)), nullptr) << i;
+    EXPECT_NE(dynamic_cast<CVectorEllipse*>(back.GetMember(8)), nullptr);
+    auto* textBack = dynamic_cast<CTextObj*>(back.GetMember(9));
+    ASSERT_TRUE(textBack);
+    EXPECT_EQ(textBack->Text, CString("note"));
+    EXPECT_EQ(back.ItemCount, 11);
+    EXPECT_NEAR(back.GetMember(8)->CenterX, 15, 0.01);
+}

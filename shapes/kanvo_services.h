@@ -69,6 +69,9 @@ public:
     virtual CRect GetPasteRect() = 0;
     // Opens the text dialog on the selected text box, or on the first label of the selected shape.
     virtual void EditSelectedText() {}
+    // Face and size of the view's default text format (either pointer may be null); both are left
+    // as they are when the view has none.
+    virtual void GetDefaultTextFont(CString* face, int* size) const { (void)face, (void)size; }
 
     // What the document asks of its view when it is emptied, refilled or restored. The defaults
     // do nothing, for views that do not show a page.

@@ -116,6 +116,32 @@ void CTextObj::UpdateBounds()
 
 void CTextObj::CreateConnectPoints() {}
 
+CSize CTextObj::SampleTextExtent(const CString& face, int size)
+{
+    // 1. A context with the screen's metrics, as the view's window has.
+    CDC dc;
+    if (!dc.CreateCompatibleDC(nullptr))
+        return CSize(0, 0);
+    // 2. The given face and size only choose between the view's default and this object's own.
+    CString name = TextInfo.FontName;
+    int height = TextInfo.FontSize;
+    IKanvoView* view = GetView();
+    if (face.IsEmpty() && view)
+        view->GetDefaultTextFont(&name, nullptr);
+    if (size == 0 && view)
+        view->GetDefaultTextFont(nullptr, &height);
+    // 3. Weight 400, ANSI character set, clip precision 0x10, proof quality, variable-pitch roman.
+    CFont font;
+    if (!font.CreateFont(height, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0x10, 2, 0x12, name.Left(31).GetString()))
+        return CSize(0, 0);
+    // 4.
+    CFont* previous = dc.SelectObject(&font);
+    const CSize extent = dc.GetTextExtent("KV", 2);
+    dc.SelectObject(previous);
+    // 5.
+    return CSize(extent.cx / 20, ((extent.cy / 20) * 9) / 5);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Mouse
 

@@ -31,6 +31,9 @@ public:
     CString GetText() const { return Text; }
     // Integer bounds of the polygon through the four corner handles.
     CRect GetStrokeRect();
+    // Default size of a label below a picture, from the extent of the two-letter sample "KV": an
+    // empty face or a size of 0 takes the view's default, any other this object's own.
+    CSize SampleTextExtent(const CString& face, int size);
 
     // Draws the text onto the parallelogram of handles 0, 2 and 6 on a graphics object; the layout
     // rectangle (0, 0, Width, Height) is the frame of the recorded picture.

@@ -3,6 +3,7 @@
 #include "shapes/vector_rect.h"
 #include "style_test_support.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
@@ -388,4 +389,54 @@ TEST(TextDrawing, WhatDrawsNothingAndTheFallbackFace)
     EXPECT_EQ(inks[0].count, inks[1].count);
     EXPECT_EQ(inks[0].left, inks[1].left);
     EXPECT_EQ(inks[0].right, inks[1].right);
+}
+
+TEST(TextObj, SampleExtentIsATwentiethOfTheSampleWidthAndNineFifthsOfItsTwentiethHeight)
+{
+    CTextObj t;
+    t.TextInfo.FontName = "Liberation Sans";
+    struct Case {
+        int fontSize;
+        const char* face;
+        int size;
+        int cxMin, cxMax, cyMin, cyMax;
+    } cases[] = {
+        {12, "", 0, 0, 0, 0, 0},                   // a sample of about 15 x 14 truncates to nothing
+        {100, "", 0, 5, 8, 7, 11},                 // about 130 x 115
+        {100, "Liberation Mono", 40, 5, 8, 7, 11}, // the given face and size only pick the own record
+    };
+    for (const Case& c : cases) {
+        t.TextInfo.FontSize = c.fontSize;
+        const CSize s = t.SampleTextExtent(c.face, c.size);
+        EXPECT_GE(s.cx, c.cxMin) << c.fontSize << " " << c.face;
+        EXPECT_LE(s.cx, c.cxMax) << c.fontSize << " " << c.face;
+        EXPECT_GE(s.cy, c.cyMin) << c.fontSize << " " << c.face;
+        EXPECT_LE(s.cy, c.cyMax) << c.fontSize << " " << c.face;
+    }
+}
+
+TEST(TextObj, CutOrSwollenRecordsFailCleanly)
+{
+    // A labelled rectangle, so that the cut may fall inside the label's own record.
+    CVectorRect r;
+    r.SetPosition(PointF(100, 50), 80, 20, 0);
+    static_cast<CTextObj*>(r.Labels.GetHead())->Text = "Hello";
+    const std::vector<BYTE> whole = Store([&](CArchive& ar) { ar.WriteObject(&r); });
+    for (size_t cut : {size_t(3), whole.size() / 3, whole.size() / 2, whole.size() - 40, whole.size() - 1}) {
+        const std::vector<BYTE> part(whole.begin(), whole.begin() + std::ptrdiff_t(cut));
+        EXPECT_THROW(Load(part, [](CArchive& ar) { delete ar.ReadObject(nullptr); }), CArchiveException) << cut;
+    }
+    // A text length far beyond the bytes that follow.
+    CTextObj t;
+    t.Text = "Hello";
+    std::vector<BYTE> bytes = Store([&](CArchive& ar) { t.Serialize(ar); });
+    const BYTE prefixed[6] = {5, 'H', 'e', 'l', 'l', 'o'};
+    const size_t at = size_t(std::search(bytes.begin(), bytes.end(), prefixed, prefixed + 6) - bytes.begin());
+    ASSERT_LT(at, bytes.size()); // the text's length prefix
+    ASSERT_EQ(bytes[at], 5);
+    bytes[at] = 0xFF;
+    const BYTE huge[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F};
+    bytes.insert(bytes.begin() + std::ptrdiff_t(at) + 1, huge, huge + 6);
+    CTextObj back;
+    EXPECT_THROW(Load(bytes, [&](CArchive& ar) { back.Serialize(ar); }), CArchiveException);
 }

@@ -10,6 +10,8 @@
 #include "platform/win/dialog.h"
 #include "shapes/base_obj.h"
 #include "shapes/pack_obj.h"
+#include "shapes/text_obj.h"
+#include "shapes/vector_rect.h"
 
 #include <memory>
 #include <string>
@@ -29,8 +31,11 @@ CBaseObj* MakeShapeOfType(const CString& type)
     };
     static const Entry kTypes[] = {
         {"PackObject", [] { return static_cast<CBaseObj*>(new CPackObj); }},
-        // FIXME: "Rectangle" (CVectorRect), "Ellipse" (CVectorEllipse), "Text" (CTextObj), and
-        // the line classes for "Beeline", "Arc", "Bezier", "Curve" and "ConnectLine".
+        {"Rectangle", [] { return static_cast<CBaseObj*>(new CVectorRect); }},
+        {"Ellipse", [] { return static_cast<CBaseObj*>(new CVectorEllipse); }},
+        {"Text", [] { return static_cast<CBaseObj*>(new CTextObj); }},
+        // FIXME: "Beeline", "Arc", "Bezier", "Curve" and "ConnectLine" need the line classes
+        // CStraightLine, CArcLine, CBezierLine, CCurveLine and CConnectLine.
     };
     for (const Entry& e : kTypes)
         if (type.CompareNoCase(e.type) == 0)

@@ -2,6 +2,7 @@
 #include "document/kanvo_doc.h"
 #include "platform/afx/file.h"
 #include "shapes/extend_obj.h"
+#include "shapes/vector_rect.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -196,4 +197,24 @@ TEST(DocumentArchive, NewDocumentIsEmptyModifiedAndKeepsTheZoom)
     EXPECT_TRUE(doc.IsModified());
     EXPECT_FALSE(doc.GetUndoStack().CanUndo());
     EXPECT_EQ(doc.GetUndoStack().GetUndoList().front()->ActionName, "New");
+}
+
+TEST(DocumentArchive, TwoRectanglesAsTheFileHoldsThem)
+{
+    TempDir dir;
+    CKanvoDoc doc;
+    auto* a = new CVectorRect;
+    auto* b = new CVectorRect;
+    a->CenterX = 100;
+    b->CenterX = 200;
+    doc.AddObject(a);
+    doc.AddObject(b);
+    const std::string path = dir.File("rects.kvd");
+    ASSERT_TRUE(doc.SaveDocument(path.c_str()));
+    Bytes want;
+    want.u8(0).raw(doc_test::NewPageRecord().b).u8(0);
+    want.u16(2).u16(0xFFFF).u16(0).u16(11);
+    want.b.insert(want.b.end(), {'C', 'V', 'e', 'c', 't', 'o', 'r', 'R', 'e', 'c', 't'});
+    want.raw(RecordOf(*a)).u16(0x8001).raw(RecordOf(*b)).u16(0);
+    EXPECT_EQ(doc_test::ReadBytes(path), want.b);
 }

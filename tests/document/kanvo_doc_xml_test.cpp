@@ -3,6 +3,8 @@
 #include "platform/win/headless/headless_backend.h"
 #include "shapes/extend_obj.h"
 #include "shapes/pack_obj.h"
+#include "shapes/text_obj.h"
+#include "shapes/vector_rect.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -139,4 +141,88 @@ TEST(DocumentXml, MalformedTextIsReportedAndAFailedOpenLeavesAnEmptyDocument)
     EXPECT_FALSE(doc.OnOpenDocument(dir.File("missing.xml").c_str()));
     EXPECT_FALSE(doc.OnOpenDocument(dir.File("missing.kvd").c_str()));
     EXPECT_EQ(backend.MessageBoxLog().size(), 1u);
+}
+
+namespace {
+
+struct Drawing {
+    CKanvoDoc doc;
+    CVectorRect* rect = nullptr;
+    CVectorEllipse* ellipse = nullptr;
+    CTextObj* text = nullptr;
+};
+
+// A rectangle with a label, an ellipse turned by 30 degrees and a text box, placed at the zoom
+// of the document.
+void Fill(Drawing& d, float zoom)
+{
+    auto place = [&](CBaseObj* s, float cx, float cy, float w, float h) {
+        d.doc.AddObject(s);
+        const float l = d.doc.m_PageInfo.LeftMargin, t = d.doc.m_PageInfo.TopMargin;
+        s->SetPosition(PointF((cx - l) * zoom + l, (cy - t) * zoom + t), w * zoom, h * zoom, 0);
+    };
+    d.rect = new CVectorRect;
+    place(d.rect, 300, 250, 120, 60);
+    d.rect->LineInfo.Width = 3;
+    d.rect->FillInfo.ForeColor = 0xFF336699;
+    if (auto* label = d.rect->Labels.IsEmpty() ? nullptr : dynamic_cast<CTextObj*>(d.rect->Labels.GetHead()))
+        label->Text = "Pump 1";
+    d.ellipse = new CVectorEllipse;
+    place(d.ellipse, 500, 400, 80, 40);
+    d.ellipse->RotateAboutCtrlPt(30);
+    d.text = new CTextObj;
+    place(d.text, 350, 500, 150, 30);
+    d.text->Text = "Hello <&> \"world\"";
+    d.text->TextInfo.FontSize = 18;
+}
+
+CString LabelText(CBaseObj* s)
+{
+    auto* label = s->Labels.IsEmpty() ? nullptr : dynamic_cast<CTextObj*>(s->Labels.GetHead());
+    return label ? label->Text : CString();
+}
+
+} // namespace
+
+TEST(DocumentXml, RoundTripGivesAnEqualModelAtAnyZoom)
+{
+    // Written at the zoom in the first column, read into a document at the zoom in the second.
+    const float zooms[][2] = {{1.0f, 1.0f}, {2.0f, 1.0f}, {1.0f, 0.5f}, {1.5f, 3.0f}};
+    for (const auto& z : zooms) {
+        Drawing d;
+        d.doc.m_PageInfo.Zoom = d.doc.m_PageInfo.LastZoom = z[0];
+        d.doc.ComputePageSize();
+        Fill(d, z[0]);
+        ASSERT_FALSE(LabelText(d.rect).IsEmpty());
+        doc_test::TempDir dir;
+        const std::string path = dir.File("drawing.xml");
+        ASSERT_TRUE(d.doc.SaveDocument(path.c_str()));
+
+        CKanvoDoc back;
+        back.m_PageInfo.Zoom = back.m_PageInfo.LastZoom = z[1];
+        ASSERT_TRUE(back.OnOpenDocument(path.c_str()));
+        ASSERT_EQ(back.GetObjects().GetCount(), 3) << z[0];
+        const std::vector<CBaseObj*> shapes = back.GetShapeList();
+        auto* rect = dynamic_cast<CVectorRect*>(shapes[0]);
+        auto* ellipse = dynamic_cast<CVectorEllipse*>(shapes[1]);
+        auto* text = dynamic_cast<CTextObj*>(shapes[2]);
+        ASSERT_TRUE(rect && ellipse && text) << z[0];
+        const float k = z[1] / z[0];
+        const float l = back.m_PageInfo.LeftMargin, t = back.m_PageInfo.TopMargin;
+        for (auto [a, b] : {std::pair<CBaseObj*, CBaseObj*>{rect, d.rect}, {ellipse, d.ellipse}, {text, d.text}}) {
+            EXPECT_EQ(a->ObjectId, b->ObjectId);
+            EXPECT_NEAR(a->CenterX, (b->CenterX - l) * k + l, 0.02f * z[1] + 0.01f) << z[0] << " " << z[1];
+            EXPECT_NEAR(a->CenterY, (b->CenterY - t) * k + t, 0.02f * z[1] + 0.01f);
+            EXPECT_NEAR(a->Width, b->Width * k, 0.02f * z[1] + 0.01f);
+            EXPECT_NEAR(a->Height, b->Height * k, 0.02f * z[1] + 0.01f);
+            EXPECT_NEAR(a->Angle, b->Angle, 0.01f);
+            EXPECT_EQ(a->Document, &back);
+        }
+        EXPECT_EQ(rect->LineInfo.Width, 3.0f);
+        EXPECT_EQ(rect->FillInfo.ForeColor, 0xFF336699u);
+        EXPECT_EQ(LabelText(rect), "Pump 1");
+        EXPECT_EQ(text->Text, "Hello <&> \"world\"");
+        EXPECT_EQ(text->TextInfo.FontSize, 18);
+        EXPECT_EQ(back.m_PageInfo.Zoom, z[1]);
+    }
 }

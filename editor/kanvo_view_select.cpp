@@ -9,6 +9,7 @@
 #include "document/kanvo_doc.h"
 #include "editor/kanvo_view.h"
 #include "shapes/base_obj.h"
+#include "shapes/mul_sel_obj.h"
 
 #include <vector>
 
@@ -64,14 +65,17 @@ void CKanvoView::UnselectListed(bool repaint)
     for (CBaseObj* shape : CopyOf(Selection)) {
         if (!Selection.Find(shape))
             continue;
-        if (shape->TypeCode == TYPE_MULSEL) {
-            // FIXME: dissolve the multiple selection once it exists.
-            shape->SetSelectBits(SELECT_SELECTED, FALSE);
+        auto* multi = shape->TypeCode == TYPE_MULSEL ? dynamic_cast<CMulSelObj*>(shape) : nullptr;
+        if (repaint)
+            shape->InvalidateOffset(0, 0);
+        if (multi) {
+            // Its members go back to the document; nothing refers to it afterwards.
+            multi->Dissolve();
+            if (!Selection.Find(multi) && !multi->GetMemberCount())
+                delete multi;
         } else {
             shape->SetSelectBits(SELECT_SELECTED, FALSE);
         }
-        if (repaint)
-            shape->InvalidateOffset(0, 0);
     }
     Selection.RemoveAll();
 }
@@ -121,14 +125,64 @@ void CKanvoView::RebuildMultiSelection()
     GatherSelection(FALSE, false);
 }
 
-void CKanvoView::GatherSelection(BOOL, bool)
+void CKanvoView::GatherSelection(BOOL adoptRotation, bool chooseAnchor)
 {
-    // FIXME: gathers the selection into a multiple selection once it exists.
+    CKanvoDoc* doc = GetKanvoDocument();
+    if (!doc)
+        return;
+    // 2.
+    auto* multi = new CMulSelObj(CPoint(0, 0), CPoint(0, 0));
+    // 3.
+    CBaseObj* head = Selection.GetHead();
+    if (adoptRotation && (head->TypeCode & TYPE_EXTEND)) {
+        multi->AdoptedAngle = multi->Angle = head->Angle;
+        multi->CenterX = head->CenterX;
+        multi->CenterY = head->CenterY;
+    }
+    // 4.
+    for (CBaseObj* shape : CopyOf(Selection)) {
+        auto* earlier = shape->TypeCode == TYPE_MULSEL ? dynamic_cast<CMulSelObj*>(shape) : nullptr;
+        if (earlier) {
+            earlier->InvalidateOffset(0, 0);
+            multi->AdoptedAngle = multi->Angle = earlier->Angle;
+            multi->CenterX = earlier->CenterX;
+            multi->CenterY = earlier->CenterY;
+            earlier->AddAngleToMembers();
+            // The earlier selection hands its members over and ends empty.
+            for (CBaseObj* m : earlier->ReleaseMembers()) {
+                multi->InsertMember(m);
+                m->SetSelectBits(SELECT_SELECTED, FALSE);
+                m->SetSelectBits(SELECT_MULSEL_ANCHOR, FALSE);
+                m->SetSelectBits(SELECT_MULSEL_MEMBER, TRUE);
+            }
+            doc->RemoveObject(earlier);
+            delete earlier;
+            continue;
+        }
+        multi->InsertMember(shape);
+        shape->SetSelectBits(SELECT_SELECTED, FALSE);
+        shape->SetSelectBits(SELECT_MULSEL_MEMBER, TRUE);
+        doc->RemoveObject(shape);
+    }
+    Selection.RemoveAll();
+    // 5.
+    multi->AssignPackCode();
+    multi->CountItems();
+    if (chooseAnchor)
+        multi->ChooseAnchor(adoptRotation);
+    doc->AddObject(multi);
+    multi->UpdateLinkPackCodes();
+    multi->UnrotateMembers();
+    multi->RecalcFrame();
+    Select(multi, FALSE);
 }
 
 void CKanvoView::SwitchSelectionFocus()
 {
-    // FIXME: passes the anchor of a selected multiple selection on once it exists.
+    if (Selection.IsEmpty() || Selection.GetHead()->TypeCode != TYPE_MULSEL)
+        return;
+    if (auto* multi = dynamic_cast<CMulSelObj*>(Selection.GetHead()))
+        multi->SwitchFocus();
 }
 
 CBaseObj* CKanvoView::ShapeAt(CPoint p)
@@ -152,7 +206,10 @@ CBaseObj* CKanvoView::FindConnectionPointAt(Gdiplus::PointF* pt)
         if (!(shape->TypeCode & TYPE_CONNECT_TARGET))
             continue;
         if (shape->TypeCode == TYPE_PACK) {
-            // FIXME: asks the group's members once groups exist.
+            int index = -1;
+            if (CPackObj* group = CPackObj::AsPack(shape))
+                if (group->FindMemberConnectPoint(pt, &index) && index >= 0)
+                    return shape;
             continue;
         }
         if (shape->HitTestConnectPoint(pt) >= 0)

@@ -1,0 +1,529 @@
+#include "shapes/mul_sel_obj.h"
+
+#include "shapes/frame_math.h"
+#include "shapes/pack_obj_connector.h"
+
+#include <algorithm>
+#include <cmath>
+
+using Gdiplus::PointF;
+using Gdiplus::RectF;
+
+IMPLEMENT_SERIAL(CMulSelObj, CPackObj, 0)
+
+namespace {
+
+constexpr DWORD kFreehandStrokes = 0x20080000;
+
+// Which ends of a connector are free: 3 both, 1 the start only, 2 the end only, 0 neither.
+int FreeEnds(IGroupConnector* c)
+{
+    const ConnectionRecord* s = c->GetEndRecord(1);
+    const ConnectionRecord* e = c->GetEndRecord(2);
+    const bool startFree = !s || s->Index < 0;
+    const bool endFree = !e || e->Index < 0;
+    return (startFree ? 1 : 0) | (endFree ? 2 : 0);
+}
+
+RectF UnionOf(const RectF& a, const RectF& b)
+{
+    const float l = std::min(a.X, b.X), t = std::min(a.Y, b.Y);
+    const float r = std::max(a.X + a.Width, b.X + b.Width), btm = std::max(a.Y + a.Height, b.Y + b.Height);
+    return RectF(l, t, r - l, btm - t);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+
+CMulSelObj::CMulSelObj()
+{
+    InitMulSel();
+}
+
+CMulSelObj::CMulSelObj(CPoint p1, CPoint p2) : CPackObj(p1, p2)
+{
+    InitMulSel();
+    TypeCode = TYPE_MULSEL;
+}
+
+void CMulSelObj::InitMulSel()
+{
+    ClassName = "CMulSelObj";
+    FrameHandles[HANDLE_ROTATE].SetType(0x40);
+    FrameHandles[HANDLE_PIVOT].SetType(1);
+    FrameHandles[HANDLE_PIVOT].SetVisible(3);
+    HitMember = nullptr;
+    AdoptedAngle = 0;
+}
+
+void CMulSelObj::Serialize(CArchive& ar)
+{
+    CPackObj::Serialize(ar);
+    if (ar.IsStoring())
+        ar << AdoptedAngle;
+    else
+        ar >> AdoptedAngle;
+    HitMember = nullptr;
+}
+
+CBaseObj* CMulSelObj::Clone(IKanvoDoc* document)
+{
+    auto* copy = new CMulSelObj;
+    CopyTo(copy, this, document);
+    copy->AssignPackCode();
+    RelinkCopiedConnections(copy, this);
+    return copy;
+}
+
+void CMulSelObj::CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document)
+{
+    auto* d = dynamic_cast<CMulSelObj*>(dest);
+    auto* s = dynamic_cast<CMulSelObj*>(src);
+    CPackObj::CopyTo(dest, src, document);
+    if (!d || !s || d == s)
+        return;
+    d->HitMember = nullptr;
+    d->AdoptedAngle = s->AdoptedAngle;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Members
+
+CBaseObj* CMulSelObj::GetAnchor() const
+{
+    CBaseObj* last = nullptr;
+    for (POSITION pos = Members.GetHeadPosition(); pos;) {
+        CBaseObj* m = Members.GetNext(pos);
+        if (m->SelectState & SELECT_MULSEL_ANCHOR)
+            return m;
+        last = m;
+    }
+    return last;
+}
+
+bool CMulSelObj::IsMovable(CBaseObj* member) const
+{
+    if (!(member->TypeCode & TYPE_END_LINKS))
+        return true;
+    IGroupConnector* c = AsGroupConnector(member);
+    return !c || FreeEnds(c) == 3;
+}
+
+void CMulSelObj::ReleaseOutsideGlue(CBaseObj* member)
+{
+    IGroupConnector* c = AsGroupConnector(member);
+    if (!c)
+        return;
+    for (int end : {1, 2}) {
+        const ConnectionRecord* rec = c->GetEndRecord(end);
+        if (rec && rec->Index >= 0 && rec->PackCode != PackCode)
+            member->Disconnect(end);
+    }
+}
+
+void CMulSelObj::HideConnectPoints(BOOL hide)
+{
+    for (CBaseObj* m : GetMembers()) {
+        if (!(m->TypeCode & TYPE_CONNECT_TARGET))
+            continue;
+        if (m->TypeCode == TYPE_PACK) {
+            if (CPackObj* pack = AsPack(m))
+                pack->HideConnectPoints(hide);
+        } else if (CExtendObj* e = AsExtendObj(m)) {
+            e->HideConnectPoints(hide);
+        }
+    }
+    InvalidateOffset(0, 0);
+}
+
+void CMulSelObj::UnrotateMembers()
+{
+    for (CBaseObj* m : GetMembers())
+        m->AddAngle2(-AdoptedAngle);
+}
+
+void CMulSelObj::RecalcFrame()
+{
+    const PointF c0(CenterX, CenterY);
+    const float a = Angle;
+    // 1. The members' outline bounds in the unturned frame.
+    RectF u(0, 0, 0, 0);
+    bool first = true;
+    for (CBaseObj* m : GetMembers()) {
+        m->RotateGeometry(-a, c0);
+        const RectF b = m->GetBounds(nullptr, FALSE);
+        m->RotateGeometry(a, c0);
+        u = first ? b : UnionOf(u, b);
+        first = false;
+    }
+    // 2.
+    SetFrame(u.X - 5, u.Y - 5, u.Width + 10, u.Height + 10);
+    // 3.
+    if (a != 0)
+        CExtendObj::RotateGeometry(a, c0);
+    // 4.
+    TakeMemberRatios(PointF(CenterX, CenterY), Width, Height);
+    // 5.
+    GetBounds(nullptr, TRUE);
+    UpdateBounds();
+    InvalidateOffset(0, 0);
+}
+
+void CMulSelObj::ChooseAnchor(BOOL first)
+{
+    const std::vector<CBaseObj*> members = GetMembers();
+    if (members.empty())
+        return;
+    if (first) {
+        members.front()->SetSelectBits(SELECT_MULSEL_ANCHOR, TRUE);
+        return;
+    }
+    CBaseObj* best = nullptr;
+    for (CBaseObj* m : members) {
+        m->SetSelectBits(SELECT_MULSEL_ANCHOR, FALSE);
+        if (!best || m->Frame.X < best->Frame.X || (m->Frame.X == best->Frame.X && m->Frame.Y < best->Frame.Y))
+            best = m;
+    }
+    best->SetSelectBits(SELECT_MULSEL_ANCHOR, TRUE);
+}
+
+void CMulSelObj::SwitchFocus()
+{
+    const std::vector<CBaseObj*> members = GetMembers();
+    if (members.empty())
+        return;
+    size_t next = 0;
+    for (size_t i = 0; i < members.size(); ++i) {
+        if (members[i]->SelectState & SELECT_MULSEL_ANCHOR) {
+            members[i]->SetSelectBits(SELECT_MULSEL_ANCHOR, FALSE);
+            next = (i + 1) % members.size();
+            break;
+        }
+    }
+    members[next]->SetSelectBits(SELECT_MULSEL_ANCHOR, TRUE);
+    InvalidateOffset(0, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Leaving the selection
+
+void CMulSelObj::SetMember(CBaseObj* shape)
+{
+    // A member handed back needs a document to take it; without one it stays a member.
+    const std::vector<CBaseObj*> members = GetMembers();
+    auto it = std::find(members.begin(), members.end(), shape);
+    if (it == members.end() || !Document)
+        return;
+    if (shape->SelectState & SELECT_MULSEL_ANCHOR) {
+        shape->SetSelectBits(SELECT_MULSEL_ANCHOR, FALSE);
+        if (members.size() > 2) {
+            auto next = std::next(it) == members.end() ? members.begin() : std::next(it);
+            (*next)->SetSelectBits(SELECT_MULSEL_ANCHOR, TRUE);
+        }
+    }
+    shape->SetSelectBits(SELECT_MULSEL_MEMBER, FALSE);
+    shape->SetSelectBits(SELECT_SELECTED, FALSE);
+    shape->InvalidateOffset(0, 0);
+    shape->AddAngle2(Angle);
+    ReleaseMember(shape);
+    Document->AddObject(shape);
+}
+
+void CMulSelObj::Dissolve()
+{
+    if (!Document)
+        return;
+    ReleasePackCodes();
+    for (CBaseObj* m : GetMembers())
+        SetMember(m);
+    Document->RemoveObject(this);
+}
+
+BOOL CMulSelObj::RemoveMemberAt(int x, int y)
+{
+    // 1.
+    HitCode = HitTestHandle(x, y);
+    CBaseObj* hit = HitMember;
+    if (!hit || !Document)
+        return FALSE;
+    // 2.
+    InvalidateOffset(0, 0);
+    SetMember(hit);
+    HitMember = nullptr;
+    RecalcFrame();
+    UpdateBounds();
+    InvalidateOffset(0, 0);
+    // 3. With one member left the multiple selection ends and that shape is selected alone. It
+    // is handed back, so that deleting the ended selection cannot take it along.
+    const int left = GetMemberCount();
+    if (left > 1)
+        return FALSE;
+    if (left == 1) {
+        CBaseObj* last = ReleaseMember(GetMember(0));
+        Document->AddObject(last);
+        last->SetSelectBits(SELECT_MULSEL_MEMBER, FALSE);
+        last->SetSelectBits(SELECT_MULSEL_ANCHOR, FALSE);
+        if (IKanvoView* view = GetView())
+            view->Select(last, TRUE);
+        else
+            last->SetSelectBits(SELECT_SELECTED, TRUE);
+        last->InvalidateOffset(0, 0);
+        last->AddAngle2(Angle);
+    }
+    Document->RemoveObject(this);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hits, dragging, moving and turning
+
+int CMulSelObj::HitTestHandle(int x, int y)
+{
+    // 1.-2.
+    HitMember = nullptr;
+    if (!(SelectState & SELECT_SELECTED))
+        return -1;
+    // 3.
+    for (int n = 0; n < FRAME_HANDLE_COUNT; ++n)
+        if (FrameHandles[n].HitTest(x, y, 6))
+            return 100 + n;
+    // 4.
+    for (CBaseObj* m : GetMembers())
+        if (m->HitTest(x, y)) {
+            HitMember = m;
+            return 1000;
+        }
+    // 5.
+    return -1;
+}
+
+void CMulSelObj::SnapDrag(int, int)
+{
+    for (CBaseObj* m : GetMembers())
+        if (m->TypeCode & TYPE_END_LINKS)
+            ReleaseOutsideGlue(m);
+}
+
+void CMulSelObj::MoveBy(PointF d)
+{
+    CExtendObj::MoveBy(d);
+    for (CBaseObj* m : GetMembers())
+        m->MoveBy(d);
+}
+
+void CMulSelObj::RotateAt(float angle, float cx, float cy)
+{
+    const PointF c(cx, cy);
+    for (CBaseObj* m : GetMembers()) {
+        if (m->TypeCode & TYPE_END_LINKS)
+            ReleaseOutsideGlue(m);
+        if (IGroupConnector* conn = AsGroupConnector(m)) {
+            const int free = FreeEnds(conn);
+            if (free == 3)
+                m->RotateAt(angle, cx, cy);
+            else if (free != 0)
+                conn->PlaceEndRotated(angle, c, free);
+            continue;
+        }
+        m->RotateAt(angle, cx, cy);
+    }
+    CExtendObj::RotateGeometry(angle, c);
+    AddAngle(angle);
+    UpdateConnectors();
+}
+
+CBaseObj* CMulSelObj::GlueFreeEnds(int, PointF*, BOOL)
+{
+    return nullptr;
+}
+
+void CMulSelObj::EndTrack(UINT, int, int)
+{
+    // 1.
+    if (PendingAction != 0) {
+        // 2.
+        InvalidateOffset(0, 0);
+        if (DragsFrame()) {
+            if (HitCode == 108) {
+                const PointF pivot = FrameHandles[HANDLE_PIVOT].GetPos();
+                RotateAt(DragAngle, pivot.X, pivot.Y);
+            } else if (HitCode == 1005) {
+                ClampToPage(&DragDelta);
+                MoveBy(DragDelta);
+                UpdateConnectors();
+            } else if (HitCode >= 100 && HitCode <= 107) {
+                ResizeByHandle(DragSize.Width, DragSize.Height, DragHandle);
+            }
+        } else if (HitCode == 1005) {
+            ClampToPage(&DragDelta);
+            MoveBy(DragDelta);
+            TrackRect = RectF(0, 0, 0, 0);
+            UpdateConnectors();
+        }
+        // 3.
+        GetBounds(nullptr, TRUE);
+        UpdateShadowAnchor();
+        UpdateBounds();
+        UpdateAspect();
+        InvalidateOffset(0, 0);
+    }
+    // 4.
+    Tracking = 0;
+    TrackPoint = CPoint(0, 0);
+    DragDelta = PointF(0, 0);
+    DragFrameRect = CRect(0, 0, 0, 0);
+    DragSize = Gdiplus::SizeF(0, 0);
+    DragAngle = 0;
+    TrackRect = RectF(0, 0, 0, 0);
+    HitCode = -1;
+    if (PendingAction != 0)
+        FlushPendingAction();
+    PendingAction = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sizing
+
+void CMulSelObj::ResizeByHandle(float dw, float dh, int n)
+{
+    if (n < 0 || n > 7)
+        return;
+    // 1.-6.
+    ResizeFrameByHandle(dw, dh, n);
+    // 7.
+    for (CBaseObj* m : GetMembers()) {
+        if (m->TypeCode == kFreehandStrokes)
+            continue;
+        if (m->TypeCode & TYPE_END_LINKS)
+            ReleaseOutsideGlue(m);
+        RefitMemberByHandle(m, dw, dh);
+    }
+    // 8.
+    UpdateConnectors();
+}
+
+void CMulSelObj::CalcResizeDelta(PointF h, PointF m, int n, float* dw, float* dh)
+{
+    if (n < 0 || n > 7 || !dw || !dh)
+        return;
+    if (Angle != 0) {
+        const PointF c(CenterX, CenterY);
+        h = RotatePointAbout(h, -Angle, c);
+        m = RotatePointAbout(m, -Angle, c);
+    }
+    const float w = Width, ht = Height, r = Aspect;
+    const bool aspectLock = (LockState & LOCK_ASPECT) != 0;
+    if (n % 2 == 0) {
+        float a = 0, b = 0;
+        switch (n) {
+        case 0:
+            a = h.X - m.X;
+            b = h.Y - m.Y;
+            break;
+        case 2:
+            a = m.X - h.X;
+            b = h.Y - m.Y;
+            break;
+        case 4:
+            a = m.X - h.X;
+            b = m.Y - h.Y;
+            break;
+        default:
+            a = h.X - m.X;
+            b = m.Y - h.Y;
+            break;
+        }
+        if (a > b) {
+            if (w + a > kMinDragSize) {
+                *dw = a;
+                *dh = a * r;
+            } else {
+                *dw = kMinDragSize - w;
+                *dh = kMinDragSize - ht;
+            }
+        } else if (ht + b > kMinDragSize) {
+            *dh = b;
+            *dw = b / r;
+        } else {
+            *dw = kMinDragSize - w;
+            *dh = kMinDragSize - ht;
+        }
+        return;
+    }
+    float d = 0;
+    switch (n) {
+    case 1:
+        d = h.Y - m.Y;
+        break;
+    case 3:
+        d = m.X - h.X;
+        break;
+    case 5:
+        d = m.Y - h.Y;
+        break;
+    default:
+        d = h.X - m.X;
+        break;
+    }
+    if (n == 1 || n == 5) {
+        *dw = 0;
+        *dh = ht + d > kMinDragSize ? d : kMinDragSize - ht;
+        if (aspectLock)
+            *dw = *dh / r;
+    } else {
+        *dh = 0;
+        *dw = w + d > kMinDragSize ? d : kMinDragSize - w;
+        if (aspectLock)
+            *dh = *dw * r;
+    }
+}
+
+void CMulSelObj::ResizeBy(float dw, float dh)
+{
+    const PointF old(CenterX, CenterY);
+    PointF p = FrameHandles[HANDLE_BOTTOM_RIGHT].GetPos();
+    if (Angle != 0)
+        p = RotatePointAbout(p, -Angle, old);
+    Width += dw;
+    Height += dh;
+    PointF c(p.X - Width / 2, p.Y - Height / 2);
+    if (Angle != 0)
+        c = RotatePointAbout(c, Angle, old);
+    CenterX = c.X;
+    CenterY = c.Y;
+    UpdateCtrlPts();
+    UpdateCornerHandles();
+    for (CBaseObj* m : GetMembers())
+        if (m->TypeCode != kFreehandStrokes)
+            m->ScaleWithLabels(Angle, Width, Height, dw, dh, CenterX, CenterY);
+    UpdateConnectors();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Styles: the anchor's records
+
+void CMulSelObj::GetShadowInfo(SHADOWINFO* out)
+{
+    if (CBaseObj* a = GetAnchor())
+        a->GetShadowInfo(out);
+}
+
+void CMulSelObj::GetLineInfo(LINEINFO* out)
+{
+    if (CBaseObj* a = GetAnchor())
+        a->GetLineInfo(out);
+}
+
+void CMulSelObj::GetFillInfo(REGIONINFO* out)
+{
+    if (CBaseObj* a = GetAnchor())
+        a->GetFillInfo(out);
+}
+
+void CMulSelObj::GetTextInfo(TEXTINFO* out)
+{
+    if (CBaseObj* a = GetAnchor())
+        a->GetTextInfo(out);
+}

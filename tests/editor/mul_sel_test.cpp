@@ -1,0 +1,564 @@
+#include "document/kanvo_doc.h"
+#include "editor/kanvo_view.h"
+#include "platform/afx/archive.h"
+#include "platform/afx/file.h"
+#include "shapes/mul_sel_obj.h"
+#include "shapes/pack_obj_connector.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+
+using Gdiplus::PointF;
+using Gdiplus::RectF;
+
+namespace {
+
+struct StackDoc : CKanvoDoc {
+    StackDoc() { m_bAutoDelete = FALSE; }
+};
+
+// A document with a view and unturned extended shapes placed by their outline bounds.
+struct Page {
+    StackDoc doc;
+    CKanvoView view;
+    Page() { doc.AddView(&view); }
+    CExtendObj* Add(float x, float y, float w, float h, float angle = 0)
+    {
+        auto* s = new CExtendObj;
+        doc.AddObject(s);
+        s->SetPosition(PointF(x + w / 2, y + h / 2), w, h, 0);
+        if (angle != 0) {
+            s->RotateAt(angle, x + w / 2, y + h / 2);
+            s->AddAngle2(angle);
+        }
+        s->GetBounds(nullptr, TRUE);
+        return s;
+    }
+    std::vector<CBaseObj*> Shapes() { return doc.GetShapeList(); }
+    std::vector<CBaseObj*> Selected() { return view.GetSelection(); }
+    // Selects the shapes and gathers them as the rubber band does.
+    CMulSelObj* Gather(std::initializer_list<CBaseObj*> shapes, BOOL adopt = FALSE)
+    {
+        for (CBaseObj* s : shapes)
+            view.Select(s, TRUE);
+        view.BuildMultiSelection(adopt);
+        return Multi();
+    }
+    CMulSelObj* Multi()
+    {
+        const std::vector<CBaseObj*> sel = Selected();
+        return sel.size() == 1 ? dynamic_cast<CMulSelObj*>(sel.front()) : nullptr;
+    }
+};
+
+void ExpectRect(const RectF& r, float x, float y, float w, float h)
+{
+    EXPECT_NEAR(r.X, x, 1e-3);
+    EXPECT_NEAR(r.Y, y, 1e-3);
+    EXPECT_NEAR(r.Width, w, 1e-3);
+    EXPECT_NEAR(r.Height, h, 1e-3);
+}
+
+std::vector<BYTE> StoreRecord(CObject& s)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        s.Serialize(ar);
+        ar.Close();
+    }
+    return file.Detach();
+}
+
+std::vector<BYTE> StoreFramePart(CExtendObj& s)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        s.CExtendObj::Serialize(ar);
+        ar.Close();
+    }
+    return file.Detach();
+}
+
+void LoadRecord(CObject& s, const std::vector<BYTE>& bytes)
+{
+    CMemFile file(const_cast<BYTE*>(bytes.data()), UINT(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    s.Serialize(ar);
+}
+
+struct Bytes {
+    std::vector<BYTE> b;
+    Bytes& raw(const std::vector<BYTE>& more)
+    {
+        b.insert(b.end(), more.begin(), more.end());
+        return *this;
+    }
+    Bytes& u16(uint16_t v)
+    {
+        b.push_back(BYTE(v));
+        b.push_back(BYTE(v >> 8));
+        return *this;
+    }
+    Bytes& u32(uint32_t v)
+    {
+        for (int k = 0; k < 4; ++k)
+            b.push_back(BYTE(v >> (8 * k)));
+        return *this;
+    }
+    Bytes& newClass(const char* name)
+    {
+        u16(0xFFFF).u16(0).u16(uint16_t(std::strlen(name)));
+        b.insert(b.end(), name, name + std::strlen(name));
+        return *this;
+    }
+};
+
+} // namespace
+
+TEST(MulSel, BuiltFromTheSelectionAndDissolvedBackIntoZOrder)
+{
+    Page p;
+    CExtendObj* s1 = p.Add(100, 100, 10, 10);
+    CExtendObj* s2 = p.Add(0, 0, 10, 10);
+    CExtendObj* s3 = p.Add(200, 100, 10, 10);
+    CExtendObj* s4 = p.Add(20, 20, 10, 10);
+    CMulSelObj* m = p.Gather({s2, s4});
+    ASSERT_NE(m, nullptr);
+
+    EXPECT_EQ(m->TypeCode, TYPE_MULSEL);
+    EXPECT_EQ(p.Shapes(), (std::vector<CBaseObj*>{s1, s3, m}));
+    EXPECT_EQ(m->ZValue, 4.0f);
+    EXPECT_EQ(m->GetMembers(), (std::vector<CBaseObj*>{s2, s4}));
+    EXPECT_EQ(m->Angle, 0.0f);
+    ExpectRect(RectF(m->HandlePos(0).X, m->HandlePos(0).Y, m->Width, m->Height), -5, -5, 40, 40);
+    EXPECT_NE(m->PackCode, 0);
+    for (CBaseObj* s : {s2, s4}) {
+        EXPECT_EQ(s->PackCode, m->PackCode);
+        EXPECT_EQ(s->SelectState & (SELECT_SELECTED | SELECT_MULSEL_MEMBER), SELECT_MULSEL_MEMBER);
+    }
+    EXPECT_TRUE(m->SelectState & SELECT_SELECTED);
+    // The rubber band's anchor: the smallest left edge.
+    EXPECT_EQ(m->GetAnchor(), s2);
+    EXPECT_TRUE(s2->SelectState & SELECT_MULSEL_ANCHOR);
+
+    // Clearing the selection dissolves it; the members return to their places.
+    p.view.DeselectAll();
+    EXPECT_EQ(p.Shapes(), (std::vector<CBaseObj*>{s1, s2, s3, s4}));
+    EXPECT_TRUE(p.Selected().empty());
+    for (CBaseObj* s : {s2, s4}) {
+        EXPECT_EQ(s->PackCode, 0);
+        EXPECT_EQ(s->SelectState & (SELECT_SELECTED | SELECT_MULSEL_MEMBER | SELECT_MULSEL_ANCHOR), 0u);
+    }
+
+    // Fewer than two selected shapes make no multiple selection; Rebuild wraps even one.
+    p.view.Select(s3, FALSE);
+    p.view.BuildMultiSelection(TRUE);
+    EXPECT_EQ(p.Selected(), std::vector<CBaseObj*>{s3});
+    p.view.RebuildMultiSelection();
+    ASSERT_NE(p.Multi(), nullptr);
+    EXPECT_EQ(p.Multi()->GetMembers(), std::vector<CBaseObj*>{s3});
+    EXPECT_EQ(p.Multi()->GetAnchor(), s3);
+    EXPECT_FALSE(s3->SelectState & SELECT_MULSEL_ANCHOR);
+    // Replacing the selection dissolves it too.
+    p.view.Select(s1, FALSE);
+    EXPECT_EQ(p.Shapes(), (std::vector<CBaseObj*>{s1, s2, s3, s4}));
+}
+
+TEST(MulSel, CtrlClickAdoptsTheFirstShapesRotation)
+{
+    Page p;
+    CExtendObj* a = p.Add(100, 100, 60, 30, 30);
+    CExtendObj* b = p.Add(300, 100, 40, 40);
+    const float a2 = a->Angle2, b2 = b->Angle2;
+    p.view.ClickSelect(0, 130, 115);
+    p.view.ClickSelect(0x8, 320, 120);
+    CMulSelObj* m = p.Multi();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->GetMemberCount(), 2);
+    EXPECT_EQ(p.Shapes(), std::vector<CBaseObj*>{m});
+    EXPECT_FLOAT_EQ(m->Angle, 30);
+    EXPECT_FLOAT_EQ(m->AdoptedAngle, 30);
+    EXPECT_NEAR(a2 - a->Angle2, 30, 1e-4);
+    EXPECT_NEAR(b2 - b->Angle2, 30, 1e-4);
+    // The frame is turned like the first shape: its top edge runs at 30 degrees.
+    const PointF tl = m->HandlePos(0), tr = m->HandlePos(2);
+    EXPECT_NEAR(std::atan2(tr.Y - tl.Y, tr.X - tl.X) * 180 / 3.14159265, 30, 1e-2);
+    // The first member is the anchor.
+    EXPECT_EQ(m->GetAnchor(), a);
+    EXPECT_TRUE(a->SelectState & SELECT_MULSEL_ANCHOR);
+
+    // Dissolving hands the rotation back.
+    p.view.DeselectAll();
+    EXPECT_NEAR(a->Angle2, a2, 1e-4);
+    EXPECT_NEAR(b->Angle2, b2, 1e-4);
+}
+
+TEST(MulSel, NewSelectionTakesOverTheMembersOfAnEarlierOne)
+{
+    Page p;
+    CExtendObj* a = p.Add(0, 0, 10, 10);
+    CExtendObj* b = p.Add(50, 0, 10, 10);
+    CExtendObj* c = p.Add(100, 0, 10, 10);
+    CMulSelObj* first = p.Gather({a, b});
+    ASSERT_NE(first, nullptr);
+    p.view.Select(c, TRUE);
+    p.view.BuildMultiSelection(TRUE);
+    CMulSelObj* m = p.Multi();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->GetMembers(), (std::vector<CBaseObj*>{a, b, c}));
+    EXPECT_EQ(p.Shapes(), std::vector<CBaseObj*>{m});
+    EXPECT_EQ(a->PackCode, m->PackCode);
+    EXPECT_EQ(c->PackCode, m->PackCode);
+    // The earlier anchor mark does not survive; the first member is the anchor now.
+    EXPECT_EQ(m->GetAnchor(), a);
+    p.view.DeselectAll();
+    EXPECT_EQ(p.Shapes(), (std::vector<CBaseObj*>{a, b, c}));
+}
+
+TEST(MulSel, AnchorChoiceAndFocusSwitching)
+{
+    struct Case {
+        PointF corners[3];
+        int anchor;
+    } cases[] = {
+        {{PointF(50, 10), PointF(20, 40), PointF(20, 30)}, 2},
+        {{PointF(20, 30), PointF(90, 90), PointF(20, 30)}, 0},
+    };
+    for (const Case& k : cases) {
+        Page p;
+        std::vector<CBaseObj*> s;
+        for (const PointF& c : k.corners)
+            s.push_back(p.Add(c.X, c.Y, 10, 10));
+        CMulSelObj* m = p.Gather({s[0], s[1], s[2]});
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->GetAnchor(), s[size_t(k.anchor)]) << k.anchor;
+    }
+
+    Page p;
+    CExtendObj* a = p.Add(0, 0, 10, 10);
+    CExtendObj* b = p.Add(50, 0, 10, 10);
+    CExtendObj* c = p.Add(100, 0, 10, 10);
+    p.view.Select(a, TRUE);
+    p.view.Select(b, TRUE);
+    p.view.Select(c, TRUE);
+    p.view.RebuildMultiSelection();
+    CMulSelObj* m = p.Multi();
+    ASSERT_NE(m, nullptr);
+    // Without an anchor mark, Tab gives it to the first member; from the last it wraps around.
+    EXPECT_EQ(m->GetAnchor(), c);
+    p.view.SwitchSelectionFocus();
+    EXPECT_EQ(m->GetAnchor(), a);
+    p.view.SwitchSelectionFocus();
+    p.view.SwitchSelectionFocus();
+    EXPECT_EQ(m->GetAnchor(), c);
+    p.view.SwitchSelectionFocus();
+    EXPECT_EQ(m->GetAnchor(), a);
+    int marked = 0;
+    for (CBaseObj* s : m->GetMembers())
+        marked += (s->SelectState & SELECT_MULSEL_ANCHOR) ? 1 : 0;
+    EXPECT_EQ(marked, 1);
+
+    // Giving the anchor back passes the mark on to the next member.
+    m->SetMember(a);
+    EXPECT_EQ(m->GetAnchor(), b);
+    EXPECT_TRUE(b->SelectState & SELECT_MULSEL_ANCHOR);
+}
+
+TEST(MulSel, RemoveMemberAtWithTwoMembersLeavesOneShapeSelected)
+{
+    Page p;
+    CExtendObj* a = p.Add(0, 0, 20, 20);
+    CExtendObj* b = p.Add(100, 0, 20, 20);
+    CMulSelObj* m = p.Gather({a, b});
+    ASSERT_NE(m, nullptr);
+    // A point on no member changes nothing.
+    EXPECT_FALSE(m->RemoveMemberAt(60, 10));
+    EXPECT_EQ(m->GetMemberCount(), 2);
+
+    ASSERT_TRUE(m->RemoveMemberAt(110, 10));
+    std::unique_ptr<CMulSelObj> ended(m);
+    EXPECT_EQ(ended->GetMemberCount(), 0);
+    EXPECT_EQ(p.Shapes(), (std::vector<CBaseObj*>{a, b}));
+    EXPECT_EQ(p.Selected(), std::vector<CBaseObj*>{a});
+    EXPECT_EQ(a->SelectState & (SELECT_SELECTED | SELECT_MULSEL_MEMBER | SELECT_MULSEL_ANCHOR), SELECT_SELECTED);
+    EXPECT_EQ(b->SelectState & (SELECT_SELECTED | SELECT_MULSEL_MEMBER), 0u);
+}
+
+TEST(MulSel, AlignmentAgainstTheAnchor)
+{
+    // Members 20 x 10 at different places; the anchor is the first (smallest x).
+    struct Case {
+        int id;
+        bool vertical;
+        float expect[3];
+    } cases[] = {
+        {32802, false, {100, 100, 100}}, // left: x
+        {32803, false, {100, 100, 100}}, // right: x + w, equal widths
+        {32804, false, {100, 100, 100}}, // centre
+        {32805, true, {40, 40, 40}},     // top: y
+        {32806, true, {40, 40, 40}},     // bottom
+        {32808, true, {40, 40, 40}},     // middle
+    };
+    for (const Case& k : cases) {
+        Page p;
+        CExtendObj* s[3] = {p.Add(100, 40, 20, 10), p.Add(150, 90, 20, 10), p.Add(300, 10, 20, 10)};
+        CMulSelObj* m = p.Gather({s[0], s[1], s[2]}, FALSE);
+        ASSERT_NE(m, nullptr);
+        m->Angle = 12;
+        m->AdoptedAngle = 12;
+        m->DoAlignCommand(k.id);
+        for (int i = 0; i < 3; ++i) {
+            const RectF f = s[i]->GetBounds(nullptr, FALSE);
+            EXPECT_NEAR(k.vertical ? f.Y : f.X, k.expect[i], 1e-3) << k.id << " member " << i;
+            EXPECT_NEAR(k.vertical ? f.Y : f.X, k.vertical ? s[i]->Frame.Y : s[i]->Frame.X, 1e-3);
+        }
+        EXPECT_EQ(m->Angle, 0.0f) << k.id;
+        EXPECT_EQ(m->AdoptedAngle, 0.0f) << k.id;
+    }
+
+    // An unknown id changes nothing.
+    Page p;
+    CExtendObj* a = p.Add(0, 0, 10, 10);
+    CExtendObj* b = p.Add(50, 50, 10, 10);
+    CMulSelObj* m = p.Gather({a, b});
+    m->DoAlignCommand(32807);
+    EXPECT_FLOAT_EQ(b->Frame.X, 50);
+}
+
+TEST(MulSel, HorizontalSpacingLaysOutBetweenTheOuterMembers)
+{
+    struct Case {
+        std::vector<float> lefts;
+        std::vector<float> expect;
+    } cases[] = {
+        {{0, 25, 300, 100}, {0, 100, 300, 200}},
+        // Fewer than three movable members: nothing moves.
+        {{0, 25}, {0, 25}},
+        // Equal left edges keep the list order.
+        {{0, 50, 50, 300}, {0, 100, 200, 300}},
+    };
+    for (const Case& k : cases) {
+        Page p;
+        std::vector<CExtendObj*> s;
+        for (float x : k.lefts)
+            s.push_back(p.Add(x, 10 * float(s.size()), 20, 10));
+        for (CExtendObj* shape : s)
+            p.view.Select(shape, TRUE);
+        p.view.BuildMultiSelection(FALSE);
+        CMulSelObj* m = p.Multi();
+        ASSERT_NE(m, nullptr);
+        m->Angle = 20;
+        m->AdoptedAngle = 20;
+        m->EvenlyHSpace();
+        for (size_t i = 0; i < s.size(); ++i)
+            EXPECT_NEAR(s[i]->Frame.X, k.expect[i], 1e-3) << "member " << i;
+        // The frame ends upright either way.
+        EXPECT_EQ(m->Angle, 0.0f);
+        EXPECT_EQ(m->AdoptedAngle, 0.0f);
+        EXPECT_NEAR(m->HandlePos(0).Y, m->HandlePos(2).Y, 1e-3);
+    }
+
+    // The vertical twin works on y and heights.
+    Page p;
+    CExtendObj* s[3] = {p.Add(0, 0, 10, 20), p.Add(0, 200, 10, 20), p.Add(0, 30, 10, 20)};
+    CMulSelObj* m = p.Gather({s[0], s[1], s[2]});
+    m->DoAlignCommand(32816);
+    EXPECT_NEAR(s[2]->Frame.Y, 100, 1e-3);
+    EXPECT_NEAR(s[1]->Frame.Y, 200, 1e-3);
+}
+
+TEST(MulSel, SameSizeAsTheAnchorKeepsCentres)
+{
+    struct Case {
+        int id;
+        float w, h;
+    } cases[] = {{32811, 100, 40}, {32812, 40, 50}, {32813, 100, 50}};
+    for (const Case& k : cases) {
+        Page p;
+        CExtendObj* anchor = p.Add(0, 0, 100, 50);
+        CExtendObj* other = p.Add(180, 180, 40, 40);
+        CMulSelObj* m = p.Gather({anchor, other});
+        ASSERT_EQ(m->GetAnchor(), anchor);
+        m->DoAlignCommand(k.id);
+        EXPECT_FLOAT_EQ(other->Width, k.w) << k.id;
+        EXPECT_FLOAT_EQ(other->Height, k.h) << k.id;
+        EXPECT_FLOAT_EQ(other->CenterX, 200);
+        EXPECT_FLOAT_EQ(other->CenterY, 200);
+        ExpectRect(other->Frame, 200 - k.w / 2, 200 - k.h / 2, k.w, k.h);
+    }
+
+    // An anchor of the line family: nothing changes.
+    Page p;
+    CExtendObj* anchor = p.Add(0, 0, 100, 50);
+    CExtendObj* other = p.Add(180, 180, 40, 40);
+    CMulSelObj* m = p.Gather({anchor, other});
+    anchor->TypeCode |= TYPE_CLINE_FAMILY;
+    m->AdjustSameWidth();
+    EXPECT_FLOAT_EQ(other->Width, 40);
+}
+
+TEST(MulSel, ResizeDeltaKeepsTheLeadingSizeAboveTwenty)
+{
+    CMulSelObj m(CPoint(0, 0), CPoint(0, 0));
+    m.SetFrame(0.0f, 0.0f, 100.0f, 50.0f);
+    struct Case {
+        int n;
+        PointF h, to;
+        DWORD lock;
+        float w, hgt;
+        float dw, dh;
+    } cases[] = {
+        {3, PointF(100, 25), PointF(10, 25), 0, 100, 50, -80, 0},
+        {4, PointF(200, 100), PointF(230, 110), 0, 200, 100, 30, 15},
+        {4, PointF(200, 100), PointF(230, 110), LOCK_ASPECT, 200, 100, 30, 15},
+        {1, PointF(100, 0), PointF(100, -10), LOCK_ASPECT, 200, 100, 20, 10},
+        {4, PointF(200, 100), PointF(10, 10), 0, 200, 100, -180, -80},
+    };
+    for (const Case& k : cases) {
+        m.SetFrame(0.0f, 0.0f, k.w, k.hgt);
+        m.LockState = k.lock;
+        float dw = 0, dh = 0;
+        m.CalcResizeDelta(k.h, k.to, k.n, &dw, &dh);
+        EXPECT_FLOAT_EQ(dw, k.dw) << k.n;
+        EXPECT_FLOAT_EQ(dh, k.dh) << k.n;
+    }
+    // A handle outside 0 to 7 leaves the outputs alone.
+    float dw = 7, dh = 9;
+    m.CalcResizeDelta(PointF(0, 0), PointF(5, 5), 8, &dw, &dh);
+    EXPECT_EQ(dw, 7);
+    EXPECT_EQ(dh, 9);
+}
+
+// The record: the group's record, then the adopted angle as a 4-byte float.
+TEST(MulSel, ArchiveRecordWithTheAdoptedAngle)
+{
+    const int code = PeekPackCode() + 700;
+    CMulSelObj head(CPoint(0, 0), CPoint(0, 0));
+    head.SetPosition(PointF(100, 50), 200, 100, 0);
+    head.PackCode = code;
+    auto member = std::make_unique<CExtendObj>();
+    member->SetPosition(PointF(60, 40), 40, 20, 0);
+    member->PackCode = code;
+    member->SelectState = SELECT_MULSEL_MEMBER | SELECT_MULSEL_ANCHOR;
+    while (!member->ConnectCpt.IsEmpty())
+        delete member->ConnectCpt.RemoveHead();
+    const std::vector<BYTE> fixture = Bytes()
+                                          .raw(StoreFramePart(head))
+                                          .u32(1)
+                                          .u16(1)
+                                          .newClass("CExtendObj")
+                                          .raw(StoreRecord(*member))
+                                          .u32(0x41F00000) // 30.0f
+                                          .b;
+    CMulSelObj m;
+    EXPECT_EQ(m.TypeCode, TYPE_PACK);
+    LoadRecord(m, fixture);
+    EXPECT_EQ(m.TypeCode, TYPE_MULSEL);
+    EXPECT_FLOAT_EQ(m.AdoptedAngle, 30);
+    EXPECT_EQ(m.HitMember, nullptr);
+    ASSERT_EQ(m.GetMemberCount(), 1);
+    EXPECT_EQ(m.GetMember(0)->ObjectId, member->ObjectId);
+    EXPECT_EQ(m.GetAnchor(), m.GetMember(0));
+    EXPECT_EQ(StoreRecord(m), fixture);
+
+    // A record cut inside the angle fails to read.
+    std::vector<BYTE> cut(fixture.begin(), fixture.end() - 2);
+    CMulSelObj bad;
+    EXPECT_THROW(LoadRecord(bad, cut), CArchiveException);
+
+    // A copy keeps the angle and the class, with a pack code of its own.
+    std::unique_ptr<CBaseObj> copy(m.Clone(nullptr));
+    auto* c = dynamic_cast<CMulSelObj*>(copy.get());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->TypeCode, TYPE_MULSEL);
+    EXPECT_FLOAT_EQ(c->AdoptedAngle, 30);
+    EXPECT_NE(c->PackCode, m.PackCode);
+}
+
+namespace {
+
+// A connector member that records what the multiple selection asks of it.
+struct Link : CBaseObj, IGroupConnector {
+    ConnectionRecord start, end;
+    std::vector<int> disconnected, rotatedEnds;
+    int moves = 0, turns = 0;
+    Link() { TypeCode = TYPE_LINE_FAMILY | TYPE_END_LINKS; }
+    ConnectionRecord* GetEndRecord(int e) override { return e == 1 ? &start : e == 2 ? &end : nullptr; }
+    void ScaleEnds(float, float, float, float, float, float, float) override {}
+    void PlaceEndInFrame(float, float, float, PointF, int) override {}
+    void PlaceEndRotated(float, PointF, int e) override { rotatedEnds.push_back(e); }
+    void OffsetEnd(PointF, int) override {}
+    void UpdateRouteScales(float, float, PointF) override {}
+    void Disconnect(int e) override
+    {
+        disconnected.push_back(e);
+        *GetEndRecord(e) = ConnectionRecord{};
+    }
+    void MoveBy(PointF) override { ++moves; }
+    void RotateAt(float, float, float) override { ++turns; }
+    RectF GetBounds(RectF* out, BOOL store) override
+    {
+        const RectF r(40, 40, 20, 20);
+        if (store)
+            Frame = r;
+        if (out)
+            *out = r;
+        return r;
+    }
+};
+
+} // namespace
+
+TEST(MulSel, ConnectorsGluedOutsideAreReleasedBeforeTurningAndStayWhenAligning)
+{
+    Page p;
+    CExtendObj* a = p.Add(0, 0, 20, 20);
+    CExtendObj* b = p.Add(100, 0, 20, 20);
+    CExtendObj* outside = p.Add(300, 300, 20, 20);
+    auto* link = new Link;
+    p.doc.AddObject(link);
+    link->start = ConnectionRecord{0, 1, a->ObjectId, 0};
+    link->end = ConnectionRecord{1, 2, outside->ObjectId, 0};
+    CMulSelObj* m = p.Gather({a, b, link});
+    ASSERT_NE(m, nullptr);
+    // The glue records follow the pack codes: the start is inside, the end outside.
+    EXPECT_EQ(link->start.PackCode, m->PackCode);
+    EXPECT_EQ(link->end.PackCode, 0);
+
+    // A glued connector is not movable: aligning leaves it where it is.
+    m->AlignLeft();
+    EXPECT_EQ(link->moves, 0);
+    EXPECT_FLOAT_EQ(b->Frame.X, 0);
+
+    // Turning unglues the end held outside, then turns only the free end.
+    m->RotateAt(90, m->CenterX, m->CenterY);
+    EXPECT_EQ(link->disconnected, std::vector<int>{2});
+    EXPECT_EQ(link->rotatedEnds, std::vector<int>{2});
+    EXPECT_EQ(link->turns, 0);
+    EXPECT_EQ(link->start.Index, 0);
+    // A plain move takes the connector along as a whole.
+    m->MoveBy(PointF(5, 5));
+    EXPECT_EQ(link->moves, 1);
+}
+
+TEST(MulSel, HandlesAnswerFirstThenTheLowestMember)
+{
+    Page p;
+    CExtendObj* low = p.Add(0, 0, 40, 40);
+    CExtendObj* high = p.Add(20, 0, 40, 40);
+    CMulSelObj* m = p.Gather({low, high});
+    ASSERT_NE(m, nullptr);
+    const PointF br = m->HandlePos(4);
+    EXPECT_EQ(m->HitTestHandle(int(br.X), int(br.Y)), 104);
+    EXPECT_EQ(m->HitMember, nullptr);
+    EXPECT_EQ(m->HitTestHandle(30, 20), 1000);
+    EXPECT_EQ(m->HitMember, low);
+    EXPECT_EQ(m->HitTestHandle(500, 500), -1);
+    EXPECT_EQ(m->HitMember, nullptr);
+    // Not selected: nothing answers.
+    m->SetSelectBits(SELECT_SELECTED, FALSE);
+    EXPECT_EQ(m->HitTestHandle(30, 20), -1);
+}

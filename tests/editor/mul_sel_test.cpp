@@ -562,3 +562,31 @@ TEST(MulSel, HandlesAnswerFirstThenTheLowestMember)
     m->SetSelectBits(SELECT_SELECTED, FALSE);
     EXPECT_EQ(m->HitTestHandle(30, 20), -1);
 }
+
+TEST(MulSel, MoreThanTenItemsDragAFrameAndMoveOnRelease)
+{
+    for (int count : {10, 11}) {
+        Page p;
+        std::vector<CExtendObj*> s;
+        for (int i = 0; i < count; ++i) {
+            s.push_back(p.Add(float(30 * i), 100, 20, 20));
+            p.view.Select(s.back(), TRUE);
+        }
+        p.view.BuildMultiSelection(FALSE);
+        CMulSelObj* m = p.Multi();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->ItemCount, count);
+        m->BeginTrack(0, 10, 110);
+        m->TrackMouse(0, 25, 110);
+        m->TrackMouse(0, 40, 110);
+        // Members stay put during the drag: more than ten items show the stand-in frame, fewer
+        // their own outlines moved with the drag.
+        EXPECT_FLOAT_EQ(s[0]->CenterX, 10) << count;
+        EXPECT_EQ(m->DragFrameRect.IsRectEmpty(), count <= 10) << count;
+        EXPECT_EQ(m->TrackRect.Width > 0, count <= 10) << count;
+        m->EndTrack(0, 40, 110);
+        EXPECT_FLOAT_EQ(s[0]->CenterX, 40) << count;
+        EXPECT_FLOAT_EQ(s.back()->CenterX, float(30 * (count - 1)) + 40) << count;
+        EXPECT_EQ(p.doc.RecordedActions().size(), 1u) << count;
+    }
+}

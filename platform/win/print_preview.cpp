@@ -197,6 +197,13 @@ CPreviewView::CPreviewView() = default;
 
 CPreviewView::~CPreviewView()
 {
+    // A preview still open when its frame goes: the bar and the state go with it.
+    if (m_pToolBar) {
+        if (CFrameWnd* frame = dynamic_cast<CFrameWnd*>(m_pToolBar->GetParent()))
+            frame->RemoveControlBar(m_pToolBar);
+        delete m_pToolBar;
+    }
+    delete m_pPreviewState;
     delete m_pPreviewDC;
     delete m_pPreviewInfo;
 }

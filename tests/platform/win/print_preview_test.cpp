@@ -224,6 +224,17 @@ TEST_F(WinTest, PrintPreviewShowsPagesInPlaceOfTheViewAndRestoresIt)
     EXPECT_EQ(app.view->GetDocument()->Views().size(), 1u);
 }
 
+TEST_F(WinTest, AFrameClosedDuringPreviewTakesThePreviewWithIt)
+{
+    vistrel::RegisterDialogTemplate(&kPreviewBar);
+    {
+        PrintApp app;
+        app.view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+        ASSERT_NE(dynamic_cast<CPreviewView*>(app.frame->GetActiveView()), nullptr);
+    } // the frame is destroyed with the preview open; nothing may be left behind
+    EXPECT_TRUE(vistrel::TopLevelWindows().empty());
+}
+
 TEST_F(WinTest, PrintPreviewThatCannotStartLeavesTheFrameAlone)
 {
     vistrel::RegisterDialogTemplate(&kPreviewBar);

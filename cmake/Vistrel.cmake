@@ -62,8 +62,14 @@ function(vistrel_test name dir)
     else()
       set(backend headless)
     endif()
+    # gui tests share one display, its pointer, keyboard focus and clipboard: they run one at a time.
+    if(kind STREQUAL "gui")
+      set(serial TRUE)
+    else()
+      set(serial FALSE)
+    endif()
     gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
-                         PROPERTIES TIMEOUT ${limit} LABELS ${kind}
+                         PROPERTIES TIMEOUT ${limit} LABELS ${kind} RUN_SERIAL ${serial}
                                     ENVIRONMENT "VISTREL_BACKEND=${backend}")
   endforeach()
 endfunction()

@@ -158,7 +158,26 @@ constexpr unsigned VK_INSERT = 0x2D;
 constexpr unsigned VK_DELETE = 0x2E;
 constexpr unsigned VK_F1 = 0x70;
 constexpr unsigned VK_F2 = 0x71;
+constexpr unsigned VK_F5 = 0x74;
 constexpr unsigned VK_F10 = 0x79;
+constexpr unsigned VK_F12 = 0x7B;
+constexpr unsigned VK_NUMPAD0 = 0x60;
+constexpr unsigned VK_MULTIPLY = 0x6A;
+constexpr unsigned VK_ADD = 0x6B;
+constexpr unsigned VK_SUBTRACT = 0x6D;
+constexpr unsigned VK_DECIMAL = 0x6E;
+constexpr unsigned VK_DIVIDE = 0x6F;
+constexpr unsigned VK_OEM_1 = 0xBA; // ;:
+constexpr unsigned VK_OEM_PLUS = 0xBB;
+constexpr unsigned VK_OEM_COMMA = 0xBC;
+constexpr unsigned VK_OEM_MINUS = 0xBD;
+constexpr unsigned VK_OEM_PERIOD = 0xBE;
+constexpr unsigned VK_OEM_2 = 0xBF; // /?
+constexpr unsigned VK_OEM_3 = 0xC0; // `~
+constexpr unsigned VK_OEM_4 = 0xDB; // [{
+constexpr unsigned VK_OEM_5 = 0xDC; // \|
+constexpr unsigned VK_OEM_6 = 0xDD; // ]}
+constexpr unsigned VK_OEM_7 = 0xDE; // '"
 
 // Scroll bar codes (LOWORD of wParam of WM_HSCROLL / WM_VSCROLL) and bars.
 constexpr unsigned SB_LINEUP = 0;

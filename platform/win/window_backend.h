@@ -3,6 +3,7 @@
 // state; a backend supplies the clock, mirrors windows natively (GTK) or not at all (headless),
 // delivers input through the vistrel::Input* functions, and answers modal requests.
 
+#include "platform/base/pixel_buffer.h"
 #include "platform/win/wnd.h"
 
 #include <cstdint>
@@ -76,6 +77,14 @@ public:
     virtual Gdiplus::Surface* PaintSurface(CWnd*) { return nullptr; }
     virtual void CursorChanged(HCURSOR) {}
     virtual void CaptureChanged(CWnd*) {}
+    // The window with the keyboard focus changed (null: none).
+    virtual void FocusChanged(CWnd*) {}
+
+    // Runs the loop until no event, message, paint or draw is pending (tests, screenshots).
+    virtual void RunUntilIdle() {}
+    // A top-level window's client area as it shows now, child windows and native controls included,
+    // once pending paints and draws are done; empty when the window cannot be read.
+    virtual PixelBuffer CaptureWindow(CWnd* topLevel) = 0;
 
     // Modal answers. Each returns what the native dialog would.
     virtual int MessageBox(CWnd* owner, const std::string& text, const std::string& caption, UINT type) = 0;

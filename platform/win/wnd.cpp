@@ -894,6 +894,7 @@ CWnd* CWnd::SetFocus()
         return old;
     HWND oldH = s.focus;
     s.focus = m_hWnd;
+    vistrel::Backend().FocusChanged(this);
     if (old)
         old->SendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(m_hWnd), 0);
     if (s.focus == m_hWnd)
@@ -1020,6 +1021,56 @@ void MoveBefore(CWnd* w, CWnd* sibling)
     auto& kids = WindowSystemAccess::Kids(parent);
     std::erase(kids, w);
     kids.insert(std::find(kids.begin(), kids.end(), sibling), w);
+    Backend().WindowChanged(w);
+}
+
+namespace {
+
+void UpdateTree(CWnd* w)
+{
+    if (!w->IsWindowVisible())
+        return;
+    HWND h = w->m_hWnd;
+    w->UpdateWindow();
+    if (CWnd::FromHandle(h) != w)
+        return;
+    std::vector<HWND> kids;
+    for (CWnd* c : w->Children())
+        kids.push_back(c->m_hWnd);
+    for (HWND k : kids)
+        if (CWnd* c = CWnd::FromHandle(k))
+            UpdateTree(c);
+}
+
+} // namespace
+
+void UpdateAllWindows()
+{
+    for (CWnd* w : TopLevelWindows())
+        UpdateTree(w);
+}
+
+bool AnyUpdatePending()
+{
+    auto pending = [](auto&& self, CWnd* w) -> bool {
+        if (!w->IsWindowVisible())
+            return false;
+        if (w->GetUpdateRect(nullptr))
+            return true;
+        for (CWnd* c : w->Children())
+            if (self(self, c))
+                return true;
+        return false;
+    };
+    for (CWnd* w : TopLevelWindows())
+        if (pending(pending, w))
+            return true;
+    return false;
+}
+
+bool MessagesPending()
+{
+    return !Sys().queue.empty();
 }
 
 std::vector<CWnd*> TopLevelWindows()

@@ -292,6 +292,11 @@ void ResetInputState();
 void MoveBefore(CWnd* w, CWnd* sibling);
 // Live top-level windows in creation order.
 std::vector<CWnd*> TopLevelWindows();
+// Paints every visible window with a pending update area, each parent before its children.
+void UpdateAllWindows();
+// Whether a visible window has an update area, or a message waits in the queue.
+bool AnyUpdatePending();
+bool MessagesPending();
 
 // A nested message loop for modal states (dialogs, press loops): runs until Continue() turns false.
 // Capture is dropped when the loop begins. Returns false if the backend can deliver no further events

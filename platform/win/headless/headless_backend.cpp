@@ -38,47 +38,16 @@ void HeadlessBackend::AdvanceClock(uint64_t ms)
     now_ = target;
 }
 
-namespace {
-
-void PaintTree(CWnd* w)
-{
-    if (!w->IsWindowVisible())
-        return;
-    HWND h = w->m_hWnd;
-    w->UpdateWindow();
-    if (CWnd::FromHandle(h) != w)
-        return;
-    std::vector<HWND> kids;
-    for (CWnd* c : w->Children())
-        kids.push_back(c->m_hWnd);
-    for (HWND k : kids)
-        if (CWnd* c = CWnd::FromHandle(k))
-            PaintTree(c);
-}
-
-} // namespace
-
 void HeadlessBackend::PaintAll()
 {
     PumpMessages();
-    for (CWnd* w : TopLevelWindows())
-        PaintTree(w);
+    UpdateAllWindows();
 }
 
 int HeadlessBackend::MessageBox(CWnd*, const std::string& text, const std::string& caption, UINT type)
 {
     MessageBoxRecord rec{text, caption, type, 0};
-    int def;
-    switch (type & MB_TYPEMASK) {
-    case MB_YESNO:
-    case MB_YESNOCANCEL:
-        def = IDYES;
-        break;
-    default:
-        def = IDOK;
-        break;
-    }
-    rec.answer = onMessageBox ? onMessageBox(rec) : def;
+    rec.answer = onMessageBox ? onMessageBox(rec) : FirstButton(type);
     log_.push_back(rec);
     return rec.answer;
 }
@@ -133,6 +102,41 @@ PixelBuffer HeadlessBackend::Snapshot(CWnd* w) const
     return it == surfaces_.end() ? PixelBuffer() : it->second->ReadPixels();
 }
 
+namespace {
+
+void ComposeTree(const std::map<HWND, std::unique_ptr<Gdiplus::MemorySurface>>& surfaces, CWnd* w, int x, int y,
+                 PixelBuffer& out)
+{
+    if (auto it = surfaces.find(w->m_hWnd); it != surfaces.end()) {
+        PixelBuffer p = it->second->ReadPixels();
+        for (int py = 0; py < p.Height(); ++py)
+            for (int px = 0; px < p.Width(); ++px)
+                if (out.Contains(x + px, y + py))
+                    out.SetPixel(x + px, y + py, p.GetPixel(px, py));
+    }
+    for (CWnd* c : w->Children()) {
+        if (!(c->GetStyle() & WS_VISIBLE))
+            continue;
+        CRect r;
+        c->GetWindowRect(&r);
+        w->ScreenToClient(&r);
+        ComposeTree(surfaces, c, x + r.left, y + r.top, out);
+    }
+}
+
+} // namespace
+
+PixelBuffer HeadlessBackend::CaptureWindow(CWnd* w)
+{
+    CRect r;
+    w->GetClientRect(&r);
+    PaintAll();
+    PixelBuffer out(r.Width(), r.Height(), 0xFFFFFFFFu);
+    if (!out.IsEmpty())
+        ComposeTree(surfaces_, w, 0, 0, out);
+    return out;
+}
+
 bool HeadlessBackend::PrintDialog(CWnd*, PrintDialogRequest& request)
 {
     return onPrintDialog ? onPrintDialog(request) : false;
@@ -140,13 +144,7 @@ bool HeadlessBackend::PrintDialog(CWnd*, PrintDialogRequest& request)
 
 void HeadlessBackend::Reset()
 {
-    log_.clear();
-    onMessageBox = nullptr;
-    onDialog = nullptr;
-    onFileDialog = nullptr;
-    onColorDialog = nullptr;
-    onPrintDialog = nullptr;
-    onPopupMenu = nullptr;
+    ClearHooks();
     ResetInputState();
 }
 

@@ -2,6 +2,7 @@
 // The backend without a display: a virtual clock that tests advance, painting on request, and a
 // scripted answer hook for every modal request, with a log of every message box shown.
 
+#include "platform/win/answer_hooks.h"
 #include "platform/win/window_backend.h"
 
 #include "platform/base/pixel_buffer.h"
@@ -18,14 +19,7 @@ namespace Gdiplus {
 class MemorySurface;
 }
 
-struct MessageBoxRecord {
-    std::string text;
-    std::string caption;
-    UINT type = 0;
-    int answer = 0;
-};
-
-class HeadlessBackend : public WindowBackend {
+class HeadlessBackend : public WindowBackend, public AnswerHooks {
 public:
     // The headless backend in use, installing a fresh one when another backend is current.
     static HeadlessBackend& Install();
@@ -53,24 +47,20 @@ public:
     PixelBuffer Snapshot(CWnd* w) const;
     HCURSOR LastCursor() const { return cursor_; }
 
-    // Answer hooks. Without a hook: message boxes answer their first button (IDOK, IDYES, ...), dialogs
-    // are cancelled, file, colour and print dialogs cancelled, popup menus choose nothing. A dialog hook runs once
-    // the dialog is initialised; it may fill controls and press a button (EndDialog or a click).
-    std::function<int(const MessageBoxRecord&)> onMessageBox;
-    std::function<void(CDialog&)> onDialog;
-    std::function<bool(FileDialogRequest&)> onFileDialog;
-    std::function<bool(ColorDialogRequest&)> onColorDialog;
-    std::function<bool(PrintDialogRequest&)> onPrintDialog;
-    std::function<UINT(const std::vector<PopupMenuItem>&, POINT)> onPopupMenu;
+    // Paints what is pending (the headless loop has no events of its own).
+    void RunUntilIdle() override { PaintAll(); }
+    // The window's and its visible children's surfaces composed at their places.
+    PixelBuffer CaptureWindow(CWnd* w) override;
 
-    const std::vector<MessageBoxRecord>& MessageBoxLog() const { return log_; }
+    // Answer hooks (AnswerHooks). Without a hook: message boxes answer their first button (IDOK, IDYES,
+    // ...), dialogs are cancelled, file, colour and print dialogs cancelled, popup menus choose nothing.
+
     // Clears the log, the hooks and the input state (for a fresh test).
     void Reset();
 
 private:
     uint64_t now_ = 1000;
     HCURSOR cursor_ = nullptr;
-    std::vector<MessageBoxRecord> log_;
     std::map<HWND, std::unique_ptr<Gdiplus::MemorySurface>> surfaces_;
 };
 

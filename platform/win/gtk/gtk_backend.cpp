@@ -1,0 +1,479 @@
+#include "platform/win/gtk/gtk_backend.h"
+
+#include "platform/win/dialog.h"
+#include "platform/win/gtk/gtk_internal.h"
+
+#include <algorithm>
+
+namespace vistrel {
+
+namespace {
+
+GtkBackend* g_current = nullptr;
+
+std::unique_ptr<WindowBackend> MakeGtkBackend()
+{
+    // Opening the display fails quietly without one; the caller then uses the headless backend.
+    if (!gtk_init_check(nullptr, nullptr))
+        return nullptr;
+    return std::make_unique<GtkBackend>();
+}
+
+// The platform library registers its GTK backend when it loads; nothing touches the display until a
+// program asks for the backend.
+struct Registration {
+    Registration() { RegisterBackendFactory("gtk", &MakeGtkBackend); }
+} g_registration;
+
+struct Syncing {
+    explicit Syncing(GtkBackend::Impl& i) : impl(i) { ++impl.syncing; }
+    ~Syncing() { --impl.syncing; }
+    GtkBackend::Impl& impl;
+};
+
+// ----- painting -----
+
+gboolean OnDraw(GtkWidget* layout, cairo_t* cr, gpointer data)
+{
+    auto* n = static_cast<GtkNode*>(data);
+    if (!gtk_cairo_should_draw_window(cr, gtk_layout_get_bin_window(GTK_LAYOUT(layout))) || !n->surface)
+        return FALSE;
+    // The retained surface is the window's picture; GTK's own children are drawn over it.
+    Gdiplus::NativeSurface target(cr, n->surface->Width(), n->surface->Height());
+    Gdiplus::BitBlt(target, 0, 0, n->surface->Width(), n->surface->Height(), *n->surface, 0, 0);
+    return FALSE;
+}
+
+gboolean PaintIdle(gpointer)
+{
+    GtkBackend::Impl* impl = CurrentImpl();
+    if (!impl)
+        return G_SOURCE_REMOVE;
+    impl->paintIdle = 0;
+    UpdateAllWindows();
+    return G_SOURCE_REMOVE;
+}
+
+// ----- top-level windows -----
+
+gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data)
+{
+    auto* n = static_cast<GtkNode*>(data);
+    // The window decides itself whether it closes.
+    if (CWnd* w = CWnd::FromHandle(n->hwnd))
+        w->SendMessage(WM_CLOSE);
+    return TRUE;
+}
+
+gboolean OnConfigure(GtkWidget*, GdkEventConfigure* e, gpointer data)
+{
+    auto* n = static_cast<GtkNode*>(data);
+    CWnd* w = CWnd::FromHandle(n->hwnd);
+    GtkBackend::Impl* impl = CurrentImpl();
+    if (!w || !impl)
+        return FALSE;
+    if (n->pendingSize) {
+        // Our own request is still on its way; sizes before it are stale.
+        if (e->width == n->askedSize.cx && e->height == n->askedSize.cy)
+            n->pendingSize = false;
+        return FALSE;
+    }
+    CRect r;
+    w->GetWindowRect(&r);
+    if (e->width != r.Width() || e->height != r.Height()) {
+        // The user resized the window: the model follows.
+        n->placedRect = CRect(r.left, r.top, r.left + e->width, r.top + e->height);
+        w->MoveWindow(r.left, r.top, e->width, e->height);
+    }
+    return FALSE;
+}
+
+gboolean OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer data)
+{
+    auto* n = static_cast<GtkNode*>(data);
+    if (CWnd* w = CWnd::FromHandle(n->hwnd))
+        w->SetActiveWindow();
+    return FALSE;
+}
+
+CRect ModelRect(CWnd* w)
+{
+    CRect r;
+    w->GetWindowRect(&r);
+    if (CWnd* p = w->GetStyle() & WS_CHILD ? w->GetParent() : nullptr)
+        p->ScreenToClient(&r);
+    return r;
+}
+
+void PutChild(GtkNode& parent, GtkNode& child, const CRect& r)
+{
+    gtk_layout_put(GTK_LAYOUT(parent.layout), child.layout, r.left, r.top);
+    parent.placed.push_back(child.hwnd);
+}
+
+// Puts the child layouts back into the model's z-order (bottom first) when they differ from it.
+void Restack(GtkBackend::Impl& impl, GtkNode& parent)
+{
+    std::vector<HWND> want;
+    for (CWnd* c : parent.wnd->Children())
+        if (impl.Find(c))
+            want.push_back(c->m_hWnd);
+    if (want == parent.placed)
+        return;
+    for (HWND h : want) {
+        GtkNode* c = impl.Find(h);
+        g_object_ref(c->layout);
+        gtk_container_remove(GTK_CONTAINER(parent.layout), c->layout);
+    }
+    parent.placed.clear();
+    for (HWND h : want) {
+        GtkNode* c = impl.Find(h);
+        PutChild(parent, *c, c->placedRect);
+        g_object_unref(c->layout);
+    }
+}
+
+} // namespace
+
+GtkBackend::Impl* CurrentImpl()
+{
+    return g_current ? &g_current->impl() : nullptr;
+}
+
+GtkNode* TopNodeOf(GtkWidget* widget)
+{
+    GtkWidget* top = gtk_widget_get_toplevel(widget);
+    return top ? static_cast<GtkNode*>(g_object_get_data(G_OBJECT(top), "vistrel-node")) : nullptr;
+}
+
+POINT ModelScreenPoint(GtkWidget* widget, double xRoot, double yRoot)
+{
+    GtkNode* top = TopNodeOf(widget);
+    CWnd* w = top ? CWnd::FromHandle(top->hwnd) : nullptr;
+    if (!w || !gtk_widget_get_window(top->layout))
+        return POINT{int(xRoot), int(yRoot)};
+    int ox = 0, oy = 0;
+    gdk_window_get_origin(gtk_widget_get_window(top->layout), &ox, &oy);
+    CRect r;
+    w->GetWindowRect(&r);
+    return POINT{r.left + int(xRoot) - ox, r.top + int(yRoot) - oy};
+}
+
+GtkBackend::GtkBackend() : impl_(std::make_unique<Impl>())
+{
+    g_current = this;
+    // Page units and fonts are measured at 96 pixels per inch, whatever the monitor says.
+    if (GdkScreen* s = gdk_screen_get_default())
+        gdk_screen_set_resolution(s, 96.0);
+}
+
+GtkBackend::~GtkBackend()
+{
+    if (g_current == this)
+        g_current = nullptr;
+    if (impl_->paintIdle)
+        g_source_remove(impl_->paintIdle);
+}
+
+GtkBackend* GtkBackend::Current()
+{
+    return dynamic_cast<GtkBackend*>(&Backend());
+}
+
+uint64_t GtkBackend::TickCount()
+{
+    return uint64_t(g_get_monotonic_time() / 1000);
+}
+
+namespace {
+
+struct TimerWake {
+    bool fired = false;
+};
+
+gboolean TimerDue(gpointer data)
+{
+    static_cast<TimerWake*>(data)->fired = true;
+    FireDueTimers();
+    return G_SOURCE_REMOVE;
+}
+
+} // namespace
+
+bool GtkBackend::WaitForEvents()
+{
+    // The earliest due timer arms a timeout for this one blocking iteration.
+    uint64_t due = NextTimerDue();
+    TimerWake wake;
+    guint source = 0;
+    if (due != UINT64_MAX) {
+        uint64_t now = TickCount();
+        guint delay = due > now ? guint(std::min<uint64_t>(due - now, 60000)) : 0;
+        source = g_timeout_add_full(G_PRIORITY_DEFAULT, delay, &TimerDue, &wake, nullptr);
+    }
+    g_main_context_iteration(nullptr, TRUE);
+    if (source && !wake.fired)
+        g_source_remove(source);
+    return true;
+}
+
+void GtkBackend::RunUntilIdle()
+{
+    GdkDisplay* display = gdk_display_get_default();
+    const gint64 start = g_get_monotonic_time();
+    gint64 quietSince = start;
+    // Until nothing happened for a few frames: GTK's frame clock lays out and draws on timeouts of its own.
+    for (;;) {
+        PumpMessages();
+        if (NextTimerDue() <= TickCount())
+            FireDueTimers();
+        if (AnyUpdatePending())
+            UpdateAllWindows();
+        if (display)
+            gdk_display_sync(display);
+        bool busy = false;
+        while (g_main_context_iteration(nullptr, FALSE))
+            busy = true;
+        gint64 now = g_get_monotonic_time();
+        if (busy || MessagesPending() || AnyUpdatePending())
+            quietSince = now;
+        else if (now - quietSince >= 40000)
+            break;
+        if (now - start > 5000000)
+            break;
+        if (!busy)
+            g_usleep(2000);
+    }
+}
+
+void GtkBackend::Reset()
+{
+    ClearHooks();
+    ResetInputState();
+    if (CWnd::GetCapture())
+        ReleaseCapture();
+}
+
+// ----- windows -----
+
+void GtkBackend::WindowCreated(CWnd* w)
+{
+    Impl& impl = *impl_;
+    Syncing sync(impl);
+    auto node = std::make_unique<GtkNode>();
+    GtkNode& n = *node;
+    n.wnd = w;
+    n.hwnd = w->m_hWnd;
+    n.layout = gtk_layout_new(nullptr, nullptr);
+    gtk_widget_set_app_paintable(n.layout, TRUE);
+    g_signal_connect(n.layout, "draw", G_CALLBACK(OnDraw), &n);
+    ConnectPointerInput(n.layout);
+    g_object_set_data(G_OBJECT(n.layout), "vistrel-node", &n);
+    CRect r = ModelRect(w);
+    n.placedRect = r;
+    GtkNode* parent = (w->GetStyle() & WS_CHILD) ? impl.Find(w->GetParent()) : nullptr;
+    if (parent) {
+        gtk_widget_set_size_request(n.layout, std::max(1, r.Width()), std::max(1, r.Height()));
+        PutChild(*parent, n, r);
+        n.placedVisible = (w->GetStyle() & WS_VISIBLE) != 0;
+        gtk_widget_set_visible(n.layout, n.placedVisible);
+    } else {
+        n.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        g_object_set_data(G_OBJECT(n.window), "vistrel-node", &n);
+        gtk_container_add(GTK_CONTAINER(n.window), n.layout);
+        gtk_widget_show(n.layout);
+        gtk_window_set_title(GTK_WINDOW(n.window), w->GetWindowText().c_str());
+        gtk_window_move(GTK_WINDOW(n.window), r.left, r.top);
+        gtk_window_set_default_size(GTK_WINDOW(n.window), std::max(1, r.Width()), std::max(1, r.Height()));
+        if (CWnd* owner = w->GetParent())
+            if (GtkNode* o = impl.Find(owner->GetTopLevelParent()); o && o->window)
+                gtk_window_set_transient_for(GTK_WINDOW(n.window), GTK_WINDOW(o->window));
+        g_signal_connect(n.window, "delete-event", G_CALLBACK(OnDelete), &n);
+        g_signal_connect(n.window, "configure-event", G_CALLBACK(OnConfigure), &n);
+        g_signal_connect(n.window, "focus-in-event", G_CALLBACK(OnFocusIn), &n);
+        ConnectKeyInput(n.window);
+        // Pointer input beyond the client area while the capture holds the pointer.
+        ConnectPointerInput(n.window);
+    }
+    if (IsNativeControl(w))
+        MakeControlWidget(n);
+    w->m_pNative = &n;
+    impl.nodes[n.hwnd] = std::move(node);
+    if (!parent)
+        WindowChanged(w);
+}
+
+void GtkBackend::WindowDestroyed(CWnd* w)
+{
+    Impl& impl = *impl_;
+    auto it = impl.nodes.find(w->m_hWnd);
+    if (it == impl.nodes.end())
+        return;
+    Syncing sync(impl);
+    std::unique_ptr<GtkNode> n = std::move(it->second);
+    impl.nodes.erase(it);
+    w->m_pNative = nullptr;
+    for (auto& [h, other] : impl.nodes)
+        std::erase(other->placed, n->hwnd);
+    g_object_set_data(G_OBJECT(n->layout), "vistrel-node", nullptr);
+    if (n->window) {
+        g_object_set_data(G_OBJECT(n->window), "vistrel-node", nullptr);
+        g_signal_handlers_disconnect_by_data(n->window, n.get());
+        gtk_widget_destroy(n->window);
+    } else {
+        g_signal_handlers_disconnect_by_data(n->layout, n.get());
+        gtk_widget_destroy(n->layout);
+    }
+}
+
+void GtkBackend::WindowChanged(CWnd* w)
+{
+    Impl& impl = *impl_;
+    GtkNode* n = impl.Find(w);
+    if (!n)
+        return;
+    Syncing sync(impl);
+    CRect r = ModelRect(w);
+    bool visible = (w->GetStyle() & WS_VISIBLE) != 0;
+    if (n->window) {
+        if (r.TopLeft() != n->placedRect.TopLeft())
+            gtk_window_move(GTK_WINDOW(n->window), r.left, r.top);
+        if (r.Size() != n->placedRect.Size()) {
+            n->pendingSize = gtk_widget_get_mapped(n->window);
+            n->askedSize = CSize(std::max(1, r.Width()), std::max(1, r.Height()));
+            gtk_window_resize(GTK_WINDOW(n->window), n->askedSize.cx, n->askedSize.cy);
+        }
+        gtk_window_set_title(GTK_WINDOW(n->window), w->GetWindowText().c_str());
+        if (visible != n->placedVisible) {
+            if (visible) {
+                gtk_window_move(GTK_WINDOW(n->window), r.left, r.top);
+                gtk_window_resize(GTK_WINDOW(n->window), std::max(1, r.Width()), std::max(1, r.Height()));
+                gtk_window_present(GTK_WINDOW(n->window));
+            } else {
+                gtk_widget_hide(n->window);
+            }
+        }
+    } else {
+        GtkNode* parent = impl.Find(w->GetParent());
+        if (parent && gtk_widget_get_parent(n->layout) != parent->layout) {
+            // Moved to another parent window.
+            g_object_ref(n->layout);
+            if (GtkWidget* old = gtk_widget_get_parent(n->layout))
+                gtk_container_remove(GTK_CONTAINER(old), n->layout);
+            for (auto& [h, other] : impl.nodes)
+                std::erase(other->placed, n->hwnd);
+            PutChild(*parent, *n, r);
+            g_object_unref(n->layout);
+        }
+        if (parent && r.TopLeft() != n->placedRect.TopLeft())
+            gtk_layout_move(GTK_LAYOUT(parent->layout), n->layout, r.left, r.top);
+        if (r.Size() != n->placedRect.Size())
+            gtk_widget_set_size_request(n->layout, std::max(1, r.Width()), std::max(1, r.Height()));
+        if (visible != n->placedVisible)
+            gtk_widget_set_visible(n->layout, visible);
+        if (parent)
+            Restack(impl, *parent);
+    }
+    n->placedRect = r;
+    n->placedVisible = visible;
+    if (n->control)
+        UpdateControlWidget(*n);
+}
+
+void GtkBackend::InvalidateRequested(CWnd*)
+{
+    // Painting runs from the loop, before GTK draws the frame.
+    if (!impl_->paintIdle)
+        impl_->paintIdle = g_idle_add_full(G_PRIORITY_HIGH_IDLE, &PaintIdle, nullptr, nullptr);
+}
+
+Gdiplus::Surface* GtkBackend::PaintSurface(CWnd* w)
+{
+    GtkNode* n = impl_->Find(w);
+    if (!n || n->control)
+        return nullptr;
+    CRect r;
+    w->GetClientRect(&r);
+    if (r.IsRectEmpty())
+        return nullptr;
+    auto& s = n->surface;
+    if (!s || s->Width() != r.Width() || s->Height() != r.Height()) {
+        s = std::make_unique<Gdiplus::MemorySurface>(r.Width(), r.Height());
+        s->Clear(Gdiplus::Color(255, 255, 255, 255));
+    }
+    // What is drawn now, in a paint or through a client DC, shows at the next frame.
+    gtk_widget_queue_draw(n->layout);
+    return s.get();
+}
+
+void GtkBackend::CaptureChanged(CWnd* w)
+{
+    Impl& impl = *impl_;
+    GdkDisplay* display = gdk_display_get_default();
+    GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+    if (!seat)
+        return;
+    if (impl.grabbing) {
+        gdk_seat_ungrab(seat);
+        impl.grabbing = false;
+    }
+    // The capturing window's top level takes the pointer, so that motion beyond it still arrives;
+    // the model then routes it to the capturing window.
+    GtkNode* top = w ? impl.Find(w->GetTopLevelParent()) : nullptr;
+    GdkWindow* gw = top && top->window ? gtk_widget_get_window(top->window) : nullptr;
+    if (gw && gdk_window_is_visible(gw))
+        impl.grabbing = gdk_seat_grab(seat, gw, GDK_SEAT_CAPABILITY_ALL_POINTING, TRUE, nullptr, nullptr, nullptr,
+                                      nullptr) == GDK_GRAB_SUCCESS;
+}
+
+PixelBuffer GtkBackend::CaptureWindow(CWnd* topLevel)
+{
+    RunUntilIdle();
+    GtkNode* n = impl_->Find(topLevel);
+    if (!n)
+        return PixelBuffer();
+    CRect r;
+    topLevel->GetClientRect(&r);
+    PixelBuffer out(r.Width(), r.Height(), 0xFFFFFFFFu);
+    if (out.IsEmpty())
+        return out;
+    // The layout and every widget in it drawn into the buffer's pixels (cairo's ARGB32 is 0xAARRGGBB).
+    cairo_surface_t* target = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(out.Data()), CAIRO_FORMAT_ARGB32, out.Width(), out.Height(), out.Width() * 4);
+    cairo_t* cr = cairo_create(target);
+    gtk_widget_draw(n->layout, cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    cairo_surface_destroy(target);
+    for (size_t i = 0; i < out.PixelCount(); ++i) {
+        uint32_t p = out.Data()[i];
+        uint32_t a = p >> 24;
+        if (a == 255)
+            continue;
+        if (a == 0) {
+            out.Data()[i] = 0;
+            continue;
+        }
+        auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+        out.Data()[i] = (a << 24) | (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
+    }
+    return out;
+}
+
+void GtkBackend::FocusChanged(CWnd* w)
+{
+    Impl& impl = *impl_;
+    Syncing sync(impl);
+    GtkNode* n = impl.Find(w);
+    GtkNode* top = w ? impl.Find(w->GetTopLevelParent()) : nullptr;
+    if (!top || !top->window)
+        return;
+    // Native controls take GTK's focus; a custom window leaves it to nobody, as its keys come through
+    // the top-level window.
+    if (n && n->control)
+        gtk_widget_grab_focus(n->control);
+    else
+        gtk_window_set_focus(GTK_WINDOW(top->window), nullptr);
+}
+
+} // namespace vistrel

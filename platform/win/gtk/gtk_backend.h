@@ -1,0 +1,69 @@
+#pragma once
+// The backend on a real display: every window of the model is mirrored by GTK 3 widgets (top-level
+// windows as GtkWindows, child windows placed in fixed layouts, standard controls as native widgets),
+// custom-drawn windows paint on retained surfaces, and input arrives through the model's Input*
+// functions. This header names no GTK type, so that tests and the host may include it.
+
+#include "platform/win/answer_hooks.h"
+#include "platform/win/window_backend.h"
+
+#include <memory>
+#include <string>
+
+namespace vistrel {
+
+class GtkBackend : public WindowBackend, public AnswerHooks {
+public:
+    GtkBackend();
+    ~GtkBackend() override;
+
+    // The GTK backend in use, or null when another one is current (no display, VISTREL_BACKEND).
+    static GtkBackend* Current();
+
+    const char* Name() const override { return "gtk"; }
+    uint64_t TickCount() override;
+    bool WaitForEvents() override;
+
+    void WindowCreated(CWnd* w) override;
+    void WindowDestroyed(CWnd* w) override;
+    void WindowChanged(CWnd* w) override;
+    void InvalidateRequested(CWnd* w) override;
+    Gdiplus::Surface* PaintSurface(CWnd* w) override;
+    void CursorChanged(HCURSOR c) override;
+    void CaptureChanged(CWnd* w) override;
+    void FocusChanged(CWnd* w) override;
+
+    void RunUntilIdle() override;
+    PixelBuffer CaptureWindow(CWnd* topLevel) override;
+
+    int MessageBox(CWnd* owner, const std::string& text, const std::string& caption, UINT type) override;
+    void DialogReady(CDialog* dialog) override;
+    bool FileDialog(CWnd* owner, FileDialogRequest& request) override;
+    bool ColorDialog(CWnd* owner, ColorDialogRequest& request) override;
+    bool PrintDialog(CWnd* owner, PrintDialogRequest& request) override;
+    UINT TrackPopupMenu(CWnd* owner, const std::vector<PopupMenuItem>& items, POINT screen) override;
+
+    // Clears the hooks, the message-box log and the input state (for a fresh test).
+    void Reset();
+
+    // Synthesized input through the X server's test extension, so that it travels the whole way a
+    // user's input does. Points are client coordinates of w; false when w has no native window or the
+    // display is not X11. Each call waits until the events are delivered.
+    bool SimulateMouseMove(CWnd* w, POINT client);
+    bool SimulateButton(CWnd* w, POINT client, MouseButton b, bool press);
+    bool SimulateClick(CWnd* w, POINT client, MouseButton b = MouseButton::Left);
+    // A key by its virtual-key code, pressed or released, into the active top-level window.
+    bool SimulateKey(UINT vk, bool press);
+    // Press and release of a virtual key.
+    bool SimulateKeyStroke(UINT vk);
+    // Types ASCII text key by key (Shift added for capitals and shifted signs).
+    bool SimulateTyping(const std::string& text);
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace vistrel

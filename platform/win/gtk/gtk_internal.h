@@ -1,0 +1,72 @@
+#pragma once
+// What the files of the GTK backend share: the native mirror of one window and the backend's state.
+
+#include "platform/gfx/surface.h"
+#include "platform/win/gtk/gtk_backend.h"
+
+#include <gtk/gtk.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace vistrel {
+
+// The native side of one window. The layout is the window's client area and holds the layouts of
+// its child windows; a top-level window's layout sits in its GtkWindow. A standard control shows a
+// native widget inside its layout instead of a retained surface.
+struct GtkNode {
+    CWnd* wnd = nullptr;
+    HWND hwnd = nullptr;
+    GtkWidget* window = nullptr;  // GtkWindow of a top-level window
+    GtkWidget* layout = nullptr;  // GtkLayout of the client area
+    GtkWidget* control = nullptr; // native control widget, when the window is one
+    std::unique_ptr<Gdiplus::MemorySurface> surface;
+    std::vector<HWND> placed; // child windows in the order they were put into the layout
+    CRect placedRect;         // the rectangle last given to GTK
+    bool placedVisible = false;
+    bool pendingSize = false; // a size asked of the window manager has not been confirmed yet
+    CSize askedSize;
+    double wheelRest = 0; // smooth scrolling not yet summed into a notch
+};
+
+struct GtkBackend::Impl {
+    std::map<HWND, std::unique_ptr<GtkNode>> nodes;
+    guint paintIdle = 0;
+    int syncing = 0; // > 0 while the backend itself changes widgets: their signals are ignored
+    HCURSOR cursor = nullptr;
+    bool grabbing = false;
+
+    GtkNode* Find(HWND h)
+    {
+        auto it = nodes.find(h);
+        return it == nodes.end() ? nullptr : it->second.get();
+    }
+    GtkNode* Find(CWnd* w) { return w ? Find(w->m_hWnd) : nullptr; }
+};
+
+// The node of the top-level GtkWindow that holds a widget, or null.
+GtkNode* TopNodeOf(GtkWidget* widget);
+// A root-window point of the display as a screen point of the model (whose top-level rectangles are
+// what the windows show, whatever the window manager did with them).
+POINT ModelScreenPoint(GtkWidget* widget, double xRoot, double yRoot);
+
+// Input: the signals of a window's layout and of a top-level GtkWindow.
+void ConnectPointerInput(GtkWidget* layout);
+void ConnectKeyInput(GtkWidget* window);
+// Virtual-key code of a key event (by the key's unshifted symbol), 0 for keys that have none.
+UINT VirtualKeyOf(GdkEventKey* e);
+// The X key symbol that gives a virtual-key code, 0 for none.
+guint KeyvalOfVirtualKey(UINT vk);
+
+// Native controls: whether a window is shown as one, making, updating and focusing its widget.
+bool IsNativeControl(CWnd* w);
+void MakeControlWidget(GtkNode& n);
+void UpdateControlWidget(GtkNode& n);
+// The focused window is a native control that takes typed text itself.
+bool NativeTextFocus(CWnd* focus);
+
+// The backend in use (the GTK backend's callbacks run only while it is current).
+GtkBackend::Impl* CurrentImpl();
+
+} // namespace vistrel

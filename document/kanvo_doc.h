@@ -10,6 +10,7 @@
 #include "platform/win/doc_view.h"
 #include "shapes/kanvo_services.h"
 
+#include <string>
 #include <vector>
 
 class CBaseObj;
@@ -87,6 +88,9 @@ public:
     // Writes an archive or an XML text by the file name, through a temporary file beside it that
     // replaces the old one only once it is complete. FALSE when nothing was saved.
     BOOL SaveDocument(LPCTSTR path);
+    // The class library's save: the archive, whatever the name, through a temporary file beside
+    // it; the document is then unmodified. FALSE when nothing was saved.
+    BOOL OnSaveDocument(LPCTSTR path) override;
 
     // The XML document; the geometry is written as it is at zoom 1.0.
     CString WriteXmlDocument();
@@ -127,6 +131,8 @@ private:
     void ClearContents();
     void DeleteAllGuidelines();
     BOOL OpenArchive(const char* path);
+    // The archive in memory; FALSE when writing it failed.
+    BOOL ArchiveBytes(std::string* bytes);
     BOOL OpenXml(const char* path);
     // Fresh undo stack with its base step.
     void ResetUndo(const CString& baseStep);

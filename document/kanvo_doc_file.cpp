@@ -151,6 +151,30 @@ BOOL CKanvoDoc::OnOpenDocument(LPCTSTR path)
     return TRUE;
 }
 
+BOOL CKanvoDoc::ArchiveBytes(std::string* bytes)
+{
+    try {
+        CMemFile file(kArchiveBuffer);
+        CArchive ar(&file, CArchive::store, kArchiveBuffer);
+        Serialize(ar);
+        ar.Close();
+        const std::vector<BYTE>& data = file.Data();
+        bytes->assign(reinterpret_cast<const char*>(data.data()), data.size());
+    } catch (const CException&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CKanvoDoc::OnSaveDocument(LPCTSTR path)
+{
+    std::string bytes;
+    if (!path || !ArchiveBytes(&bytes) || !ReplaceFile(path, bytes))
+        return FALSE;
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
 BOOL CKanvoDoc::SaveDocument(LPCTSTR path)
 {
     if (!path)
@@ -159,16 +183,8 @@ BOOL CKanvoDoc::SaveDocument(LPCTSTR path)
     switch (FormatOfPath(path)) {
     case DocumentFormat::archive:
         // 1. The archive, built in memory first so that a failure leaves the old file alone.
-        try {
-            CMemFile file(kArchiveBuffer);
-            CArchive ar(&file, CArchive::store, kArchiveBuffer);
-            Serialize(ar);
-            ar.Close();
-            const std::vector<BYTE>& data = file.Data();
-            bytes.assign(reinterpret_cast<const char*>(data.data()), data.size());
-        } catch (const CException&) {
+        if (!ArchiveBytes(&bytes))
             return FALSE;
-        }
         break;
     case DocumentFormat::xml:
         // 2. The XML text, without terminator.

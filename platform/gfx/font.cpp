@@ -46,9 +46,15 @@ bool SameName(const std::string& a, const std::string& b)
 }
 
 // Whether fontconfig resolves name to a face of its own or a metric twin, not to its last resort.
-bool Resolvable(const std::string& name)
+std::map<std::string, bool>& ResolvableCache()
 {
     static std::map<std::string, bool> cache;
+    return cache;
+}
+
+bool Resolvable(const std::string& name)
+{
+    auto& cache = ResolvableCache();
     std::lock_guard<std::mutex> lock(FontLock());
     auto it = cache.find(name);
     if (it != cache.end())
@@ -67,9 +73,15 @@ struct DesignMetrics {
     uint16_t ascent, descent;
 };
 
-DesignMetrics MetricsOf(const std::string& family, int style)
+std::map<std::pair<std::string, int>, DesignMetrics>& MetricsCache()
 {
     static std::map<std::pair<std::string, int>, DesignMetrics> cache;
+    return cache;
+}
+
+DesignMetrics MetricsOf(const std::string& family, int style)
+{
+    auto& cache = MetricsCache();
     {
         std::lock_guard<std::mutex> lock(FontLock());
         auto it = cache.find({family, style & 3});
@@ -118,6 +130,21 @@ const std::vector<std::string>& InstalledNames()
 }
 
 } // namespace
+
+void PrepareFontMap()
+{
+    // The installed families and the default faces, resolved once now rather than at the first text.
+    InstalledNames();
+    Resolvable("Arial");
+    MetricsOf("Arial", 0);
+}
+
+void ClearFontCaches()
+{
+    std::lock_guard<std::mutex> lock(FontLock());
+    ResolvableCache().clear();
+    MetricsCache().clear();
+}
 
 FontFamily::FontFamily(const std::string& name, const FontCollection*) : name_(name)
 {

@@ -14,6 +14,7 @@
 #include "platform/gfx/metafile.h"
 #include "platform/gfx/pen.h"
 #include "platform/gfx/region.h"
+#include "platform/gfx/startup.h"
 #include "platform/gfx/string_format.h"
 #include "platform/gfx/surface.h"
 #include "platform/gfx/types.h"

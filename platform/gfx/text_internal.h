@@ -11,6 +11,10 @@
 #include "platform/gfx/types.h"
 
 namespace vistrel::Gdiplus {
+
+// The font map made ready at start-up, and the font caches freed at shut-down (startup.cpp).
+void PrepareFontMap();
+void ClearFontCaches();
 class Graphics;
 }
 

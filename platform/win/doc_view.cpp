@@ -54,6 +54,11 @@ BOOL CDocument::OnOpenDocument(LPCTSTR)
     return TRUE;
 }
 
+BOOL CDocument::OnSaveDocument(LPCTSTR)
+{
+    return FALSE;
+}
+
 void CDocument::OnCloseDocument()
 {
     if (m_bClosing)

@@ -44,6 +44,8 @@ public:
 
     virtual BOOL OnNewDocument();
     virtual BOOL OnOpenDocument(LPCTSTR lpszPathName);
+    // Writes the document to the file; documents that can be saved override it. FALSE here.
+    virtual BOOL OnSaveDocument(LPCTSTR lpszPathName);
     virtual void DeleteContents() {}
     virtual void OnCloseDocument();
 

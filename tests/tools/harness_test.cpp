@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kHarness = std::string(VISTREL_BINARY_DIR) + "/tools/vistrel-script";
+const std::string kLibrary = std::string(VISTREL_BINARY_DIR) + "/control/libvistrel.so";
+
+std::string Slurp(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the harness with a registry file of the test's own and DISPLAY unset; prefix goes before it
+// (a shell command such as "ulimit -f 0;").
+class HarnessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("vistrel-harness-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        registry = dir / "registry.ini";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    Outcome Harness(const std::string& args, const std::string& input = "", const std::string& prefix = "")
+    {
+        const fs::path in = dir / "stdin.txt", out = dir / "stdout.txt", err = dir / "stderr.txt";
+        std::ofstream(in) << input;
+        const std::string cmd = prefix + " env -u DISPLAY VISTREL_BACKEND=gtk VISTREL_REGISTRY='" + registry.string() +
+                                "' '" + kHarness + "' " + args + " <'" + in.string() + "' >'" + out.string() + "' 2>'" +
+                                err.string() + "'";
+        Outcome r;
+        const int raw = std::system(cmd.c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = Slurp(out);
+        r.err = Slurp(err);
+        return r;
+    }
+    fs::path dir, registry;
+};
+
+} // namespace
+
+TEST_F(HarnessTest, RegisterWritesEveryEntryAndUnregisterKeepsTheRest)
+{
+    std::ofstream(registry) << "[Unrelated]\nKey=1\nno equals sign here\n";
+    Outcome r = Harness("--register " + kLibrary);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "0x00000000\n");
+    EXPECT_EQ(r.err, "");
+    const std::string text = Slurp(registry);
+    EXPECT_NE(text.find("[{0D00DB79-F2EF-4976-B5AF-75E00585D2D0}]\nProgID=VISTREL.VistrelCtrl.1\n"), std::string::npos);
+    EXPECT_NE(text.find("MiscStatus=0x20191\n"), std::string::npos);
+    EXPECT_NE(text.find("Library=" + fs::canonical(kLibrary).string() + "\n"), std::string::npos);
+    EXPECT_NE(text.find("[{23F6F3DB-0A3D-4D53-A341-EDA9100A8563}]\nProgID=VISTREL.VistrelPropPage.1\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("[TypeLib {5A14CD3B-F2F7-4162-AAF1-7AB2B8DFC371}]\nName=VISTRELLib\nVersion=1.0\n"),
+              std::string::npos);
+    // Safe for initialising only: the scripting category exists, the class is not in it.
+    EXPECT_NE(text.find("Categories={7DD95802-9882-11CF-9FA9-00AA006C42C4}\n"), std::string::npos);
+    EXPECT_NE(text.find("[Category {7DD95801-9882-11CF-9FA9-00AA006C42C4}]\n409=Controls safely scriptable!\n"),
+              std::string::npos);
+
+    r = Harness("--unregister " + kLibrary);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "0x00000000\n");
+    const std::string after = Slurp(registry);
+    EXPECT_EQ(after.find("0D00DB79"), std::string::npos);
+    EXPECT_EQ(after.find("23F6F3DB"), std::string::npos);
+    EXPECT_EQ(after.find("TypeLib"), std::string::npos);
+    EXPECT_EQ(after.find("[Unrelated]\nKey=1\nno equals sign here\n"), 0u);
+}
+
+TEST_F(HarnessTest, RegistryThatCannotBeWrittenFailsAndKeepsTheOldFile)
+{
+    std::string old = "[Unrelated]\n";
+    for (int i = 0; i < 200; ++i)
+        old += "Key" + std::to_string(i) + "=some value\n";
+    std::ofstream(registry) << old;
+    // No file may grow beyond one block: the new registry text, larger than that, cannot be written.
+    const Outcome r = Harness("--register " + kLibrary, "", "ulimit -f 1;");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "0x80040200\n");
+    EXPECT_EQ(Slurp(registry), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4); // + stdin, stdout, stderr
+}
+
+TEST_F(HarnessTest, PropertiesThroughTheRegistryHeadless)
+{
+    ASSERT_EQ(Harness("--register " + kLibrary).status, 0);
+    const Outcome r = Harness("", "bShowGrid\n"
+                                  "BSHOWGRID = FALSE\n"
+                                  "bShowGrid\n"
+                                  "nLeftMargin = 2.5\n"
+                                  "nLeftMargin\n"
+                                  "clrPaper = 0x80000005\n"
+                                  "clrPaper\n"
+                                  "nTopMargin = \"x\"\n"
+                                  "  # only a comment\n"
+                                  "\n"
+                                  "NoSuch\n"
+                                  "bShowGrid = \n");
+    EXPECT_EQ(r.out, "TRUE\n"
+                     "void\n"
+                     "FALSE\n"
+                     "void\n"
+                     "2\n"
+                     "void\n"
+                     "2147483653\n"
+                     "error: type mismatch in parameter 1\n"
+                     "error: unknown member NoSuch\n"
+                     "error: syntax: expected a value\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(Harness("", "nTopMargin\n").status, 0);
+}
+
+TEST_F(HarnessTest, ListPrintsTheTableInOrder)
+{
+    const Outcome r = Harness("--library " + kLibrary + " --list");
+    EXPECT_EQ(r.status, 0);
+    std::istringstream lines(r.out);
+    std::string first, second, line;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    EXPECT_EQ(first, "1\tbShowToolBar\tpropget\tBOOL()");
+    EXPECT_EQ(second, "1\tbShowToolBar\tpropput\tvoid(BOOL value)");
+    int n = 2;
+    while (std::getline(lines, line))
+        ++n;
+    EXPECT_EQ(n, 24); // twelve properties, a get and a put each
+    EXPECT_NE(r.out.find("12\tclrTemplateBk\tpropput\tvoid(OLE_COLOR value)\n"), std::string::npos);
+}
+
+TEST_F(HarnessTest, HarnessFailuresSayWhyAndExitTwo)
+{
+    Outcome r = Harness("", "bShowGrid\n"); // nothing registered
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("vistrel-script: control not created: registry: ", 0), 0u) << r.err;
+    r = Harness("'" + (dir / "missing.txt").string() + "'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("vistrel-script: cannot read ", 0), 0u) << r.err;
+    r = Harness("--register /no/such/lib.so");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("vistrel-script: cannot load /no/such/lib.so", 0), 0u) << r.err;
+}

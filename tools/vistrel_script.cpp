@@ -1,0 +1,258 @@
+// vistrel-script: a headless container for tests, benchmarks and people. It creates the control as
+// a container does (through the registry, or from --library PATH), sites it at 810 by 480 (--size WxH)
+// and runs a script of dispatch calls, one a line, printing one line per statement. Other programs
+// read this output byte for byte: it writes nothing else to standard output or standard error.
+//
+//   vistrel-script [--library PATH] [--size WxH] [SCRIPT]     runs SCRIPT, or standard input
+//   vistrel-script [--library PATH] --list                    prints the dispatch table
+//   vistrel-script --register LIB | --unregister LIB          calls the library's registration
+
+#include "platform/com/container.h"
+#include "platform/com/dispatch_driver.h"
+#include "platform/com/registry.h"
+#include "platform/win/headless/headless_backend.h"
+#include "sdk/vistrel_ids.h"
+#include "tools/script_parser.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+FILE* out = nullptr; // the harness's own standard output
+FILE* err = nullptr; // and standard error
+
+// Keeps the real streams for the harness and sends whatever the libraries print to /dev/null.
+void ClaimStandardStreams()
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int o = dup(1), e = dup(2);
+    out = o >= 0 ? fdopen(o, "w") : stdout;
+    err = e >= 0 ? fdopen(e, "w") : stderr;
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+        dup2(null, 1);
+        dup2(null, 2);
+        close(null);
+    }
+}
+
+[[noreturn]] void Fail(const std::string& what)
+{
+    std::fprintf(err, "vistrel-script: %s\n", what.c_str());
+    std::fflush(out);
+    std::fflush(err);
+    std::_Exit(2);
+}
+
+void Line(const std::string& text)
+{
+    std::fputs(text.c_str(), out);
+    std::fputc('\n', out);
+    std::fflush(out);
+}
+
+int RunRegistration(const std::string& library, bool reg)
+{
+    std::string why;
+    void* handle = vistrel::LoadControlLibrary(library, &why);
+    if (!handle)
+        Fail("cannot load " + library + ": " + why);
+    const char* name = reg ? "DllRegisterServer" : "DllUnregisterServer";
+    auto entry = reinterpret_cast<vistrel::DllRegisterServerFn>(vistrel::LibrarySymbol(handle, name));
+    if (!entry)
+        Fail(std::string(name) + " not found in " + library);
+    const HRESULT hr = entry();
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", unsigned(hr));
+    Line(text);
+    return SUCCEEDED(hr) ? 0 : 1;
+}
+
+// The answer of a message box: OK, or Yes where there is one; the text is printed first.
+int AnswerMessageBox(const vistrel::MessageBoxRecord& box)
+{
+    Line("message: " + vistrel::script::EscapeNewlines(box.text));
+    switch (box.type & MB_TYPEMASK) {
+    case MB_YESNO:
+    case MB_YESNOCANCEL:
+        return IDYES;
+    case 2: // abort, retry, ignore
+        return IDABORT;
+    case 5: // retry, cancel
+        return IDRETRY;
+    default:
+        return IDOK;
+    }
+}
+
+const vistrel::DispEntry* EntryFor(const vistrel::DispatchTable* table, DISPID id, vistrel::DispKind kind)
+{
+    return table ? table->Find(id, kind) : nullptr;
+}
+
+// Runs one statement; false when it failed.
+bool RunStatement(COleDispatchDriver& driver, const vistrel::DispatchTable* table, const vistrel::script::Statement& s)
+{
+    using vistrel::DispKind;
+    using Kind = vistrel::script::Statement::Kind;
+    try {
+        const DISPID id = driver.GetDispId(s.name);
+        VARIANT result;
+        if (s.kind == Kind::put) {
+            driver.InvokeHelper(id, DISPATCH_PROPERTYPUT, VT_EMPTY, {}, s.args, s.name);
+        } else if (s.kind == Kind::call) {
+            const vistrel::DispEntry* e = EntryFor(table, id, DispKind::method);
+            result = driver.InvokeHelper(id, DISPATCH_METHOD, e ? e->result : VT_EMPTY, {}, s.args, s.name);
+            if (!e)
+                result = VARIANT();
+        } else {
+            const vistrel::DispEntry* e = EntryFor(table, id, DispKind::propget);
+            if (!e)
+                e = EntryFor(table, id, DispKind::method);
+            result = driver.InvokeHelper(id, DISPATCH_METHOD | DISPATCH_PROPERTYGET, e ? e->result : VT_EMPTY, {}, {},
+                                         s.name);
+        }
+        Line(vistrel::script::FormatResult(result));
+        return true;
+    } catch (const vistrel::DispatchError& e) {
+        Line(std::string("error: ") + e.what());
+        return false;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Always headless, whatever DISPLAY and VISTREL_BACKEND say.
+    setenv("VISTREL_BACKEND", "headless", 1);
+    // A file size limit fails the write instead of ending the program.
+    signal(SIGXFSZ, SIG_IGN);
+    ClaimStandardStreams();
+
+    std::string library, script, registerLib;
+    bool list = false, unregister = false, haveRegister = false;
+    int width = 810, height = 480;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc)
+                Fail(a + " needs a value");
+            return argv[++i];
+        };
+        if (a == "--library")
+            library = value();
+        else if (a == "--size") {
+            const std::string v = value();
+            int w = 0, h = 0;
+            char tail = 0;
+            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0 || w > 32767 || h > 32767)
+                Fail("bad size " + v + " (WxH expected)");
+            width = w;
+            height = h;
+        } else if (a == "--list")
+            list = true;
+        else if (a == "--register" || a == "--unregister") {
+            registerLib = value();
+            haveRegister = true;
+            unregister = a == "--unregister";
+        } else if (a.size() > 1 && a[0] == '-')
+            Fail("unknown option " + a);
+        else if (script.empty())
+            script = a;
+        else
+            Fail("more than one script given");
+    }
+    if (haveRegister)
+        return RunRegistration(registerLib, !unregister);
+
+    // The script first: an unreadable one fails before any control is made.
+    std::string text;
+    if (!list) {
+        std::stringstream buffer;
+        if (script.empty() || script == "-") {
+            buffer << std::cin.rdbuf();
+        } else {
+            std::ifstream in(script, std::ios::binary);
+            if (!in)
+                Fail("cannot read " + script);
+            buffer << in.rdbuf();
+            if (in.bad())
+                Fail("cannot read " + script);
+        }
+        text = buffer.str();
+    }
+
+    vistrel::HeadlessBackend& backend = vistrel::HeadlessBackend::Install();
+    backend.onMessageBox = AnswerMessageBox;
+
+    // The container's window and the control sited in it.
+    CWnd container;
+    if (!container.CreateEx(0, nullptr, "vistrel-script", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, width, height),
+                            nullptr, 0))
+        Fail("cannot create the container window");
+    vistrel::ControlSite site;
+    std::string why;
+    if (!site.Create(vistrel::GuidToString(vistrel::ids::CLSID_Vistrel), library, &why))
+        Fail("control not created: " + why);
+    if (site.Persist())
+        site.Persist()->InitNew();
+    site.Object()->SetExtent(SIZE{width, height});
+    if (!site.Activate(&container, CRect(0, 0, width, height), &why))
+        Fail("control not created: " + why);
+    vistrel::PumpMessages();
+
+    site.Dispatch()->AddRef();
+    COleDispatchDriver driver(site.Dispatch());
+    const vistrel::DispatchTable* table = nullptr;
+    site.Dispatch()->GetTypeInfo(&table);
+
+    int status = 0;
+    if (list) {
+        if (table)
+            for (const vistrel::DispEntry& e : table->Entries())
+                Line(std::to_string(e.dispid) + "\t" + e.name + "\t" + vistrel::DispKindName(e.kind) + "\t" +
+                     e.Signature());
+    } else {
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos)
+                end = text.size();
+            std::string line = text.substr(start, end - start);
+            start = end + 1;
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            vistrel::script::Statement statement;
+            std::string error;
+            if (!vistrel::script::ParseLine(line, &statement, &error)) {
+                Line("error: syntax: " + error);
+                status = 1;
+                continue;
+            }
+            if (statement.kind == vistrel::script::Statement::Kind::none)
+                continue;
+            if (!RunStatement(driver, table, statement))
+                status = 1;
+            vistrel::PumpMessages();
+        }
+    }
+
+    driver.ReleaseDispatch();
+    site.Destroy();
+    container.DestroyWindow();
+    vistrel::PumpMessages();
+    std::fflush(out);
+    std::fflush(err);
+    // The control library stays loaded: skip the destructors of its static objects.
+    std::_Exit(status);
+}

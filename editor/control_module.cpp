@@ -30,6 +30,11 @@ const vistrel::StringResource kControlStrings[] = {
     {IDS_SOCKETS_INIT_FAILED, "Unable to start the network layer."},
 };
 
+// The toolbox picture is compiled into the control library.
+const vistrel::BitmapResource kControlBitmaps[] = {
+    {IDB_VISTREL, "vistrel_toolbox"},
+};
+
 const DialogTemplate kPropPageDialog = {
     IDD_PROPPAGE_VISTREL,
     "General",
@@ -57,6 +62,7 @@ void RegisterControlResources()
 {
     static const bool done = [] {
         vistrel::RegisterStringTable(kControlStrings);
+        vistrel::RegisterBitmapResources(kControlBitmaps);
         vistrel::RegisterDialogTemplate(&kPropPageDialog);
         return true;
     }();

@@ -7,6 +7,7 @@
 //   vistrel-script [--library PATH] --list                    prints the dispatch table
 //   vistrel-script --register LIB | --unregister LIB          calls the library's registration
 
+#include "platform/base/text_lines.h"
 #include "platform/com/container.h"
 #include "platform/com/dispatch_driver.h"
 #include "platform/com/registry.h"
@@ -223,15 +224,7 @@ int main(int argc, char** argv)
                 Line(std::to_string(e.dispid) + "\t" + e.name + "\t" + vistrel::DispKindName(e.kind) + "\t" +
                      e.Signature());
     } else {
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t end = text.find('\n', start);
-            if (end == std::string::npos)
-                end = text.size();
-            std::string line = text.substr(start, end - start);
-            start = end + 1;
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
+        for (const std::string& line : vistrel::SplitLines(text)) {
             vistrel::script::Statement statement;
             std::string error;
             if (!vistrel::script::ParseLine(line, &statement, &error)) {

@@ -118,6 +118,19 @@ HRESULT AfxDllCanUnloadNow(CComModuleState& module)
     return module.LockCount() == 0 ? S_OK : S_FALSE;
 }
 
+namespace {
+
+// The entries every registered class has: its ProgID, user type name and library.
+void WriteClassBasics(vistrel::RegistryFile& f, const std::string& section, const std::string& progId,
+                      const std::string& userTypeName, const std::string& library)
+{
+    f.Set(section, "ProgID", progId);
+    f.Set(section, "UserType", userTypeName);
+    f.Set(section, "Library", library);
+}
+
+} // namespace
+
 BOOL AfxOleRegisterServerClass(REFCLSID clsid, const std::string& progId, const std::string& userTypeName,
                                const std::string& library)
 {
@@ -125,9 +138,7 @@ BOOL AfxOleRegisterServerClass(REFCLSID clsid, const std::string& progId, const 
         return FALSE;
     return SUCCEEDED(vistrel::EditRegistry([&](vistrel::RegistryFile& f) {
         const std::string s = vistrel::ClassSection(clsid);
-        f.Set(s, "ProgID", progId);
-        f.Set(s, "UserType", userTypeName);
-        f.Set(s, "Library", library);
+        WriteClassBasics(f, s, progId, userTypeName, library);
     }));
 }
 
@@ -168,9 +179,7 @@ BOOL AfxOleRegisterControlClass(const std::string& library, REFCLSID clsid, cons
         return FALSE;
     return SUCCEEDED(vistrel::EditRegistry([&](vistrel::RegistryFile& f) {
         const std::string s = vistrel::ClassSection(clsid);
-        f.Set(s, "ProgID", progId);
-        f.Set(s, "UserType", userTypeName);
-        f.Set(s, "Library", library);
+        WriteClassBasics(f, s, progId, userTypeName, library);
         f.Set(s, "TypeLib", vistrel::GuidToString(libid));
         f.Set(s, "Version", vistrel::FormatC("%u.%u", unsigned(major), unsigned(minor)));
         f.Set(s, "MiscStatus", vistrel::FormatC("0x%X", unsigned(miscStatus)));
@@ -189,9 +198,7 @@ BOOL AfxOleRegisterPropertyPageClass(const std::string& library, REFCLSID clsid,
         return FALSE;
     return SUCCEEDED(vistrel::EditRegistry([&](vistrel::RegistryFile& f) {
         const std::string s = vistrel::ClassSection(clsid);
-        f.Set(s, "ProgID", progId);
-        f.Set(s, "UserType", userTypeName);
-        f.Set(s, "Library", library);
+        WriteClassBasics(f, s, progId, userTypeName, library);
         f.Set(s, "PropertyPage", "1");
     }));
 }

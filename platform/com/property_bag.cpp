@@ -1,19 +1,12 @@
 #include "platform/com/property_bag.h"
 
 #include "platform/base/number_text.h"
+#include "platform/base/text_lines.h"
 
 void CPropertyBag::Parse(const std::string& text)
 {
     m_items.clear();
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    for (const std::string& line : vistrel::SplitLines(text)) {
         const size_t eq = line.find('=');
         if (eq == std::string::npos || eq == 0)
             continue;

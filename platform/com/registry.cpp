@@ -1,6 +1,7 @@
 #include "platform/com/registry.h"
 
 #include "platform/base/number_text.h"
+#include "platform/base/text_lines.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -81,15 +82,7 @@ void RegistryFile::Parse(const std::string& text)
 {
     head_.clear();
     sections_.clear();
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string raw = text.substr(start, end - start);
-        if (!raw.empty() && raw.back() == '\r')
-            raw.pop_back();
-        start = end + 1;
+    for (const std::string& raw : SplitLines(text)) {
         const std::string t = Trim(raw);
         if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
             sections_.push_back({Trim(t.substr(1, t.size() - 2)), {}});

@@ -349,3 +349,31 @@ TEST(FindEncoderClsid, ExactMimeTypesOnly)
         EXPECT_EQ(out, untouched) << mime;
     }
 }
+
+TEST_F(ControlTest, PropertiesVerbShowsTheGeneralPageAndEditNeedsTheWindow)
+{
+    CVistrelCtrl* c = MakeControl();
+    EXPECT_EQ(c->DoVerb(OLEIVERB_PRIMARY), OLE_E_NOWINDOW);
+    Site(c);
+    EXPECT_EQ(c->DoVerb(OLEIVERB_PRIMARY), S_OK);
+    std::vector<std::pair<UINT, std::string>> shown;
+    backend->onDialog = [&](CDialog& d) {
+        shown.emplace_back(d.GetTemplateID(), d.GetWindowText());
+        d.EndDialog(IDCANCEL);
+    };
+    EXPECT_EQ(c->DoVerb(OLEIVERB_PROPERTIES), S_OK);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, IDD_PROPPAGE_VISTREL);
+    EXPECT_EQ(shown[0].second, "General");
+    c->Release();
+}
+
+TEST_F(ControlTest, TranslateColorResolvesSystemAndPaletteReferences)
+{
+    CVistrelCtrl* c = MakeControl();
+    EXPECT_EQ(c->TranslateColor(0x00112233), COLORREF(0x00112233));
+    EXPECT_EQ(c->TranslateColor(0x80000000u | COLOR_WINDOW), GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(c->TranslateColor(0x80000000u | COLOR_3DFACE), GetSysColor(COLOR_3DFACE));
+    EXPECT_EQ(c->TranslateColor(0x02445566), COLORREF(0x00445566));
+    c->Release();
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -164,4 +165,115 @@ TEST_F(HarnessTest, HarnessFailuresSayWhyAndExitTwo)
     r = Harness("--register /no/such/lib.so");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err.rfind("vistrel-script: cannot load /no/such/lib.so", 0), 0u) << r.err;
+}
+
+TEST_F(HarnessTest, ScriptAgainstAStandInCoversTheLanguage)
+{
+    const std::string script = "# every literal\n"
+                               "Add(2, 3)\n"
+                               "Add(-0x10, +7)\n"
+                               "add(0xFFFFFFFF,1)\n"
+                               "Half(3)\n"
+                               "Half(-2.5)\n"
+                               "Half(1e-7)\n"
+                               "Echo(\"a \\\"q\\\" \\\\ b\")\n"
+                               "Echo(\"# not a comment\")   # a comment\n"
+                               "Not(TRUE)\n"
+                               "Not(FALSE)\n"
+                               "Not(5)\n"
+                               "Narrow(2.5)\n"
+                               "Tint(0x80000005)\n"
+                               "Nothing\n"
+                               "Nothing()\n"
+                               "Count = 7\n"
+                               "   count\n"
+                               "Lines(\"x\", \"y\")\n"
+                               "\n"
+                               "    # indented comment\n"
+                               "Add(1)\n"
+                               "Add(1, \"z\")\n"
+                               "Narrow(40000)\n"
+                               "Missing(1)\n"
+                               "Throw\n"
+                               "Ask(\"Really?\")\n"
+                               "Add(1,\n"
+                               "Echo(\"open\n"
+                               "Add(1 2)\n"
+                               "Echo(\"\\t\")\n"
+                               "Add(99999999999, 1)\n"
+                               "Count = \n"
+                               "3 = Count\n"
+                               "Not(maybe)\n";
+    const Outcome r = Harness("--library " STAND_IN_LIBRARY, script);
+    const std::string expected = "5\n"
+                                 "-9\n"
+                                 "0\n"
+                                 "1.5\n"
+                                 "-1.25\n"
+                                 "5e-08\n"
+                                 "\"a \\\"q\\\" \\\\ b\"\n"
+                                 "\"# not a comment\"\n"
+                                 "FALSE\n"
+                                 "TRUE\n"
+                                 "FALSE\n"
+                                 "2\n"
+                                 "2147483653\n"
+                                 "void\n"
+                                 "void\n"
+                                 "void\n"
+                                 "7\n"
+                                 "\"x\\ny\"\n"
+                                 "error: bad parameter count\n"
+                                 "error: type mismatch in parameter 2\n"
+                                 "error: type mismatch in parameter 1\n"
+                                 "error: unknown member Missing\n"
+                                 "error: exception: it broke \"here\"\n"
+                                 "message: Really?\\n(yes or no)\n"
+                                 "TRUE\n"
+                                 "error: syntax: expected a value\n"
+                                 "error: syntax: unterminated string\n"
+                                 "error: syntax: expected ',' or ')'\n"
+                                 "error: syntax: unknown escape \\t\n"
+                                 "error: syntax: integer out of range\n"
+                                 "error: syntax: expected a value\n"
+                                 "error: syntax: expected a name\n"
+                                 "error: syntax: unknown literal maybe\n";
+    std::istringstream got(r.out), want(expected);
+    std::string g, w;
+    int line = 0;
+    while (std::getline(want, w)) {
+        ++line;
+        ASSERT_TRUE(std::getline(got, g)) << "missing line " << line << ": " << w;
+        EXPECT_EQ(g, w) << "line " << line;
+    }
+    EXPECT_FALSE(std::getline(got, g)) << "extra line: " << g;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(HarnessTest, MessageLineComesBeforeTheStatementsOwnAndYesIsTheAnswer)
+{
+    const Outcome r = Harness("--library " STAND_IN_LIBRARY, "Ask(\"Save?\")\nCount = 1\n");
+    EXPECT_EQ(r.out, "message: Save?\\n(yes or no)\nTRUE\nvoid\n");
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(ControlLibrary, ExportsExactlyTheFourEntryPoints)
+{
+    FILE* p = popen(("nm -D --defined-only '" + kLibrary + "'").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::vector<std::string> names;
+    char line[4096];
+    while (std::fgets(line, sizeof line, p)) {
+        std::istringstream fields(line);
+        std::string address, kind, name;
+        fields >> address >> kind >> name;
+        // Version nodes of the linker are not symbols of the library.
+        if (kind != "A" && !name.empty())
+            names.push_back(name);
+    }
+    ASSERT_EQ(pclose(p), 0);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer",
+                                               "DllUnregisterServer"}));
 }

@@ -1,5 +1,7 @@
 #include "document/document_file.h"
 
+#include "platform/base/regular_file.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -45,36 +47,7 @@ DocumentFormat FormatOfPath(const char* path)
 
 bool ReadWholeFile(const char* path, std::string* bytes)
 {
-    bytes->clear();
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) <= kMaxDocumentFileBytes;
-    if (ok) {
-        bytes->reserve(size_t(st.st_size));
-        char buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                ok = false;
-                break;
-            }
-            if (n == 0)
-                break;
-            if (bytes->size() + size_t(n) > kMaxDocumentFileBytes) {
-                ok = false;
-                break;
-            }
-            bytes->append(buffer, size_t(n));
-        }
-    }
-    ::close(fd);
-    if (!ok)
-        bytes->clear();
-    return ok;
+    return vistrel::ReadRegularFile(path, kMaxDocumentFileBytes, *bytes);
 }
 
 bool ReplaceFile(const char* path, const std::string& bytes)

@@ -14,7 +14,8 @@ DocumentFormat FormatOfPath(const char* path);
 // The largest file the document reads whole.
 constexpr uint64_t kMaxDocumentFileBytes = uint64_t(1) << 30;
 
-// The file's bytes; false when it cannot be read or is larger than kMaxDocumentFileBytes.
+// The file's bytes; false when it cannot be read, is no regular file (a pipe, a device or a folder
+// fails at once) or is larger than kMaxDocumentFileBytes.
 bool ReadWholeFile(const char* path, std::string* bytes);
 
 // Writes the bytes to a new temporary file in the same folder and renames it over path, keeping

@@ -126,6 +126,7 @@ void CGuidelineObj::Serialize(CArchive& ar)
         m_selectedColor = getColor();
         int horizontal = 0, selected = 0;
         int l = 0, t = 0, r = 0, b = 0, x = 0, y = 0;
+        const DWORD fresh = m_id;
         ar >> m_position >> horizontal >> selected >> m_id >> l >> t >> r >> b >> x >> y;
         m_horizontal = horizontal == 1;
         m_selected = selected == 1;
@@ -133,6 +134,6 @@ void CGuidelineObj::Serialize(CArchive& ar)
         m_scrollPos = CPoint(x, y);
         if (auto* doc = dynamic_cast<CKanvoDoc*>(ar.m_pDocument))
             m_document = doc;
-        NoteLoadedId(int(m_id));
+        m_id = DWORD(AdoptLoadedId(int(m_id), int(fresh)));
     }
 }

@@ -188,8 +188,7 @@ BOOL CKanvoDoc::ReadXmlDocument(const char* text)
                                   : MakeShapeOfType(type);
             if (shape) {
                 shape->SetDocument(this);
-                shape->ObjectId = id;
-                NoteLoadedId(id);
+                shape->ObjectId = AdoptLoadedId(id, shape->ObjectId);
                 shape->ReadXml(nav, "Content");
                 AddObject(shape);
                 read.push_back(shape);

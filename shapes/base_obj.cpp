@@ -136,6 +136,7 @@ void CBaseObj::Serialize(CArchive& ar)
         int typeCode = 0, lockState = 0, selectState = 0;
         int l = 0, t = 0, r = 0, b = 0;
         float fl = 0, ft = 0, fr = 0, fb = 0;
+        const int fresh = ObjectId;
         ar >> typeCode >> ObjectId >> lockState >> selectState >> PackCode;
         ar >> l >> t >> r >> b;
         ar >> fl >> ft >> fr >> fb;
@@ -148,7 +149,7 @@ void CBaseObj::Serialize(CArchive& ar)
         SelectState = DWORD(selectState);
         RepaintRect = CRect(l, t, r, b);
         Frame = RectF(fl, ft, fr - fl, fb - ft);
-        NoteLoadedId(ObjectId);
+        ObjectId = AdoptLoadedId(ObjectId, fresh);
         if (auto* doc = dynamic_cast<IKanvoDoc*>(ar.m_pDocument))
             Document = doc;
         PendingAction = 0;

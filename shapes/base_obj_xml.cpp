@@ -136,8 +136,7 @@ void CBaseObj::ReadXmlLabel(CXmlNavigator& nav)
             auto* label = new CTextObj;
             label->SelectState |= SELECT_LABEL;
             label->SetDocument(Document);
-            label->ObjectId = id;
-            NoteLoadedId(id);
+            label->ObjectId = AdoptLoadedId(id, label->ObjectId);
             label->ReadXml(nav, "Content");
             if (!LabelHasText(label)) {
                 delete label;

@@ -1,18 +1,30 @@
 #include "shapes/object_counter.h"
 
+#include <climits>
+
 namespace {
 int g_objectCounter = 0;
 }
 
 int NextObjectId()
 {
-    return ++g_objectCounter;
+    if (g_objectCounter < INT_MAX)
+        ++g_objectCounter;
+    return g_objectCounter;
 }
 
-void NoteLoadedId(int id)
+bool NoteLoadedId(int id)
 {
+    if (id > kMaxLoadedObjectId)
+        return false;
     if (id > g_objectCounter)
         g_objectCounter = id;
+    return true;
+}
+
+int AdoptLoadedId(int fileId, int currentId)
+{
+    return NoteLoadedId(fileId) ? fileId : currentId;
 }
 
 int PeekObjectCounter()

@@ -147,8 +147,7 @@ void CPackObj::ReadXml(CXmlNavigator& nav, const char* name)
             const CString templateInfo = nav.GetCurrentAttribute("TemplateInfo");
             if (CBaseObj* m = MakeMember(type, templateInfo, Document)) {
                 m->SetDocument(Document);
-                m->ObjectId = id;
-                NoteLoadedId(id);
+                m->ObjectId = AdoptLoadedId(id, m->ObjectId);
                 m->ReadXml(nav, "Content");
                 // The element carries no second angle: the member's turn against this frame.
                 m->Angle2 = NormalizeAngle(m->Angle - Angle);

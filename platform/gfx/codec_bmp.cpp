@@ -13,6 +13,10 @@ namespace {
 
 constexpr uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiAlphaBitfields = 6;
 
+// Run-length data codes at most 255 pixels in two bytes; row ends and skips over blank parts leave
+// more untouched, and are allowed up to 16 times that.
+constexpr uint64_t kRlePixelsPerByte = 2048;
+
 struct Bytes {
     const uint8_t* d;
     size_t n;
@@ -154,7 +158,9 @@ bool DecodeBmp(const uint8_t* data, size_t size, DecodedImage& out)
     const bool topDown = height < 0;
     if (topDown)
         height = -height;
-    if (!PixelBuffer::SizeAcceptable(width, height))
+    // Uncompressed rows are checked against the bytes present below, before anything is made.
+    const bool rle = compression == kBiRle8 || compression == kBiRle4;
+    if (!DecodedSizeFits(width, height, size, rle ? kRlePixelsPerByte : 0))
         return false;
 
     const bool bitfields = compression == kBiBitfields || compression == kBiAlphaBitfields;

@@ -13,6 +13,10 @@ namespace vistrel::Gdiplus::codec {
 
 namespace {
 
+// An LZW code of at most 12 bits stands for at most 4096 pixels: no more than about 2,731 pixels
+// per byte of picture data, rounded up.
+constexpr uint64_t kGifPixelsPerByte = 4096;
+
 struct MemoryReader {
     const uint8_t* data;
     size_t size;
@@ -30,6 +34,11 @@ int ReadFromMemory(GifFileType* gif, GifByteType* dest, int length)
     return int(n);
 }
 
+size_t FileSizeOf(const GifFileType* gif)
+{
+    return static_cast<const MemoryReader*>(gif->UserData)->size;
+}
+
 int WriteToVector(GifFileType* gif, const GifByteType* src, int length)
 {
     auto* v = static_cast<std::vector<uint8_t>*>(gif->UserData);
@@ -41,7 +50,8 @@ int WriteToVector(GifFileType* gif, const GifByteType* src, int length)
 bool ReadFirstFrame(GifFileType* gif, DecodedImage& out)
 {
     const int sw = gif->SWidth, sh = gif->SHeight;
-    if (!PixelBuffer::SizeAcceptable(sw, sh))
+    // The whole logical screen is made, so it is held to what the file can hold as well.
+    if (!DecodedSizeFits(sw, sh, FileSizeOf(gif), kGifPixelsPerByte))
         return false;
     int transparent = -1;
     GifRecordType type;
@@ -64,7 +74,7 @@ bool ReadFirstFrame(GifFileType* gif, DecodedImage& out)
                 return false;
             const GifImageDesc& d = gif->Image;
             const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
-            if (!map || d.Width <= 0 || d.Height <= 0 || !PixelBuffer::SizeAcceptable(d.Width, d.Height))
+            if (!map || d.Width <= 0 || d.Height <= 0 || !DecodedSizeFits(d.Width, d.Height, FileSizeOf(gif), kGifPixelsPerByte))
                 return false;
             std::vector<uint32_t> palette(256, 0xFF000000u);
             for (int i = 0; i < map->ColorCount && i < 256; ++i)

@@ -3,6 +3,8 @@
 #include <cstdio>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
+// The message codes, to tell data that ends early.
+#include <jerror.h>
 
 #include <csetjmp>
 
@@ -24,6 +26,21 @@ struct ErrorManager {
 
 void OnMessage(j_common_ptr) {}
 
+// Data that ends before the picture does (the file, or the scan at a marker) fails the decoding
+// instead of reading as grey rows.
+void OnWarning(j_common_ptr cinfo, int level)
+{
+    const int code = cinfo->err->msg_code;
+    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER))
+        longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+}
+
+// Huffman-coded data spends at least one bit on every 8 x 8 block of every component (its first
+// DC value), so one byte stands for at most 512 pixels. Arithmetic coding has no such floor.
+constexpr uint64_t kHuffmanPixelsPerByte = 512;
+// What the library may take for its own whole-picture buffers (progressive coefficients).
+constexpr long kLibraryMemory = 256L << 20;
+
 constexpr int kDefaultQuality = 75;
 
 } // namespace
@@ -38,14 +55,17 @@ bool DecodeJpeg(const uint8_t* data, size_t size, DecodedImage& out)
     cinfo.err = jpeg_std_error(&err.base);
     err.base.error_exit = OnError;
     err.base.output_message = OnMessage;
+    err.base.emit_message = OnWarning;
     auto* img = new DecodedImage;
     auto* row = new std::vector<uint8_t>;
     volatile bool ok = false;
     if (setjmp(err.jump) == 0) {
         jpeg_create_decompress(&cinfo);
         jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+        cinfo.mem->max_memory_to_use = kLibraryMemory;
         jpeg_read_header(&cinfo, TRUE);
-        if (PixelBuffer::SizeAcceptable(cinfo.image_width, cinfo.image_height)) {
+        if (DecodedSizeFits(cinfo.image_width, cinfo.image_height, size,
+                            cinfo.arith_code ? 0 : kHuffmanPixelsPerByte)) {
             const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
             cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
             if (cinfo.density_unit == 1 && cinfo.X_density && cinfo.Y_density) {

@@ -70,7 +70,7 @@ bool DecodePng(const uint8_t* data, size_t size, DecodedImage& out)
         png_get_IHDR(png, info, &w, &h, &depth, &colorType, &interlace, nullptr, nullptr);
         // Deflate compresses at most about 1032:1, so a file too small for its rows is truncated.
         uint64_t rawBytes = uint64_t(h) * (1 + (uint64_t(w) * depth * png_get_channels(png, info) + 7) / 8);
-        if (PixelBuffer::SizeAcceptable(w, h) && rawBytes / 1032 <= size) {
+        if (DecodedSizeFits(w, h, size, 0) && rawBytes / 1032 <= size) {
             img->hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
             img->bitsPerPixel = img->hasAlpha ? 32 : 24;
             png_uint_32 resX = 0, resY = 0;

@@ -153,7 +153,7 @@ bool DecodeTiff(const uint8_t* data, size_t size, DecodedImage& out)
     uint16_t* extraTypes = nullptr;
     char message[1024];
     if (TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w) && TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h) &&
-        PixelBuffer::SizeAcceptable(w, h) && TIFFRGBAImageOK(tif, message)) {
+        DecodedSizeFits(w, h, size, 0) && TIFFRGBAImageOK(tif, message)) {
         TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
         TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
         TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extra, &extraTypes);

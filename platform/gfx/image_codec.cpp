@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
+#include "platform/base/regular_file.h"
 #include "platform/gfx/codec_formats.h"
 
 namespace vistrel::Gdiplus {
@@ -84,6 +84,18 @@ const ImageCodecInfo* FindImageEncoder(const CLSID& clsid)
     return nullptr;
 }
 
+bool DecodedSizeFits(int64_t width, int64_t height, size_t fileBytes, uint64_t pixelsPerByte)
+{
+    if (!PixelBuffer::SizeAcceptable(width, height))
+        return false;
+    const uint64_t pixels = uint64_t(width) * uint64_t(height);
+    if (pixels > uint64_t(kMaxDecodedPixels))
+        return false;
+    if (pixelsPerByte == 0 || pixels <= uint64_t(kAlwaysDecodedPixels))
+        return true;
+    return pixels / pixelsPerByte <= fileBytes;
+}
+
 ImageFileKind SniffImageKind(const uint8_t* data, size_t size)
 {
     if (!data)
@@ -150,15 +162,7 @@ bool EncodeImage(const EncodeSource& source, const CLSID& encoder, std::vector<u
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out)
 {
-    out.clear();
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!f)
-        return false;
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0)
-        out.insert(out.end(), chunk, chunk + n);
-    return !std::ferror(f.get());
+    return ReadRegularFile(path.c_str(), kMaxPictureFileBytes, out);
 }
 
 bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes)

@@ -54,6 +54,22 @@ struct DecodedImage {
     double dpiY = 96.0;
 };
 
+// The largest picture a decoder makes: 64 Mi pixels (256 MiB as ARGB). The largest real picture
+// of this editor is the page picture at the largest zoom: an A4 page with its margins at 500 % is
+// about 5,860 x 7,505 = 44 Mi pixels, which fits with room to spare.
+constexpr int64_t kMaxDecodedPixels = int64_t(1) << 26;
+// Pictures up to this many pixels (1 Mi, 4 MiB as ARGB) decode whatever the size of their file.
+constexpr int64_t kAlwaysDecodedPixels = int64_t(1) << 20;
+// The largest picture file read whole: an uncompressed 32-bit BMP at kMaxDecodedPixels with room
+// for its headers.
+constexpr uint64_t kMaxPictureFileBytes = (uint64_t(1) << 28) + (uint64_t(1) << 20);
+
+// Whether a decoder may make a picture of width x height from a file of fileBytes bytes: positive
+// sizes within kMaxDecodedPixels, and, for a format that cannot make more than pixelsPerByte
+// pixels out of one byte of its data, no more than that allows (pictures up to
+// kAlwaysDecodedPixels excepted). A pixelsPerByte of 0 states no such limit.
+bool DecodedSizeFits(int64_t width, int64_t height, size_t fileBytes, uint64_t pixelsPerByte);
+
 // The file kind told by the first bytes.
 ImageFileKind SniffImageKind(const uint8_t* data, size_t size);
 
@@ -73,7 +89,8 @@ bool EncodeImage(const EncodeSource& source, ImageFileKind kind, std::vector<uin
 // Encodes with the encoder found by class id; false for an unknown class id.
 bool EncodeImage(const EncodeSource& source, const CLSID& encoder, std::vector<uint8_t>& out);
 
-// Whole-file helpers used by the picture loaders and writers.
+// Whole-file helpers used by the picture loaders and writers. Reading takes regular files of at
+// most kMaxPictureFileBytes only.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
 bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 

@@ -1,10 +1,17 @@
 #include "doc_test_support.h"
 #include "document/kanvo_doc.h"
 #include "platform/win/headless/headless_backend.h"
+#include "document/document_file.h"
 #include "shapes/extend_obj.h"
+#include "shapes/object_counter.h"
 #include "shapes/pack_obj.h"
+#include "shapes/vector_rect.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <filesystem>
+#include <sys/stat.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -175,5 +182,59 @@ TEST(HostileFiles, DamagedXmlFailsCleanlyOrReadsWhatIsSound)
             EXPECT_TRUE(std::isfinite(v) && v > 0) << c.what;
         for (float v : {p.LeftMargin, p.TopMargin, p.RightMargin, p.BottomMargin})
             EXPECT_TRUE(std::isfinite(v) && v >= 0) << c.what;
+    }
+}
+
+TEST(HostileFiles, PathsThatAreNoRegularFilesFailAtOnce)
+{
+    doc_test::TempDir dir;
+    const std::string pipeKvd = dir.File("pipe.kvd"), pipeXml = dir.File("pipe.xml");
+    ASSERT_EQ(::mkfifo(pipeKvd.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(pipeXml.c_str(), 0600), 0);
+    const std::string folder = dir.File("folder.kvd");
+    std::filesystem::create_directory(folder);
+    const std::string device = dir.File("zero.xml");
+    std::filesystem::create_symlink("/dev/zero", device);
+    const std::string large = dir.File("large.kvd");
+    doc_test::WriteBytes(large, {});
+    std::filesystem::resize_file(large, kMaxDocumentFileBytes + 1);
+    for (const std::string& path : {pipeKvd, pipeXml, folder, device, large}) {
+        CKanvoDoc doc;
+        doc.AddObject(new CExtendObj);
+        EXPECT_FALSE(doc.OnOpenDocument(path.c_str())) << path;
+        ExpectEmptyAndUsable(doc, path.c_str());
+    }
+}
+
+TEST(HostileFiles, AnIdAtTheEndOfTheRangeNeverMakesTheCounterWrap)
+{
+    doc_test::TempDir dir;
+    for (const char* name : {"ids.kvd", "ids.xml"}) {
+        const std::string path = dir.File(name);
+        {
+            CKanvoDoc doc;
+            auto* s = new CVectorRect;
+            s->SetPosition(Gdiplus::PointF(300, 300), 50, 50, 0);
+            s->ObjectId = INT_MAX;
+            doc.AddObject(s);
+            auto* keep = new CVectorRect;
+            keep->SetPosition(Gdiplus::PointF(400, 300), 50, 50, 0);
+            keep->ObjectId = kMaxLoadedObjectId;
+            doc.AddObject(keep);
+            ASSERT_TRUE(doc.SaveDocument(path.c_str())) << name;
+        }
+        CKanvoDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(path.c_str())) << name;
+        ASSERT_EQ(doc.GetObjects().GetCount(), 2) << name;
+        std::vector<int> ids;
+        for (CBaseObj* shape : doc.GetShapeList())
+            ids.push_back(shape->ObjectId);
+        // The id at the end of the range is replaced; the largest id a file may give is kept.
+        EXPECT_NE(std::find(ids.begin(), ids.end(), kMaxLoadedObjectId), ids.end()) << name;
+        EXPECT_EQ(std::find(ids.begin(), ids.end(), INT_MAX), ids.end()) << name;
+        EXPECT_LT(PeekObjectCounter(), INT_MAX) << name;
+        CExtendObj fresh;
+        EXPECT_GT(fresh.ObjectId, kMaxLoadedObjectId) << name;
+        EXPECT_EQ(std::find(ids.begin(), ids.end(), fresh.ObjectId), ids.end()) << name;
     }
 }

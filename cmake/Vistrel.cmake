@@ -10,15 +10,19 @@ endfunction()
 
 # vistrel_code_library(NAME DIR DEPS...): a static library of position-independent code from a
 # code folder of the system (shapes/, document/, ...), so that tests link its classes directly.
+# NAME itself is an interface target that links the library (NAME_code) whole: every class then
+# registers itself (run-time class, shape registration) even when nothing names it.
 function(vistrel_code_library name dir)
   vistrel_sources(src ${dir})
   if(NOT src)
     return()
   endif()
-  add_library(${name} STATIC ${src})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  target_link_libraries(${name} PUBLIC ${ARGN})
+  add_library(${name}_code STATIC ${src})
+  target_include_directories(${name}_code PUBLIC ${CMAKE_SOURCE_DIR})
+  set_target_properties(${name}_code PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_link_libraries(${name}_code PUBLIC ${ARGN})
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_code>")
 endfunction()
 
 # vistrel_test(NAME DIR LIBS...): one GoogleTest executable from DIR/*.cpp. Files named

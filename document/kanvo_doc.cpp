@@ -376,3 +376,12 @@ void CKanvoDoc::ResetUndo(const CString& baseStep)
     m_undoStack.ResetAction();
     m_undoStack.AddAction(baseStep);
 }
+
+bool CKanvoDoc::GetSelectionMembers(CBaseObj* shape, std::vector<CBaseObj*>* members)
+{
+    CPackObj* selection = shape->TypeCode == TYPE_MULSEL ? CPackObj::AsPack(shape) : nullptr;
+    if (!selection)
+        return false;
+    *members = selection->GetMembers();
+    return true;
+}

@@ -136,6 +136,8 @@ private:
     BOOL OpenXml(const char* path);
     // Fresh undo stack with its base step.
     void ResetUndo(const CString& baseStep);
+    // Whether the shape is the view's multiple selection; its members then go into members.
+    static bool GetSelectionMembers(CBaseObj* shape, std::vector<CBaseObj*>* members);
 
     GuidelineList m_guidelines;
     ShapeList m_objects;

@@ -9,9 +9,7 @@
 #include "platform/base/number_text.h"
 #include "platform/win/dialog.h"
 #include "shapes/base_obj.h"
-#include "shapes/pack_obj.h"
-#include "shapes/text_obj.h"
-#include "shapes/vector_rect.h"
+#include "shapes/shape_registry.h"
 
 #include <memory>
 #include <string>
@@ -20,41 +18,6 @@
 namespace {
 
 constexpr const char* kBadXmlMessage = "Bad XML File for Rostavel!";
-
-// A new shape for an "object" element's type, compared without regard to letter case; null for
-// a type that is skipped.
-CBaseObj* MakeShapeOfType(const CString& type)
-{
-    struct Entry {
-        const char* type;
-        CBaseObj* (*make)();
-    };
-    static const Entry kTypes[] = {
-        {"PackObject", [] { return static_cast<CBaseObj*>(new CPackObj); }},
-        {"Rectangle", [] { return static_cast<CBaseObj*>(new CVectorRect); }},
-        {"Ellipse", [] { return static_cast<CBaseObj*>(new CVectorEllipse); }},
-        {"Text", [] { return static_cast<CBaseObj*>(new CTextObj); }},
-        // FIXME: "Beeline", "Arc", "Bezier", "Curve" and "ConnectLine" need the line classes
-        // CStraightLine, CArcLine, CBezierLine, CCurveLine and CConnectLine.
-    };
-    for (const Entry& e : kTypes)
-        if (type.CompareNoCase(e.type) == 0)
-            return e.make();
-    return nullptr;
-}
-
-// A library shape for a "BasicObject" element: the library id before the first comma of its
-// template information, the item index after it; null without a usable template.
-CBaseObj* MakeTemplateShape(IKanvoDoc& doc, const CString& templateInfo)
-{
-    if (templateInfo.IsEmpty())
-        return nullptr;
-    const std::string info = templateInfo.str();
-    const size_t comma = info.find(',');
-    const std::string library = comma == std::string::npos ? std::string() : info.substr(0, comma);
-    const int item = vistrel::TextToInt(comma == std::string::npos ? info : info.substr(comma + 1));
-    return doc.LoadTemplateShape(CString(library.c_str()), item);
-}
 
 // The shapes as they would be at zoom 1.0, copied through an archive so that ids, glue records
 // and everything else come along; the document's own shapes stay as they are.
@@ -132,13 +95,13 @@ CString CKanvoDoc::WriteXmlDocument()
         auto* shape = dynamic_cast<CBaseObj*>(shapes->GetNext(pos));
         if (!shape)
             continue;
-        CPackObj* selection = shape->TypeCode == TYPE_MULSEL ? CPackObj::AsPack(shape) : nullptr;
-        if (!selection) {
+        std::vector<CBaseObj*> members;
+        if (!GetSelectionMembers(shape, &members)) {
             shape->WriteXml(nav);
             continue;
         }
         // The view's multiple selection is written as its members, whose ids are listed.
-        for (CBaseObj* member : selection->GetMembers()) {
+        for (CBaseObj* member : members) {
             member->WriteXml(nav);
             memberIds.push_back(member->ObjectId);
         }
@@ -183,9 +146,7 @@ BOOL CKanvoDoc::ReadXmlDocument(const char* text)
             nav.Enter();
             const CString type = nav.GetCurrentAttribute("type");
             const int id = vistrel::TextToInt(nav.GetCurrentAttribute("guid").str());
-            CBaseObj* shape = type.CompareNoCase("BasicObject") == 0
-                                  ? MakeTemplateShape(*this, nav.GetCurrentAttribute("TemplateInfo"))
-                                  : MakeShapeOfType(type);
+            CBaseObj* shape = MakeShapeForXml(type, nav.GetCurrentAttribute("TemplateInfo"), this);
             if (shape) {
                 shape->SetDocument(this);
                 shape->ObjectId = AdoptLoadedId(id, shape->ObjectId);

@@ -2,6 +2,7 @@
 
 #include "shapes/frame_math.h"
 #include "shapes/pack_obj_connector.h"
+#include "shapes/shape_registry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,8 @@ using Gdiplus::PointF;
 using Gdiplus::RectF;
 
 IMPLEMENT_SERIAL(CMulSelObj, CPackObj, 0)
+// Written to XML as its members, never read back as itself.
+REGISTER_SHAPE_CLASS(CMulSelObj, ShapeClassTraits(TYPE_MULSEL));
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "shapes/pack_obj.h"
 
 #include "shapes/pack_obj_connector.h"
+#include "shapes/shape_registry.h"
 
 #include <algorithm>
 #include <deque>
@@ -9,6 +10,7 @@ using Gdiplus::PointF;
 using Gdiplus::RectF;
 
 IMPLEMENT_SERIAL(CPackObj, CExtendObj, 0)
+REGISTER_SHAPE_CLASS(CPackObj, ShapeClassTraits(TYPE_PACK).XmlType("PackObject"));
 
 // ---------------------------------------------------------------------------------------------
 // Pack codes handed out by the process

@@ -3,6 +3,7 @@
 
 #include "shapes/frame_math.h"
 #include "shapes/pack_obj.h"
+#include "shapes/shape_registry.h"
 #include "shapes/shape_xml.h"
 
 #include <cstring>
@@ -23,43 +24,14 @@ struct XmlNesting {
     XmlNesting& operator=(const XmlNesting&) = delete;
 };
 
-// A shape made by its registered class name, or null.
-CBaseObj* MakeByClass(const char* className)
-{
-    CObject* made = CRuntimeClass::CreateObject(className);
-    auto* shape = dynamic_cast<CBaseObj*>(made);
-    if (!shape)
-        delete made;
-    return shape;
-}
-
 // The member an element of the given type and template stands for, or null when it is skipped.
+// Deeper nesting of groups than a drawing can reasonably hold is skipped, not followed.
 CBaseObj* MakeMember(const CString& type, const CString& templateInfo, IKanvoDoc* document)
 {
-    if (type.CompareNoCase("BasicObject") == 0) {
-        if (templateInfo.IsEmpty() || !document)
-            return nullptr;
-        const std::string info = templateInfo.GetString();
-        const size_t comma = info.find(',');
-        const std::string library = info.substr(0, comma);
-        const int item = comma == std::string::npos ? 0 : ToInt(CString(info.substr(comma + 1).c_str()));
-        return document->LoadTemplateShape(CString(library.c_str()), item);
-    }
-    if (type.CompareNoCase("PackObject") == 0) {
-        // Deeper nesting than a drawing can reasonably hold is skipped, not followed.
-        if (t_xmlNesting >= CPackObj::kMaxNesting)
-            return nullptr;
-        return new CPackObj;
-    }
-    if (type.CompareNoCase("Rectangle") == 0)
-        return MakeByClass("CVectorRect");
-    if (type.CompareNoCase("Ellipse") == 0)
-        return MakeByClass("CVectorEllipse");
-    if (type.CompareNoCase("Text") == 0)
-        return MakeByClass("CTextObj");
-    // FIXME: "Beeline", "Arc", "Bezier", "Curve" and "ConnectLine" members come with the line and
-    // connector classes; until then they are skipped like unknown types.
-    return nullptr;
+    const ShapeClass* c = FindShapeClassByXmlType(type.c_str());
+    if (c && c->runtimeClass->IsDerivedFrom(RUNTIME_CLASS(CPackObj)) && t_xmlNesting >= CPackObj::kMaxNesting)
+        return nullptr;
+    return MakeShapeForXml(type, templateInfo, document);
 }
 
 } // namespace

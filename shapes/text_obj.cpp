@@ -2,6 +2,7 @@
 
 #include "shapes/font_check.h"
 #include "shapes/shape_graphics.h"
+#include "shapes/shape_registry.h"
 #include "shapes/shape_xml.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@ using Gdiplus::RectF;
 using namespace shape_xml;
 
 IMPLEMENT_SERIAL(CTextObj, CExtendObj, 0)
+REGISTER_SHAPE_CLASS(CTextObj, ShapeClassTraits(TYPE_TEXT).XmlType("Text").NoFill());
 
 // ---------------------------------------------------------------------------------------------
 // Construction and copying
@@ -33,7 +35,7 @@ CTextObj::~CTextObj() = default;
 
 void CTextObj::InitText()
 {
-    TypeCode = 0x20010000;
+    TypeCode = TYPE_TEXT;
     ClassName = "CTextObj";
     ShadowInfo.FillMode = 0;
     ShadowInfo.ShadowMode = 0;

@@ -4,6 +4,7 @@
 #include "shapes/vector_rect.h"
 
 #include "shapes/shape_graphics.h"
+#include "shapes/shape_registry.h"
 #include "shapes/shape_xml.h"
 #include "shapes/text_obj.h"
 
@@ -16,7 +17,9 @@ using Gdiplus::RectF;
 using namespace shape_xml;
 
 IMPLEMENT_SERIAL(CVectorRect, CVectorBase, 0)
+REGISTER_SHAPE_CLASS(CVectorRect, ShapeClassTraits(TYPE_RECTANGLE).XmlType("Rectangle"));
 IMPLEMENT_SERIAL(CVectorEllipse, CVectorBase, 0)
+REGISTER_SHAPE_CLASS(CVectorEllipse, ShapeClassTraits(TYPE_ELLIPSE).XmlType("Ellipse"));
 
 namespace {
 
@@ -242,13 +245,13 @@ template <typename ReadLabel> void ReadFigure(CBaseObj& s, CXmlNavigator& nav, c
 
 CVectorRect::CVectorRect()
 {
-    TypeCode = 0x28000010;
+    TypeCode = TYPE_RECTANGLE;
     ClassName = "CVectorRect";
 }
 
 CVectorRect::CVectorRect(CPoint p1, CPoint p2) : CVectorBase(p1, p2)
 {
-    TypeCode = 0x28000010;
+    TypeCode = TYPE_RECTANGLE;
     ClassName = "CVectorRect";
     bCreating = TRUE;
     StartDrawing(*this, MousePoint, p1);
@@ -324,13 +327,13 @@ void CVectorRect::ReadXml(CXmlNavigator& nav, const char* name)
 
 CVectorEllipse::CVectorEllipse()
 {
-    TypeCode = 0x28000020;
+    TypeCode = TYPE_ELLIPSE;
     ClassName = "CVectorEllipse";
 }
 
 CVectorEllipse::CVectorEllipse(CPoint p1, CPoint p2) : CVectorBase(p1, p2)
 {
-    TypeCode = 0x28000020;
+    TypeCode = TYPE_ELLIPSE;
     ClassName = "CVectorEllipse";
     bCreating = TRUE;
     StartDrawing(*this, MousePoint, p1);

@@ -1,0 +1,121 @@
+#pragma once
+// The one place where a shape class makes itself known: a registration written beside the class's
+// IMPLEMENT_SERIAL gives its type code, the XML "type" words it is read from and what the contract
+// test needs to know of it. The XML readers of the document and of groups, the template loader and
+// the paste path make shapes through these lookups, so they include no concrete shape header and
+// never change when a class is added.
+//
+// Registering a class (in its .cpp, after IMPLEMENT_SERIAL):
+//
+//     IMPLEMENT_SERIAL(CVectorRect, CVectorBase, 0)
+//     REGISTER_SHAPE_CLASS(CVectorRect, ShapeClassTraits(TYPE_RECTANGLE).XmlType("Rectangle"));
+//
+// Only the type code is required. A class of several kinds lists them, one without a fill says so:
+//
+//     REGISTER_SHAPE_CLASS(CFlowObj, ShapeClassTraits(TYPE_FLOW).KindRange(1, 90));
+//     REGISTER_SHAPE_CLASS(CStraightLine, ShapeClassTraits(TYPE_LINE).XmlType("Beeline").NoFill());
+//
+// The registration makes the default object with the class's default constructor and, when the
+// class has one, a drawn object with its two-point constructor (T(CPoint, CPoint)). A program
+// links the code libraries whole (cmake/Vistrel.cmake), so every registration is present.
+
+#include "platform/afx/object.h"
+#include "platform/base/cstring.h"
+#include "platform/base/win_geometry.h"
+#include "platform/base/win_types.h"
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+class CBaseObj;
+class IKanvoDoc;
+
+// What a shape class says of itself.
+struct ShapeClassTraits {
+    explicit ShapeClassTraits(DWORD code) : typeCode(code) {}
+
+    // Adds an XML "type" word (see xmlTypes).
+    ShapeClassTraits& XmlType(const char* word)
+    {
+        xmlTypes.emplace_back(word);
+        return *this;
+    }
+    // The kinds first..last (see kinds).
+    ShapeClassTraits& KindRange(int first, int last)
+    {
+        for (int k = first; k <= last; ++k)
+            kinds.push_back(k);
+        return *this;
+    }
+    ShapeClassTraits& NoFill()
+    {
+        filled = false;
+        return *this;
+    }
+    ShapeClassTraits& ClonesAs(CRuntimeClass* other)
+    {
+        cloneClass = other;
+        return *this;
+    }
+
+    // The TypeCode its objects carry. Two classes may share one (a lookup by code then gives the
+    // one registered under the lower class name).
+    DWORD typeCode;
+    // The "type" words of the XML "object" elements that are read as this class, compared without
+    // regard to letter case; a word belongs to one class only. Empty for a class that is written as
+    // "BasicObject" (rebuilt from its template) or never read from XML.
+    std::vector<std::string> xmlTypes;
+    // The kinds (SubID values given to SetPosition) the class draws; empty for a class of one kind.
+    std::vector<int> kinds;
+    // False for a class without a fill of its own (lines, text boxes): its inside is neither
+    // painted nor hit.
+    bool filled = true;
+    // The class its Clone makes when that is not the class itself; null: its own.
+    CRuntimeClass* cloneClass = nullptr;
+};
+
+// One registered shape class.
+struct ShapeClass {
+    CRuntimeClass* runtimeClass;
+    ShapeClassTraits traits;
+    // A new default object.
+    CBaseObj* (*create)() = nullptr;
+    // A new object drawn from p1 to p2, or null when the class has no two-point constructor.
+    CBaseObj* (*createAt)(CPoint p1, CPoint p2) = nullptr;
+};
+
+// Adds a class to the registry (REGISTER_SHAPE_CLASS calls it at start-up).
+void RegisterShapeClass(const ShapeClass& shapeClass);
+
+// Every registered class, in order of class name.
+std::vector<const ShapeClass*> RegisteredShapeClasses();
+// The class read for an XML "type" word (any letter case), or null.
+const ShapeClass* FindShapeClassByXmlType(const char* type);
+// The class with that type code, or null.
+const ShapeClass* FindShapeClassByTypeCode(DWORD typeCode);
+// The registration of a run-time class, or null when it is no registered shape class.
+const ShapeClass* FindShapeClass(const CRuntimeClass* runtimeClass);
+
+// The shape an XML "object" element stands for, by its "type" and "TemplateInfo" attributes; the
+// caller owns it. "BasicObject" is the copy of a library template that the document loads (the
+// library id before the first comma of templateInfo, the item index after it; without a comma an
+// empty id and the whole text as the index); any other type is a new object of the class that
+// registers it. Null when the element is to be skipped: no class registers the type, a template
+// shape without template information or document, or a template that cannot be loaded.
+CBaseObj* MakeShapeForXml(const CString& type, const CString& templateInfo, IKanvoDoc* document);
+
+// What REGISTER_SHAPE_CLASS declares: a static object that registers class T when it is built.
+template <class T> class ShapeRegistration {
+public:
+    ShapeRegistration(CRuntimeClass* runtimeClass, const ShapeClassTraits& traits)
+    {
+        ShapeClass c{runtimeClass, traits, [] { return static_cast<CBaseObj*>(new T); }, nullptr};
+        if constexpr (std::is_constructible_v<T, CPoint, CPoint>)
+            c.createAt = [](CPoint p1, CPoint p2) { return static_cast<CBaseObj*>(new T(p1, p2)); };
+        RegisterShapeClass(c);
+    }
+};
+
+#define REGISTER_SHAPE_CLASS(class_name, ...)                                                                          \
+    static const ShapeRegistration<class_name> shapeRegistration##class_name(RUNTIME_CLASS(class_name), __VA_ARGS__)

@@ -1,5 +1,7 @@
 #include "editor/activex_doc_control.h"
 
+#include "editor/control_module.h"
+
 #include "platform/win/cursor.h"
 #include "platform/win/dialog.h"
 
@@ -88,9 +90,8 @@ void CActiveXDocControl::OnTimer(UINT_PTR)
 
 void CActiveXDocControl::OnDestroy()
 {
-    if (CWinApp* app = AfxGetApp())
-        if (app->m_pMainWnd == this || app->m_pMainWnd == m_pFrameWnd)
-            app->m_pMainWnd = nullptr;
+    // The module's application object has no main window while no control shows one.
+    ControlModuleApp().m_pMainWnd = nullptr;
     if (m_pDocTemplate)
         m_pDocTemplate->SaveDocumentFile();
     if (m_nTimerID)

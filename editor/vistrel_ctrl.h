@@ -28,6 +28,12 @@ public:
     int GetPropPageCount() const override { return 1; }
     COlePropertyPage* CreatePropPage(int index) override;
 
+    // The control behind the object pointer that dispatch entries receive.
+    static CVistrelCtrl* FromDispatchObject(void* object)
+    {
+        return static_cast<CVistrelCtrl*>(static_cast<COleControl*>(object));
+    }
+
     // The editor found afresh: null while the control has no window.
     CMainFrame* GetMainFrame() const;
     CKanvoDoc* GetKanvoDoc() const;

@@ -1,6 +1,7 @@
 #include "document/kanvo_doc.h"
 
 #include "platform/win/dc.h"
+#include "platform/win/dialog.h"
 #include "platform/win/scroll_view.h"
 #include "shapes/base_obj.h"
 #include "shapes/pack_obj.h"
@@ -13,17 +14,12 @@ BEGIN_MESSAGE_MAP(CKanvoDoc, CDocument)
 ON_COMMAND(ID_FILE_NEW, OnFileNew)
 END_MESSAGE_MAP()
 
-namespace {
-
-// The horizontal and vertical pixels per inch of the display.
-void GetScreenDpi(int* x, int* y)
+CSize GetScreenDpi()
 {
+    // A display context made for the query and deleted after it.
     CDC dc;
-    *x = dc.GetDeviceCaps(LOGPIXELSX);
-    *y = dc.GetDeviceCaps(LOGPIXELSY);
+    return CSize(dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY));
 }
-
-} // namespace
 
 CKanvoDoc::CKanvoDoc()
 {
@@ -260,9 +256,8 @@ CSize CKanvoDoc::GetScrollExtent()
 
 void CKanvoDoc::ComputePageSize()
 {
-    int dpiX = 96, dpiY = 96;
-    GetScreenDpi(&dpiX, &dpiY);
-    ::ComputePageSize(m_PageInfo, dpiX, dpiY);
+    const CSize dpi = GetScreenDpi();
+    ::ComputePageSize(m_PageInfo, dpi.cx, dpi.cy);
 }
 
 void CKanvoDoc::ScaleWithLabels(const std::vector<CBaseObj*>& shapes, float fromZoom, float toZoom)
@@ -369,6 +364,35 @@ void CKanvoDoc::RepaintView(BOOL)
 {
     if (IKanvoView* view = GetView())
         view->InvalidateClient();
+}
+
+void CKanvoDoc::SetViewZoom(float zoom, int zoomBoxIndex)
+{
+    if (IKanvoView* view = GetView())
+        view->SetViewZoom(zoom, zoomBoxIndex);
+}
+
+BOOL CKanvoDoc::SelectZoomBoxEntry(int index)
+{
+    IKanvoView* view = GetView();
+    return view ? view->SelectZoomBoxEntry(index) : TRUE;
+}
+
+void CKanvoDoc::UpdatePageDisplay()
+{
+    if (IKanvoView* view = GetView())
+        view->UpdatePageDisplay();
+}
+
+BOOL CKanvoDoc::RepaintRulers()
+{
+    IKanvoView* view = GetView();
+    return view ? view->RepaintRulers() : TRUE;
+}
+
+void CKanvoDoc::ShowMessage(const char* text)
+{
+    AfxMessageBox(text, MB_OK);
 }
 
 void CKanvoDoc::ResetUndo(const CString& baseStep)

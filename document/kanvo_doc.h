@@ -17,6 +17,9 @@ class CBaseObj;
 class CDC;
 class CXmlNavigator;
 
+// The horizontal (cx) and vertical (cy) pixels per inch of the display.
+CSize GetScreenDpi();
+
 class CKanvoDoc : public CDocument, public IKanvoDoc, public IUndoDocument {
     DECLARE_DYNCREATE(CKanvoDoc)
 
@@ -114,6 +117,11 @@ public:
     void ReadUndoSnapshot(CArchive& ar) override;
     void SetModifiedFlag(BOOL modified = TRUE) override { CDocument::SetModifiedFlag(modified); }
     void RepaintView(BOOL erase) override;
+    void SetViewZoom(float zoom, int zoomBoxIndex) override;
+    BOOL SelectZoomBoxEntry(int index) override;
+    void UpdatePageDisplay() override;
+    BOOL RepaintRulers() override;
+    void ShowMessage(const char* text) override;
 
     // The string ids of the undo steps that shapes recorded, oldest first.
     const std::vector<UINT>& RecordedActions() const { return m_recordedActions; }

@@ -1,15 +1,151 @@
 #include "editor/kanvo_view.h"
 
 #include "document/kanvo_doc.h"
+#include "editor/main_frame.h"
+#include "editor/view_memory_dc.h"
+#include "platform/win/cursor.h"
 #include "platform/win/menu.h"
+#include "platform/win/printing.h"
+#include "platform/win/toolbar.h"
+#include "resources/editor_resources.h"
+
+#include <cstring>
 
 IMPLEMENT_DYNCREATE(CKanvoView, CScrollView)
 
-CKanvoView::CKanvoView() = default;
+BEGIN_MESSAGE_MAP(CKanvoView, CScrollView)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_WM_HSCROLL()
+ON_WM_VSCROLL()
+ON_COMMAND(CKanvoView::kPageSetupCommand, OnPageSetup)
+ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
+END_MESSAGE_MAP()
+
+namespace {
+
+// Cursor resource of each cursor index.
+constexpr int kCursorIds[CKanvoView::kCursorCount] = {199, 196, 198, 195, 197, 151, 152, 188, 189, 194, 185, 186, 187,
+                                                      179, 184, 181, 192, 190, 183, 191, 193, 180, 182, 152, 200, 201};
+constexpr UINT kDefaultFontString = 51447;
+
+} // namespace
+
+CKanvoView::CKanvoView()
+{
+    RegisterEditorResources();
+    // The text format for new text: opaque black on no second colour, the default face at 12 points.
+    CString face;
+    if (!AfxLoadString(kDefaultFontString, face) || face.IsEmpty())
+        face = "Arial";
+    DefaultText.Color = 0xFF000000;
+    DefaultText.Color2 = 0xFFFFFFFF;
+    DefaultText.FontName = face;
+    DefaultText.FontSize = 12;
+    DefaultText.bBold = FALSE;
+    DefaultText.bUnderline = FALSE;
+    DefaultText.bItalic = FALSE;
+    for (int i = 0; i < kCursorCount; ++i)
+        Cursors[i] = LoadCursor(nullptr, MAKEINTRESOURCE(kCursorIds[i]));
+}
 
 CKanvoView::~CKanvoView()
 {
+    GridTile.reset();
     ClearDragGuidelines();
+    PreviewPicture.reset();
+    m_pRulerFrame = nullptr;
+    m_pFrame = nullptr;
+    if (TextEditor.m_hWnd)
+        TextEditor.DestroyWindow();
+}
+
+BOOL CKanvoView::PreCreateWindow(CREATESTRUCT& cs)
+{
+    return CScrollView::PreCreateWindow(cs);
+}
+
+int CKanvoView::OnCreate(LPCREATESTRUCT lpcs)
+{
+    if (CScrollView::OnCreate(lpcs) == -1)
+        return -1;
+    // The view's own first update at once.
+    OnInitialUpdate();
+    // The hidden in-place text editor.
+    if (TextEditor.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_CENTER, CRect(0, 0, 0, 0), this, kTextEditorId)) {
+        CHARFORMAT cf;
+        cf.dwMask = CFM_FACE | CFM_SIZE | CFM_BOLD;
+        cf.dwEffects = 0;
+        cf.yHeight = 240;
+        std::strncpy(cf.szFaceName, "Arial", sizeof(cf.szFaceName) - 1);
+        TextEditor.SetDefaultCharFormat(cf);
+        TextEditor.SetOptions(ECOOP_OR, ECO_AUTOWORDSELECTION);
+        TextEditor.ShowWindow(SW_HIDE);
+        TextEditor.SetEventMask(ENM_CHANGE);
+    }
+    return 0;
+}
+
+void CKanvoView::CentreCanvas()
+{
+    const CSize total = GetTotalSize();
+    CRect client;
+    GetClientRect(&client);
+    ScrollToPosition(CPoint((total.cx - client.Width()) / 2, (total.cy - client.Height()) / 2));
+}
+
+void CKanvoView::OnInitialUpdate()
+{
+    CScrollView::OnInitialUpdate();
+    CKanvoDoc* doc = GetKanvoDocument();
+    if (!doc)
+        return;
+    SetScrollSizes(MM_TEXT, doc->GetScrollExtent(), CSize(500, 500), CSize(30, 30));
+    CentreCanvas();
+    BuildGridTile();
+    m_pRulerFrame = dynamic_cast<CMainFrame*>(GetParentFrame());
+    m_pFrame = m_pRulerFrame;
+    if (m_pRulerFrame)
+        m_pRulerFrame->ShowRulers(TRUE);
+    UpdateBothRulers();
+    UpdateScrollSizes();
+}
+
+void CKanvoView::OnSize(UINT nType, int cx, int cy)
+{
+    CScrollView::OnSize(nType, cx, cy);
+    // The first few size changes lay the canvas out afresh; later ones keep the scroll position.
+    if (SizeCount < kFullSizeUpdates) {
+        UpdateBothRulers();
+        UpdateScrollSizes();
+    }
+    ++SizeCount;
+}
+
+void CKanvoView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    CScrollView::OnPrepareDC(pDC, pInfo);
+    if (pDC->IsPrinting()) {
+        CKanvoDoc* doc = GetKanvoDocument();
+        pDC->SetMapMode(MM_ANISOTROPIC);
+        if (doc)
+            pDC->SetViewportOrg(int(doc->m_PageInfo.LeftMargin), int(doc->m_PageInfo.TopMargin));
+    } else {
+        pDC->SetMapMode(MM_TEXT);
+    }
+    // Effective only under MM_ANISOTROPIC: 100 page units to the inch.
+    pDC->SetWindowExt(100, 100);
+    pDC->SetViewportExt(pDC->GetDeviceCaps(LOGPIXELSX), pDC->GetDeviceCaps(LOGPIXELSY));
+}
+
+void CKanvoView::GetDefaultTextFont(CString* face, int* size) const
+{
+    if (face)
+        *face = DefaultText.FontName;
+    if (size)
+        *size = DefaultText.FontSize;
 }
 
 CKanvoDoc* CKanvoView::GetKanvoDocument() const
@@ -17,12 +153,32 @@ CKanvoDoc* CKanvoView::GetKanvoDocument() const
     return dynamic_cast<CKanvoDoc*>(GetDocument());
 }
 
+void CKanvoView::ClientToLogical(CPoint* point)
+{
+    if (!point)
+        return;
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    dc.DPtoLP(point);
+}
+
+void CKanvoView::ClientToLogicalRect(CRect* rect)
+{
+    if (!rect)
+        return;
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    dc.DPtoLP(rect);
+}
+
 void CKanvoView::LogicalToClientRect(CRect* rect)
 {
     if (!rect)
         return;
-    const CPoint scroll = GetScrollPosition();
-    rect->OffsetRect(-scroll.x, -scroll.y);
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    dc.LPtoDP(rect);
+    rect->NormalizeRect();
 }
 
 void CKanvoView::InvalidateClientRect(const CRect& rect)
@@ -61,5 +217,3 @@ CPoint CKanvoView::GetViewScrollPosition() const
 {
     return GetScrollPosition();
 }
-
-void CKanvoView::OnDraw(CDC*) {}

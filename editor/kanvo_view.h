@@ -1,19 +1,24 @@
 #pragma once
-// The editing view of a drawing. This holds the state and services that shapes use while the
-// user works on them: the tool state, the cursor to show, highlighted points, the marker point,
-// invalidation in page coordinates, text creation and the shape context menu.
-// FIXME: tools, mouse and keyboard handling, painting, scrolling, zoom and the text dialog come with
-// the view's own work.
+// The editing view of a drawing: a scroll view over the whole canvas (page plus margins) in the
+// bottom-right pane of the frame's ruler splitter. It holds the editor's working state (tool state,
+// selection, default styles for new shapes, cursors, highlights), paints the drawing off-screen,
+// keeps canvas, scroll bars and rulers in step with the zoom, and prints.
+// FIXME: tools, mouse and keyboard handling and the text dialog come with the tools' own work.
 
 #include "document/guideline_obj.h"
 #include "platform/afx/oblist.h"
+#include "platform/win/rich_edit.h"
 #include "platform/win/scroll_view.h"
 #include "shapes/base_obj.h"
 #include "shapes/kanvo_services.h"
+#include "shapes/style_records.h"
 
+#include <memory>
 #include <vector>
 
 class CKanvoDoc;
+class CMainFrame;
+class CPrintInfo;
 
 class CKanvoView : public CScrollView, public IKanvoView {
     DECLARE_DYNCREATE(CKanvoView)
@@ -77,18 +82,113 @@ public:
     void SetShapeTemplateInfo(long id, const CString& info);
     CString GetShapeTemplateInfo(long id);
 
+    // Window and framework handlers.
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    int OnCreate(LPCREATESTRUCT lpcs);
+    void OnInitialUpdate() override;
+    void OnSize(UINT nType, int cx, int cy);
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    // Scroll view mapping; a printer gets 100 page units per inch from the page's margins.
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+
+    // Painting: the fourteen layers through the off-screen context.
     void OnDraw(CDC* pDC) override;
+
+    // Scrolling and zoom.
+    // Hands the page geometry with the scroll position and markers to the frame's rulers (mode 2
+    // the horizontal ruler, 1 the vertical one, 3 the marker lines only).
+    void UpdateRulers(int mode, CPoint scroll, int count, Gdiplus::PointF p1, Gdiplus::PointF p2, Gdiplus::PointF p3);
+    // Both rulers with the current scroll position and no markers.
+    void UpdateBothRulers();
+    void UpdateScrollSizes() override;
+    void BuildGridTile() override;
+    void DrawGrid(Gdiplus::Graphics* graphics);
+    // The side of a grid cell in page units; 0 when no grid can be drawn.
+    float GridCellSize();
+    // -1 page width, -2 whole page, -3 the Scale Factor dialog, -4 zoom-box entry 9, else the factor.
+    // FALSE, with nothing changed, before the first update or when the zoom reached is not a
+    // positive number.
+    BOOL SetZoom(float factor);
+    void InvalidateClient() override;
+    void OnPageSetup();
+    void SetViewZoom(float zoom, int zoomBoxIndex) override;
+    BOOL SelectZoomBoxEntry(int index) override;
+    void UpdatePageDisplay() override;
+    BOOL RepaintRulers() override;
+    int GetEditMode() const override { return EditMode; }
+    void GetDefaultTextFont(CString* face, int* size) const override;
+
+    // Printing and the page picture.
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    // A 24-bit picture of the page without its margins, owned by the caller: at the current zoom
+    // (FALSE) or on the default printer's paper (TRUE). Null when it cannot be made.
+    HBITMAP RenderPageBitmap(BOOL printerPaper);
+    // Sets the default printer's paper from the page record; the paper size in hundredths of an
+    // inch (the page's own size in pixels for a custom page), empty without a printer.
+    CSize GetPrinterPaperSize();
+
+    // File commands.
+    void OnFileOpen();
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    // Brings the frame's zoom box in line with the document's zoom.
+    void ShowZoomInZoomBox();
+
+    CMainFrame* GetFrame() const { return m_pFrame; }
 
     // Tool machine state (38 and 39: the connection-point tool), the state before it, the cursor.
     int ActionState = 0;
     int PrevActionState = 0;
-    int CursorIndex = 0;
-    // Connection points and connector ends highlighted during the current mouse operation.
-    std::vector<Gdiplus::PointF> HighlightPoints;
-    // The marker of a connection-point drag.
-    Gdiplus::PointF MarkerPoint;
+    int KeyValue = 0;
     // 4 while a text is edited in place.
     int EditMode = 0;
+    // Default styles: the format commands' working set, and the set given to new shapes.
+    SHADOWINFO WorkShadow;
+    LINEINFO WorkLine;
+    REGIONINFO WorkRegion;
+    SHADOWINFO DefaultShadow;
+    LINEINFO DefaultLine;
+    REGIONINFO DefaultRegion;
+    TEXTINFO WorkText;
+    TEXTINFO DefaultText;
+    // Index of the entry selected in the frame's zoom box.
+    int ZoomBoxIndex = 2;
+    static constexpr int kCursorCount = 26;
+    HCURSOR Cursors[kCursorCount] = {};
+    int CursorIndex = 0;
+    int ShownCursorIndex = 10000;
+    // Connection points and connector ends highlighted during the current mouse operation.
+    std::vector<Gdiplus::PointF> HighlightPoints;
+    CString ColorSchemeName;
+    // The page picture of a print preview.
+    std::unique_ptr<Gdiplus::Bitmap> PreviewPicture;
+    // The in-place text editor (child 202).
+    CRichEditCtrl TextEditor;
+    // One more highlighted connection point, and the point marked with a cross; none while x <= 0.
+    Gdiplus::PointF SnapPointHighlight{-1.0f, -1.0f};
+    Gdiplus::PointF MarkerPoint{-1.0f, -1.0f};
+    // One grid cell, owned.
+    std::unique_ptr<Gdiplus::Metafile> GridTile;
+    // The page background drawn behind all shapes; the document's, not in its list.
+    CBaseObj* BackgroundShape = nullptr;
+    CPoint RightClickPoint;
+    // The rubber band of a selection drag, and the frame of a box being dragged (states 3 and 7).
+    CRect BandRect{0, 0, 0, 0};
+    CBaseObj* ShapeInMaking = nullptr;
+    CRect ToolRect{0, 0, 0, 0};
+    int MouseValues[4] = {0, 0, 0, 0};
+    int ToolId = 1;
+    int ToolValues[2] = {0, 0};
+    BOOL BandOff = FALSE;
+    DWORD ViewFlags = 7;
+    // Set while a print preview is open; cleared when a print job or preview ends.
+    int PreviewOpen = 0;
+    // WM_SIZE messages handled with a full update (at most 8).
+    int SizeCount = 0;
 
     // The selected shapes, not owned; head first. Two or more selected shapes are held by one
     // multiple selection, so it normally has one entry.
@@ -97,7 +197,23 @@ public:
     CTypedPtrList<CObList, CGuidelineObj*> SelectedGuidelines;
     CTypedPtrList<CObList, CGuidelineObj*> DragGuidelines;
 
+    static constexpr int kTextEditorId = 202;
+    static constexpr UINT kPageSetupCommand = 32770;
+    static constexpr int kFullSizeUpdates = 8;
+
+    DECLARE_MESSAGE_MAP()
+
 private:
+    // Canvas centred in the client area.
+    void CentreCanvas();
+    // Layers of OnDraw drawn by GDI+ on the off-screen context.
+    void DrawMarks(CDC* dc);
+    // The shapes drawn plainly on paper through a shifted origin (the page centred on it).
+    void DrawShapesOnPaper(CDC* dc, CSize paper);
+
+    CMainFrame* m_pRulerFrame = nullptr;
+    CMainFrame* m_pFrame = nullptr;
+
     // Unselects every listed shape (a multiple selection is dissolved) and empties the list.
     void UnselectListed(bool repaint);
     void GatherSelection(BOOL adoptRotation, bool chooseAnchor);

@@ -29,22 +29,6 @@ std::vector<CBaseObj*> CopyOf(const CTypedPtrList<CObList, CBaseObj*>& list)
 
 } // namespace
 
-void CKanvoView::ClientToLogical(CPoint* point)
-{
-    if (!point)
-        return;
-    const CPoint scroll = GetScrollPosition();
-    point->Offset(scroll.x, scroll.y);
-}
-
-void CKanvoView::ClientToLogicalRect(CRect* rect)
-{
-    if (!rect)
-        return;
-    const CPoint scroll = GetScrollPosition();
-    rect->OffsetRect(scroll.x, scroll.y);
-}
-
 BOOL CKanvoView::IsSelected(CBaseObj* shape)
 {
     return shape && Selection.Find(shape) != nullptr;

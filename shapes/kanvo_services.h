@@ -81,6 +81,20 @@ public:
     virtual void BuildGridTile() {}
     virtual void UpdateScrollSizes() {}
     virtual void InvalidateClient() {}
+
+    // What the undo stack asks of the view and its frame through the document.
+    // Zooms to a factor and takes the zoom-box index.
+    virtual void SetViewZoom(float zoom, int zoomBoxIndex) { (void)zoom, (void)zoomBoxIndex; }
+    // Shows an entry in the frame's zoom box without a selection notification; FALSE without a frame.
+    virtual BOOL SelectZoomBoxEntry(int index)
+    {
+        (void)index;
+        return TRUE;
+    }
+    // The grid tile rebuilt and both rulers handed the page geometry.
+    virtual void UpdatePageDisplay() {}
+    // Both rulers rebuilt and repainted; FALSE without a frame.
+    virtual BOOL RepaintRulers() { return TRUE; }
 };
 
 // Document services that shapes call. The drawing document implements them.

@@ -1,5 +1,10 @@
 #include "platform/gfx/brush.h"
 
+#include "platform/gfx/metafile.h"
+
+#include <algorithm>
+#include <memory>
+
 #include <cmath>
 
 namespace vistrel::Gdiplus {
@@ -12,6 +17,9 @@ bool FiniteRect(const RectF& r)
 {
     return std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height);
 }
+
+// The largest side of a recorded picture replayed into a texture.
+constexpr float kMaxReplaySide = 8192.0f;
 
 bool ValidWrap(WrapMode w)
 {
@@ -298,6 +306,23 @@ TextureBrush::TextureBrush(const Image* image, const Rect& dstRect, const ImageA
 
 void TextureBrush::Build(const Image* image, const RectF* dstRect, const ImageAttributes* attributes)
 {
+    // A recorded picture is replayed into a bitmap of its frame's pixel size first.
+    std::unique_ptr<Bitmap> replayed;
+    if (const auto* metafile = dynamic_cast<const Metafile*>(image)) {
+        const RectF frame = metafile->Frame();
+        if (!FiniteRect(frame) || frame.Width <= 0 || frame.Height <= 0) {
+            Broken(InvalidParameter);
+            return;
+        }
+        if (frame.Width > kMaxReplaySide || frame.Height > kMaxReplaySide) {
+            Broken(OutOfMemory);
+            return;
+        }
+        const int w = std::max(1, int(std::lround(frame.Width)));
+        const int h = std::max(1, int(std::lround(frame.Height)));
+        replayed = std::make_unique<Bitmap>(metafile->Render(w, h), PixelFormat32bppARGB);
+        image = replayed.get();
+    }
     const auto* bitmap = dynamic_cast<const Bitmap*>(image);
     if (!bitmap || bitmap->Pixels().IsEmpty()) {
         Broken(InvalidParameter);

@@ -374,17 +374,38 @@ void CFrameWnd::RecalcLayout(BOOL)
     m_bInRecalcLayout = TRUE;
     CRect client;
     GetClientRect(&client);
+    // Top bars first, across the frame; then left bars below them; the pane takes the rest.
     int y = client.top;
     for (CControlBar* bar : m_bars) {
-        if (!CWnd::FromHandle(bar->m_hWnd) || !(bar->GetStyle() & WS_VISIBLE))
+        if (!CWnd::FromHandle(bar->m_hWnd) || !(bar->GetStyle() & WS_VISIBLE) || (bar->m_dwBarStyle & CBRS_LEFT))
             continue;
         int h = bar->CalcFixedLayout(TRUE, TRUE).cy;
         bar->MoveWindow(client.left, y, client.Width(), h);
         y += h;
     }
+    int x = client.left;
+    for (CControlBar* bar : m_bars) {
+        if (!CWnd::FromHandle(bar->m_hWnd) || !(bar->GetStyle() & WS_VISIBLE) || !(bar->m_dwBarStyle & CBRS_LEFT))
+            continue;
+        int w = bar->CalcFixedLayout(FALSE, FALSE).cx;
+        bar->MoveWindow(x, y, w, std::max(0, client.bottom - y));
+        x += w;
+    }
     if (CWnd* pane = GetDlgItem(int(AFX_IDW_PANE_FIRST)))
-        pane->MoveWindow(client.left, y, client.Width(), std::max(0, client.bottom - y));
+        pane->MoveWindow(x, y, std::max(0, client.right - x), std::max(0, client.bottom - y));
     m_bInRecalcLayout = FALSE;
+}
+
+void CFrameWnd::EnableDocking(DWORD dwDockStyle)
+{
+    m_dwDockStyle = dwDockStyle;
+}
+
+void CFrameWnd::DockControlBar(CControlBar* bar)
+{
+    // Bars dock at the side their style names; they are not dragged.
+    AddControlBar(bar);
+    RecalcLayout();
 }
 
 void CFrameWnd::OnSize(UINT, int, int)

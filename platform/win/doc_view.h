@@ -18,6 +18,12 @@ class CPrintInfo;
 
 constexpr DWORD FWS_ADDTOTITLE = 0x00008000u;
 
+// Control bar styles beyond the toolbar's: docked on the left below the top bars, fixed size, and
+// the docking sides.
+constexpr DWORD CBRS_LEFT = 0x2000;
+constexpr DWORD CBRS_SIZE_FIXED = 0x0004;
+constexpr DWORD CBRS_ALIGN_ANY = 0xF000;
+
 class CCreateContext {
 public:
     CRuntimeClass* m_pNewViewClass = nullptr;
@@ -120,7 +126,8 @@ protected:
     CDocument* m_pDocument = nullptr;
 };
 
-// Control bars (toolbar, dialog bar) are laid out by their frame before the view pane takes the rest.
+// Control bars (toolbar, dialog bar) are laid out by their frame before the view pane takes the rest:
+// top bars across the frame, then bars with CBRS_LEFT down its left side.
 class CControlBar : public CWnd {
     DECLARE_DYNAMIC(CControlBar)
 
@@ -153,6 +160,9 @@ public:
     virtual void RecalcLayout(BOOL bNotify = TRUE);
     void AddControlBar(CControlBar* bar);
     void RemoveControlBar(CControlBar* bar);
+    // Docking: a bar docks at the side its style names and stays there.
+    void EnableDocking(DWORD dwDockStyle);
+    void DockControlBar(CControlBar* bar);
 
     HACCEL m_hAccelTable = nullptr;
     BOOL LoadAccelTable(UINT nID);
@@ -176,6 +186,7 @@ protected:
     std::vector<CControlBar*> m_bars;
     BOOL m_bInRecalcLayout = FALSE;
     CCreateContext* m_pPendingContext = nullptr;
+    DWORD m_dwDockStyle = 0;
 };
 
 class CDocTemplate : public CCmdTarget {

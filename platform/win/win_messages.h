@@ -282,6 +282,7 @@ constexpr unsigned MF_BYPOSITION = 0x0400;
 constexpr unsigned TPM_LEFTALIGN = 0x0000;
 constexpr unsigned TPM_RIGHTBUTTON = 0x0002;
 constexpr unsigned TPM_RETURNCMD = 0x0100;
+constexpr unsigned TPM_VERTICAL = 0x0040;
 
 // Accelerator flags.
 constexpr unsigned char FVIRTKEY = 0x01;

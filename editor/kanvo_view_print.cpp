@@ -1,0 +1,351 @@
+// The view's file commands (Open, Print, Print Preview), the paper it hands to the printer, the page
+// picture, and its printing overrides. Page units (screen pixels at zoom 1.0) print at 100 units
+// per inch.
+
+#include "document/kanvo_doc.h"
+#include "editor/kanvo_view.h"
+#include "editor/main_frame.h"
+#include "editor/my_preview_view.h"
+#include "editor/page_picture.h"
+#include "editor/view_memory_dc.h"
+#include "platform/win/common_dialogs.h"
+#include "platform/win/cursor.h"
+#include "platform/win/dialog.h"
+#include "platform/win/printing.h"
+#include "shapes/extend_obj.h"
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr UINT kOpenFilterString = 51599;
+constexpr const char* kOpenFilter = "Kanvo Graphic File(*.kvd)|*.kvd|Kanvo XML File(*.xml)|*.xml||";
+constexpr UINT kPreviewBar = 246;
+constexpr DWORD kEmbeddedObjectType = 0x20020000;
+
+// The wait cursor while the object lives.
+class WaitCursor {
+public:
+    WaitCursor() : m_old(::SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
+    ~WaitCursor() { ::SetCursor(m_old); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    HCURSOR m_old;
+};
+
+COLORREF PaperRgb(DWORD argb)
+{
+    return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+}
+
+// Truncation of a canvas measure to whole pixels; 0 for one that is not a positive number.
+int WholePixels(float v)
+{
+    return std::isfinite(v) && v > 0.0f && v < float(1 << 28) ? int(v) : 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Paper and page picture
+
+CSize CKanvoView::GetPrinterPaperSize()
+{
+    CKanvoDoc* doc = GetKanvoDocument();
+    if (!doc)
+        return CSize(0, 0);
+    const PAGEINFO& page = doc->m_PageInfo;
+    // 1 and 2. The default printer's settings from the page record.
+    CPrintDialog pd(FALSE, PD_USEDEVMODECOPIESANDCOLLATE);
+    if (pd.GetDefaults()) {
+        DEVMODE* dm = pd.GetDevMode();
+        short code = 0, width = 0, length = 0;
+        if (!GetPaperCode(page.PaperIndex, &code, &width, &length)) {
+            // The custom page: its own size in tenths of a millimetre.
+            code = 0;
+            width = short(std::lround(page.PageWidth * 10.0 / 3.78));
+            length = short(std::lround(page.PageHeight * 10.0 / 3.78));
+        }
+        dm->dmPaperSize = code;
+        if (code == 0) {
+            dm->dmFields = 0xFFFFFFFFu;
+            dm->dmPaperWidth = width;
+            dm->dmPaperLength = length;
+        }
+        dm->dmCopies = 1;
+        if (page.PageOrient == 0)
+            dm->dmOrientation = DMORIENT_PORTRAIT;
+        else if (page.PageOrient == 1)
+            dm->dmOrientation = DMORIENT_LANDSCAPE;
+    }
+    // 3. A custom page answers its own size; any other the printer's printable size.
+    if (unsigned(page.PaperIndex) > 30u)
+        return CSize(WholePixels(page.PageWidth), WholePixels(page.PageHeight));
+    CPrinterDC printer;
+    return CSize(int(std::lround(printer.GetDeviceCaps(HORZSIZE) * 1000.0 / 254.0)),
+                 int(std::lround(printer.GetDeviceCaps(VERTSIZE) * 1000.0 / 254.0)));
+}
+
+void CKanvoView::DrawShapesOnPaper(CDC* dc, CSize paper)
+{
+    CKanvoDoc* doc = GetKanvoDocument();
+    const PAGEINFO& page = doc->m_PageInfo;
+    // The page centred on the paper: every shape is drawn through an origin shifted by the
+    // difference instead of being moved there and back.
+    const int dx = int((page.PageWidth - float(paper.cx)) / 2.0f);
+    const int dy = int((page.PageHeight - float(paper.cy)) / 2.0f);
+    const CPoint org = dc->GetWindowOrg();
+    dc->SetWindowOrg(org.x + dx, org.y + dy);
+    for (CBaseObj* shape : doc->GetShapeList())
+        shape->DrawPlain(dc);
+    dc->SetWindowOrg(org);
+}
+
+HBITMAP CKanvoView::RenderPageBitmap(BOOL printerPaper)
+{
+    CKanvoDoc* doc = GetKanvoDocument();
+    if (!doc)
+        return nullptr;
+    WaitCursor wait;
+    const PAGEINFO& page = doc->m_PageInfo;
+    // 1. The sizes of the picture and of the canvas it is cut from.
+    CSize picture, canvas;
+    if (!printerPaper) {
+        const Gdiplus::SizeF zoomed = doc->GetZoomedPageSize();
+        picture = CSize(WholePixels(zoomed.Width), WholePixels(zoomed.Height));
+        canvas = doc->GetScrollExtent();
+    } else {
+        picture = GetPrinterPaperSize();
+        canvas = CSize(WholePixels(page.LeftMargin + page.RightMargin + float(picture.cx)),
+                       WholePixels(page.TopMargin + page.BottomMargin + float(picture.cy)));
+    }
+    if (picture.cx <= 0 || picture.cy <= 0 || canvas.cx <= 0 || canvas.cy <= 0)
+        return nullptr;
+    // 2. A memory context with a canvas bitmap in the paper colour.
+    CClientDC window(this);
+    CDC mem;
+    CBitmap bitmap;
+    if (!mem.CreateCompatibleDC(&window) || !bitmap.CreateCompatibleBitmap(&window, canvas.cx, canvas.cy))
+        return nullptr;
+    CBitmap* old = mem.SelectObject(&bitmap);
+    mem.FillSolidRect(0, 0, canvas.cx, canvas.cy, PaperRgb(page.PaperColor));
+    // 3. The background and the shapes: with their marks, or plainly on the paper.
+    if (!printerPaper) {
+        if (BackgroundShape)
+            BackgroundShape->DrawBody(&mem);
+        doc->DrawAllShapes(&mem, this, TRUE);
+    } else {
+        // FIXME: the page background plays over the paper once the background class exists.
+        if (BackgroundShape)
+            BackgroundShape->DrawBody(&mem);
+        DrawShapesOnPaper(&mem, picture);
+    }
+    mem.SelectObject(old);
+    // 4. The page cut out at the margins into a 24-bit picture on white.
+    std::unique_ptr<Gdiplus::Bitmap> whole(Gdiplus::Bitmap::FromHBITMAP(HBITMAP(bitmap.m_hObject), nullptr));
+    Gdiplus::Bitmap out(picture.cx, picture.cy, Gdiplus::PixelFormat24bppRGB);
+    if (!whole || whole->GetLastStatus() != Gdiplus::Ok || out.GetLastStatus() != Gdiplus::Ok)
+        return nullptr;
+    {
+        Gdiplus::Graphics g(&out);
+        g.Clear(Gdiplus::Color(0xFFFFFFFF));
+        g.DrawImage(whole.get(), Gdiplus::Rect(0, 0, picture.cx, picture.cy), int(page.LeftMargin), int(page.TopMargin),
+                    picture.cx, picture.cy, Gdiplus::UnitPixel);
+    }
+    // 5. The handle of the picture.
+    HBITMAP result = nullptr;
+    if (out.GetHBITMAP(Gdiplus::Color(0xFFFFFFFF), &result) != Gdiplus::Ok)
+        return nullptr;
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Printing
+
+BOOL CKanvoView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    return DoPreparePrinting(pInfo);
+}
+
+void CKanvoView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (pInfo && pInfo->m_bPreview) {
+        PreviewPicture.reset();
+        if (HBITMAP h = RenderPageBitmap(TRUE)) {
+            PreviewPicture.reset(Gdiplus::Bitmap::FromHBITMAP(h, nullptr));
+            ::DeleteObject(h);
+        }
+    }
+    CScrollView::OnBeginPrinting(pDC, pInfo);
+}
+
+void CKanvoView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    CKanvoDoc* doc = GetKanvoDocument();
+    if (!pDC || !doc)
+        return;
+    const PAGEINFO& page = doc->m_PageInfo;
+    if (pInfo && pInfo->m_bPreview) {
+        // 1 to 3. The page picture at the margins.
+        CViewMemoryDC mem(pDC);
+        mem.FillBackground();
+        if (PreviewPicture) {
+            Gdiplus::Graphics g(mem.Target()->GetSafeHdc());
+            g.DrawImage(PreviewPicture.get(), page.LeftMargin, page.TopMargin, float(PreviewPicture->GetWidth()),
+                        float(PreviewPicture->GetHeight()));
+            g.Flush();
+        }
+        return;
+    }
+    // 1. The printer's paper from the page record.
+    const CSize paper = GetPrinterPaperSize();
+    // 2. The base printing step.
+    CScrollView::OnPrint(pDC, pInfo);
+    // 3. Only what follows is printed.
+    CViewMemoryDC mem(pDC);
+    CDC* dc = mem.Target();
+    mem.FillBackground();
+    // 4 and 5. 100 page units to the inch.
+    const int dpiX = dc->GetDeviceCaps(LOGPIXELSX), dpiY = dc->GetDeviceCaps(LOGPIXELSY);
+    dc->SetMapMode(MM_ANISOTROPIC);
+    dc->SetWindowOrg(0, 0);
+    dc->SetWindowExt(100, 100);
+    dc->SetViewportOrg(0, 0);
+    dc->SetViewportExt(dpiX, dpiY);
+    // 6. The page background over the paper.
+    // FIXME: drawn for printing over the paper size once the background class exists.
+    if (BackgroundShape)
+        BackgroundShape->DrawBody(dc);
+    // 7. Every shape, the page centred on the paper: embedded objects at the margins, the others
+    // through the shifted origin.
+    const CPoint margins(int(page.LeftMargin), int(page.TopMargin));
+    const int ox = int((page.PageWidth - float(paper.cx)) * 0.5f);
+    const int oy = int((page.PageHeight - float(paper.cy)) * 0.5f);
+    for (CBaseObj* shape : doc->GetShapeList()) {
+        if (shape->GetTypeCode() == kEmbeddedObjectType) {
+            dc->SetWindowOrg(margins);
+            shape->Draw(dc);
+        } else {
+            dc->SetWindowOrg(margins.x + ox, margins.y + oy);
+            shape->DrawPlain(dc);
+        }
+    }
+    dc->SetWindowOrg(0, 0);
+    // 8. Nothing to copy on a printer.
+}
+
+void CKanvoView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    PreviewPicture.reset();
+    PreviewOpen = 0;
+    CScrollView::OnEndPrinting(pDC, pInfo);
+}
+
+// ---------------------------------------------------------------------------------------------
+// File commands
+
+void CKanvoView::ShowZoomInZoomBox()
+{
+    CKanvoDoc* doc = GetKanvoDocument();
+    CZoomComboBox* box = m_pFrame ? m_pFrame->GetZoomBox() : nullptr;
+    if (!doc || !box)
+        return;
+    box->ShowZoom(doc->m_PageInfo.Zoom);
+    ZoomBoxIndex = box->GetCurSel();
+}
+
+void CKanvoView::OnFileOpen()
+{
+    CKanvoDoc* doc = GetKanvoDocument();
+    if (!doc)
+        return;
+    // 1. The file and its filter.
+    CString filter;
+    if (!AfxLoadString(kOpenFilterString, filter) || filter.IsEmpty())
+        filter = kOpenFilter;
+    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.GetString(),
+                    this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    // 2. The document from the file: by its name, or as XML text whatever its name.
+    {
+        WaitCursor wait;
+        const CString path = dlg.GetPathName();
+        if (dlg.m_ofn.nFilterIndex != 2) {
+            doc->OnOpenDocument(path.GetString());
+        } else if (doc->OnNewDocument()) {
+            CString text;
+            CFile file;
+            if (file.Open(path.GetString(), CFile::modeRead | CFile::shareDenyWrite)) {
+                const uint64_t size = uint64_t(file.GetLength());
+                if (size < (uint64_t(1) << 30)) {
+                    std::string bytes(size_t(size), '\0');
+                    file.Read(bytes.data(), UINT(size));
+                    text = CString(bytes);
+                }
+                file.Close();
+            }
+            if (!doc->ReadXmlDocument(text.GetString()))
+                AfxMessageBox("The file is not a drawing in XML.", MB_OK);
+            InvalidateClient();
+        }
+    }
+    // 3. The connection points shown as the first shape's first point is.
+    for (CBaseObj* shape : doc->GetShapeList()) {
+        auto* extended = dynamic_cast<CExtendObj*>(shape);
+        if (!extended || extended->GetConnectPointCount() == 0)
+            continue;
+        const CCtrlPt* first = extended->GetConnectPoint(0);
+        if (first && first->GetVisible() == CPT_SHOWN)
+            ViewFlags |= 0x2;
+        else
+            ViewFlags &= ~DWORD(0x2);
+        break;
+    }
+    // 4. Page, scroll sizes and the select tool; the snap mode stays as it was stored.
+    doc->ComputePageSize();
+    UpdateScrollSizes();
+    ToolId = 1;
+    ActionState = 0;
+    // 5. The zoom box in line with the document's zoom.
+    if (!m_pFrame) {
+        AfxMessageBox("Error! The Main Frame is NULL.", MB_OK);
+        return;
+    }
+    ShowZoomInZoomBox();
+}
+
+void CKanvoView::OnFilePrint()
+{
+    CKanvoDoc* doc = GetKanvoDocument();
+    if (!doc)
+        return;
+    if (doc->m_PageInfo.Zoom != 1.0f)
+        SetZoom(1.0f);
+    GetPrinterPaperSize();
+    CScrollView::OnFilePrint();
+}
+
+void CKanvoView::OnFilePrintPreview()
+{
+    CKanvoDoc* doc = GetKanvoDocument();
+    if (!doc || PreviewOpen)
+        return;
+    if (doc->m_PageInfo.Zoom != 1.0f)
+        SetZoom(1.0f);
+    GetPrinterPaperSize();
+    auto* state = new CPrintPreviewState;
+    if (!DoPrintPreview(kPreviewBar, this, RUNTIME_CLASS(CMyPreviewView), state)) {
+        CString text;
+        if (!AfxLoadString(AFX_IDP_COMMAND_FAILURE, text) || text.IsEmpty())
+            text = "Failed to execute the command.";
+        AfxMessageBox(text, MB_OK);
+        delete state;
+        return;
+    }
+    // Set only once the preview has really started, so a failed start leaves the command usable.
+    PreviewOpen = 1;
+}

@@ -1,0 +1,3 @@
+#include "editor/template_bar.h"
+
+IMPLEMENT_DYNAMIC(CTemplateBar, CDialogBar)

@@ -1,0 +1,103 @@
+#include "editor_window.h"
+
+#include "platform/win/win_messages.h"
+
+TEST(MainFrame, LaysOutToolbarZoomBoxTemplateBarRulersAndView)
+{
+    EditorWindow w;
+    CMainFrame& f = *w.frame;
+    CRect client;
+    f.GetClientRect(&client);
+    const CRect bar = w.RectIn(&f.m_wndToolBar);
+    EXPECT_EQ(bar.top, 0);
+    EXPECT_EQ(bar.Width(), client.Width());
+    // The zoom box sits on the toolbar, showing "100%" among nine entries.
+    EXPECT_EQ(w.ZoomBox().GetParent(), &f.m_wndToolBar);
+    EXPECT_EQ(w.ZoomBox().GetCount(), 9);
+    EXPECT_EQ(w.ZoomText(), "100%");
+    CRect zoom;
+    w.ZoomBox().GetWindowRect(&zoom);
+    EXPECT_EQ(zoom.Width(), CMainFrame::kZoomBoxWidth);
+    // The template bar down the left below the toolbar, then the splitter.
+    const CRect templ = w.RectIn(&f.m_wndTemplateBar);
+    EXPECT_EQ(templ.left, 0);
+    EXPECT_EQ(templ.top, bar.bottom);
+    const CRect splitter = w.RectIn(&f.m_wndSplitter);
+    EXPECT_EQ(splitter.left, templ.right);
+    EXPECT_EQ(splitter.top, bar.bottom);
+    EXPECT_EQ(splitter.right, client.right);
+    EXPECT_EQ(splitter.bottom, client.bottom);
+    // Rulers 16 pixels thick with 1-pixel gaps, the view in the remaining pane.
+    const CRect h = w.RectIn(f.m_wndSplitter.HorizontalRuler());
+    const CRect v = w.RectIn(f.m_wndSplitter.VerticalRuler());
+    const CRect view = w.RectIn(w.view);
+    EXPECT_EQ(h.Height(), 16);
+    EXPECT_EQ(v.Width(), 16);
+    EXPECT_EQ(h.left, splitter.left + 17);
+    EXPECT_EQ(v.top, splitter.top + 17);
+    EXPECT_EQ(view.left, splitter.left + 17);
+    EXPECT_EQ(view.top, splitter.top + 17);
+    EXPECT_EQ(view.right, client.right);
+    EXPECT_EQ(f.GetActiveView(), w.view);
+}
+
+TEST(MainFrame, HidingToolbarRulersOrTemplateBarRelaysTheFrame)
+{
+    EditorWindow w;
+    CMainFrame& f = *w.frame;
+    const CRect before = w.RectIn(w.view);
+
+    f.ShowFrameToolBar(FALSE);
+    EXPECT_EQ(w.RectIn(&f.m_wndSplitter).top, 0);
+    f.ShowFrameToolBar(TRUE);
+    EXPECT_EQ(w.RectIn(w.view), before);
+
+    f.ShowRulers(FALSE);
+    const CRect noRulers = w.RectIn(w.view);
+    EXPECT_EQ(noRulers.left, before.left - 17);
+    EXPECT_EQ(noRulers.top, before.top - 17);
+    f.ShowRulers(TRUE);
+
+    // The template bar toggle (F4, 32820) twice.
+    f.SendMessage(WM_COMMAND, CMainFrame::kToggleTemplateBar, 0);
+    EXPECT_FALSE(f.m_bShowTemplateBar);
+    EXPECT_EQ(w.RectIn(&f.m_wndSplitter).left, 0);
+    f.SendMessage(WM_COMMAND, CMainFrame::kToggleTemplateBar, 0);
+    EXPECT_TRUE(f.m_bShowTemplateBar);
+    EXPECT_EQ(w.RectIn(w.view), before);
+}
+
+TEST(MainFrame, DropDownButtonsShowTheirMenusBelowTheButton)
+{
+    EditorWindow w;
+    CMainFrame& f = *w.frame;
+    struct Case {
+        UINT button;
+        std::vector<std::string> texts;
+    };
+    for (const Case& c : std::vector<Case>{
+             {CMainFrame::kPrintButton, {"Print Pa&ge Setup\tCtlr+Shift+P", "Print Pre&view", "&Print...\tCtrl+P"}},
+             {CMainFrame::kFormatShapesButton, {"&Grouping", "&Rotate or Flip", "&Order", "&Align", "&Distribute"}},
+         }) {
+        std::vector<vistrel::PopupMenuItem> shown;
+        POINT at{0, 0};
+        w.backend->onPopupMenu = [&](const std::vector<vistrel::PopupMenuItem>& items, POINT p) {
+            shown = items;
+            at = p;
+            return 0u;
+        };
+        const int index = f.m_wndToolBar.CommandToIndex(c.button);
+        ASSERT_GE(index, 0);
+        EXPECT_TRUE(f.m_wndToolBar.GetButtonStyle(index) & TBBS_DROPDOWN);
+        f.m_wndToolBar.PressButton(index);
+        std::vector<std::string> texts;
+        for (const auto& item : shown)
+            texts.push_back(item.text);
+        EXPECT_EQ(texts, c.texts) << c.button;
+        CRect r;
+        f.m_wndToolBar.GetItemRect(index, &r);
+        f.m_wndToolBar.ClientToScreen(&r);
+        EXPECT_EQ(at.x, r.left);
+        EXPECT_EQ(at.y, r.bottom);
+    }
+}

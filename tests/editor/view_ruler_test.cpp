@@ -1,0 +1,141 @@
+#include "editor_window.h"
+
+#include "editor/ruler_view.h"
+
+namespace {
+
+// A ruler made for the checks, with its picture built from a record.
+struct Ruler {
+    CRulerView view;
+    std::vector<std::string> Labels(size_t count)
+    {
+        std::vector<std::string> out;
+        for (const RulerLabel& l : view.Labels())
+            if (out.size() < count)
+                out.push_back(l.Text.GetString());
+        return out;
+    }
+};
+
+RulerUpdate Record(int unit, float zoom, float left)
+{
+    RulerUpdate r;
+    r.Mode = 3;
+    r.Unit = unit;
+    r.PageWidth = 1100.0f;
+    r.PageHeight = 850.0f;
+    r.Left = left;
+    r.Top = left;
+    r.Right = 189.0f;
+    r.Bottom = 189.0f;
+    r.Zoom = zoom;
+    r.MarkerCount = 0;
+    return r;
+}
+
+} // namespace
+
+TEST(Rulers, StepsAndLabelsByUnitAndZoom)
+{
+    struct Case {
+        int unit;
+        float zoom;
+        double step;
+        int increment;
+    };
+    for (const Case& c : std::vector<Case>{
+             {0, 1.0f, 10.0, 100},
+             {0, 2.0f, 10.0, 50},
+             {0, 1.15f, 20.0 * double(1.15f), 200}, // 115 % truncates to 114
+             {0, 1.1f, 10.0 * double(1.1f), 100},
+             {0, float(0.85), 20.0 * double(float(0.85)), 200}, // single-precision 0.85 lies above 0.85
+             {0, 0.75f, 15.0 * 0.75, 150},
+             {0, 0.25f, 5.0, 200},
+             {1, 1.0f, 9.6, 1},
+             {1, float(0.38), 5.0 * 96 * double(float(0.38)) * 0.1, 5},
+             {2, 1.0f, 3.78, 10},
+             {2, float(0.85), 3.78 * double(float(0.85)), 10},
+             {2, 0.5f, 7.56 * 0.5, 20},
+             {2, 3.0f, 1.89 * 3.0, 5},
+             {2, 0.25f, 11.34 * 0.25, 30},
+             {7, 1.0f, 9.6, 10},
+         }) {
+        const RulerScale s = GetRulerScale(c.unit, c.zoom, 96);
+        EXPECT_NEAR(s.Step, c.step, 1e-6) << c.unit << " " << c.zoom;
+        EXPECT_EQ(s.Increment, c.increment) << c.unit << " " << c.zoom;
+    }
+}
+
+TEST(Rulers, PictureLabelsFromTheOriginAndBackwardOnlyWithAMargin)
+{
+    struct Case {
+        int orientation;
+        int unit;
+        float zoom;
+        float margin;
+        std::vector<std::string> first; // labels in drawing order
+        double secondAt;                // position of the second forward label
+        bool negative;
+    };
+    for (const Case& c : std::vector<Case>{
+             {1, 0, 1.0f, 189.0f, {"0", "100", "200"}, 289.0, true},
+             {1, 2, 1.0f, 189.0f, {"0", "10", "20"}, 189.0 + 37.8, true},
+             {0, 0, 1.0f, 0.0f, {"0", "100", "200"}, 100.0, false},
+             {1, 0, 1.15f, 0.0f, {"0", "200", "400"}, 20.0 * 10 * double(1.15f), false},
+         }) {
+        Ruler r;
+        r.view.UpdateRuler(Record(c.unit, c.zoom, c.margin));
+        r.view.BuildRulerPicture(c.orientation);
+        ASSERT_NE(r.view.Picture(), nullptr);
+        EXPECT_EQ(r.Labels(3), c.first);
+        ASSERT_GE(r.view.Labels().size(), 2u);
+        EXPECT_NEAR(r.view.Labels()[1].Position, c.orientation ? c.secondAt : std::trunc(c.secondAt), 1e-3);
+        bool negative = false;
+        for (const RulerLabel& l : r.view.Labels())
+            negative = negative || l.Text.GetString()[0] == '-';
+        EXPECT_EQ(negative, c.negative);
+        const Gdiplus::Bitmap* pic = r.view.Picture();
+        const unsigned length =
+            unsigned(c.orientation ? 1100.0f * c.zoom + 189 + c.margin + 20 : 850.0f * c.zoom + 189 + c.margin + 20);
+        EXPECT_EQ(c.orientation ? pic->GetWidth() : pic->GetHeight(), length);
+        EXPECT_EQ(c.orientation ? pic->GetHeight() : pic->GetWidth(), 16u);
+    }
+}
+
+TEST(Rulers, AHugePictureIsLeftOut)
+{
+    Ruler r;
+    r.view.UpdateRuler(Record(0, 1e9f, 189.0f));
+    r.view.BuildRulerPicture(1);
+    EXPECT_EQ(r.view.Picture(), nullptr);
+}
+
+TEST(Rulers, MarkersLeaveNoStaleLine)
+{
+    EditorWindow w;
+    CRulerView* h = w.frame->m_wndSplitter.HorizontalRuler();
+    w.frame->RepaintRulers();
+    w.backend->PaintAll();
+    const vistrel::PixelBuffer clean = w.backend->Snapshot(h);
+    RulerUpdate r = Record(0, 1.0f, 189.0f);
+    r.ScrollX = w.view->GetScrollPosition().x;
+    r.Mode = 3;
+    r.MarkerCount = 1;
+    for (float x : {300.0f, 320.0f, 350.0f, 351.0f, 400.0f}) {
+        r.Markers[0] = Gdiplus::PointF(x + float(r.ScrollX), 0.0f);
+        h->UpdateRuler(r);
+    }
+    EXPECT_FLOAT_EQ(h->PreviousMarker(0), 400.0f);
+    vistrel::PixelBuffer now = w.backend->Snapshot(h);
+    int changed = 0;
+    for (int x = 0; x < now.Width(); ++x)
+        if (now.At(x, 8) != clean.At(x, 8))
+            ++changed, EXPECT_EQ(x, 400);
+    EXPECT_EQ(changed, 1);
+    // A marker count of 0 draws nothing more.
+    r.MarkerCount = 0;
+    r.Markers[0] = Gdiplus::PointF(100.0f, 0.0f);
+    h->UpdateRuler(r);
+    now = w.backend->Snapshot(h);
+    EXPECT_EQ(now.At(100, 8), clean.At(100, 8));
+}

@@ -288,8 +288,8 @@ void CKanvoView::OnFileOpen()
                 }
                 file.Close();
             }
-            if (!doc->ReadXmlDocument(text.GetString()))
-                AfxMessageBox("The file is not a drawing in XML.", MB_OK);
+            // The reader reports text that is not a drawing itself.
+            doc->ReadXmlDocument(text.GetString());
             InvalidateClient();
         }
     }

@@ -123,8 +123,9 @@ void CRulerView::BuildRulerPicture(int orientation)
     m_labels.clear();
     const RulerUpdate& r = m_record;
     const bool horizontal = orientation == 1;
-    const double length = horizontal ? double(r.PageWidth) * r.Zoom + r.Right + r.Left + 20.0
-                                     : double(r.PageHeight) * r.Zoom + r.Bottom + r.Top + 20.0;
+    // In the record's single precision.
+    const double length = horizontal ? double(r.PageWidth * r.Zoom + r.Right + r.Left + 20.0f)
+                                     : double(r.PageHeight * r.Zoom + r.Bottom + r.Top + 20.0f);
     if (!std::isfinite(length) || length < 1.0 || length > double(1 << 24))
         return;
     const int len = int(length);

@@ -226,5 +226,8 @@ void CVistrelCtrl::OnnBottomMarginChanged()
 }
 void CVistrelCtrl::OnclrTemplateBkChanged()
 {
+    // The frame keeps the OLE colour as it is, untranslated.
+    if (CMainFrame* frame = GetMainFrame())
+        frame->clrTemplateBk = COLORREF(clrTemplateBk);
     SetModifiedFlag();
 }

@@ -52,6 +52,8 @@ TEST(MainFrame, HidingToolbarRulersOrTemplateBarRelaysTheFrame)
     f.ShowFrameToolBar(TRUE);
     EXPECT_EQ(w.RectIn(w.view), before);
 
+    // Past the view's first size changes, which show the rulers again with the scroll sizes.
+    w.view->SizeCount = CKanvoView::kFullSizeUpdates;
     f.ShowRulers(FALSE);
     const CRect noRulers = w.RectIn(w.view);
     EXPECT_EQ(noRulers.left, before.left - 17);

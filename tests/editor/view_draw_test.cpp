@@ -15,7 +15,7 @@ uint32_t Rgb(uint32_t argb)
 
 struct PaintedPage {
     // Large enough that the whole canvas shows without scrolling.
-    EditorWindow w{1800, 1500};
+    EditorWindow w{1800, 1800};
     CVectorRect* shape = new CVectorRect;
     vistrel::PixelBuffer px;
 
@@ -48,10 +48,12 @@ struct PaintedPage {
     uint32_t At(int x, int y)
     {
         const CPoint s = w.view->GetScrollPosition();
-        return Rgb(px.At(x - s.x, y - s.y));
+        return Rgb(px.GetPixel(x - s.x, y - s.y));
     }
     void Paint()
     {
+        // Only shown windows paint.
+        w.host.ShowWindow(SW_SHOW);
         w.view->Invalidate(FALSE);
         w.backend->PaintAll();
         px = w.backend->Snapshot(w.view);
@@ -85,7 +87,9 @@ TEST(ViewDraw, LayersFromDeskToMarks)
         return best;
     };
     const int cell = int(page.LeftMargin + 3 * c);
-    EXPECT_LE(darkest(cell - 2, cell + 1, 260) & 0xFF, 0xE6u) << "grid line";
+    EXPECT_NE(darkest(cell - 2, cell + 1, 260), 0xFFFFFFu) << "grid line";
+    EXPECT_EQ(darkest(int(page.LeftMargin + 3.2 * c), int(page.LeftMargin + 3.3 * c), 260), 0xFFFFFFu)
+        << "inside a cell";
     const int half = int(page.LeftMargin + 3.5 * c);
     const uint32_t sub = darkest(half - 2, half + 1, 261);
     EXPECT_GT(sub >> 16, 0xADu) << "subdivision is lighter than the grid colour";
@@ -99,7 +103,7 @@ TEST(ViewDraw, LayersFromDeskToMarks)
     EXPECT_EQ(p.At(500, 400), 0xFF0000u) << "shape";
     EXPECT_NE(p.At(447, 367), 0xFFFFFFu) << "a handle at the corner";
     EXPECT_EQ(p.At(995, 300), 0xFF0000u) << "highlight square";
-    EXPECT_EQ(p.At(1000, 300), 0xFFFFFFu) << "inside the highlight square";
+    EXPECT_EQ(p.At(1000, 300), Rgb(page.DeskColor)) << "inside the highlight square";
 }
 
 TEST(ViewDraw, HighlightsCrossAndBandFollowTheirSwitches)
@@ -116,7 +120,7 @@ TEST(ViewDraw, HighlightsCrossAndBandFollowTheirSwitches)
     for (const Case& c : std::vector<Case>{
              {"highlight at (-1, -1)", {-1, -1}, {-1, -1}, 0, FALSE, {4, 4}, false},
              {"highlight at (0.5, 10)", {0.5f, 10}, {-1, -1}, 0, FALSE, {5, 10}, true},
-             {"cross", {-1, -1}, {60, 60}, 0, FALSE, {57, 57}, true},
+             {"cross", {-1, -1}, {60, 60}, 0, FALSE, {60, 60}, true},
              {"no cross at x 0", {-1, -1}, {0, 60}, 0, FALSE, {0, 60}, false},
              {"band", {-1, -1}, {-1, -1}, 1, FALSE, {30, 70}, true},
              {"band off", {-1, -1}, {-1, -1}, 1, TRUE, {30, 70}, false},

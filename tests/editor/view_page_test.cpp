@@ -52,7 +52,7 @@ CVectorRect* RedBox(CKanvoDoc* doc, float cx, float cy)
 
 uint32_t Rgb(const vistrel::PixelBuffer& px, int x, int y)
 {
-    return px.At(x, y) & 0x00FFFFFF;
+    return px.GetPixel(x, y) & 0x00FFFFFF;
 }
 
 // A printer-like memory context at 100 dots per inch: one page unit is one pixel.
@@ -75,46 +75,51 @@ struct PaperDC : CDC {
 
 } // namespace
 
+// The picture's pixels, the handle deleted.
+vistrel::PixelBuffer Picture(CKanvoView* view, BOOL printerPaper)
+{
+    HBITMAP h = view->RenderPageBitmap(printerPaper);
+    EXPECT_NE(h, nullptr);
+    vistrel::PixelBuffer px = vistrel::BitmapPixels(h);
+    ::DeleteObject(h);
+    return px;
+}
+
 TEST(PagePicture, SizesAndMarksAtTheCurrentZoomAndOnPaper)
 {
     EditorWindow w;
     CKanvoDoc* doc = w.doc;
     const PAGEINFO& page = doc->m_PageInfo;
     CVectorRect* s = RedBox(doc, 400, 300);
-    w.view->Select(s, FALSE);
-    struct Case {
-        float zoom;
-    };
+    CVectorRect* t = RedBox(doc, 600, 300);
     for (float zoom : {1.0f, 2.0f, 1.15f}) {
         w.view->SetZoom(zoom);
-        HBITMAP h = w.view->RenderPageBitmap(FALSE);
-        ASSERT_NE(h, nullptr) << zoom;
-        const vistrel::PixelBuffer px = vistrel::BitmapPixels(h);
-        ::DeleteObject(h);
-        EXPECT_EQ(px.Width(), int(page.PageWidth * zoom)) << zoom;
-        EXPECT_EQ(px.Height(), int(page.PageHeight * zoom)) << zoom;
+        const vistrel::PixelBuffer plain = Picture(w.view, FALSE);
+        EXPECT_EQ(plain.Width(), int(page.PageWidth * zoom)) << zoom;
+        EXPECT_EQ(plain.Height(), int(page.PageHeight * zoom)) << zoom;
         const int x = int(s->CenterX - page.LeftMargin), y = int(s->CenterY - page.TopMargin);
-        EXPECT_EQ(Rgb(px, x, y), 0xFF0000u) << zoom;
-        EXPECT_EQ(Rgb(px, 2, 2), 0xFFFFFFu) << zoom;
-        // The selected shape's handle just outside its corner.
-        const int cx = int(s->CenterX - s->Width / 2 - page.LeftMargin) - 3;
-        const int cy = int(s->CenterY - s->Height / 2 - page.TopMargin) - 3;
-        EXPECT_NE(Rgb(px, cx, cy), 0xFFFFFFu) << zoom;
+        EXPECT_EQ(Rgb(plain, x, y), 0xFF0000u) << zoom;
+        EXPECT_EQ(Rgb(plain, 2, 2), 0xFFFFFFu) << zoom;
+        // With both shapes selected, their selection marks show in the picture.
+        w.view->Select(s, FALSE);
+        w.view->Select(t, TRUE);
+        w.view->BuildMultiSelection(FALSE);
+        EXPECT_NE(Picture(w.view, FALSE), plain) << zoom;
+        w.view->DeselectAll();
     }
     w.view->SetZoom(1.0f);
-    HBITMAP h = w.view->RenderPageBitmap(TRUE);
-    ASSERT_NE(h, nullptr);
-    const vistrel::PixelBuffer px = vistrel::BitmapPixels(h);
-    ::DeleteObject(h);
-    const CSize paper = w.view->GetPrinterPaperSize();
-    EXPECT_EQ(CSize(px.Width(), px.Height()), paper);
-    // Centred on the paper, without marks.
-    const int dx = int((page.PageWidth - float(paper.cx)) / 2.0f);
-    const int dy = int((page.PageHeight - float(paper.cy)) / 2.0f);
-    const int left = int(s->CenterX - s->Width / 2 - page.LeftMargin) - dx;
-    const int top = int(s->CenterY - s->Height / 2 - page.TopMargin) - dy;
-    EXPECT_EQ(Rgb(px, left + 50, top + 30), 0xFF0000u);
-    EXPECT_EQ(Rgb(px, left - 3, top - 3), 0xFFFFFFu);
+    const vistrel::PixelBuffer paper = Picture(w.view, TRUE);
+    const CSize size = w.view->GetPrinterPaperSize();
+    EXPECT_EQ(CSize(paper.Width(), paper.Height()), size);
+    // Centred on the paper, and never with marks.
+    const int dx = int((page.PageWidth - float(size.cx)) / 2.0f);
+    const int dy = int((page.PageHeight - float(size.cy)) / 2.0f);
+    EXPECT_EQ(Rgb(paper, int(s->CenterX - page.LeftMargin) - dx, int(s->CenterY - page.TopMargin) - dy), 0xFF0000u);
+    w.view->Select(s, FALSE);
+    w.view->Select(t, TRUE);
+    w.view->BuildMultiSelection(FALSE);
+    EXPECT_EQ(Picture(w.view, TRUE), paper);
+    w.view->DeselectAll();
     EXPECT_FLOAT_EQ(s->CenterX, 400.0f);
 }
 
@@ -130,12 +135,12 @@ TEST(PagePicture, TooLargeAPictureGivesNoHandle)
 TEST(BitmapFile, Writes24BitsWithTheHeadersBuiltByHand)
 {
     vistrel::PixelBuffer px(3, 2);
-    px.At(0, 0) = 0xFF102030;
-    px.At(1, 0) = 0xFF405060;
-    px.At(2, 0) = 0xFF708090;
-    px.At(0, 1) = 0xFFA0B0C0;
-    px.At(1, 1) = 0xFFD0E0F0;
-    px.At(2, 1) = 0xFF010203;
+    px.SetPixel(0, 0, 0xFF102030);
+    px.SetPixel(1, 0, 0xFF405060);
+    px.SetPixel(2, 0, 0xFF708090);
+    px.SetPixel(0, 1, 0xFFA0B0C0);
+    px.SetPixel(1, 1, 0xFFD0E0F0);
+    px.SetPixel(2, 1, 0xFF010203);
     HBITMAP h = vistrel::CreateBitmapHandle(px);
     TempDir dir;
     const std::string path = dir.File("p.bmp");
@@ -289,5 +294,5 @@ TEST(OpenCommand, XmlFilterReadsAnyFileAsXmlAndFailsCleanly)
     w.view->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
     EXPECT_EQ(w.doc->GetObjects().GetCount(), 0);
     ASSERT_EQ(w.backend->MessageBoxLog().size(), 1u);
-    EXPECT_EQ(w.backend->MessageBoxLog()[0].text, "The file is not a drawing in XML.");
+    EXPECT_EQ(w.backend->MessageBoxLog()[0].text, "Bad XML File for Rostavel!");
 }

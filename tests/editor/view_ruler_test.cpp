@@ -48,7 +48,7 @@ TEST(Rulers, StepsAndLabelsByUnitAndZoom)
              {0, 2.0f, 10.0, 50},
              {0, 1.15f, 20.0 * double(1.15f), 200}, // 115 % truncates to 114
              {0, 1.1f, 10.0 * double(1.1f), 100},
-             {0, float(0.85), 20.0 * double(float(0.85)), 200}, // single-precision 0.85 lies above 0.85
+             {0, float(0.85), 10.0 * double(float(0.85)), 100}, // single-precision 0.85 lies above 0.85
              {0, 0.75f, 15.0 * 0.75, 150},
              {0, 0.25f, 5.0, 200},
              {1, 1.0f, 9.6, 1},
@@ -114,6 +114,7 @@ TEST(Rulers, MarkersLeaveNoStaleLine)
 {
     EditorWindow w;
     CRulerView* h = w.frame->m_wndSplitter.HorizontalRuler();
+    w.host.ShowWindow(SW_SHOW);
     w.frame->RepaintRulers();
     w.backend->PaintAll();
     const vistrel::PixelBuffer clean = w.backend->Snapshot(h);
@@ -127,15 +128,15 @@ TEST(Rulers, MarkersLeaveNoStaleLine)
     }
     EXPECT_FLOAT_EQ(h->PreviousMarker(0), 400.0f);
     vistrel::PixelBuffer now = w.backend->Snapshot(h);
-    int changed = 0;
+    std::vector<int> changed;
     for (int x = 0; x < now.Width(); ++x)
-        if (now.At(x, 8) != clean.At(x, 8))
-            ++changed, EXPECT_EQ(x, 400);
-    EXPECT_EQ(changed, 1);
+        if (now.GetPixel(x, 8) != clean.GetPixel(x, 8))
+            changed.push_back(x);
+    EXPECT_EQ(changed, std::vector<int>{400});
     // A marker count of 0 draws nothing more.
     r.MarkerCount = 0;
     r.Markers[0] = Gdiplus::PointF(100.0f, 0.0f);
     h->UpdateRuler(r);
     now = w.backend->Snapshot(h);
-    EXPECT_EQ(now.At(100, 8), clean.At(100, 8));
+    EXPECT_EQ(now.GetPixel(100, 8), clean.GetPixel(100, 8));
 }

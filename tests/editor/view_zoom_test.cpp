@@ -131,12 +131,14 @@ TEST(ViewZoom, ScaleFactorDialogSetsTheTypedZoom)
         EXPECT_EQ(shown, vistrel::FormatC("%2.0f", double(before) * 100.0)) << c.typed;
         EXPECT_EQ(doc->m_PageInfo.Zoom, c.zoom) << c.typed;
         EXPECT_EQ(w.backend->MessageBoxLog().size(), c.message ? 1u : 0u) << c.typed;
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(w.backend->MessageBoxLog()[0].text, "Please enter an integer between 10 and 500!");
+        }
         // A user zoom is one entry after the nine fixed ones, replaced by the next.
         EXPECT_EQ(w.ZoomBox().GetCount(), 10) << c.typed;
-        if (c.entry)
+        if (c.entry) {
             EXPECT_EQ(w.ZoomText(), c.entry) << c.typed;
+        }
     }
     // 85 % stays above the double 0.85, as the rulers compare it.
     EXPECT_GT(double(doc->m_PageInfo.Zoom), 0.85);

@@ -103,3 +103,21 @@ TEST(MainFrame, DropDownButtonsShowTheirMenusBelowTheButton)
         EXPECT_EQ(at.y, r.bottom);
     }
 }
+
+TEST(MainFrame, UpdateTimerDrivesTheToolbarButtons)
+{
+    EditorWindow w;
+    CFrameToolBar& bar = w.frame->m_wndToolBar;
+    w.backend->AdvanceClock(300);
+    struct Case {
+        UINT id;
+        bool enabled;
+    };
+    // Commands with a handler on the command route stay enabled; the others are disabled.
+    for (const Case& c : std::vector<Case>{
+             {CMainFrame::kToggleTemplateBar, true}, {ID_FILE_OPEN, true}, {ID_FILE_PRINT, true}, {33018, false}}) {
+        const int i = bar.CommandToIndex(c.id);
+        ASSERT_GE(i, 0) << c.id;
+        EXPECT_EQ((bar.GetButtonStyle(i) & TBBS_DISABLED) == 0, c.enabled) << c.id;
+    }
+}

@@ -4,6 +4,8 @@
 #include "document/guideline_obj.h"
 #include "shapes/vector_rect.h"
 
+#include <cmath>
+
 using Gdiplus::PointF;
 
 namespace {
@@ -160,4 +162,20 @@ TEST(ViewDraw, PrintingDrawsPaperAndShapesOnly)
     EXPECT_EQ(p.At(300, 700), 0xFFFFFFu) << "no guideline";
     EXPECT_EQ(p.At(995, 300), 0xFFFFFFu) << "no highlight";
     EXPECT_EQ(p.At(447, 367), 0xFFFFFFu) << "no handle";
+}
+
+TEST(ViewDraw, AGridCellUnderAPixelDrawsNoGridButThePage)
+{
+    for (float space : {0.01f, 0.0f, std::nanf(""), -3.0f}) {
+        PaintedPage p;
+        p.w.doc->m_PageInfo.GridSpace = space;
+        p.w.view->BuildGridTile();
+        EXPECT_EQ(p.w.view->GridTile, nullptr) << space;
+        p.Paint();
+        EXPECT_EQ(p.At(195, 195), 0xFFFFFFu) << space;
+        EXPECT_EQ(p.At(500, 400), 0xFF0000u) << space;
+        const PAGEINFO& page = p.w.doc->m_PageInfo;
+        for (int x = int(page.LeftMargin) + 2; x < int(page.LeftMargin) + 120; ++x)
+            ASSERT_EQ(p.At(x, 260), 0xFFFFFFu) << space << " at " << x;
+    }
 }

@@ -1,8 +1,8 @@
 // The document's files and undo snapshots at 10,000 rectangles: saving and opening as an archive
 // and as XML, one undo snapshot, and the XML text parsed by our navigator and by libxml2 for the
 // ratio of the two.
+#include "common/xml_navigator.h"
 #include "document/kanvo_doc.h"
-#include "document/xml_navigator.h"
 #include "shapes/vector_rect.h"
 
 #include <benchmark/benchmark.h>

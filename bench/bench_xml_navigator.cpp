@@ -1,6 +1,6 @@
 // Writing and parsing a document-sized XML text with the navigator: many shape-like elements,
 // each with children and attributes, appended at the end as a document writer does.
-#include "document/xml_navigator.h"
+#include "common/xml_navigator.h"
 #include "shapes/style_records.h"
 
 #include <benchmark/benchmark.h>

@@ -12,8 +12,9 @@ endfunction()
 # code folder of the system (shapes/, document/, ...), so that tests link its classes directly.
 # NAME itself is an interface target that links the library (NAME_code) whole: every class then
 # registers itself (run-time class, shape registration) even when nothing names it.
+# A folder's sub-folders belong to it too, so that a family of classes can have a sub-folder.
 function(vistrel_code_library name dir)
-  vistrel_sources(src ${dir})
+  file(GLOB_RECURSE src CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT src)
     return()
   endif()

@@ -2,9 +2,9 @@
 
 #include "document/kanvo_doc.h"
 
+#include "common/xml_color.h"
+#include "common/xml_navigator.h"
 #include "document/page_info_xml.h"
-#include "document/xml_color.h"
-#include "document/xml_navigator.h"
 #include "platform/afx/file.h"
 #include "platform/base/number_text.h"
 #include "platform/win/dialog.h"

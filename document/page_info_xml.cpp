@@ -1,6 +1,6 @@
 #include "document/page_info_xml.h"
 
-#include "document/xml_color.h"
+#include "common/xml_color.h"
 #include "platform/base/number_text.h"
 
 #include <cfloat>

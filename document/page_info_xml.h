@@ -2,8 +2,8 @@
 // The page record in the XML document: the children Paper, Margin, Grid and RulerAndGuideline of
 // the PageInfo element, with their attributes.
 
+#include "common/xml_navigator.h"
 #include "document/page_info.h"
-#include "document/xml_navigator.h"
 
 // Appends the four children, each with its attributes in their fixed order. The navigator's current
 // element is PageInfo, and stays so.

@@ -1,6 +1,6 @@
 // Parses arbitrary text with the XML navigator, walks it, reads style records and writes into the
 // parsed text; every record must still point at the tag characters it names.
-#include "document/xml_navigator.h"
+#include "common/xml_navigator.h"
 #include "shapes/style_records.h"
 
 #include <cstddef>

@@ -47,12 +47,12 @@ void CBaseObj::InitFields()
     DragDelta = PointF(0, 0);
     Tracking = 0;
     TrackPoint = CPoint(0, 0);
-    HitCode = -1;
+    HitCode = HIT_NONE;
     TrackRect = RectF(0, 0, 0, 0);
     ObjectId = NextObjectId();
     TypeCode = TYPE_BASE;
     ClassName = "CBaseObj";
-    Path.Flags |= 0x10;
+    Path.Flags |= PATH_FILLED;
 }
 
 CBaseObj::~CBaseObj()
@@ -95,19 +95,19 @@ int CBaseObj::GetTypeID() const
 void CBaseObj::FlushPendingAction()
 {
     UINT id = 0;
-    if (PendingAction >= 1 && PendingAction <= 7)
-        id = 51452 + (PendingAction - 1);
-    else if (PendingAction == 8)
+    if (PendingAction >= PENDING_ADD && PendingAction <= PENDING_SCALE)
+        id = 51452 + (PendingAction - PENDING_ADD);
+    else if (PendingAction == PENDING_CONTROL_POINT)
         id = 51524;
-    else if (PendingAction >= 9 && PendingAction <= 12)
-        id = 51459 + (PendingAction - 9);
-    else if (PendingAction == 14)
+    else if (PendingAction >= PENDING_CONNECT_POINT && PendingAction <= PENDING_ADJUST)
+        id = 51459 + (PendingAction - PENDING_CONNECT_POINT);
+    else if (PendingAction == PENDING_CONNECT_DOT)
         id = 51463;
-    else if (PendingAction == 15)
+    else if (PendingAction == PENDING_EDIT_TEXT)
         id = 51464;
     if (id != 0 && Document)
         Document->AddActionById(id);
-    PendingAction = 0;
+    PendingAction = PENDING_NONE;
 }
 
 void CBaseObj::SetSizeRatios(float a, float b)
@@ -152,11 +152,11 @@ void CBaseObj::Serialize(CArchive& ar)
         ObjectId = AdoptLoadedId(ObjectId, fresh);
         if (auto* doc = dynamic_cast<IKanvoDoc*>(ar.m_pDocument))
             Document = doc;
-        PendingAction = 0;
+        PendingAction = PENDING_NONE;
         DragDelta = PointF(0, 0);
         Tracking = 0;
         TrackPoint = CPoint(0, 0);
-        HitCode = -1;
+        HitCode = HIT_NONE;
     }
     ShadowInfo.Serialize(ar);
     LineInfo.Serialize(ar);
@@ -406,11 +406,11 @@ void CBaseObj::CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document)
     dest->DragDelta = PointF(0, 0);
     dest->Tracking = 0;
     dest->TrackPoint = CPoint(0, 0);
-    dest->HitCode = -1;
+    dest->HitCode = HIT_NONE;
     dest->TrackRect = RectF(0, 0, 0, 0);
     dest->RepaintRect = CRect(0, 0, 0, 0);
     dest->PackCode = 0;
-    dest->PendingAction = 0;
+    dest->PendingAction = PENDING_NONE;
     dest->Document = document;
 
     dest->Frame = src->Frame;
@@ -575,7 +575,7 @@ void CBaseObj::BeginTrack(UINT, int x, int y)
 void CBaseObj::EndTrack(UINT, int, int)
 {
     InvalidateOffset(0, 0);
-    if (HitCode == 1005) {
+    if (HitCode == HIT_BODY_MOVING) {
         MoveBy(DragDelta);
         TrackRect = RectF(0, 0, 0, 0);
     }
@@ -586,8 +586,8 @@ void CBaseObj::EndTrack(UINT, int, int)
     TrackPoint = CPoint(0, 0);
     DragDelta = PointF(0, 0);
     Tracking = 0;
-    HitCode = -1;
-    PendingAction = 0;
+    HitCode = HIT_NONE;
+    PendingAction = PENDING_NONE;
 }
 
 void CBaseObj::TrackMouse(UINT, int, int) {}
@@ -845,12 +845,12 @@ void CBaseObj::ResetTrack()
     TrackPoint = CPoint(0, 0);
     DragDelta = PointF(0, 0);
     Tracking = 0;
-    HitCode = -1;
+    HitCode = HIT_NONE;
     GetBounds(nullptr, TRUE);
     UpdateShadowAnchor();
     UpdateBounds();
     InvalidateOffset(0, 0);
-    PendingAction = 0;
+    PendingAction = PENDING_NONE;
 }
 
 void CBaseObj::RefreshShadowBounds()

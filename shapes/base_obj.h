@@ -4,6 +4,7 @@
 // the dialogs and the automation methods reach each shape. The order of the virtual operations is
 // fixed; subclasses add theirs after the last one.
 
+#include "common/shape_codes.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/object.h"
 #include "platform/afx/oblist.h"
@@ -19,49 +20,6 @@
 
 class CDC;
 class CXmlNavigator;
-
-// TypeCode values and family bits.
-enum : DWORD {
-    TYPE_BASE = 0x10000000,
-    TYPE_EXTEND = 0x20000000,
-    TYPE_LINE_FAMILY = 0x40000000,
-    TYPE_CONNECT_TARGET = 0x80000000,
-    TYPE_VECTOR = 0x08000000,
-    TYPE_CLINE_FAMILY = 0x02000000,
-    TYPE_GROUP_FAMILY = 0x00100000,
-    TYPE_END_LINKS = 0x00001000,
-    TYPE_PACK = 0xA0100001,
-    TYPE_MULSEL = 0x20100002,
-    TYPE_TEXT = 0x20010000,
-    TYPE_RECTANGLE = 0x28000010,
-    TYPE_ELLIPSE = 0x28000020,
-};
-
-// SelectState bits.
-enum : DWORD {
-    SELECT_SELECTED = 0x1,
-    SELECT_GROUP_MEMBER = 0x2,
-    SELECT_MULSEL_MEMBER = 0x4,
-    SELECT_MULSEL_ANCHOR = 0x8,
-    SELECT_FRAME_ONLY = 0x10,
-    SELECT_LABEL = 0x2000,
-};
-
-// LockState bits.
-enum : DWORD {
-    LOCK_WIDTH = 0x1,
-    LOCK_HEIGHT = 0x2,
-    LOCK_X = 0x4,
-    LOCK_Y = 0x8,
-    LOCK_ROTATION = 0x10,
-    LOCK_ASPECT = 0x20,
-    LOCK_BEGIN = 0x40,
-    LOCK_END = 0x80,
-    LOCK_SELECTION = 0x1000,
-    LOCK_DELETION = 0x2000,
-    LOCK_TEXT = 0x4000,
-    LOCK_FORMAT = 0x8000,
-};
 
 class CBaseObj : public CObject {
     DECLARE_SERIAL(CBaseObj)
@@ -211,6 +169,12 @@ public:
     void UnrotatedDelta(Gdiplus::PointF* p1, Gdiplus::PointF* p2, float* dx, float* dy);
     void SetPositionInt(int cx, int cy, int w, int h, int subID);
     Gdiplus::PointF GetCenter() const { return Gdiplus::PointF(CenterX, CenterY); }
+    // Reads the centre, size and angle from the next "Position" child of the element the navigator
+    // stands in; FALSE, with nothing changed, when there is none.
+    BOOL ReadXmlPosition(CXmlNavigator& nav);
+    // Places the shape at the centre, size and angle it holds, as after reading them: frame,
+    // turn, stored bounds, outline and repaint area; rescale also runs Scale (1, 1, 0, 0).
+    void PlaceAtReadPosition(int subID, BOOL rescale);
 
     // The view of the owning document, or null.
     IKanvoView* GetView() const;
@@ -221,7 +185,7 @@ public:
     Gdiplus::PointF DragDelta;
     int Tracking = 0;
     CPoint TrackPoint;
-    int HitCode = -1;
+    int HitCode = HIT_NONE;
     Gdiplus::RectF TrackRect;
     // 3.-9. Identity and state codes.
     DWORD TypeCode = TYPE_BASE;

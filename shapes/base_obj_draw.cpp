@@ -97,7 +97,7 @@ void CBaseObj::RenderPath(Gdiplus::Graphics* graphics, Gdiplus::GraphicsPath* pa
     if (!graphics || !path)
         return;
     // 1. Fill.
-    if (fill && fill->Mode != 0 && (flags & 0x10)) {
+    if (fill && fill->Mode != 0 && (flags & PATH_FILLED)) {
         if (Gdiplus::Brush* brush = CreateFillBrush(nullptr, fill, x, y, w, h)) {
             const int mode = FillInfo.Mode;
             if (mode == 1) {
@@ -115,7 +115,7 @@ void CBaseObj::RenderPath(Gdiplus::Graphics* graphics, Gdiplus::GraphicsPath* pa
         }
     }
     // 2. Stroke.
-    if (line && !(flags & 0x100)) {
+    if (line && !(flags & PATH_NO_OUTLINE)) {
         if (Gdiplus::Pen* pen = CreatePenFromLineInfo(line)) {
             graphics->DrawPath(pen, path);
             delete pen;
@@ -152,8 +152,8 @@ void CBaseObj::RenderShadow(Gdiplus::Graphics* graphics, Gdiplus::GraphicsPath* 
     // 4.
     p.Transform(&m);
     // 5. Fill.
-    if (flags & 0x10) {
-        if (flags & 0x4)
+    if (flags & PATH_FILLED) {
+        if (flags & PATH_WINDING_SHADOW)
             p.SetFillMode(Gdiplus::FillModeWinding);
         if (Gdiplus::Brush* brush = CreateFillBrush(shadow, nullptr, r.X, r.Y, r.Width, r.Height)) {
             if (shadow->FillMode == 1 || shadow->FillMode >= 70) {
@@ -169,7 +169,7 @@ void CBaseObj::RenderShadow(Gdiplus::Graphics* graphics, Gdiplus::GraphicsPath* 
     }
     // 6. Stroke in the shadow's second colour. A shape without a line has no outline to cast: its
     // pen is only transparent, and the shadow colour would make it show.
-    if (pen && !(flags & 0x100) && LineInfo.Style != 0) {
+    if (pen && !(flags & PATH_NO_OUTLINE) && LineInfo.Style != 0) {
         pen->SetColor(Gdiplus::Color(shadow->BackColor));
         graphics->DrawPath(pen.get(), &p);
     }

@@ -106,14 +106,7 @@ void CBaseObj::ReadXmlHead(CXmlNavigator& nav)
 {
     if (nav.FindChild("SubID"))
         SubID = ToInt(nav.GetChildContent());
-    if (FindEnter(nav, "Position")) {
-        CenterX = ToReal(nav.GetCurrentAttribute("CenterX"));
-        CenterY = ToReal(nav.GetCurrentAttribute("CenterY"));
-        Width = ToReal(nav.GetCurrentAttribute("Width"));
-        Height = ToReal(nav.GetCurrentAttribute("Height"));
-        Angle = ToReal(nav.GetCurrentAttribute("Angle"));
-        nav.Leave();
-    }
+    ReadXmlPosition(nav);
     if (FindEnter(nav, "Format")) {
         LineInfo.ReadXml(nav, "LineInfo");
         FillInfo.ReadXml(nav, "FillInfo");
@@ -123,6 +116,32 @@ void CBaseObj::ReadXmlHead(CXmlNavigator& nav)
         SelectState = DWORD(ToInt(nav.GetCurrentAttribute("SelectState")));
         nav.Leave();
     }
+}
+
+BOOL CBaseObj::ReadXmlPosition(CXmlNavigator& nav)
+{
+    if (!FindEnter(nav, "Position"))
+        return FALSE;
+    CenterX = ToReal(nav.GetCurrentAttribute("CenterX"));
+    CenterY = ToReal(nav.GetCurrentAttribute("CenterY"));
+    Width = ToReal(nav.GetCurrentAttribute("Width"));
+    Height = ToReal(nav.GetCurrentAttribute("Height"));
+    Angle = ToReal(nav.GetCurrentAttribute("Angle"));
+    nav.Leave();
+    return TRUE;
+}
+
+void CBaseObj::PlaceAtReadPosition(int subID, BOOL rescale)
+{
+    const Gdiplus::PointF c(CenterX, CenterY);
+    SetPosition(c, Width, Height, subID);
+    RotateGeometry(Angle, c);
+    GetBounds(nullptr, TRUE);
+    BuildPath();
+    if (rescale)
+        Scale(1.0f, 1.0f, 0, 0);
+    UpdateBounds();
+    InvalidateOffset(0, 0);
 }
 
 void CBaseObj::ReadXmlLabel(CXmlNavigator& nav)

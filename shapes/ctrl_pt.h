@@ -4,6 +4,7 @@
 // and hittable, its page position and its position relative to its owner's frame; it draws itself,
 // hit-tests itself and persists itself in archives and XML.
 
+#include "common/shape_codes.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/object.h"
 #include "platform/base/win_types.h"
@@ -11,32 +12,6 @@
 #include "platform/win/dc.h"
 
 class CXmlNavigator;
-
-// Kinds of a control point (the low 16 bits of CCtrlPt::Type).
-enum : DWORD {
-    CPT_PIVOT = 0x1,
-    CPT_CONNECT = 0x2,
-    CPT_HIDDEN = 0x4,
-    CPT_FREE_START = 0x8,
-    CPT_FREE_END = 0x10,
-    CPT_HANDLE = 0x20,
-    CPT_ROTATE = 0x40,
-    CPT_JOINT = 0x80,
-    CPT_MARKER = 0x100,
-    CPT_ADJUST = 0x200,
-    CPT_GLUED_START = 0x800,
-    CPT_GLUED_END = 0x1000,
-    CPT_ARC_DOT = 0x2000,
-};
-// A locked point is never hit and is drawn as a padlock.
-constexpr DWORD CPT_LOCKED = 0x100000;
-// Segment families in the top byte.
-constexpr DWORD CPT_SEG_HORIZONTAL = 0x1000000;
-constexpr DWORD CPT_SEG_VERTICAL = 0x2000000;
-constexpr DWORD CPT_SEG_SPECIAL = 0x4000000;
-
-// Visible values: drawn and hit; hit but not drawn; neither.
-enum : int { CPT_SHOWN = 1, CPT_HIT_ONLY = 2, CPT_OFF = 3 };
 
 class CCtrlPt : public CObject {
     DECLARE_SERIAL(CCtrlPt)

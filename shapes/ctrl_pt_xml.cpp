@@ -1,7 +1,7 @@
 // The "CtrlPt" element of a control point.
 #include "shapes/ctrl_pt.h"
 
-#include "document/xml_navigator.h"
+#include "common/xml_navigator.h"
 #include "platform/base/number_text.h"
 
 void CCtrlPt::ReadXml(CXmlNavigator& xml, const char* name)

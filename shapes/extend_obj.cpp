@@ -365,7 +365,7 @@ BOOL CExtendObj::HitTest(int x, int y)
 int CExtendObj::HitTestHandle(int x, int y)
 {
     // 1. The connection-point tool finds connection points of any shape.
-    int code = -1;
+    int code = HIT_NONE;
     if (IKanvoView* view = GetView()) {
         const int state = view->GetActionState();
         if (state == 38 || state == 39) {
@@ -373,26 +373,26 @@ int CExtendObj::HitTestHandle(int x, int y)
             for (POSITION pos = ConnectCpt.GetHeadPosition(); pos && code < 0; ++i)
                 if (auto* pt = dynamic_cast<CCtrlPt*>(ConnectCpt.GetNext(pos)))
                     if (pt->HitTest(x, y, 6))
-                        code = 200 + i;
+                        code = HIT_CONNECT_POINT + i;
         }
     }
     if (code >= 0)
         return code;
     // 2. Handles belong to selected shapes only; an unselected shape answers for its body alone.
     if (!IsSelected())
-        return HitTest(x, y) ? 1000 : -1;
+        return HitTest(x, y) ? HIT_BODY : HIT_NONE;
     // 3. Frame handles.
     for (int n = 0; n < FRAME_HANDLE_COUNT; ++n)
         if (FrameHandles[n].HitTest(x, y, 6))
-            return 100 + n;
+            return HIT_SIZE_HANDLE + n;
     // 4. Adjustment handles.
     int j = 0;
     for (POSITION pos = CptAlter.GetHeadPosition(); pos; ++j)
         if (auto* pt = dynamic_cast<CCtrlPt*>(CptAlter.GetNext(pos)))
             if (pt->HitTest(x, y, 6))
-                return pt->IsSegKind(0x4000000) ? 1010 : 1100 + j;
+                return pt->IsSegKind(CPT_SEG_SPECIAL) ? HIT_SPECIAL_ADJUST : HIT_ADJUST_HANDLE + j;
     // 5. The body.
-    return HitTest(x, y) ? 1000 : -1;
+    return HitTest(x, y) ? HIT_BODY : HIT_NONE;
 }
 
 int CExtendObj::GetHandleCursor(int hit, UINT flags)

@@ -132,6 +132,24 @@ protected:
     void PlaceHandles(Gdiplus::PointF c, float w, float h);
     bool IsSelected() const { return (SelectState & SELECT_SELECTED) != 0; }
     bool GridSnapOn() const { return Document && Document->IsGridSnapOn(); }
+
+    // Steps of handle tracking that the extended shape and the group share.
+    // A frame handle n: resizes towards the mouse.
+    void TrackResizeStep(int n, int x, int y);
+    // The rotation handle: turns by whole steps about the pivot (shown from now on).
+    void TrackRotationStep(int x, int y);
+    // The pivot: follows the mouse.
+    void TrackPivotMove(int x, int y);
+    // The body, in two halves around the area of the first step (TrackRect): StartBodyStep takes
+    // the mouse step and gives the drag delta before it (FALSE: nothing moves); FollowBodyStep
+    // snaps and moves the frame and the tracked area by what the step added.
+    BOOL StartBodyStep(int x, int y, Gdiplus::PointF* before);
+    void FollowBodyStep(int x, int y, Gdiplus::PointF before);
+    // The body drag let go: the shape moves by the delta kept on the page, glues its free ends
+    // and updates its connectors.
+    void DropBodyMove();
+    // Ends a mouse operation: the tracking fields cleared and the pending undo step recorded.
+    void ResetTracking();
 };
 
 // The checked downcast for code that a TypeCode test leads to: null unless the object really is an

@@ -35,9 +35,9 @@ void CExtendObj::MoveConnectPoint(int hit, int x, int y)
         return;
     // 2.
     InvalidateOffset(0, 0);
-    PendingAction = 14;
+    PendingAction = PENDING_CONNECT_DOT;
     // 3.
-    CCtrlPt* pt = GetConnectPoint(hit - 200);
+    CCtrlPt* pt = GetConnectPoint(hit - HIT_CONNECT_POINT);
     if (!pt)
         return;
     // 4. Scales from the unrotated position, then the point goes to the mouse.

@@ -35,86 +35,131 @@ void CExtendObj::TrackMouse(UINT flags, int x, int y)
 
 void CExtendObj::TrackHandle(int hit, int x, int y)
 {
-    if (hit >= 100 && hit <= 107) {
-        const int n = hit - 100;
-        if (!SetTrackPoint(x, y))
+    if (IsSizeHandleHit(hit)) {
+        TrackResizeStep(hit - HIT_SIZE_HANDLE, x, y);
+    } else if (hit == HIT_ROTATE_HANDLE) {
+        TrackRotationStep(x, y);
+    } else if (hit == HIT_PIVOT) {
+        TrackPivotMove(x, y);
+    } else if (IsBodyHit(hit)) {
+        PointF before;
+        if (!StartBodyStep(x, y, &before))
             return;
-        float dw = 0, dh = 0;
-        CalcResizeDelta(FrameHandles[n].GetPos(), PointF(float(TrackPoint.x), float(TrackPoint.y)), n, &dw, &dh);
-        if (dw == 0 && dh == 0)
-            return;
-        PendingAction = 7;
-        InvalidateOffset(0, 0);
-        ResizeByHandle(dw, dh, n);
-        RefreshBounds();
-        InvalidateOffset(0, 0);
-    } else if (hit == 108) {
-        if (FrameHandles[9].GetVisible() != 1)
-            FrameHandles[9].SetVisible(1);
-        const PointF pivot = FrameHandles[9].GetPos();
-        const int s = CalcRotationStep(FrameHandles[8].GetPos(), pivot, PointF(float(x), float(y)));
-        if (s == 0)
-            return;
-        PendingAction = 4;
-        InvalidateOffset(0, 0);
-        RotateAt(float(s), pivot.X, pivot.Y);
-        AddAngle2(float(s));
-        RefreshBounds();
-        InvalidateOffset(0, 0);
-    } else if (hit == 109) {
-        if (!SetTrackPoint(x, y))
-            return;
-        PendingAction = 5;
-        InvalidateOffset(0, 0);
-        MovePivot(TrackPoint.x, TrackPoint.y);
-        UpdateBounds();
-        InvalidateOffset(0, 0);
-    } else if (hit == 1000 || hit == 1005) {
-        // 1. A shape locked in both directions does not move.
-        if ((LockState & LOCK_X) && (LockState & LOCK_Y))
-            return;
-        // 2.
-        const PointF before = DragDelta;
-        if (!TrackMove(x, y))
-            return;
-        // 3.
-        PendingAction = 3;
-        // 4. The first step fixes the area the drag covers.
-        if (HitCode == 1000) {
+        // The first step fixes the area the drag covers: the frame with its outline, the
+        // connection points and the labels with text.
+        if (HitCode == HIT_BODY) {
             const float lw = LineInfo.Width;
             RectF r(Frame.X - lw, Frame.Y - lw, Frame.Width + 2 * lw, Frame.Height + 2 * lw);
-            for (POSITION pos = ConnectCpt.GetHeadPosition(); pos;)
-                if (auto* pt = dynamic_cast<CCtrlPt*>(ConnectCpt.GetNext(pos))) {
-                    const PointF q = pt->GetPos();
-                    RectF::Union(r, r, RectF(q.X - 5, q.Y - 5, 10, 10));
+            for (CCtrlPt* pt : ConnectCpt) {
+                const PointF q = pt->GetPos();
+                RectF::Union(r, r, RectF(q.X - 5, q.Y - 5, 10, 10));
+            }
+            for (CBaseObj* label : Labels)
+                if (LabelHasText(label)) {
+                    const CRect& lr = label->RepaintRect;
+                    RectF::Union(r, r, RectF(float(lr.left), float(lr.top), float(lr.Width()), float(lr.Height())));
                 }
-            for (POSITION pos = Labels.GetHeadPosition(); pos;)
-                if (auto* label = dynamic_cast<CBaseObj*>(Labels.GetNext(pos)))
-                    if (LabelHasText(label)) {
-                        const CRect& lr = label->RepaintRect;
-                        RectF::Union(r, r, RectF(float(lr.left), float(lr.top), float(lr.Width()), float(lr.Height())));
-                    }
             TrackRect = r;
-            HitCode = 1005;
+            HitCode = HIT_BODY_MOVING;
         }
-        // 5.
-        if (IKanvoView* view = GetView())
-            view->ClearHighlightPoints();
-        // 6.
-        InvalidateAreaF(TrackRect.X, TrackRect.Y, TrackRect.Width, TrackRect.Height);
-        SnapDrag(x, y);
-        // 7. The frame follows the delta so that snapping sees the dragged position.
-        const float ddx = DragDelta.X - before.X, ddy = DragDelta.Y - before.Y;
-        Frame.X += ddx;
-        Frame.Y += ddy;
-        TrackRect.X += ddx;
-        TrackRect.Y += ddy;
-        InvalidateAreaF(TrackRect.X, TrackRect.Y, TrackRect.Width, TrackRect.Height);
-    } else if (hit >= 200 && hit <= 999) {
+        FollowBodyStep(x, y, before);
+    } else if (IsConnectPointHit(hit)) {
         MoveConnectPoint(hit, x, y);
-    } else if (hit == 1010 || (hit >= 1100 && hit <= 1999)) {
+    } else if (IsAdjustHandleHit(hit)) {
         MoveAdjustHandle(hit, x, y);
     }
+}
+
+void CExtendObj::TrackResizeStep(int n, int x, int y)
+{
+    if (!SetTrackPoint(x, y))
+        return;
+    float dw = 0, dh = 0;
+    CalcResizeDelta(FrameHandles[n].GetPos(), PointF(float(TrackPoint.x), float(TrackPoint.y)), n, &dw, &dh);
+    if (dw == 0 && dh == 0)
+        return;
+    PendingAction = PENDING_SCALE;
+    InvalidateOffset(0, 0);
+    ResizeByHandle(dw, dh, n);
+    RefreshBounds();
+    InvalidateOffset(0, 0);
+}
+
+void CExtendObj::TrackRotationStep(int x, int y)
+{
+    if (FrameHandles[9].GetVisible() != 1)
+        FrameHandles[9].SetVisible(1);
+    const PointF pivot = FrameHandles[9].GetPos();
+    const int s = CalcRotationStep(FrameHandles[8].GetPos(), pivot, PointF(float(x), float(y)));
+    if (s == 0)
+        return;
+    PendingAction = PENDING_ROTATE;
+    InvalidateOffset(0, 0);
+    RotateAt(float(s), pivot.X, pivot.Y);
+    AddAngle2(float(s));
+    RefreshBounds();
+    InvalidateOffset(0, 0);
+}
+
+void CExtendObj::TrackPivotMove(int x, int y)
+{
+    if (!SetTrackPoint(x, y))
+        return;
+    PendingAction = PENDING_PIVOT;
+    InvalidateOffset(0, 0);
+    MovePivot(TrackPoint.x, TrackPoint.y);
+    UpdateBounds();
+    InvalidateOffset(0, 0);
+}
+
+BOOL CExtendObj::StartBodyStep(int x, int y, PointF* before)
+{
+    // A shape locked in both directions does not move.
+    if ((LockState & LOCK_X) && (LockState & LOCK_Y))
+        return FALSE;
+    *before = DragDelta;
+    if (!TrackMove(x, y))
+        return FALSE;
+    PendingAction = PENDING_MOVE;
+    return TRUE;
+}
+
+void CExtendObj::FollowBodyStep(int x, int y, PointF before)
+{
+    if (IKanvoView* view = GetView())
+        view->ClearHighlightPoints();
+    InvalidateAreaF(TrackRect.X, TrackRect.Y, TrackRect.Width, TrackRect.Height);
+    SnapDrag(x, y);
+    // The frame follows the delta so that snapping sees the dragged position.
+    const float ddx = DragDelta.X - before.X, ddy = DragDelta.Y - before.Y;
+    Frame.X += ddx;
+    Frame.Y += ddy;
+    TrackRect.X += ddx;
+    TrackRect.Y += ddy;
+    InvalidateAreaF(TrackRect.X, TrackRect.Y, TrackRect.Width, TrackRect.Height);
+}
+
+void CExtendObj::DropBodyMove()
+{
+    ClampToPage(&DragDelta);
+    MoveBy(DragDelta);
+    TrackRect = RectF(0, 0, 0, 0);
+    PointF none(0, 0);
+    GlueFreeEnds(1, &none, TRUE);
+    UpdateConnectors();
+}
+
+void CExtendObj::ResetTracking()
+{
+    const int pending = PendingAction;
+    TrackPoint = CPoint(0, 0);
+    Tracking = 0;
+    DragDelta = PointF(0, 0);
+    TrackRect = RectF(0, 0, 0, 0);
+    HitCode = HIT_NONE;
+    if (pending != PENDING_NONE)
+        FlushPendingAction();
+    PendingAction = PENDING_NONE;
 }
 
 void CExtendObj::CalcResizeDelta(PointF h, PointF m, int n, float* dw, float* dh)
@@ -274,20 +319,13 @@ void CExtendObj::SnapDrag(int, int)
 
 void CExtendObj::EndTrack(UINT, int, int)
 {
-    const int pending = PendingAction;
-    // 1.
-    if (pending != 0) {
+    // 1. A change was made: the move is dropped, the bounds and the ratio brought up to date.
+    if (PendingAction != PENDING_NONE) {
         InvalidateOffset(0, 0);
-        if (HitCode == 1005) {
-            ClampToPage(&DragDelta);
-            MoveBy(DragDelta);
-            TrackRect = RectF(0, 0, 0, 0);
-            PointF none(0, 0);
-            GlueFreeEnds(1, &none, TRUE);
+        if (HitCode == HIT_BODY_MOVING)
+            DropBodyMove();
+        else if (IsConnectPointHit(HitCode))
             UpdateConnectors();
-        } else if (HitCode >= 200 && HitCode <= 999) {
-            UpdateConnectors();
-        }
         GetBounds(nullptr, TRUE);
         UpdateShadowAnchor();
         UpdateBounds();
@@ -297,20 +335,13 @@ void CExtendObj::EndTrack(UINT, int, int)
             Aspect = aspect;
         InvalidateOffset(0, 0);
     }
-    // 2.
-    TrackPoint = CPoint(0, 0);
-    Tracking = 0;
-    DragDelta = PointF(0, 0);
-    HitCode = -1;
-    // 3.
-    if (pending != 0)
-        FlushPendingAction();
-    PendingAction = 0;
+    // 2.-3. The tracking fields cleared, the undo step recorded.
+    ResetTracking();
 }
 
 int CExtendObj::GetTrackPoints(PointF* p1, PointF* p2, PointF* p3)
 {
-    if (PendingAction == 3) {
+    if (PendingAction == PENDING_MOVE) {
         if (p1)
             *p1 = PointF(Frame.X, Frame.Y);
         if (p3)
@@ -319,7 +350,7 @@ int CExtendObj::GetTrackPoints(PointF* p1, PointF* p2, PointF* p3)
             *p2 = PointF(Frame.X + Frame.Width / 2, Frame.Y + Frame.Height / 2);
         return 3;
     }
-    if (PendingAction == 7 || PendingAction == 14) {
+    if (PendingAction == PENDING_SCALE || PendingAction == PENDING_CONNECT_DOT) {
         if (p1)
             *p1 = PointF(float(TrackPoint.x), float(TrackPoint.y));
         if (p2)

@@ -1,5 +1,8 @@
 #include "shapes/frame_math.h"
 
+#include "common/shape_codes.h"
+#include "platform/win/win_messages.h"
+
 #include <cmath>
 
 using Gdiplus::PointF;
@@ -173,7 +176,7 @@ int CalcRotationStepAngle(const PointF& a, const PointF& o, const PointF& m, boo
 
 int HandleCursorIndex(int hit, float angle, bool tracking, UINT flags)
 {
-    if (hit >= 100 && hit <= 107) {
+    if (IsSizeHandleHit(hit)) {
         int a = std::isfinite(angle) ? int(angle) : 0;
         a %= 360;
         if (a < 0)
@@ -197,19 +200,19 @@ int HandleCursorIndex(int hit, float angle, bool tracking, UINT flags)
             s = 3;
         else
             s = 0;
-        const int b = (hit - 100) % 4 + 1;
+        const int b = (hit - HIT_SIZE_HANDLE) % 4 + 1;
         return (b - 1 + s) % 4 + 1;
     }
-    if (hit == 108)
+    if (hit == HIT_ROTATE_HANDLE)
         return tracking ? 8 : 7;
-    if (hit == 109)
+    if (hit == HIT_PIVOT)
         return 9;
-    if (hit >= 200 && hit <= 999)
+    if (IsConnectPointHit(hit))
         return 23;
-    if (hit == 1010 || hit >= 1100)
+    if (hit == HIT_SPECIAL_ADJUST || hit >= HIT_ADJUST_HANDLE)
         return 23;
-    if (hit == 1000 || hit == 1005) {
-        if (flags & 0x8)
+    if (IsBodyHit(hit)) {
+        if (flags & MK_CONTROL)
             return 15;
         return tracking ? 6 : 5;
     }

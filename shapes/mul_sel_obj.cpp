@@ -11,8 +11,9 @@ using Gdiplus::PointF;
 using Gdiplus::RectF;
 
 IMPLEMENT_SERIAL(CMulSelObj, CPackObj, 0)
-// Written to XML as its members, never read back as itself.
-REGISTER_SHAPE_CLASS(CMulSelObj, ShapeClassTraits(TYPE_MULSEL));
+// Written to XML as its members and never read back as itself; its members draw and are hit, it
+// has no fill or outline of its own.
+REGISTER_SHAPE_CLASS(CMulSelObj, ShapeClassTraits(TYPE_MULSEL).NoFill().NoOutline());
 
 namespace {
 
@@ -284,22 +285,22 @@ BOOL CMulSelObj::RemoveMemberAt(int x, int y)
 
 int CMulSelObj::HitTestHandle(int x, int y)
 {
-    // 1.-2.
+    // 1.-2. Nothing is hit on a multiple selection that is not selected.
     HitMember = nullptr;
     if (!(SelectState & SELECT_SELECTED))
-        return -1;
-    // 3.
+        return HIT_NONE;
+    // 3. Frame handles.
     for (int n = 0; n < FRAME_HANDLE_COUNT; ++n)
         if (FrameHandles[n].HitTest(x, y, 6))
-            return 100 + n;
-    // 4.
+            return HIT_SIZE_HANDLE + n;
+    // 4. The body, through the member under the point.
     for (CBaseObj* m : GetMembers())
         if (m->HitTest(x, y)) {
             HitMember = m;
-            return 1000;
+            return HIT_BODY;
         }
-    // 5.
-    return -1;
+    // 5. Nothing else.
+    return HIT_NONE;
 }
 
 void CMulSelObj::SnapDrag(int, int)
@@ -345,21 +346,21 @@ CBaseObj* CMulSelObj::GlueFreeEnds(int, PointF*, BOOL)
 void CMulSelObj::EndTrack(UINT, int, int)
 {
     // 1.
-    if (PendingAction != 0) {
+    if (PendingAction != PENDING_NONE) {
         // 2.
         InvalidateOffset(0, 0);
         if (DragsFrame()) {
-            if (HitCode == 108) {
+            if (HitCode == HIT_ROTATE_HANDLE) {
                 const PointF pivot = FrameHandles[HANDLE_PIVOT].GetPos();
                 RotateAt(DragAngle, pivot.X, pivot.Y);
-            } else if (HitCode == 1005) {
+            } else if (HitCode == HIT_BODY_MOVING) {
                 ClampToPage(&DragDelta);
                 MoveBy(DragDelta);
                 UpdateConnectors();
-            } else if (HitCode >= 100 && HitCode <= 107) {
+            } else if (IsSizeHandleHit(HitCode)) {
                 ResizeByHandle(DragSize.Width, DragSize.Height, DragHandle);
             }
-        } else if (HitCode == 1005) {
+        } else if (HitCode == HIT_BODY_MOVING) {
             ClampToPage(&DragDelta);
             MoveBy(DragDelta);
             TrackRect = RectF(0, 0, 0, 0);
@@ -380,10 +381,10 @@ void CMulSelObj::EndTrack(UINT, int, int)
     DragSize = Gdiplus::SizeF(0, 0);
     DragAngle = 0;
     TrackRect = RectF(0, 0, 0, 0);
-    HitCode = -1;
-    if (PendingAction != 0)
+    HitCode = HIT_NONE;
+    if (PendingAction != PENDING_NONE)
         FlushPendingAction();
-    PendingAction = 0;
+    PendingAction = PENDING_NONE;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,7 +10,8 @@ using Gdiplus::PointF;
 using Gdiplus::RectF;
 
 IMPLEMENT_SERIAL(CPackObj, CExtendObj, 0)
-REGISTER_SHAPE_CLASS(CPackObj, ShapeClassTraits(TYPE_PACK).XmlType("PackObject"));
+// Its members draw and are hit; it has no fill or outline of its own.
+REGISTER_SHAPE_CLASS(CPackObj, ShapeClassTraits(TYPE_PACK).XmlType("PackObject").NoFill().NoOutline());
 
 // ---------------------------------------------------------------------------------------------
 // Pack codes handed out by the process

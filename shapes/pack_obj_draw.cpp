@@ -13,7 +13,7 @@ void CPackObj::DrawBody(CDC* ctx)
 void CPackObj::Draw(CDC* ctx)
 {
     DrawBody(ctx);
-    if (HitCode >= 100 && HitCode <= 108 && DragsFrame())
+    if (HitCode >= HIT_SIZE_HANDLE && HitCode <= HIT_ROTATE_HANDLE && DragsFrame())
         DrawDragFrame(ctx);
     else if (SelectState != 0 && !IsPrintingContext(ctx))
         DrawSelectMarks(ctx);
@@ -34,7 +34,7 @@ void CPackObj::DrawPlain(CDC* ctx)
 
 void CPackObj::DrawDragOutline(CDC* ctx, float dx, float dy)
 {
-    if (HitCode == 1005 && DragsFrame()) {
+    if (HitCode == HIT_BODY_MOVING && DragsFrame()) {
         DrawDragFrame(ctx);
         return;
     }

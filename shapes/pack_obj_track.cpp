@@ -257,80 +257,61 @@ void CPackObj::TrackHandle(int hit, int x, int y)
     auto invalidateDragFrame = [this] {
         InvalidateArea(DragFrameRect.left, DragFrameRect.top, DragFrameRect.Width(), DragFrameRect.Height());
     };
-    if (hit >= 100 && hit <= 107) {
+    if (IsSizeHandleHit(hit)) {
         // 1. A frame handle.
-        const int k = hit - 100;
+        const int k = hit - HIT_SIZE_HANDLE;
+        if (!DragsFrame()) {
+            TrackResizeStep(k, x, y);
+            return;
+        }
         if (!SetTrackPoint(x, y))
             return;
         float dw = 0, dh = 0;
         CalcResizeDelta(FrameHandles[k].GetPos(), PointF(float(TrackPoint.x), float(TrackPoint.y)), k, &dw, &dh);
-        if (DragsFrame()) {
-            DragHandle = k;
-            if (dw == 0 && dh == 0)
-                return;
-            PendingAction = 7;
-            invalidateDragFrame();
-            DragSize = Gdiplus::SizeF(dw, dh);
-            PlaceDragFrame(dw, dh, k);
-            UpdateDragFrameRect();
-            invalidateDragFrame();
-        } else {
-            if (dw == 0 && dh == 0)
-                return;
-            PendingAction = 7;
-            InvalidateOffset(0, 0);
-            ResizeByHandle(dw, dh, k);
-            RefreshBounds();
-            InvalidateOffset(0, 0);
-        }
-    } else if (hit == 108) {
+        DragHandle = k;
+        if (dw == 0 && dh == 0)
+            return;
+        PendingAction = PENDING_SCALE;
+        invalidateDragFrame();
+        DragSize = Gdiplus::SizeF(dw, dh);
+        PlaceDragFrame(dw, dh, k);
+        UpdateDragFrameRect();
+        invalidateDragFrame();
+    } else if (hit == HIT_ROTATE_HANDLE) {
         // 2. The rotation handle.
+        if (!DragsFrame()) {
+            TrackRotationStep(x, y);
+            return;
+        }
         if (FrameHandles[9].GetVisible() != 1)
             FrameHandles[9].SetVisible(1);
         const PointF pivot = FrameHandles[9].GetPos();
         const int angle = CalcRotationStep(FrameHandles[8].GetPos(), pivot, PointF(float(x), float(y)));
         if (angle == 0)
             return;
-        PendingAction = 4;
-        if (DragsFrame()) {
-            invalidateDragFrame();
-            TurnDragFrame(float(angle), pivot);
-            UpdateDragFrameRect();
-            invalidateDragFrame();
-        } else {
-            InvalidateOffset(0, 0);
-            RotateAt(float(angle), pivot.X, pivot.Y);
-            AddAngle2(float(angle));
-            RefreshBounds();
-            InvalidateOffset(0, 0);
-        }
-    } else if (hit == 109) {
+        PendingAction = PENDING_ROTATE;
+        invalidateDragFrame();
+        TurnDragFrame(float(angle), pivot);
+        UpdateDragFrameRect();
+        invalidateDragFrame();
+    } else if (hit == HIT_PIVOT) {
         // 3. The pivot.
-        if (!SetTrackPoint(x, y))
-            return;
-        PendingAction = 5;
-        InvalidateOffset(0, 0);
-        MovePivot(TrackPoint.x, TrackPoint.y);
-        UpdateBounds();
-        InvalidateOffset(0, 0);
-    } else if (hit == 1000 || hit == 1005) {
+        TrackPivotMove(x, y);
+    } else if (IsBodyHit(hit)) {
         // 4. The body.
-        if ((LockState & LOCK_X) && (LockState & LOCK_Y))
+        PointF before;
+        if (!StartBodyStep(x, y, &before))
             return;
-        const PointF before = DragDelta;
-        if (!TrackMove(x, y))
-            return;
-        PendingAction = 3;
         if (DragsFrame()) {
-            if (HitCode == 1000)
-                HitCode = 1005;
+            if (HitCode == HIT_BODY)
+                HitCode = HIT_BODY_MOVING;
             invalidateDragFrame();
             MoveDragFrame(DragDelta.X, DragDelta.Y);
             UpdateDragFrameRect();
             invalidateDragFrame();
             return;
         }
-        if (HitCode == 1000) {
+        if (HitCode == HIT_BODY) {
             CRect u(0, 0, 0, 0);
             bool first = true;
             for (CBaseObj* m : GetMembers()) {
@@ -341,19 +322,10 @@ void CPackObj::TrackHandle(int hit, int x, int y)
                 first = false;
             }
             TrackRect = RectF(float(u.left), float(u.top), float(u.Width()), float(u.Height()));
-            HitCode = 1005;
+            HitCode = HIT_BODY_MOVING;
         }
-        if (IKanvoView* view = GetView())
-            view->ClearHighlightPoints();
-        InvalidateAreaF(TrackRect.X, TrackRect.Y, TrackRect.Width, TrackRect.Height);
-        SnapDrag(x, y);
-        const float ddx = DragDelta.X - before.X, ddy = DragDelta.Y - before.Y;
-        TrackRect.X += ddx;
-        TrackRect.Y += ddy;
-        Frame.X += ddx;
-        Frame.Y += ddy;
-        InvalidateAreaF(TrackRect.X, TrackRect.Y, TrackRect.Width, TrackRect.Height);
-    } else if (hit >= 200 && hit <= 999) {
+        FollowBodyStep(x, y, before);
+    } else if (IsConnectPointHit(hit)) {
         // 5. A connection point.
         MoveConnectPoint(hit, x, y);
     }
@@ -362,29 +334,24 @@ void CPackObj::TrackHandle(int hit, int x, int y)
 void CPackObj::EndTrack(UINT, int, int)
 {
     // 1.
-    if (PendingAction != 0) {
+    if (PendingAction != PENDING_NONE) {
         // 2.
         InvalidateOffset(0, 0);
         // 3.
         if (DragsFrame()) {
-            if (HitCode == 108) {
+            if (HitCode == HIT_ROTATE_HANDLE) {
                 const PointF pivot = FrameHandles[9].GetPos();
                 RotateAt(DragAngle, pivot.X, pivot.Y);
                 AddAngle2(DragAngle);
-            } else if (HitCode == 1005) {
+            } else if (HitCode == HIT_BODY_MOVING) {
                 ClampToPage(&DragDelta);
                 MoveBy(DragDelta);
                 UpdateConnectors();
-            } else if (HitCode >= 100 && HitCode <= 107) {
+            } else if (IsSizeHandleHit(HitCode)) {
                 ResizeByHandle(DragSize.Width, DragSize.Height, DragHandle);
             }
-        } else if (HitCode == 1005) {
-            ClampToPage(&DragDelta);
-            MoveBy(DragDelta);
-            TrackRect = RectF(0, 0, 0, 0);
-            PointF none(0, 0);
-            GlueFreeEnds(1, &none, TRUE);
-            UpdateConnectors();
+        } else if (HitCode == HIT_BODY_MOVING) {
+            DropBodyMove();
         }
         // 4.
         GetBounds(nullptr, TRUE);
@@ -394,18 +361,11 @@ void CPackObj::EndTrack(UINT, int, int)
         InvalidateOffset(0, 0);
         RefreshConnectorRatios();
     }
-    // 5.
-    Tracking = 0;
-    TrackPoint = CPoint(0, 0);
-    DragDelta = PointF(0, 0);
+    // 5. The tracking fields and the stand-in frame cleared, the undo step recorded.
     DragFrameRect = CRect(0, 0, 0, 0);
     DragSize = Gdiplus::SizeF(0, 0);
     DragAngle = 0;
-    TrackRect = RectF(0, 0, 0, 0);
-    HitCode = -1;
-    if (PendingAction != 0)
-        FlushPendingAction();
-    PendingAction = 0;
+    ResetTracking();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -461,7 +421,7 @@ void CPackObj::DrawDragFrame(CDC* ctx)
         return;
     Gdiplus::GraphicsPath path;
     path.AddPolygon(DragFrame, 4);
-    if (HitCode == 108) {
+    if (HitCode == HIT_ROTATE_HANDLE) {
         path.StartFigure();
         path.AddLine(DragFrame[4], DragFrame[5]);
     }

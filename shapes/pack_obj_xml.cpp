@@ -84,22 +84,8 @@ void CPackObj::ReadXml(CXmlNavigator& nav, const char* name)
     if (nav.FindChild("SubID"))
         SubID = ToInt(nav.GetChildContent());
     // 1.3
-    if (FindEnter(nav, "Position")) {
-        CenterX = ToReal(nav.GetCurrentAttribute("CenterX"));
-        CenterY = ToReal(nav.GetCurrentAttribute("CenterY"));
-        Width = ToReal(nav.GetCurrentAttribute("Width"));
-        Height = ToReal(nav.GetCurrentAttribute("Height"));
-        Angle = ToReal(nav.GetCurrentAttribute("Angle"));
-        nav.Leave();
-        const PointF c(CenterX, CenterY);
-        SetPosition(c, Width, Height, SubID);
-        RotateGeometry(Angle, c);
-        GetBounds(nullptr, TRUE);
-        BuildPath();
-        Scale(1.0f, 1.0f, 0, 0);
-        UpdateBounds();
-        InvalidateOffset(0, 0);
-    }
+    if (ReadXmlPosition(nav))
+        PlaceAtReadPosition(SubID, TRUE);
     // 1.4
     if (FindEnter(nav, "Format")) {
         LineInfo.ReadXml(nav, "LineInfo");
@@ -142,12 +128,5 @@ void CPackObj::ReadXml(CXmlNavigator& nav, const char* name)
     // here rather than by reading the element a second time.)
     LockState = 0;
     SelectState = 0;
-    const PointF c(CenterX, CenterY);
-    SetPosition(c, Width, Height, SubID);
-    RotateGeometry(Angle, c);
-    GetBounds(nullptr, TRUE);
-    BuildPath();
-    Scale(1.0f, 1.0f, 0, 0);
-    UpdateBounds();
-    InvalidateOffset(0, 0);
+    PlaceAtReadPosition(SubID, TRUE);
 }

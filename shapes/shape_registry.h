@@ -10,10 +10,12 @@
 //     IMPLEMENT_SERIAL(CVectorRect, CVectorBase, 0)
 //     REGISTER_SHAPE_CLASS(CVectorRect, ShapeClassTraits(TYPE_RECTANGLE).XmlType("Rectangle"));
 //
-// Only the type code is required. A class of several kinds lists them, one without a fill says so:
+// Only the type code is required. A class of several kinds lists them; one without a fill or an
+// outline of its own says so:
 //
-//     REGISTER_SHAPE_CLASS(CFlowObj, ShapeClassTraits(TYPE_FLOW).KindRange(1, 90));
-//     REGISTER_SHAPE_CLASS(CStraightLine, ShapeClassTraits(TYPE_LINE).XmlType("Beeline").NoFill());
+//     REGISTER_SHAPE_CLASS(CFlowObj, ShapeClassTraits(TYPE_SRECT).KindRange(1, 90));
+//     REGISTER_SHAPE_CLASS(CStraightLine, ShapeClassTraits(TYPE_STRAIGHT_LINE).XmlType("Beeline").NoFill());
+//     REGISTER_SHAPE_CLASS(CTextObj, ShapeClassTraits(TYPE_TEXT).XmlType("Text").NoFill().NoOutline());
 //
 // The registration makes the default object with the class's default constructor and, when the
 // class has one, a drawn object with its two-point constructor (T(CPoint, CPoint)). A program
@@ -53,6 +55,11 @@ struct ShapeClassTraits {
         filled = false;
         return *this;
     }
+    ShapeClassTraits& NoOutline()
+    {
+        outlined = false;
+        return *this;
+    }
     ShapeClassTraits& ClonesAs(CRuntimeClass* other)
     {
         cloneClass = other;
@@ -71,6 +78,8 @@ struct ShapeClassTraits {
     // False for a class without a fill of its own (lines, text boxes): its inside is neither
     // painted nor hit.
     bool filled = true;
+    // False for a class that strokes no outline of its own (text boxes).
+    bool outlined = true;
     // The class its Clone makes when that is not the class itself; null: its own.
     CRuntimeClass* cloneClass = nullptr;
 };

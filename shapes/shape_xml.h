@@ -2,7 +2,7 @@
 // Small helpers over the XML element navigator that every shape element uses: numbers in the
 // fixed formats ("%d", "%0.2f", C locale), and attributes at the element the navigator stands on.
 
-#include "document/xml_navigator.h"
+#include "common/xml_navigator.h"
 #include "platform/base/cstring.h"
 
 namespace shape_xml {

@@ -1,6 +1,6 @@
 #include "shapes/style_records.h"
 
-#include "document/xml_color.h"
+#include "common/xml_color.h"
 #include "platform/base/number_text.h"
 
 IMPLEMENT_SERIAL(LINEINFO, CObject, 0)

@@ -3,7 +3,7 @@
 // the uninterpreted attribute records. Colours are ARGB (alpha in the top byte); the opacity that
 // drawing uses is each record's Alpha byte, and CopyFrom rewrites every colour's top byte from it.
 
-#include "document/xml_navigator.h"
+#include "common/xml_navigator.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/object.h"
 #include "platform/base/cstring.h"

@@ -16,7 +16,7 @@ using Gdiplus::RectF;
 using namespace shape_xml;
 
 IMPLEMENT_SERIAL(CTextObj, CExtendObj, 0)
-REGISTER_SHAPE_CLASS(CTextObj, ShapeClassTraits(TYPE_TEXT).XmlType("Text").NoFill());
+REGISTER_SHAPE_CLASS(CTextObj, ShapeClassTraits(TYPE_TEXT).XmlType("Text").NoFill().NoOutline());
 
 // ---------------------------------------------------------------------------------------------
 // Construction and copying
@@ -149,41 +149,25 @@ CSize CTextObj::SampleTextExtent(const CString& face, int size)
 
 void CTextObj::TrackHandle(int hit, int x, int y)
 {
-    if (hit != 1000 && hit != 1005) {
+    if (!IsBodyHit(hit)) {
         CExtendObj::TrackHandle(hit, x, y);
         return;
     }
-    // 1.
-    if ((LockState & LOCK_X) && (LockState & LOCK_Y))
+    // 1.-3. Locks, the mouse step and the pending move.
+    PointF before;
+    if (!StartBodyStep(x, y, &before))
         return;
-    // 2.
-    const PointF before = DragDelta;
-    if (!TrackMove(x, y))
-        return;
-    // 3.
-    PendingAction = 3;
-    // 4.
-    if (HitCode == 1000) {
+    // 4. The first step fixes the area the drag covers: the frame with its outline and the text.
+    if (HitCode == HIT_BODY) {
         const float lw = LineInfo.Width;
         RectF r(Frame.X - lw, Frame.Y - lw, Frame.Width + 2 * lw, Frame.Height + 2 * lw);
         const CRect stroke = GetStrokeRect();
         RectF::Union(r, r, RectF(float(stroke.left), float(stroke.top), float(stroke.Width()), float(stroke.Height())));
         TrackRect = r;
-        HitCode = 1005;
+        HitCode = HIT_BODY_MOVING;
     }
-    // 5.
-    if (IKanvoView* view = GetView())
-        view->ClearHighlightPoints();
-    InvalidateAreaF(TrackRect.X, TrackRect.Y, TrackRect.Width, TrackRect.Height);
-    // 6.
-    SnapDrag(x, y);
-    // 7.
-    const float dx = DragDelta.X - before.X, dy = DragDelta.Y - before.Y;
-    TrackRect.X += dx;
-    TrackRect.Y += dy;
-    Frame.X += dx;
-    Frame.Y += dy;
-    InvalidateAreaF(TrackRect.X, TrackRect.Y, TrackRect.Width, TrackRect.Height);
+    // 5.-7. Snapping and the frame and area following the delta.
+    FollowBodyStep(x, y, before);
 }
 
 void CTextObj::OnDoubleClick(UINT, int, int)
@@ -342,22 +326,8 @@ void CTextObj::ReadXml(CXmlNavigator& nav, const char* name)
     // 2.
     if (!FindEnter(nav, "Content"))
         return;
-    if (FindEnter(nav, "Position")) {
-        CenterX = ToReal(nav.GetCurrentAttribute("CenterX"));
-        CenterY = ToReal(nav.GetCurrentAttribute("CenterY"));
-        Width = ToReal(nav.GetCurrentAttribute("Width"));
-        Height = ToReal(nav.GetCurrentAttribute("Height"));
-        Angle = ToReal(nav.GetCurrentAttribute("Angle"));
-        nav.Leave();
-        const PointF c(CenterX, CenterY);
-        SetPosition(c, Width, Height, SubID);
-        RotateGeometry(Angle, c);
-        GetBounds(nullptr, TRUE);
-        BuildPath();
-        Scale(1.0f, 1.0f, 0, 0);
-        UpdateBounds();
-        InvalidateOffset(0, 0);
-    }
+    if (ReadXmlPosition(nav))
+        PlaceAtReadPosition(SubID, TRUE);
     // 3.
     if (FindEnter(nav, "Format")) {
         TextInfo.ReadXml(nav, "TextInfo");

@@ -119,7 +119,7 @@ bool FinishDrawing(CVectorBase& s, BOOL& creating, int x, int y, Figure figure)
     // 6. The centre comes from the points themselves, not from the raised rectangle.
     s.SetPosition(PointF((exact.X + float(x)) / 2, (exact.Y + float(y)) / 2), float(w), float(h), 0);
     // 7.
-    s.PendingAction = 1;
+    s.PendingAction = PENDING_ADD;
     s.FlushPendingAction();
     return true;
 }
@@ -201,21 +201,8 @@ template <typename ReadLabel> void ReadFigure(CBaseObj& s, CXmlNavigator& nav, c
     // 2.
     if (!FindEnter(nav, "Content"))
         return;
-    if (FindEnter(nav, "Position")) {
-        s.CenterX = ToReal(nav.GetCurrentAttribute("CenterX"));
-        s.CenterY = ToReal(nav.GetCurrentAttribute("CenterY"));
-        s.Width = ToReal(nav.GetCurrentAttribute("Width"));
-        s.Height = ToReal(nav.GetCurrentAttribute("Height"));
-        s.Angle = ToReal(nav.GetCurrentAttribute("Angle"));
-        nav.Leave();
-        const PointF c(s.CenterX, s.CenterY);
-        s.SetPosition(c, s.Width, s.Height, 1);
-        s.RotateGeometry(s.Angle, c);
-        s.GetBounds(nullptr, TRUE);
-        s.BuildPath();
-        s.UpdateBounds();
-        s.InvalidateOffset(0, 0);
-    }
+    if (s.ReadXmlPosition(nav))
+        s.PlaceAtReadPosition(1, FALSE);
     // 3.
     if (FindEnter(nav, "Format")) {
         s.LineInfo.ReadXml(nav, "LineInfo");

@@ -9,6 +9,8 @@
 #include "platform/afx/archive.h"
 #include "platform/afx/object.h"
 
+#include <cstddef>
+#include <iterator>
 #include <type_traits>
 
 struct VistrelPositionTag;
@@ -105,4 +107,46 @@ public:
     POSITION InsertAfter(POSITION pos, TYPE element) { return BASE_CLASS::InsertAfter(pos, element); }
 
     void Serialize(CArchive& ar) override { this->SerializeOf(ar, RUNTIME_CLASS(Element)); }
+
+    // Head-to-tail iteration for range-for loops. As with a GetNext loop, the iterator has moved
+    // past an element before the loop body sees it, so the body may remove that element (and only
+    // that one) from the list.
+    class iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = TYPE;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = TYPE;
+
+        iterator() = default;
+        iterator(const BASE_CLASS* list, POSITION at) : m_list(list), m_at(at) { Advance(); }
+        TYPE operator*() const { return static_cast<TYPE>(m_list->GetAt(m_at)); }
+        iterator& operator++()
+        {
+            m_at = m_next;
+            Advance();
+            return *this;
+        }
+        iterator operator++(int)
+        {
+            iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const iterator& other) const { return m_at == other.m_at; }
+
+    private:
+        void Advance()
+        {
+            m_next = m_at;
+            if (m_next)
+                m_list->GetNext(m_next);
+        }
+        const BASE_CLASS* m_list = nullptr;
+        POSITION m_at = nullptr;
+        POSITION m_next = nullptr;
+    };
+    iterator begin() const { return iterator(this, this->GetHeadPosition()); }
+    iterator end() const { return iterator(this, nullptr); }
 };

@@ -1,20 +1,20 @@
-#include "doc_test_support.h"
+#include "document/document_file.h"
 #include "document/kanvo_doc.h"
 #include "platform/win/headless/headless_backend.h"
-#include "document/document_file.h"
 #include "shapes/extend_obj.h"
 #include "shapes/object_counter.h"
 #include "shapes/pack_obj.h"
 #include "shapes/vector_rect.h"
+#include "support/doc_test_support.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <filesystem>
-#include <sys/stat.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 
 using doc_test::Bytes;
 

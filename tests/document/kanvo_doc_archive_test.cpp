@@ -1,8 +1,8 @@
-#include "doc_test_support.h"
 #include "document/kanvo_doc.h"
 #include "platform/afx/file.h"
 #include "shapes/extend_obj.h"
 #include "shapes/vector_rect.h"
+#include "support/doc_test_support.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
-#include "doc_test_support.h"
 #include "document/kanvo_doc.h"
 #include "shapes/extend_obj.h"
+#include "support/doc_test_support.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,10 +1,10 @@
-#include "doc_test_support.h"
 #include "document/kanvo_doc.h"
 #include "platform/win/headless/headless_backend.h"
 #include "shapes/extend_obj.h"
 #include "shapes/pack_obj.h"
 #include "shapes/text_obj.h"
 #include "shapes/vector_rect.h"
+#include "support/doc_test_support.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -2,6 +2,7 @@
 #include "editor/kanvo_view.h"
 #include "shapes/extend_obj.h"
 #include "shapes/frame_math.h"
+#include "support/stack_doc.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,6 @@ using Gdiplus::PointF;
 namespace {
 
 // A document on the stack: it must not delete itself when its last view goes.
-struct StackDoc : CKanvoDoc {
-    StackDoc() { m_bAutoDelete = FALSE; }
-};
-
 void ExpectAt(const PointF& p, float x, float y)
 {
     EXPECT_NEAR(p.X, x, 1e-3);

@@ -4,6 +4,7 @@
 #include "platform/afx/file.h"
 #include "shapes/mul_sel_obj.h"
 #include "shapes/pack_obj_connector.h"
+#include "support/stack_doc.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -13,10 +14,6 @@ using Gdiplus::PointF;
 using Gdiplus::RectF;
 
 namespace {
-
-struct StackDoc : CKanvoDoc {
-    StackDoc() { m_bAutoDelete = FALSE; }
-};
 
 // A document with a view and unturned extended shapes placed by their outline bounds.
 struct Page {

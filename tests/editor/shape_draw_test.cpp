@@ -5,6 +5,7 @@
 #include "platform/win/dc.h"
 #include "platform/win/gdi_objects.h"
 #include "shapes/extend_obj.h"
+#include "support/stack_doc.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,6 @@
 using Gdiplus::PointF;
 
 namespace {
-
-struct StackDoc : CKanvoDoc {
-    StackDoc() { m_bAutoDelete = FALSE; }
-};
 
 // An extended shape whose outline is its frame: the four corner handles, turned with the frame.
 struct BoxShape : CExtendObj {

@@ -2,16 +2,13 @@
 #include "document/kanvo_doc.h"
 #include "editor/kanvo_view.h"
 #include "shapes/extend_obj.h"
+#include "support/stack_doc.h"
 
 #include <gtest/gtest.h>
 
 using Gdiplus::PointF;
 
 namespace {
-
-struct StackDoc : CKanvoDoc {
-    StackDoc() { m_bAutoDelete = FALSE; }
-};
 
 // A document with a view and unturned extended shapes placed by centre and size.
 struct Page {

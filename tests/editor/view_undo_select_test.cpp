@@ -1,16 +1,13 @@
 #include "document/kanvo_doc.h"
 #include "editor/kanvo_view.h"
 #include "shapes/mul_sel_obj.h"
+#include "support/stack_doc.h"
 
 #include <gtest/gtest.h>
 
 using Gdiplus::PointF;
 
 namespace {
-
-struct StackDoc : CKanvoDoc {
-    StackDoc() { m_bAutoDelete = FALSE; }
-};
 
 CExtendObj* Place(CKanvoDoc& doc, float cx, float cy)
 {

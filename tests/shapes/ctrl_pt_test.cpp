@@ -1,5 +1,5 @@
 #include "shapes/ctrl_pt.h"
-#include "style_test_support.h"
+#include "support/style_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "document/xml_navigator.h"
+#include "common/xml_navigator.h"
 #include "shapes/ctrl_pt.h"
 
 #include <gtest/gtest.h>

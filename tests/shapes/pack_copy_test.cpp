@@ -1,6 +1,6 @@
-#include "pack_test_support.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/file.h"
+#include "support/pack_test_support.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

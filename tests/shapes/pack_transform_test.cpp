@@ -1,5 +1,5 @@
-#include "pack_test_support.h"
 #include "shapes/frame_math.h"
+#include "support/pack_test_support.h"
 
 #include <gtest/gtest.h>
 #include <memory>

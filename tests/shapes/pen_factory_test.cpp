@@ -1,6 +1,6 @@
 #include "shapes/pen_factory.h"
 #include "shapes/style_reports.h"
-#include "style_test_support.h"
+#include "support/style_test_support.h"
 
 #include "platform/base/deferred_reports.h"
 

@@ -1,7 +1,7 @@
 #include "shapes/font_check.h"
 #include "shapes/text_obj.h"
 #include "shapes/vector_rect.h"
-#include "style_test_support.h"
+#include "support/style_test_support.h"
 
 #include <algorithm>
 #include <cmath>

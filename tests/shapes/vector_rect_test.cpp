@@ -1,6 +1,6 @@
 #include "shapes/text_obj.h"
 #include "shapes/vector_rect.h"
-#include "style_test_support.h"
+#include "support/style_test_support.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

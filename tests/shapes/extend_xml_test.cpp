@@ -1,5 +1,5 @@
+#include "common/xml_navigator.h"
 #include "document/kanvo_doc.h"
-#include "document/xml_navigator.h"
 #include "shapes/extend_obj.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "document/kanvo_doc.h"
-#include "shapes/pack_test_support.h"
+#include "support/pack_test_support.h"
 
 #include <gtest/gtest.h>
 

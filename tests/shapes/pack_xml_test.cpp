@@ -1,6 +1,6 @@
+#include "common/xml_navigator.h"
 #include "document/kanvo_doc.h"
-#include "document/xml_navigator.h"
-#include "shapes/pack_test_support.h"
+#include "support/pack_test_support.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,5 +1,5 @@
-#include "document/xml_color.h"
-#include "document/xml_navigator.h"
+#include "common/xml_color.h"
+#include "common/xml_navigator.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "shapes/vector_rect.h"
 
 #include "platform/win/win_messages.h"
-#include "tests/shapes/style_test_support.h"
+#include "support/style_test_support.h"
 
 #include <gtest/gtest.h>
 

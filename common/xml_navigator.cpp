@@ -1,129 +1,9 @@
-#pragma once
-// CXmlNavigator: the system's XML reader and writer. It holds one whole XML text and a table of
-// element records pointing into it. Reading parses the text once and then walks the records by
-// element name; writing inserts elements and attributes into the text, keeping the records in step.
-// Text is UTF-8, so no multibyte stepping is needed: no continuation byte equals a markup character.
-//
-// The class is header-only so that the shape classes, which write their own elements, can use it
-// without depending on the document library.
-
-#include "platform/base/cstring.h"
-#include "platform/base/text_encoding.h"
-
-#include <cstdint>
-#include <string>
-#include <vector>
-
-class CXmlNavigator {
-public:
-    // Elements nested deeper than this fail to parse.
-    static constexpr int kMaxDepth = 256;
-
-    CXmlNavigator() { Parse(nullptr); }
-
-    BOOL Parse(const char* text);
-    BOOL FindNext(const char* name = nullptr);
-    BOOL FindChild(const char* name = nullptr);
-    BOOL Enter();
-    BOOL Leave();
-
-    CString GetAttribute(int record, const char* name) const;
-    CString GetCurrentAttribute(const char* name) const { return GetAttribute(m_current, name); }
-    BOOL SetAttribute(int record, const char* name, const char* value);
-    BOOL SetIntAttribute(int record, const char* name, int value);
-    CString GetContent(int record) const;
-    CString GetChildContent() const { return GetContent(m_child); }
-    BOOL Append(const char* name, const char* text = nullptr, BOOL before = FALSE, BOOL asChild = FALSE);
-    CString GetText() const { return CString(m_text); }
-
-    // The message of the last parse failure.
-    const CString& GetErrorText() const { return m_error; }
-    int GetParent() const { return m_parent; }
-    int GetCurrent() const { return m_current; }
-    int GetChild() const { return m_child; }
-
-    struct ElementRecord {
-        int32_t startTagBegin = 0;
-        int32_t startTagEnd = 0;
-        int32_t endTagBegin = 0;
-        int32_t endTagEnd = 0;
-        int32_t parent = 0;
-        int32_t firstChild = 0;
-        int32_t nextSibling = 0;
-    };
-    // The records in use; index 0 is the document itself.
-    int GetRecordCount() const { return m_nextFree; }
-    const ElementRecord& GetRecord(int index) const { return m_records[size_t(index)]; }
-
-    enum class TextForm { content, attribute };
-    static std::string EscapeText(const std::string& text, TextForm form);
-
-private:
-    struct TokenSpan {
-        int left = 0;
-        int right = -1; // inclusive
-        int next = 0;
-        bool quoted = false;
-        bool none = true;
-        int Length() const { return right - left + 1; }
-    };
-
-    int Size() const { return int(m_text.size()); }
-    bool Valid(int record) const { return record > 0 && record < m_nextFree; }
-    static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-    static bool IsNameStop(char c)
-    {
-        return IsSpace(c) || c == '<' || c == '>' || c == '=' || c == '\\' || c == '/' || c == '?' || c == '!';
-    }
-    int FindChar(int from, char c) const;
-    int FindString(int from, const char* s) const;
-    TokenSpan NextToken(int from) const;
-    bool TokenIs(const TokenSpan& t, char c) const
-    {
-        return !t.none && !t.quoted && t.Length() == 1 && m_text[size_t(t.left)] == c;
-    }
-    bool NameMatch(const TokenSpan& t, const char* wanted) const;
-    std::string TokenText(const TokenSpan& t) const { return m_text.substr(size_t(t.left), size_t(t.Length())); }
-    std::string ElementName(int record) const
-    {
-        return TokenText(NextToken(m_records[size_t(record)].startTagBegin + 1));
-    }
-    bool IsEmptyElement(int record) const
-    {
-        const ElementRecord& r = m_records[size_t(record)];
-        return r.startTagEnd == r.endTagBegin + 1;
-    }
-    bool HasRoot() const { return m_records[0].firstChild != 0; }
-
-    int AllocRecord();
-    void ReleaseRecord() { --m_nextFree; }
-    int ParseElement(int parent, int depth);
-    int ReportError(int record, const char* format, const std::string& name);
-    int SkipNode(int lt) const;
-    int FindSibling(int parent, int after, const char* name) const;
-    bool SeekAttribute(int record, const char* name, TokenSpan& value) const;
-    std::string UnescapeText(int from, int to) const;
-    // Replaces count bytes at pos by insert and moves every index of the affected records (those
-    // of `record`'s subtree, its ancestors and the following siblings of both) that lies at or
-    // after the replaced bytes. firstChild, when not -1, is the first child of `record` that can
-    // lie after the change (0: none), so that appending to a long child list stays cheap.
-    void SpliceText(int record, int pos, int count, const std::string& insert, int firstChild = -1);
-    void ShiftRecord(ElementRecord& r, int threshold, int delta) const;
-
-    std::string m_text;
-    CString m_error;
-    std::vector<ElementRecord> m_records;
-    int m_nextFree = 1;
-    int m_parent = 0;
-    int m_current = 0;
-    int m_child = 0;
-    bool m_currentIsElement = false;
-};
+#include "common/xml_navigator.h"
 
 // ---------------------------------------------------------------------------------------------
 // Scanning primitives
 
-inline int CXmlNavigator::FindChar(int from, char c) const
+int CXmlNavigator::FindChar(int from, char c) const
 {
     if (from < 0 || from >= Size())
         return -1;
@@ -131,7 +11,7 @@ inline int CXmlNavigator::FindChar(int from, char c) const
     return p == std::string::npos ? -1 : int(p);
 }
 
-inline int CXmlNavigator::FindString(int from, const char* s) const
+int CXmlNavigator::FindString(int from, const char* s) const
 {
     if (from < 0 || from > Size())
         return -1;
@@ -139,7 +19,7 @@ inline int CXmlNavigator::FindString(int from, const char* s) const
     return p == std::string::npos ? -1 : int(p);
 }
 
-inline CXmlNavigator::TokenSpan CXmlNavigator::NextToken(int from) const
+CXmlNavigator::TokenSpan CXmlNavigator::NextToken(int from) const
 {
     TokenSpan t;
     int i = from < 0 ? 0 : from;
@@ -180,7 +60,7 @@ inline CXmlNavigator::TokenSpan CXmlNavigator::NextToken(int from) const
 
 // The token equals the wanted name's first characters, and the wanted name ends there or goes on
 // with a space, '=', '/' or '['.
-inline bool CXmlNavigator::NameMatch(const TokenSpan& t, const char* wanted) const
+bool CXmlNavigator::NameMatch(const TokenSpan& t, const char* wanted) const
 {
     if (t.none || !wanted)
         return false;
@@ -194,7 +74,7 @@ inline bool CXmlNavigator::NameMatch(const TokenSpan& t, const char* wanted) con
 // ---------------------------------------------------------------------------------------------
 // Parsing
 
-inline int CXmlNavigator::AllocRecord()
+int CXmlNavigator::AllocRecord()
 {
     if (m_nextFree >= int(m_records.size()))
         m_records.resize(m_records.size() + std::max<size_t>(m_records.size() / 2, 1));
@@ -202,7 +82,7 @@ inline int CXmlNavigator::AllocRecord()
     return m_nextFree++;
 }
 
-inline BOOL CXmlNavigator::Parse(const char* text)
+BOOL CXmlNavigator::Parse(const char* text)
 {
     m_nextFree = 1;
     m_parent = m_current = m_child = 0;
@@ -223,7 +103,7 @@ inline BOOL CXmlNavigator::Parse(const char* text)
     return FALSE;
 }
 
-inline int CXmlNavigator::ReportError(int record, const char* format, const std::string& name)
+int CXmlNavigator::ReportError(int record, const char* format, const std::string& name)
 {
     m_error = CString(format);
     m_error.Replace("%s", name.c_str());
@@ -232,7 +112,7 @@ inline int CXmlNavigator::ReportError(int record, const char* format, const std:
     return -1;
 }
 
-inline int CXmlNavigator::ParseElement(int parent, int depth)
+int CXmlNavigator::ParseElement(int parent, int depth)
 {
     const int rec = AllocRecord();
     m_records[size_t(rec)].parent = parent;
@@ -318,7 +198,7 @@ inline int CXmlNavigator::ParseElement(int parent, int depth)
 }
 
 // One markup node from its '<': the index after it, or 0 when it is malformed.
-inline int CXmlNavigator::SkipNode(int lt) const
+int CXmlNavigator::SkipNode(int lt) const
 {
     if (Size() - (lt + 1) < 2)
         return 0;
@@ -357,7 +237,7 @@ inline int CXmlNavigator::SkipNode(int lt) const
 // ---------------------------------------------------------------------------------------------
 // Navigation
 
-inline int CXmlNavigator::FindSibling(int parent, int after, const char* name) const
+int CXmlNavigator::FindSibling(int parent, int after, const char* name) const
 {
     int c = after ? m_records[size_t(after)].nextSibling : m_records[size_t(parent)].firstChild;
     for (; c; c = m_records[size_t(c)].nextSibling) {
@@ -369,7 +249,7 @@ inline int CXmlNavigator::FindSibling(int parent, int after, const char* name) c
     return 0;
 }
 
-inline BOOL CXmlNavigator::FindNext(const char* name)
+BOOL CXmlNavigator::FindNext(const char* name)
 {
     const int found = FindSibling(m_parent, m_current, name);
     if (!found)
@@ -381,7 +261,7 @@ inline BOOL CXmlNavigator::FindNext(const char* name)
     return TRUE;
 }
 
-inline BOOL CXmlNavigator::FindChild(const char* name)
+BOOL CXmlNavigator::FindChild(const char* name)
 {
     if (m_current == 0 && !FindNext(nullptr))
         return FALSE;
@@ -395,7 +275,7 @@ inline BOOL CXmlNavigator::FindChild(const char* name)
     return TRUE;
 }
 
-inline BOOL CXmlNavigator::Enter()
+BOOL CXmlNavigator::Enter()
 {
     if (m_current == 0 || !m_currentIsElement)
         return FALSE;
@@ -406,7 +286,7 @@ inline BOOL CXmlNavigator::Enter()
     return TRUE;
 }
 
-inline BOOL CXmlNavigator::Leave()
+BOOL CXmlNavigator::Leave()
 {
     if (m_parent == 0)
         return FALSE;
@@ -422,7 +302,7 @@ inline BOOL CXmlNavigator::Leave()
 
 // The value of the named attribute in the record's start tag. The search stays inside the start
 // tag, so a quote left open there never reaches into the rest of the text.
-inline bool CXmlNavigator::SeekAttribute(int record, const char* name, TokenSpan& value) const
+bool CXmlNavigator::SeekAttribute(int record, const char* name, TokenSpan& value) const
 {
     const ElementRecord& r = m_records[size_t(record)];
     const int limit = r.startTagEnd;
@@ -450,7 +330,7 @@ inline bool CXmlNavigator::SeekAttribute(int record, const char* name, TokenSpan
     }
 }
 
-inline CString CXmlNavigator::GetAttribute(int record, const char* name) const
+CString CXmlNavigator::GetAttribute(int record, const char* name) const
 {
     TokenSpan v;
     if (!Valid(record) || !m_currentIsElement || !name || !*name || !SeekAttribute(record, name, v))
@@ -458,7 +338,7 @@ inline CString CXmlNavigator::GetAttribute(int record, const char* name) const
     return CString(UnescapeText(v.left, v.right + 1));
 }
 
-inline BOOL CXmlNavigator::SetAttribute(int record, const char* name, const char* value)
+BOOL CXmlNavigator::SetAttribute(int record, const char* name, const char* value)
 {
     if (!Valid(record) || !m_currentIsElement || !name || !*name)
         return FALSE;
@@ -474,14 +354,14 @@ inline BOOL CXmlNavigator::SetAttribute(int record, const char* name, const char
     return TRUE;
 }
 
-inline BOOL CXmlNavigator::SetIntAttribute(int record, const char* name, int value)
+BOOL CXmlNavigator::SetIntAttribute(int record, const char* name, int value)
 {
     CString s;
     s.Format("%d", value);
     return SetAttribute(record, name, s.c_str());
 }
 
-inline CString CXmlNavigator::GetContent(int record) const
+CString CXmlNavigator::GetContent(int record) const
 {
     if (!Valid(record))
         return CString();
@@ -502,7 +382,7 @@ inline CString CXmlNavigator::GetContent(int record) const
 
 // The bytes from `from` up to, not including, `to`, with entity and character references
 // replaced. A character reference from 1 to 255 gives that code point in UTF-8.
-inline std::string CXmlNavigator::UnescapeText(int from, int to) const
+std::string CXmlNavigator::UnescapeText(int from, int to) const
 {
     std::string out;
     if (from < 0 || to > Size() || from >= to)
@@ -570,7 +450,7 @@ inline std::string CXmlNavigator::UnescapeText(int from, int to) const
     return out;
 }
 
-inline std::string CXmlNavigator::EscapeText(const std::string& text, TextForm form)
+std::string CXmlNavigator::EscapeText(const std::string& text, TextForm form)
 {
     std::string out;
     out.reserve(text.size() + text.size() / 5 + 7);
@@ -607,7 +487,7 @@ inline std::string CXmlNavigator::EscapeText(const std::string& text, TextForm f
 // ---------------------------------------------------------------------------------------------
 // Writing
 
-inline void CXmlNavigator::ShiftRecord(ElementRecord& r, int threshold, int delta) const
+void CXmlNavigator::ShiftRecord(ElementRecord& r, int threshold, int delta) const
 {
     for (int32_t* f : {&r.startTagBegin, &r.startTagEnd, &r.endTagBegin, &r.endTagEnd}) {
         if (*f >= threshold)
@@ -615,7 +495,7 @@ inline void CXmlNavigator::ShiftRecord(ElementRecord& r, int threshold, int delt
     }
 }
 
-inline void CXmlNavigator::SpliceText(int record, int pos, int count, const std::string& insert, int firstChild)
+void CXmlNavigator::SpliceText(int record, int pos, int count, const std::string& insert, int firstChild)
 {
     m_text.replace(size_t(pos), size_t(count), insert);
     const int threshold = pos + count;
@@ -653,7 +533,7 @@ inline void CXmlNavigator::SpliceText(int record, int pos, int count, const std:
     }
 }
 
-inline BOOL CXmlNavigator::Append(const char* name, const char* text, BOOL before, BOOL asChild)
+BOOL CXmlNavigator::Append(const char* name, const char* text, BOOL before, BOOL asChild)
 {
     if (!name || !*name)
         return FALSE;

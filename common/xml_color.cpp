@@ -1,12 +1,6 @@
-#pragma once
-// Colours in XML: six upper-case hexadecimal digits, red, green, blue, from a colour word with red
-// in the low byte. The style records and every shape's element use these, as does the document.
+#include "common/xml_color.h"
 
-#include "platform/base/cstring.h"
-#include "platform/base/win_types.h"
-
-// "%02X" of the low, second and third byte; the top byte is ignored.
-inline CString ColorToHex(DWORD colorWord)
+CString ColorToHex(DWORD colorWord)
 {
     CString s;
     s.Format("%02X%02X%02X", unsigned(colorWord & 0xFF), unsigned((colorWord >> 8) & 0xFF),
@@ -14,9 +8,7 @@ inline CString ColorToHex(DWORD colorWord)
     return s;
 }
 
-// The pairs at positions 0, 2 and 4 read digit by digit as hexadecimal; a character that is not a
-// hexadecimal digit adds 0 but still shifts by one digit; each pair is taken to 8 bits.
-inline DWORD HexToColor(const char* text)
+DWORD HexToColor(const char* text)
 {
     const CString s(text);
     DWORD result = 0;

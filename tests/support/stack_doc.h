@@ -1,0 +1,8 @@
+#pragma once
+// A drawing document that lives on the stack: closing its last view does not delete it.
+
+#include "document/kanvo_doc.h"
+
+struct StackDoc : CKanvoDoc {
+    StackDoc() { m_bAutoDelete = FALSE; }
+};

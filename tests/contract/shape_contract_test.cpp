@@ -1,0 +1,328 @@
+// What every registered shape class keeps, for every kind it declares: it is made, copied and
+// cloned into the right class; its archive record and its XML element read back to the same
+// shape; moving, resizing by a handle and turning keep its frame finite and its handles where the
+// frame says; it draws inside the bounds it reports; a filled shape is hit at its centre.
+// Classes say through their registration (shapes/shape_registry.h) how they differ.
+
+#include "common/xml_navigator.h"
+#include "document/kanvo_doc.h"
+#include "platform/afx/archive.h"
+#include "platform/afx/file.h"
+#include "platform/win/dc.h"
+#include "platform/win/gdi_objects.h"
+#include "shapes/base_obj.h"
+#include "shapes/extend_obj.h"
+#include "shapes/shape_registry.h"
+#include "support/stack_doc.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+using Gdiplus::PointF;
+
+namespace {
+
+// One registered class at one of its kinds.
+struct Subject {
+    const ShapeClass* cls;
+    int kind;
+    std::string Name() const
+    {
+        return std::string(cls->runtimeClass->m_lpszClassName) + " kind " + std::to_string(kind);
+    }
+};
+
+std::vector<Subject> EveryClassAndKind()
+{
+    std::vector<Subject> all;
+    for (const ShapeClass* c : RegisteredShapeClasses()) {
+        if (c->traits.kinds.empty())
+            all.push_back({c, 0});
+        for (int k : c->traits.kinds)
+            all.push_back({c, k});
+    }
+    return all;
+}
+
+constexpr float kCenterX = 200, kCenterY = 150, kWidth = 120, kHeight = 70;
+
+// A shape of the class placed at the test frame in the kind, with a solid fill and a 3-wide
+// outline, owned by the caller and bound to the document.
+std::unique_ptr<CBaseObj> Place(const Subject& s, IKanvoDoc* doc)
+{
+    std::unique_ptr<CBaseObj> shape(s.cls->create());
+    shape->SetDocument(doc);
+    shape->FillInfo.Mode = 1;
+    shape->FillInfo.BackColor = 0xFFFF0000;
+    shape->FillInfo.ForeColor = 0xFFFF0000;
+    shape->LineInfo.Color = 0xFF0000FF;
+    shape->LineInfo.Width = 3;
+    shape->SetPosition(PointF(kCenterX, kCenterY), kWidth, kHeight, s.kind);
+    shape->UpdateBounds();
+    return shape;
+}
+
+std::vector<BYTE> Store(CBaseObj* shape)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    ar.WriteObject(shape);
+    ar.Close();
+    return file.Detach();
+}
+
+std::string WriteXml(CBaseObj& shape)
+{
+    CXmlNavigator nav;
+    nav.Append("Objects");
+    shape.WriteXml(nav);
+    return nav.GetText().GetString();
+}
+
+// The element text with every "guid" value blanked: labels read back get ids of their own.
+std::string WithoutIds(std::string text)
+{
+    for (size_t at = text.find("guid=\""); at != std::string::npos; at = text.find("guid=\"", at + 6)) {
+        const size_t end = text.find('"', at + 6);
+        if (end == std::string::npos)
+            break;
+        text.erase(at + 6, end - (at + 6));
+    }
+    return text;
+}
+
+// The shape the first "object" under "Objects" stands for, read as the document reader reads it.
+std::unique_ptr<CBaseObj> ReadXml(const std::string& text, IKanvoDoc* doc)
+{
+    CXmlNavigator nav;
+    if (!nav.Parse(text.c_str()) || !nav.FindNext("Objects") || !nav.FindChild("object") || !nav.Enter())
+        return nullptr;
+    std::unique_ptr<CBaseObj> shape(
+        MakeShapeForXml(nav.GetCurrentAttribute("type"), nav.GetCurrentAttribute("TemplateInfo"), doc));
+    if (!shape)
+        return nullptr;
+    shape->SetDocument(doc);
+    shape->ObjectId = std::atoi(nav.GetCurrentAttribute("guid").GetString());
+    shape->ReadXml(nav, "Content");
+    return shape;
+}
+
+bool IsFinite(const CBaseObj& s)
+{
+    return std::isfinite(s.CenterX) && std::isfinite(s.CenterY) && std::isfinite(s.Width) && std::isfinite(s.Height) &&
+           std::isfinite(s.Angle);
+}
+
+// Where the frame says handle n lies: corners 0, 2, 4, 6 and edge middles 1, 3, 5, 7, clockwise
+// from the top left, turned with the frame.
+PointF FramePoint(const CBaseObj& s, int n)
+{
+    static const float kX[] = {-0.5f, 0, 0.5f, 0.5f, 0.5f, 0, -0.5f, -0.5f};
+    static const float kY[] = {-0.5f, -0.5f, -0.5f, 0, 0.5f, 0.5f, 0.5f, 0};
+    const double a = s.Angle * 3.14159265358979 / 180.0;
+    const double x = kX[n] * s.Width, y = kY[n] * s.Height;
+    return PointF(float(s.CenterX + x * std::cos(a) - y * std::sin(a)),
+                  float(s.CenterY + x * std::sin(a) + y * std::cos(a)));
+}
+
+void ExpectHandlesOnFrame(const CBaseObj& shape, const char* after)
+{
+    auto* extended = dynamic_cast<const CExtendObj*>(&shape);
+    if (!extended)
+        return;
+    for (int n = 0; n < 8; ++n) {
+        const PointF want = FramePoint(shape, n);
+        const PointF got = extended->HandlePos(n);
+        EXPECT_NEAR(got.X, want.X, 0.05) << "handle " << n << " after " << after;
+        EXPECT_NEAR(got.Y, want.Y, 0.05) << "handle " << n << " after " << after;
+    }
+}
+
+// Presses at p, drags to q and lets go.
+void Drag(CBaseObj& shape, PointF p, PointF q)
+{
+    shape.BeginTrack(0, int(std::lround(p.X)), int(std::lround(p.Y)));
+    shape.TrackMouse(0, int(std::lround(q.X)), int(std::lround(q.Y)));
+    shape.EndTrack(0, int(std::lround(q.X)), int(std::lround(q.Y)));
+}
+
+constexpr int kCanvasW = 400, kCanvasH = 300;
+constexpr COLORREF kPaper = RGB(255, 255, 255);
+
+} // namespace
+
+TEST(ShapeContract, EveryClassIsRegisteredOnceUnderItsWords)
+{
+    ASSERT_FALSE(RegisteredShapeClasses().empty());
+    for (const ShapeClass* c : RegisteredShapeClasses()) {
+        SCOPED_TRACE(c->runtimeClass->m_lpszClassName);
+        EXPECT_TRUE(c->runtimeClass->IsSerializable());
+        EXPECT_TRUE(c->runtimeClass->IsDerivedFrom(RUNTIME_CLASS(CBaseObj)));
+        EXPECT_EQ(FindShapeClass(c->runtimeClass), c) << "registered twice";
+        for (const std::string& word : c->traits.xmlTypes)
+            EXPECT_EQ(FindShapeClassByXmlType(word.c_str()), c) << "\"" << word << "\" belongs to another class";
+    }
+}
+
+TEST(ShapeContract, MadeCopiedAndClonedIntoTheRightClass)
+{
+    StackDoc doc;
+    for (const Subject& s : EveryClassAndKind()) {
+        SCOPED_TRACE(s.Name());
+        CRuntimeClass* own = s.cls->runtimeClass;
+        std::unique_ptr<CBaseObj> made(s.cls->create());
+        EXPECT_EQ(made->GetRuntimeClass(), own);
+        std::unique_ptr<CBaseObj> drawn(s.cls->createAt ? s.cls->createAt(CPoint(10, 10), CPoint(90, 60))
+                                                        : s.cls->create());
+        EXPECT_EQ(drawn->GetRuntimeClass(), own);
+        EXPECT_EQ(drawn->TypeCode, s.cls->traits.typeCode) << "the registered code is not the one it carries";
+
+        std::unique_ptr<CBaseObj> shape = Place(s, &doc);
+        std::unique_ptr<CBaseObj> copy(s.cls->create());
+        shape->CopyTo(copy.get(), shape.get(), &doc);
+        EXPECT_EQ(copy->GetRuntimeClass(), own);
+        EXPECT_EQ(copy->SubID, shape->SubID);
+        EXPECT_EQ(copy->TypeCode, shape->TypeCode);
+
+        std::unique_ptr<CBaseObj> clone(shape->Clone(&doc));
+        ASSERT_NE(clone, nullptr) << "no clone";
+        EXPECT_EQ(clone->GetRuntimeClass(), s.cls->traits.cloneClass ? s.cls->traits.cloneClass : own);
+        EXPECT_NE(clone->ObjectId, shape->ObjectId);
+        EXPECT_EQ(clone->SubID, shape->SubID);
+    }
+}
+
+TEST(ShapeContract, ArchiveRecordsReadBackToTheSameBytes)
+{
+    StackDoc doc;
+    for (const Subject& s : EveryClassAndKind()) {
+        SCOPED_TRACE(s.Name());
+        std::unique_ptr<CBaseObj> shape = Place(s, &doc);
+        shape->RotateAboutCtrlPt(30);
+        const std::vector<BYTE> first = Store(shape.get());
+        CMemFile file(first.data(), UINT(first.size()));
+        CArchive ar(&file, CArchive::load);
+        std::unique_ptr<CObject> back;
+        try {
+            back.reset(ar.ReadObject(nullptr));
+        } catch (...) {
+            ADD_FAILURE() << "its own record does not read back";
+            continue;
+        }
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(ar.GetBytesLeft(), 0u) << "bytes left unread";
+        ASSERT_EQ(back->GetRuntimeClass(), s.cls->runtimeClass);
+        EXPECT_EQ(Store(static_cast<CBaseObj*>(back.get())), first) << "a second save differs from the first";
+    }
+}
+
+TEST(ShapeContract, XmlElementsReadBackToAnEqualShape)
+{
+    StackDoc doc;
+    for (const Subject& s : EveryClassAndKind()) {
+        if (s.cls->traits.xmlTypes.empty())
+            continue; // written as its members or as a template, never read back as itself
+        SCOPED_TRACE(s.Name());
+        std::unique_ptr<CBaseObj> shape = Place(s, &doc);
+        shape->RotateAboutCtrlPt(30);
+        const std::string first = WriteXml(*shape);
+        std::unique_ptr<CBaseObj> back = ReadXml(first, &doc);
+        ASSERT_NE(back, nullptr) << "its own element is skipped:\n" << first;
+        EXPECT_EQ(back->GetRuntimeClass(), s.cls->runtimeClass);
+        EXPECT_EQ(back->ObjectId, shape->ObjectId);
+        EXPECT_EQ(WithoutIds(WriteXml(*back)), WithoutIds(first));
+        EXPECT_NEAR(back->CenterX, shape->CenterX, 0.01);
+        EXPECT_NEAR(back->CenterY, shape->CenterY, 0.01);
+        EXPECT_NEAR(back->Angle, shape->Angle, 0.01);
+    }
+}
+
+TEST(ShapeContract, MovingResizingAndTurningKeepTheFrame)
+{
+    StackDoc doc;
+    for (const Subject& s : EveryClassAndKind()) {
+        SCOPED_TRACE(s.Name());
+        std::unique_ptr<CBaseObj> shape = Place(s, &doc);
+        ExpectHandlesOnFrame(*shape, "placing");
+
+        shape->MoveBy(PointF(15, -10));
+        EXPECT_NEAR(shape->CenterX, kCenterX + 15, 0.01);
+        EXPECT_NEAR(shape->CenterY, kCenterY - 10, 0.01);
+        ExpectHandlesOnFrame(*shape, "moving");
+
+        shape->RotateAboutCtrlPt(30);
+        EXPECT_TRUE(IsFinite(*shape));
+        EXPECT_NEAR(shape->Angle, 30, 0.01);
+        ExpectHandlesOnFrame(*shape, "turning");
+
+        // Drag the bottom right corner outward along the diagonal.
+        shape->SetSelectBits(SELECT_SELECTED, TRUE);
+        const PointF corner = FramePoint(*shape, 4);
+        const PointF centre(shape->CenterX, shape->CenterY);
+        const float w = shape->Width, h = shape->Height;
+        Drag(*shape, corner,
+             PointF(corner.X + (corner.X - centre.X) * 0.25f, corner.Y + (corner.Y - centre.Y) * 0.25f));
+        EXPECT_TRUE(IsFinite(*shape));
+        EXPECT_GT(shape->Width * shape->Height, w * h) << "the corner drag did not enlarge the frame";
+        ExpectHandlesOnFrame(*shape, "resizing");
+        EXPECT_EQ(shape->HitCode, -1);
+        EXPECT_EQ(shape->Tracking, 0);
+    }
+}
+
+TEST(ShapeContract, DrawingStaysInsideTheReportedBounds)
+{
+    StackDoc doc;
+    CDC screen;
+    CDC mem;
+    mem.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, kCanvasW, kCanvasH);
+    CBitmap* old = mem.SelectObject(&bitmap);
+    for (const Subject& s : EveryClassAndKind()) {
+        SCOPED_TRACE(s.Name());
+        std::unique_ptr<CBaseObj> shape = Place(s, &doc);
+        shape->RotateAboutCtrlPt(30);
+        shape->UpdateBounds();
+        mem.FillSolidRect(0, 0, kCanvasW, kCanvasH, kPaper);
+        shape->Draw(&mem);
+        // The repaint rectangle holds x, y, width and height.
+        const CRect& r = shape->RepaintRect;
+        const int left = r.left, top = r.top, right = r.left + r.right, bottom = r.top + r.bottom;
+        ASSERT_GT(right, left);
+        ASSERT_GT(bottom, top);
+        int outside = 0, inside = 0;
+        for (int y = 0; y < kCanvasH; y += 2)
+            for (int x = 0; x < kCanvasW; x += 2) {
+                const bool marked = mem.GetPixel(x, y) != kPaper;
+                if (x >= left && x < right && y >= top && y < bottom)
+                    inside += marked;
+                else
+                    outside += marked;
+            }
+        EXPECT_EQ(outside, 0) << "drawn outside (" << left << ", " << top << ")-(" << right << ", " << bottom << ")";
+        if (s.cls->traits.filled || s.cls->traits.outlined) {
+            EXPECT_GT(inside, 0) << "nothing drawn";
+        }
+    }
+    mem.SelectObject(old);
+}
+
+TEST(ShapeContract, FilledShapesAreHitAtTheirCentre)
+{
+    StackDoc doc;
+    for (const Subject& s : EveryClassAndKind()) {
+        if (!s.cls->traits.filled)
+            continue;
+        SCOPED_TRACE(s.Name());
+        std::unique_ptr<CBaseObj> shape = Place(s, &doc);
+        shape->RotateAboutCtrlPt(30);
+        EXPECT_TRUE(shape->HitTest(int(kCenterX), int(kCenterY)));
+        EXPECT_FALSE(shape->HitTest(int(kCenterX + 2 * kWidth), int(kCenterY)));
+    }
+}

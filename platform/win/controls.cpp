@@ -1,5 +1,7 @@
 #include "platform/win/controls.h"
 
+#include "platform/win/window_backend.h"
+
 #include <algorithm>
 #include <cctype>
 #include <strings.h>
@@ -49,6 +51,7 @@ void CButton::SetCheck(int nCheck)
     if (m_check != nCheck) {
         m_check = nCheck;
         Invalidate();
+        vistrel::Backend().WindowChanged(this);
     }
 }
 
@@ -168,6 +171,21 @@ void CEdit::ReplaceSel(LPCTSTR lpszNewText, BOOL)
     m_selStart = m_selEnd = s + int(ins.size());
     m_modified = TRUE;
     Invalidate();
+    vistrel::Backend().WindowChanged(this);
+    Notify(EN_UPDATE);
+    Notify(EN_CHANGE);
+}
+
+void CEdit::TypeText(LPCTSTR lpszText)
+{
+    std::string t = lpszText ? lpszText : "";
+    if (t.size() > m_limit)
+        t.resize(m_limit);
+    if (t == m_text)
+        return;
+    m_text = t;
+    m_selStart = m_selEnd = int(t.size());
+    m_modified = TRUE;
     Notify(EN_UPDATE);
     Notify(EN_CHANGE);
 }
@@ -255,6 +273,7 @@ void CComboBox::Notify(UINT code)
 int CComboBox::AddString(LPCTSTR s)
 {
     m_items.push_back({s ? s : "", 0});
+    vistrel::Backend().WindowChanged(this);
     return int(m_items.size()) - 1;
 }
 
@@ -265,6 +284,7 @@ int CComboBox::InsertString(int nIndex, LPCTSTR s)
     m_items.insert(m_items.begin() + nIndex, Item{s ? s : "", 0});
     if (m_cur >= nIndex)
         ++m_cur;
+    vistrel::Backend().WindowChanged(this);
     return nIndex;
 }
 
@@ -277,6 +297,7 @@ int CComboBox::DeleteString(UINT nIndex)
         m_cur = -1;
     else if (m_cur > int(nIndex))
         --m_cur;
+    vistrel::Backend().WindowChanged(this);
     return int(m_items.size());
 }
 
@@ -285,6 +306,7 @@ void CComboBox::ResetContent()
     m_items.clear();
     m_cur = -1;
     m_text.clear();
+    vistrel::Backend().WindowChanged(this);
 }
 
 int CComboBox::SetCurSel(int nSelect)
@@ -292,11 +314,13 @@ int CComboBox::SetCurSel(int nSelect)
     if (nSelect < 0 || nSelect >= int(m_items.size())) {
         m_cur = -1;
         m_text.clear();
+        vistrel::Backend().WindowChanged(this);
         return nSelect == -1 ? -1 : int(CB_ERR);
     }
     m_cur = nSelect;
     m_text = m_items[size_t(nSelect)].text;
     Invalidate();
+    vistrel::Backend().WindowChanged(this);
     return nSelect;
 }
 

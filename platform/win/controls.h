@@ -70,6 +70,9 @@ public:
     void SetModify(BOOL bModified = TRUE) { m_modified = bModified; }
     void SetReadOnly(BOOL bReadOnly = TRUE);
     void Clear() { ReplaceSel(""); }
+    // The user edits the text: it changes (within the limit), the caret goes to its end, then
+    // EN_UPDATE and EN_CHANGE.
+    void TypeText(LPCTSTR lpszText);
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -4,6 +4,7 @@
 #include "platform/win/clipboard.h"
 #include "platform/win/cursor.h"
 #include "platform/win/dc.h"
+#include "platform/win/window_backend.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,6 +131,7 @@ void CRichEditCtrl::Changed()
 {
     m_text = PlainBytes(m_units); // the window text
     Invalidate();
+    vistrel::Backend().WindowChanged(this);
     if ((m_eventMask & ENM_CHANGE) && GetParent())
         GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(WORD(GetDlgCtrlID()), WORD(EN_CHANGE)), LPARAM(m_hWnd));
 }
@@ -336,6 +338,19 @@ void CRichEditCtrl::SetSel(long nStartChar, long nEndChar)
         m_selEnd = nEndChar < 0 ? len : std::min(nEndChar, len);
     }
     m_typingSet = false;
+    vistrel::Backend().WindowChanged(this);
+}
+
+std::vector<CRichEditCtrl::FormatRun> CRichEditCtrl::FormatRuns() const
+{
+    std::vector<FormatRun> runs;
+    for (size_t k = 0; k < m_units.size(); ++k) {
+        uint16_t f = m_charFormats[k];
+        if (runs.empty() || k == 0 || m_charFormats[k - 1] != f)
+            runs.push_back(FormatRun{u"", m_formats[f]});
+        runs.back().text.push_back(m_units[k]);
+    }
+    return runs;
 }
 
 void CRichEditCtrl::GetSel(long& nStartChar, long& nEndChar) const

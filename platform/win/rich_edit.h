@@ -119,6 +119,12 @@ public:
     long GetTextLength() const { return long(m_units.size()); }
     // The plain text, paragraphs ending in "\r\n".
     std::string GetPlainText() const;
+    // The text in runs of one character format each, paragraphs ending in "\r" (what a native view shows).
+    struct FormatRun {
+        std::u16string text;
+        CHARFORMAT format;
+    };
+    std::vector<FormatRun> FormatRuns() const;
 
     BOOL SetReadOnly(BOOL bReadOnly = TRUE);
     COLORREF SetBackgroundColor(BOOL bSysColor, COLORREF cr);

@@ -52,6 +52,8 @@ public:
     bool SimulateMouseMove(CWnd* w, POINT client);
     bool SimulateButton(CWnd* w, POINT client, MouseButton b, bool press);
     bool SimulateClick(CWnd* w, POINT client, MouseButton b = MouseButton::Left);
+    // Wheel notches at a point: positive away from the user, as WM_MOUSEWHEEL counts them.
+    bool SimulateWheel(CWnd* w, POINT client, int notches);
     // A key by its virtual-key code, pressed or released, into the active top-level window.
     bool SimulateKey(UINT vk, bool press);
     // Press and release of a virtual key.

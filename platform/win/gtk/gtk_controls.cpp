@@ -1,21 +1,533 @@
-// Standard controls shown as native GTK widgets.
+// Standard controls shown as native GTK widgets. The control object keeps its state: a change the user
+// makes in the widget goes into the object, which sends its notification; a change the program makes
+// comes back here through WindowChanged and updates the widget while its signals are ignored.
 
+#include "platform/base/text_encoding.h"
 #include "platform/win/gtk/gtk_internal.h"
+#include "platform/win/rich_edit.h"
+#include "platform/win/toolbar.h"
+
+#include <cmath>
+#include <cstring>
 
 namespace vistrel {
 
-bool IsNativeControl(CWnd*)
+namespace {
+
+enum class Kind { None, Push, Check, Radio, Group, Entry, MultiEdit, Combo, Label, Rich };
+
+Kind KindOf(CWnd* w)
 {
-    return false;
+    if (auto* b = dynamic_cast<CButton*>(w)) {
+        switch (b->ButtonType()) {
+        case BS_PUSHBUTTON:
+        case BS_DEFPUSHBUTTON:
+            return Kind::Push;
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+        case BS_3STATE:
+        case BS_AUTO3STATE:
+            return Kind::Check;
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON:
+            return Kind::Radio;
+        case BS_GROUPBOX:
+            return Kind::Group;
+        default:
+            return Kind::None; // owner-drawn buttons paint themselves
+        }
+    }
+    if (dynamic_cast<CRichEditCtrl*>(w))
+        return Kind::Rich;
+    if (dynamic_cast<CEdit*>(w))
+        return (w->GetStyle() & ES_MULTILINE) ? Kind::MultiEdit : Kind::Entry;
+    if (dynamic_cast<CComboBox*>(w))
+        return Kind::Combo;
+    if (dynamic_cast<CStatic*>(w))
+        return Kind::Label;
+    return Kind::None;
 }
 
-void MakeControlWidget(GtkNode&) {}
-
-void UpdateControlWidget(GtkNode&) {}
-
-bool NativeTextFocus(CWnd*)
+Kind KindOf(const GtkNode& n)
 {
-    return false;
+    return static_cast<Kind>(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(n.control), "vistrel-kind")));
+}
+
+// "&Save" to GTK's "_Save"; "&&" is a plain '&' and a plain '_' is doubled.
+std::string Mnemonic(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '&') {
+            if (i + 1 < text.size() && text[i + 1] == '&') {
+                out += '&';
+                ++i;
+            } else {
+                out += '_';
+            }
+        } else if (c == '_') {
+            out += "__";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The text without its mnemonic marks, for labels.
+std::string Plain(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+bool Ignored()
+{
+    GtkBackend::Impl* impl = CurrentImpl();
+    return !impl || impl->syncing > 0;
+}
+
+CWnd* WndOf(gpointer data)
+{
+    return CWnd::FromHandle(static_cast<GtkNode*>(data)->hwnd);
+}
+
+// ----- signals of the user's changes -----
+
+void OnClicked(GtkButton*, gpointer data)
+{
+    if (Ignored())
+        return;
+    auto* n = static_cast<GtkNode*>(data);
+    if (auto* b = dynamic_cast<CButton*>(WndOf(data))) {
+        HWND h = n->hwnd;
+        b->Click();
+        // The object decides the check state (a plain check box waits for its program).
+        if (CWnd::FromHandle(h) == b)
+            UpdateControlWidget(*n);
+    }
+}
+
+void OnEntryChanged(GtkEditable* editable, gpointer data)
+{
+    if (Ignored())
+        return;
+    if (auto* e = dynamic_cast<CEdit*>(WndOf(data)))
+        e->TypeText(gtk_entry_get_text(GTK_ENTRY(editable)));
+}
+
+void OnBufferChanged(GtkTextBuffer* buffer, gpointer data)
+{
+    if (Ignored())
+        return;
+    GtkTextIter a, b;
+    gtk_text_buffer_get_bounds(buffer, &a, &b);
+    gchar* text = gtk_text_buffer_get_text(buffer, &a, &b, FALSE);
+    if (auto* e = dynamic_cast<CEdit*>(WndOf(data))) {
+        // Lines end in "\r\n" in the control's text.
+        std::string t;
+        for (const char* p = text; *p; ++p) {
+            if (*p == '\n')
+                t += '\r';
+            t += *p;
+        }
+        e->TypeText(t.c_str());
+    }
+    g_free(text);
+}
+
+void OnComboChanged(GtkComboBox* combo, gpointer data)
+{
+    if (Ignored())
+        return;
+    auto* c = dynamic_cast<CComboBox*>(WndOf(data));
+    if (!c)
+        return;
+    int active = gtk_combo_box_get_active(combo);
+    if (active >= 0) {
+        c->ChooseItem(active);
+    } else if (gtk_combo_box_get_has_entry(combo)) {
+        GtkWidget* entry = gtk_bin_get_child(GTK_BIN(combo));
+        c->TypeText(gtk_entry_get_text(GTK_ENTRY(entry)));
+    }
+}
+
+gboolean OnControlFocusIn(GtkWidget*, GdkEventFocus*, gpointer data)
+{
+    if (Ignored())
+        return FALSE;
+    // The user clicked into the control: the model's focus follows.
+    CWnd* w = WndOf(data);
+    if (w && CWnd::GetFocus() != w)
+        w->SetFocus();
+    return FALSE;
+}
+
+// Positions of the rich edit count UTF-16 units; GTK counts characters.
+int CharOffset(const std::u16string& units, long pos)
+{
+    int chars = 0;
+    for (long k = 0; k < pos && k < long(units.size()); ++k)
+        if ((units[size_t(k)] & 0xFC00) != 0xDC00)
+            ++chars;
+    return chars;
+}
+
+long UnitOffset(const std::u16string& units, int chars)
+{
+    long k = 0;
+    for (int c = 0; c < chars && k < long(units.size()); ++c) {
+        ++k;
+        if (k < long(units.size()) && (units[size_t(k)] & 0xFC00) == 0xDC00)
+            ++k;
+    }
+    return k;
+}
+
+std::u16string AllUnits(CRichEditCtrl* r)
+{
+    std::u16string u;
+    for (const auto& run : r->FormatRuns())
+        u += run.text;
+    return u;
+}
+
+void OnRichMarkSet(GtkTextBuffer* buffer, GtkTextIter*, GtkTextMark* mark, gpointer data)
+{
+    if (Ignored() ||
+        (mark != gtk_text_buffer_get_insert(buffer) && mark != gtk_text_buffer_get_selection_bound(buffer)))
+        return;
+    auto* r = dynamic_cast<CRichEditCtrl*>(WndOf(data));
+    if (!r)
+        return;
+    // A selection the user makes with the mouse is the control's selection.
+    GtkTextIter a, b;
+    gtk_text_buffer_get_selection_bounds(buffer, &a, &b);
+    std::u16string units = AllUnits(r);
+    r->SetSel(UnitOffset(units, gtk_text_iter_get_offset(&a)), UnitOffset(units, gtk_text_iter_get_offset(&b)));
+}
+
+// ----- the rich edit's text as tagged runs -----
+
+void ApplyFormat(GtkTextTag* tag, const CHARFORMAT& cf)
+{
+    if (cf.szFaceName[0])
+        g_object_set(tag, "family", std::string(cf.szFaceName, strnlen(cf.szFaceName, sizeof cf.szFaceName)).c_str(),
+                     nullptr);
+    if (cf.yHeight > 0)
+        g_object_set(tag, "size-points", cf.yHeight / 20.0, nullptr);
+    g_object_set(tag, "weight", (cf.dwEffects & CFE_BOLD) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL, "style",
+                 (cf.dwEffects & CFE_ITALIC) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL, "underline",
+                 (cf.dwEffects & CFE_UNDERLINE) ? PANGO_UNDERLINE_SINGLE : PANGO_UNDERLINE_NONE, "strikethrough",
+                 (cf.dwEffects & CFE_STRIKEOUT) ? TRUE : FALSE, nullptr);
+    if (!(cf.dwEffects & CFE_AUTOCOLOR)) {
+        GdkRGBA c{GetRValue(cf.crTextColor) / 255.0, GetGValue(cf.crTextColor) / 255.0,
+                  GetBValue(cf.crTextColor) / 255.0, 1.0};
+        g_object_set(tag, "foreground-rgba", &c, nullptr);
+    }
+}
+
+void ClearTags(GtkTextBuffer* buffer)
+{
+    GtkTextTagTable* table = gtk_text_buffer_get_tag_table(buffer);
+    std::vector<GtkTextTag*> tags;
+    gtk_text_tag_table_foreach(
+        table, [](GtkTextTag* t, gpointer v) { static_cast<std::vector<GtkTextTag*>*>(v)->push_back(t); }, &tags);
+    for (GtkTextTag* t : tags)
+        gtk_text_tag_table_remove(table, t);
+}
+
+std::string ToUtf8(const std::u16string& t)
+{
+    return Utf16ToUtf8(reinterpret_cast<const uint16_t*>(t.data()), t.size());
+}
+
+std::string RunsKey(const std::vector<CRichEditCtrl::FormatRun>& runs)
+{
+    std::string key;
+    for (const auto& r : runs) {
+        key += ToUtf8(r.text);
+        key.append(reinterpret_cast<const char*>(&r.format), sizeof r.format);
+        key += '\x01';
+    }
+    return key;
+}
+
+void UpdateRich(GtkNode& n, CRichEditCtrl* r)
+{
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(n.control));
+    std::vector<CRichEditCtrl::FormatRun> runs = r->FormatRuns();
+    std::string key = RunsKey(runs);
+    auto* shown = static_cast<std::string*>(g_object_get_data(G_OBJECT(n.control), "vistrel-runs"));
+    if (!shown || *shown != key) {
+        gtk_text_buffer_set_text(buffer, "", 0);
+        ClearTags(buffer);
+        for (const auto& run : runs) {
+            std::u16string t = run.text;
+            for (char16_t& c : t)
+                if (c == u'\r')
+                    c = u'\n';
+            std::string utf8 = ToUtf8(t);
+            GtkTextTag* tag = gtk_text_buffer_create_tag(buffer, nullptr, nullptr);
+            ApplyFormat(tag, run.format);
+            GtkTextIter end;
+            gtk_text_buffer_get_end_iter(buffer, &end);
+            gtk_text_buffer_insert_with_tags(buffer, &end, utf8.data(), int(utf8.size()), tag, nullptr);
+        }
+        g_object_set_data_full(G_OBJECT(n.control), "vistrel-runs", new std::string(key),
+                               [](gpointer p) { delete static_cast<std::string*>(p); });
+    }
+    std::u16string units;
+    for (const auto& run : runs)
+        units += run.text;
+    long a = 0, b = 0;
+    r->GetSel(a, b);
+    GtkTextIter ia, ib;
+    gtk_text_buffer_get_iter_at_offset(buffer, &ia, CharOffset(units, a));
+    gtk_text_buffer_get_iter_at_offset(buffer, &ib, CharOffset(units, b));
+    gtk_text_buffer_select_range(buffer, &ib, &ia);
+    GdkRGBA bg{GetRValue(r->GetBackgroundColor()) / 255.0, GetGValue(r->GetBackgroundColor()) / 255.0,
+               GetBValue(r->GetBackgroundColor()) / 255.0, 1.0};
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gtk_widget_override_background_color(n.control, GTK_STATE_FLAG_NORMAL, &bg);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+void SetKind(GtkWidget* w, Kind k)
+{
+    g_object_set_data(G_OBJECT(w), "vistrel-kind", GINT_TO_POINTER(int(k)));
+}
+
+// ----- toolbar tooltips -----
+
+gboolean OnToolbarTooltip(GtkWidget*, gint x, gint y, gboolean, GtkTooltip* tooltip, gpointer data)
+{
+    auto* bar = dynamic_cast<CToolBar*>(WndOf(data));
+    if (!bar)
+        return FALSE;
+    for (int i = 0; i < bar->GetCount(); ++i) {
+        CRect r;
+        bar->GetItemRect(i, &r);
+        if (!r.PtInRect(CPoint(x, y)) || bar->GetItemID(i) == 0)
+            continue;
+        CString tip = bar->GetToolTipText(bar->GetItemID(i));
+        if (tip.IsEmpty())
+            return FALSE;
+        gtk_tooltip_set_text(tooltip, tip.c_str());
+        GdkRectangle area{r.left, r.top, r.Width(), r.Height()};
+        gtk_tooltip_set_tip_area(tooltip, &area);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+} // namespace
+
+bool IsNativeControl(CWnd* w)
+{
+    if (dynamic_cast<CToolBar*>(w))
+        return false;
+    return KindOf(w) != Kind::None;
+}
+
+void MakeControlWidget(GtkNode& n)
+{
+    CWnd* w = n.wnd;
+    Kind k = KindOf(w);
+    GtkWidget* c = nullptr;
+    switch (k) {
+    case Kind::Push:
+        c = gtk_button_new_with_mnemonic(Mnemonic(w->GetWindowText()).c_str());
+        g_signal_connect(c, "clicked", G_CALLBACK(OnClicked), &n);
+        break;
+    case Kind::Check:
+        c = gtk_check_button_new_with_mnemonic(Mnemonic(w->GetWindowText()).c_str());
+        g_signal_connect(c, "clicked", G_CALLBACK(OnClicked), &n);
+        break;
+    case Kind::Radio: {
+        // The group is the model's; each button has a hidden partner so that it can be turned off.
+        GtkWidget* partner = gtk_radio_button_new(nullptr);
+        g_object_ref_sink(partner);
+        c = gtk_radio_button_new_with_mnemonic_from_widget(GTK_RADIO_BUTTON(partner),
+                                                           Mnemonic(w->GetWindowText()).c_str());
+        g_object_set_data_full(G_OBJECT(c), "vistrel-partner", partner, g_object_unref);
+        g_signal_connect(c, "clicked", G_CALLBACK(OnClicked), &n);
+        break;
+    }
+    case Kind::Group:
+        c = gtk_frame_new(Plain(w->GetWindowText()).c_str());
+        break;
+    case Kind::Entry:
+        c = gtk_entry_new();
+        g_signal_connect(c, "changed", G_CALLBACK(OnEntryChanged), &n);
+        break;
+    case Kind::MultiEdit:
+        c = gtk_text_view_new();
+        gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(c), GTK_WRAP_WORD_CHAR);
+        g_signal_connect(gtk_text_view_get_buffer(GTK_TEXT_VIEW(c)), "changed", G_CALLBACK(OnBufferChanged), &n);
+        break;
+    case Kind::Combo: {
+        DWORD type = w->GetStyle() & 0x3;
+        c = type == CBS_DROPDOWNLIST ? gtk_combo_box_text_new() : gtk_combo_box_text_new_with_entry();
+        g_signal_connect(c, "changed", G_CALLBACK(OnComboChanged), &n);
+        break;
+    }
+    case Kind::Label:
+        c = gtk_label_new(Plain(w->GetWindowText()).c_str());
+        gtk_label_set_line_wrap(GTK_LABEL(c), TRUE);
+        break;
+    case Kind::Rich:
+        // The control edits its own text from the keys it gets; the view shows it and its selection.
+        c = gtk_text_view_new();
+        gtk_text_view_set_editable(GTK_TEXT_VIEW(c), FALSE);
+        gtk_text_view_set_cursor_visible(GTK_TEXT_VIEW(c), TRUE);
+        gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(c), GTK_WRAP_WORD_CHAR);
+        g_signal_connect(gtk_text_view_get_buffer(GTK_TEXT_VIEW(c)), "mark-set", G_CALLBACK(OnRichMarkSet), &n);
+        break;
+    case Kind::None:
+        return;
+    }
+    SetKind(c, k);
+    n.control = c;
+    g_signal_connect(c, "focus-in-event", G_CALLBACK(OnControlFocusIn), &n);
+    gtk_layout_put(GTK_LAYOUT(n.layout), c, 0, 0);
+    gtk_widget_show(c);
+    UpdateControlWidget(n);
+}
+
+void UpdateControlWidget(GtkNode& n)
+{
+    CWnd* w = CWnd::FromHandle(n.hwnd);
+    if (!w || !n.control)
+        return;
+    GtkBackend::Impl* impl = CurrentImpl();
+    if (!impl)
+        return;
+    ++impl->syncing;
+    GtkWidget* c = n.control;
+    CRect r;
+    w->GetClientRect(&r);
+    gtk_widget_set_size_request(c, std::max(1, r.Width()), std::max(1, r.Height()));
+    gtk_widget_set_sensitive(c, w->IsWindowEnabled());
+    const std::string text = w->GetWindowText();
+    switch (KindOf(n)) {
+    case Kind::Push:
+    case Kind::Check:
+    case Kind::Radio: {
+        if (gtk_button_get_label(GTK_BUTTON(c)) != Mnemonic(text))
+            gtk_button_set_label(GTK_BUTTON(c), Mnemonic(text).c_str());
+        if (KindOf(n) == Kind::Push)
+            break;
+        int check = static_cast<CButton*>(w)->GetCheck();
+        if (KindOf(n) == Kind::Check) {
+            gtk_toggle_button_set_inconsistent(GTK_TOGGLE_BUTTON(c), check == BST_INDETERMINATE);
+            gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(c), check == BST_CHECKED);
+        } else if (check == BST_CHECKED) {
+            gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(c), TRUE);
+        } else {
+            auto* partner = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(c), "vistrel-partner"));
+            gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(partner), TRUE);
+        }
+        break;
+    }
+    case Kind::Group:
+        gtk_frame_set_label(GTK_FRAME(c), Plain(text).c_str());
+        break;
+    case Kind::Entry: {
+        DWORD style = w->GetStyle();
+        if (text != gtk_entry_get_text(GTK_ENTRY(c)))
+            gtk_entry_set_text(GTK_ENTRY(c), text.c_str());
+        gtk_editable_set_editable(GTK_EDITABLE(c), !(style & ES_READONLY));
+        gtk_entry_set_visibility(GTK_ENTRY(c), !(style & ES_PASSWORD));
+        gtk_entry_set_max_length(GTK_ENTRY(c), int(std::min<UINT>(static_cast<CEdit*>(w)->GetLimitText(), 65535)));
+        break;
+    }
+    case Kind::MultiEdit: {
+        GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(c));
+        std::string shown;
+        for (char ch : text)
+            if (ch != '\r')
+                shown += ch;
+        GtkTextIter a, b;
+        gtk_text_buffer_get_bounds(buffer, &a, &b);
+        gchar* now = gtk_text_buffer_get_text(buffer, &a, &b, FALSE);
+        if (shown != now)
+            gtk_text_buffer_set_text(buffer, shown.c_str(), int(shown.size()));
+        g_free(now);
+        gtk_text_view_set_editable(GTK_TEXT_VIEW(c), !(w->GetStyle() & ES_READONLY));
+        break;
+    }
+    case Kind::Combo: {
+        auto* combo = static_cast<CComboBox*>(w);
+        std::vector<std::string> items;
+        for (int i = 0; i < combo->GetCount(); ++i) {
+            CString s;
+            combo->GetLBText(i, s);
+            items.push_back(s.str());
+        }
+        auto* shown = static_cast<std::vector<std::string>*>(g_object_get_data(G_OBJECT(c), "vistrel-items"));
+        if (!shown || *shown != items) {
+            gtk_combo_box_text_remove_all(GTK_COMBO_BOX_TEXT(c));
+            for (const std::string& s : items)
+                gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(c), s.c_str());
+            g_object_set_data_full(G_OBJECT(c), "vistrel-items", new std::vector<std::string>(items),
+                                   [](gpointer p) { delete static_cast<std::vector<std::string>*>(p); });
+        }
+        if (gtk_combo_box_get_active(GTK_COMBO_BOX(c)) != combo->GetCurSel())
+            gtk_combo_box_set_active(GTK_COMBO_BOX(c), combo->GetCurSel());
+        if (gtk_combo_box_get_has_entry(GTK_COMBO_BOX(c))) {
+            GtkWidget* entry = gtk_bin_get_child(GTK_BIN(c));
+            if (text != gtk_entry_get_text(GTK_ENTRY(entry)))
+                gtk_entry_set_text(GTK_ENTRY(entry), text.c_str());
+        }
+        break;
+    }
+    case Kind::Label: {
+        gtk_label_set_text(GTK_LABEL(c), Plain(text).c_str());
+        DWORD align = w->GetStyle() & 0x3;
+        gtk_label_set_xalign(GTK_LABEL(c), align == SS_CENTER ? 0.5f : align == SS_RIGHT ? 1.0f : 0.0f);
+        gtk_label_set_yalign(GTK_LABEL(c), 0.0f);
+        break;
+    }
+    case Kind::Rich:
+        UpdateRich(n, static_cast<CRichEditCtrl*>(w));
+        break;
+    case Kind::None:
+        break;
+    }
+    --impl->syncing;
+}
+
+bool NativeTextFocus(CWnd* focus)
+{
+    GtkBackend::Impl* impl = CurrentImpl();
+    GtkNode* n = impl ? impl->Find(focus) : nullptr;
+    if (!n || !n->control)
+        return false;
+    switch (KindOf(*n)) {
+    case Kind::Entry:
+    case Kind::MultiEdit:
+        return true;
+    case Kind::Combo:
+        return gtk_combo_box_get_has_entry(GTK_COMBO_BOX(n->control));
+    default:
+        // Buttons take Space and Return natively; the rich edit gets its keys from the model.
+        return KindOf(*n) != Kind::Rich;
+    }
+}
+
+void ConnectToolbarTooltips(GtkNode& n)
+{
+    if (!dynamic_cast<CToolBar*>(n.wnd))
+        return;
+    gtk_widget_set_has_tooltip(n.layout, TRUE);
+    g_signal_connect(n.layout, "query-tooltip", G_CALLBACK(OnToolbarTooltip), &n);
 }
 
 } // namespace vistrel

@@ -321,6 +321,24 @@ bool GtkBackend::SimulateButton(CWnd* w, POINT client, MouseButton b, bool press
     return true;
 }
 
+bool GtkBackend::SimulateWheel(CWnd* w, POINT client, int notches)
+{
+    Display* d = XDisplayOf();
+    int x = 0, y = 0;
+    RunUntilIdle();
+    if (!d || !RootPoint(w, client, x, y))
+        return false;
+    XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+    // X sends the wheel as buttons 4 (up) and 5 (down).
+    for (int i = 0; i < std::abs(notches); ++i) {
+        XTestFakeButtonEvent(d, notches > 0 ? 4 : 5, True, CurrentTime);
+        XTestFakeButtonEvent(d, notches > 0 ? 4 : 5, False, CurrentTime);
+    }
+    XSync(d, False);
+    RunUntilIdle();
+    return true;
+}
+
 bool GtkBackend::SimulateClick(CWnd* w, POINT client, MouseButton b)
 {
     return SimulateButton(w, client, b, true) && SimulateButton(w, client, b, false);

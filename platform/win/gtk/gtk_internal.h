@@ -65,6 +65,8 @@ void MakeControlWidget(GtkNode& n);
 void UpdateControlWidget(GtkNode& n);
 // The focused window is a native control that takes typed text itself.
 bool NativeTextFocus(CWnd* focus);
+// A toolbar's buttons show their tooltips from the string table.
+void ConnectToolbarTooltips(GtkNode& n);
 
 // The backend in use (the GTK backend's callbacks run only while it is current).
 GtkBackend::Impl* CurrentImpl();

@@ -111,6 +111,9 @@ public:
         case WM_CHAR:
             log.push_back("CHAR " + std::to_string(wParam));
             return 0;
+        case WM_MOUSEWHEEL:
+            log.push_back("WHEEL " + std::to_string(short(HIWORD(wParam))));
+            return 0;
         case WM_TIMER:
             log.push_back("TIMER " + std::to_string(wParam));
             return 0;
@@ -128,15 +131,22 @@ public:
     }
 };
 
-// A frame that records the commands it gets.
+// A frame that records the commands and the controls' notifications it gets.
 class CommandFrame : public CFrameWnd {
 public:
     std::vector<UINT> commands;
+    std::vector<std::pair<UINT, UINT>> notifications; // control id, code
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
         if (lParam == 0)
             commands.push_back(LOWORD(wParam));
+        else
+            notifications.emplace_back(LOWORD(wParam), HIWORD(wParam));
         return CFrameWnd::OnCommand(wParam, lParam);
+    }
+    int Count(UINT id, UINT code) const
+    {
+        return int(std::count(notifications.begin(), notifications.end(), std::make_pair(id, code)));
     }
 };
 

@@ -119,6 +119,7 @@ int CPrinterDC::StartDoc(const DOCINFO* lpDocInfo)
         m_pdf.reset();
         return -1;
     }
+    m_output = lpDocInfo->lpszOutput;
     m_pagesStarted = 0;
     return 1;
 }
@@ -153,10 +154,16 @@ int CPrinterDC::EndDoc()
         EndPage();
     vistrel::Gdiplus::Status s = m_pdf->Finish();
     m_pdf.reset();
+    // A finished job goes on to the printer the dialog chose, if it was one.
+    if (s == vistrel::Gdiplus::Ok && !m_aborting)
+        vistrel::Backend().PrintJobWritten(m_output);
     return s == vistrel::Gdiplus::Ok ? 1 : -1;
 }
 
 int CPrinterDC::AbortDoc()
 {
-    return EndDoc();
+    m_aborting = true;
+    int r = EndDoc();
+    m_aborting = false;
+    return r;
 }

@@ -129,6 +129,8 @@ public:
 
 private:
     std::unique_ptr<vistrel::Gdiplus::PdfSurface> m_pdf;
+    std::string m_output;
+    bool m_aborting = false;
     CSize m_page;
     int m_pagesStarted = 0;
     bool m_inPage = false;

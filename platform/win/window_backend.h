@@ -94,6 +94,8 @@ public:
     virtual bool ColorDialog(CWnd* owner, ColorDialogRequest& request) = 0;
     // The print dialog; without an answer of its own a backend cancels it.
     virtual bool PrintDialog(CWnd*, PrintDialogRequest&) { return false; }
+    // A print job has written its whole PDF to the file the print dialog named.
+    virtual void PrintJobWritten(const std::string&) {}
     // Shows a popup menu at a screen point and returns the chosen command id, 0 for none.
     virtual UINT TrackPopupMenu(CWnd* owner, const std::vector<PopupMenuItem>& items, POINT screen) = 0;
 };

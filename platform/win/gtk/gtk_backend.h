@@ -41,6 +41,7 @@ public:
     bool FileDialog(CWnd* owner, FileDialogRequest& request) override;
     bool ColorDialog(CWnd* owner, ColorDialogRequest& request) override;
     bool PrintDialog(CWnd* owner, PrintDialogRequest& request) override;
+    void PrintJobWritten(const std::string& path) override;
     UINT TrackPopupMenu(CWnd* owner, const std::vector<PopupMenuItem>& items, POINT screen) override;
 
     // Clears the hooks, the message-box log and the input state (for a fresh test).

@@ -63,7 +63,7 @@ public:
     bool captureOnDown = false;
 
     void Clear() { log.clear(); }
-    // The button entries of the log, without the moves.
+    // The log without the moves.
     std::vector<std::string> Buttons() const
     {
         std::vector<std::string> out;
@@ -111,6 +111,9 @@ public:
         case WM_CHAR:
             log.push_back("CHAR " + std::to_string(wParam));
             return 0;
+        case WM_COMMAND:
+            log.push_back("CMD " + std::to_string(LOWORD(wParam)));
+            return 1;
         case WM_MOUSEWHEEL:
             log.push_back("WHEEL " + std::to_string(short(HIWORD(wParam))));
             return 0;

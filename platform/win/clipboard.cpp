@@ -1,6 +1,7 @@
 #include "platform/win/clipboard.h"
 
 #include "platform/gfx/image_codec.h"
+#include "platform/win/window_backend.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,7 +15,7 @@ struct HGLOBAL__ {
 
 namespace {
 
-constexpr size_t kMaxGlobalSize = size_t(1) << 30;
+constexpr size_t kMaxGlobalSize = vistrel::kMaxClipboardBlock;
 
 struct Clipboard {
     bool open = false;
@@ -26,6 +27,8 @@ struct Clipboard {
     HGLOBAL dibBlock = nullptr;      // CF_DIB made from the picture on request; owned here
     std::vector<std::string> names;  // registered format names; id = 0xC000 + index
     std::unique_ptr<COleDataSource> source;
+    bool changed = false;    // the contents changed while the clipboard is open
+    std::vector<UINT> order; // formats in the order they were put there
 };
 
 Clipboard& Clip()
@@ -78,6 +81,16 @@ void ClearContents()
     c.picture = vistrel::PixelBuffer();
     ForgetPictureForms();
     c.source.reset();
+    c.order.clear();
+    c.changed = true;
+}
+
+void Noted(UINT format)
+{
+    auto& c = Clip();
+    if (std::find(c.order.begin(), c.order.end(), format) == c.order.end())
+        c.order.push_back(format);
+    c.changed = true;
 }
 
 HGLOBAL CopyBlock(HGLOBAL h)
@@ -156,6 +169,10 @@ BOOL OpenClipboard(HWND hWndNewOwner)
         return FALSE;
     c.open = true;
     c.owner = hWndNewOwner;
+    c.changed = false;
+    // What another program put on the desktop's clipboard comes in now.
+    vistrel::Backend().ClipboardOpened();
+    c.changed = false;
     return TRUE;
 }
 
@@ -165,6 +182,10 @@ BOOL CloseClipboard()
     if (!c.open)
         return FALSE;
     c.open = false;
+    if (c.changed) {
+        c.changed = false;
+        vistrel::Backend().ClipboardChanged();
+    }
     return TRUE;
 }
 
@@ -191,6 +212,7 @@ HANDLE SetClipboardData(UINT uFormat, HANDLE hMem)
         SetPicture(std::move(pixels));
         c.pictureHandle = bitmap; // the clipboard owns the handle from now on
         c.blocks.erase(CF_DIB);
+        Noted(CF_DIB);
         return hMem;
     }
     auto* h = static_cast<HGLOBAL>(hMem);
@@ -204,6 +226,7 @@ HANDLE SetClipboardData(UINT uFormat, HANDLE hMem)
     if (it != c.blocks.end() && it->second != h)
         GlobalFree(it->second);
     c.blocks[uFormat] = h;
+    Noted(uFormat);
     return hMem;
 }
 
@@ -250,6 +273,59 @@ void vistrel::SetClipboardPicture(const PixelBuffer& pixels)
 {
     SetPicture(pixels);
     Clip().blocks.erase(CF_DIB);
+    Noted(CF_DIB);
+}
+
+std::vector<UINT> vistrel::ClipboardFormats()
+{
+    auto& c = Clip();
+    std::vector<UINT> out;
+    for (UINT f : c.order)
+        if (f == CF_DIB ? (c.hasPicture || c.blocks.count(CF_DIB)) : c.blocks.count(f) != 0)
+            out.push_back(f);
+    return out;
+}
+
+std::string vistrel::ClipboardFormatName(UINT format)
+{
+    auto& names = Clip().names;
+    return format >= 0xC000 && format - 0xC000 < names.size() ? names[format - 0xC000] : std::string();
+}
+
+bool vistrel::ClipboardBytes(UINT format, std::vector<uint8_t>& out)
+{
+    auto& c = Clip();
+    out.clear();
+    auto it = c.blocks.find(format);
+    if (it != c.blocks.end() && it->second) {
+        out = it->second->bytes;
+        return true;
+    }
+    if (format == CF_DIB && c.hasPicture) {
+        out = PixelsToDib(c.picture);
+        return !out.empty();
+    }
+    return false;
+}
+
+void vistrel::SetClipboardFromOutside(const std::vector<std::pair<UINT, std::vector<uint8_t>>>& blocks,
+                                      const PixelBuffer& picture)
+{
+    auto& c = Clip();
+    ClearContents();
+    for (const auto& [format, bytes] : blocks) {
+        if (bytes.empty() || bytes.size() > kMaxGlobalSize || format == CF_BITMAP)
+            continue;
+        if (HGLOBAL h = GlobalFromBytes(bytes)) {
+            GlobalFree(c.blocks[format]);
+            c.blocks[format] = h;
+            Noted(format);
+        }
+    }
+    if (!picture.IsEmpty()) {
+        SetPicture(picture);
+        Noted(CF_DIB);
+    }
 }
 
 bool vistrel::DibToPixels(const uint8_t* data, size_t size, PixelBuffer& out)

@@ -59,6 +59,20 @@ bool GetClipboardPicture(PixelBuffer& out);
 // Reading checks the header, colour table and bit sizes against the block's length.
 bool DibToPixels(const uint8_t* data, size_t size, PixelBuffer& out);
 std::vector<uint8_t> PixelsToDib(const PixelBuffer& pixels);
+
+// What a backend needs to carry the clipboard to other programs and back.
+// The largest block the clipboard holds (GlobalAlloc refuses more).
+constexpr size_t kMaxClipboardBlock = size_t(1) << 30;
+// The formats held now, pictures as CF_DIB, in the order they were put there.
+std::vector<UINT> ClipboardFormats();
+// The name a format was registered under, or empty for a standard one.
+std::string ClipboardFormatName(UINT format);
+// A copy of a format's bytes (CF_DIB made from the picture); false when the format is not held.
+bool ClipboardBytes(UINT format, std::vector<uint8_t>& out);
+// Replaces the contents by what another program offers: blocks by format, and a picture (may be
+// empty). Blocks over the size cap are left out.
+void SetClipboardFromOutside(const std::vector<std::pair<UINT, std::vector<uint8_t>>>& blocks,
+                             const PixelBuffer& picture);
 } // namespace vistrel
 
 // A memory file over a global block, growing in steps (the block is rounded up to a whole number of

@@ -80,6 +80,11 @@ public:
     // The window with the keyboard focus changed (null: none).
     virtual void FocusChanged(CWnd*) {}
 
+    // The clipboard is being opened: a backend with a desktop clipboard brings in what another program
+    // offers there. Changed: the clipboard was closed after its contents changed; the backend offers them.
+    virtual void ClipboardOpened() {}
+    virtual void ClipboardChanged() {}
+
     // Runs the loop until no event, message, paint or draw is pending (tests, screenshots).
     virtual void RunUntilIdle() {}
     // A top-level window's client area as it shows now, child windows and native controls included,

@@ -41,6 +41,7 @@ gboolean OnDraw(GtkWidget* layout, cairo_t* cr, gpointer data)
     // The retained surface is the window's picture; GTK's own children are drawn over it.
     Gdiplus::NativeSurface target(cr, n->surface->Width(), n->surface->Height());
     Gdiplus::BitBlt(target, 0, 0, n->surface->Width(), n->surface->Height(), *n->surface, 0, 0);
+    DrawCaret(*n, cr);
     return FALSE;
 }
 
@@ -165,6 +166,7 @@ GtkBackend::GtkBackend() : impl_(std::make_unique<Impl>())
     // Page units and fonts are measured at 96 pixels per inch, whatever the monitor says.
     if (GdkScreen* s = gdk_screen_get_default())
         gdk_screen_set_resolution(s, 96.0);
+    StartCaretBlink();
 }
 
 GtkBackend::~GtkBackend()

@@ -33,6 +33,9 @@ public:
     void CaptureChanged(CWnd* w) override;
     void FocusChanged(CWnd* w) override;
 
+    void ClipboardOpened() override;
+    void ClipboardChanged() override;
+
     void RunUntilIdle() override;
     PixelBuffer CaptureWindow(CWnd* topLevel) override;
 

@@ -35,6 +35,19 @@ bool ButtonOf(guint button, MouseButton& out)
     }
 }
 
+// The cursor a window sets shows in the top-level window under the pointer.
+void NotePointer(GtkWidget* widget)
+{
+    GtkBackend::Impl* impl = CurrentImpl();
+    GtkNode* top = TopNodeOf(widget);
+    if (impl && top && impl->pointerTop != top->hwnd) {
+        impl->pointerTop = top->hwnd;
+        if (impl->cursor && top->window && gtk_widget_get_window(top->window))
+            if (GtkBackend* b = GtkBackend::Current())
+                b->CursorChanged(impl->cursor);
+    }
+}
+
 gboolean OnButton(GtkWidget* widget, GdkEventButton* e, gpointer)
 {
     // GTK's own double and triple presses are dropped: the model makes its double clicks itself.
@@ -43,6 +56,7 @@ gboolean OnButton(GtkWidget* widget, GdkEventButton* e, gpointer)
     MouseButton b;
     if (!CurrentImpl() || !ButtonOf(e->button, b))
         return FALSE;
+    NotePointer(widget);
     POINT p = ModelScreenPoint(widget, e->x_root, e->y_root);
     if (e->type == GDK_BUTTON_PRESS)
         InputMouseDown(b, p);
@@ -55,6 +69,7 @@ gboolean OnMotion(GtkWidget* widget, GdkEventMotion* e, gpointer)
 {
     if (!CurrentImpl())
         return FALSE;
+    NotePointer(widget);
     InputMouseMove(ModelScreenPoint(widget, e->x_root, e->y_root));
     return TRUE;
 }
@@ -286,11 +301,6 @@ guint KeyvalOfVirtualKey(UINT vk)
         if (e.vk == vk)
             return e.keyval;
     return 0;
-}
-
-void GtkBackend::CursorChanged(HCURSOR c)
-{
-    impl_->cursor = c;
 }
 
 bool GtkBackend::SimulateMouseMove(CWnd* w, POINT client)

@@ -35,6 +35,7 @@ struct GtkBackend::Impl {
     guint paintIdle = 0;
     int syncing = 0; // > 0 while the backend itself changes widgets: their signals are ignored
     HCURSOR cursor = nullptr;
+    HWND pointerTop = nullptr; // the top-level window the pointer was last seen over
     bool grabbing = false;
 
     GtkNode* Find(HWND h)
@@ -67,6 +68,10 @@ void UpdateControlWidget(GtkNode& n);
 bool NativeTextFocus(CWnd* focus);
 // A toolbar's buttons show their tooltips from the string table.
 void ConnectToolbarTooltips(GtkNode& n);
+
+// The caret: its blinking, and its picture over a window's retained surface.
+void StartCaretBlink();
+void DrawCaret(GtkNode& n, cairo_t* cr);
 
 // The backend in use (the GTK backend's callbacks run only while it is current).
 GtkBackend::Impl* CurrentImpl();

@@ -332,3 +332,29 @@ TEST(BackendChoice, WithoutADisplayFallsBackToHeadlessAndPrintsNothing)
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_EQ(ReadAll(out), "gtk");
 }
+
+TEST_F(GtkTest, TheCaretBlinksInTheWindowThatHoldsItUntilHidden)
+{
+    TestFrame frame(CRect(60, 60, 360, 260));
+    auto* pad = frame.AddPad(CRect(0, 0, 200, 100));
+    ASSERT_TRUE(CreateCaret(pad, 2, 20));
+    SetCaretPos(30, 10);
+    ShowCaret(pad);
+    bool on = false, off = false;
+    uint64_t start = GetTickCount();
+    while (!(on && off) && GetTickCount() - start < 4000) {
+        uint32_t p = Rgb(backend->CaptureWindow(frame.wnd), 31, 20);
+        on = on || p == 0x000000u;
+        off = off || p == 0xFFFFFFu;
+    }
+    EXPECT_TRUE(on);
+    EXPECT_TRUE(off);
+    // Hidden, it stays away for more than a blink.
+    HideCaret(pad);
+    bool shown = false;
+    start = GetTickCount();
+    while (GetTickCount() - start < 1200)
+        shown = shown || Rgb(backend->CaptureWindow(frame.wnd), 31, 20) == 0x000000u;
+    EXPECT_FALSE(shown);
+    DestroyCaret();
+}

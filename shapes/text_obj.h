@@ -29,6 +29,10 @@ public:
     void CreateConnectPoints() override;
 
     CString GetText() const { return Text; }
+    // The hook through which an owner's outline rebuild hands its label the text box of its figure
+    // (centre, width, height). A label keeps the frame it was placed with and follows its owner
+    // through moves, turns and rescales, so the hook changes nothing.
+    void PlaceLabel(Gdiplus::PointF /*centre*/, float /*w*/, float /*h*/) {}
     // Integer bounds of the polygon through the four corner handles.
     CRect GetStrokeRect();
     // Default size of a label below a picture, from the extent of the two-letter sample "KV": an

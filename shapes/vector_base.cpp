@@ -1,8 +1,15 @@
 #include "shapes/vector_base.h"
 
+#include "document/xml_navigator.h"
+#include "shapes/float_int.h"
 #include "shapes/frame_math.h"
+#include "shapes/shape_xml.h"
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 using Gdiplus::PointF;
 using Gdiplus::RectF;
@@ -106,9 +113,57 @@ void CVectorBase::ScaleWithLabels(float angle, float gw, float gh, float dw, flo
     if (old != 0.0f) {
         const float v = float(AdjustValue) * gw / old;
         if (std::isfinite(v))
-            AdjustValue = int(v);
+            AdjustValue = TruncToInt(v);
     }
     MarkLabels(0);
+}
+
+namespace {
+
+constexpr const char* kAdjustValueAttribute = "AdjustValue";
+
+// The attribute's text as a whole decimal int; false for anything else.
+bool ParseAdjustValue(const CString& text, int* out)
+{
+    const char* s = text.GetString();
+    if (!s || !*s)
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(s, &end, 10);
+    if (errno != 0 || end == s || *end != '\0' || v < INT_MIN || v > INT_MAX)
+        return false;
+    *out = int(v);
+    return true;
+}
+
+} // namespace
+
+void CVectorBase::WriteXml(CXmlNavigator& nav)
+{
+    CExtendObj::WriteXml(nav);
+    // The element just written is the navigator's child; its first child is "Content".
+    const int object = nav.GetChild();
+    if (object <= 0 || object >= nav.GetRecordCount())
+        return;
+    const int content = nav.GetRecord(object).firstChild;
+    if (content > 0)
+        nav.SetAttribute(content, kAdjustValueAttribute, shape_xml::Int(AdjustValue).GetString());
+}
+
+void CVectorBase::ReadXml(CXmlNavigator& nav, const char* name)
+{
+    // The value is taken before the element is read, so that the rebuilt outline uses it.
+    if (name && std::strcmp(name, "Content") == 0) {
+        const int object = nav.GetCurrent();
+        if (object > 0 && object < nav.GetRecordCount()) {
+            const int content = nav.GetRecord(object).firstChild;
+            int value = 0;
+            if (content > 0 && ParseAdjustValue(nav.GetAttribute(content, kAdjustValueAttribute), &value))
+                AdjustValue = value;
+        }
+    }
+    CExtendObj::ReadXml(nav, name);
 }
 
 BOOL CVectorBase::CombineRegion(Gdiplus::Region*)

@@ -24,6 +24,10 @@ public:
     void ScaleWithLabels(float angle, float gw, float gh, float dw, float dh, float ox, float oy) override;
     BOOL CombineRegion(Gdiplus::Region* region) override;
     void RefreshBounds() override;
+    // The extended shape's element, with the adjustment value as attribute "AdjustValue" of its
+    // "Content"; an element without it keeps the value the shape has.
+    void WriteXml(CXmlNavigator& nav) override;
+    void ReadXml(CXmlNavigator& nav, const char* name) override;
 
     // The kind's proportion that an adjustment handle controls.
     int AdjustValue = 0;

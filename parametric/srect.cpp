@@ -179,6 +179,24 @@ void AddConnectsScaled(CSRect& s, std::initializer_list<PointF> scales)
         AddConnectScaled(s, k.X, k.Y);
 }
 
+void FramePolygon(Outline& o)
+{
+    const Frame& f = o.f;
+    o.Polygon({{f.L, f.T}, {f.R, f.T}, {f.R, f.B}, {f.L, f.B}});
+}
+
+void CreateUprightCylinder(CSRect& s)
+{
+    s.AdjustValue = Trunc(s.Height / 10);
+    s.Path.Flags = PATH_FILLED | PATH_WINDING_SHADOW;
+}
+
+void CreateTopLine(CSRect& s)
+{
+    s.AdjustValue = Trunc(s.Width / 8);
+    AddHandle(s, -0.5f, -3.0f / 8);
+}
+
 void RoundedRect(Outline& o, float r)
 {
     const Frame& f = o.f;

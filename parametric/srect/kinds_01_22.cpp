@@ -38,7 +38,7 @@ void Build1(Outline& o)
     const Frame& f = o.f;
     const int a = o.s.AdjustValue;
     const float d = float(Times(4, a) < f.W ? a : Trunc(f.W / 4));
-    o.Polygon({{f.L, f.T}, {f.R, f.T}, {f.R, f.B}, {f.L, f.B}});
+    FramePolygon(o);
     o.Line({f.R - d, f.T}, {f.R - d, f.B});
     o.path.CloseFigure();
     o.Line({f.L + d, f.T}, {f.L + d, f.B});

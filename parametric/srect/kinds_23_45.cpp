@@ -83,12 +83,6 @@ void Connect24(CSRect& s)
 }
 
 // Kind 25: the upright cylinder.
-void Create25(CSRect& s)
-{
-    s.AdjustValue = Trunc(s.Height / 10);
-    s.Path.Flags = PATH_FILLED | PATH_WINDING_SHADOW;
-}
-
 void Build25(Outline& o)
 {
     const Frame& f = o.f;
@@ -258,7 +252,7 @@ void Build32(Outline& o)
 {
     const Frame& f = o.f;
     const float k = InnerInset(o);
-    o.Polygon({{f.L, f.T}, {f.R, f.T}, {f.R, f.B}, {f.L, f.B}});
+    FramePolygon(o);
     o.Line({f.L + k, f.T}, {f.L + k, f.B});
     o.path.CloseFigure();
     o.Line({f.L, f.T + k}, {f.R, f.T + k});
@@ -427,7 +421,7 @@ void Build43(Outline& o)
 {
     const Frame& f = o.f;
     const float k = InnerInset(o);
-    o.Polygon({{f.L, f.T}, {f.R, f.T}, {f.R, f.B}, {f.L, f.B}});
+    FramePolygon(o);
     o.Line({f.L + k, f.T}, {f.L + k, f.B});
     o.path.CloseFigure();
     o.PlaceHandle(0, {f.L + k, f.B});
@@ -488,7 +482,7 @@ void Drag45(Drag& d)
 const Kind kKinds23To45[23] = {
     /* 23 */ {.create = Create23, .connect = Connect23, .build = Build23, .drag = Drag23, .twoHandles = true},
     /* 24 */ {.create = Create24, .connect = Connect24, .build = Build24, .drag = Drag24},
-    /* 25 */ {.create = Create25, .build = Build25},
+    /* 25 */ {.create = CreateUprightCylinder, .build = Build25},
     /* 26 */ {.build = Build26},
     /* 27 */ {.create = Create27, .build = Build27, .drag = DragHole},
     /* 28 */ {.build = Build28},

@@ -9,19 +9,7 @@ namespace {
 
 using Gdiplus::RectF;
 
-void FramePolygon(Outline& o)
-{
-    const Frame& f = o.f;
-    o.Polygon({{f.L, f.T}, {f.R, f.T}, {f.R, f.B}, {f.L, f.B}});
-}
-
 // Kind 46: two lines mirrored about the middle, their height set by the handle.
-void Create46(CSRect& s)
-{
-    s.AdjustValue = Trunc(s.Width / 8);
-    AddHandle(s, -0.5f, -3.0f / 8);
-}
-
 void Build46(Outline& o)
 {
     const Frame& f = o.f;
@@ -411,12 +399,6 @@ void Connect65(CSRect& s)
 }
 
 // Kind 66: the stacked cylinder.
-void Create66(CSRect& s)
-{
-    s.AdjustValue = Trunc(s.Height / 10);
-    s.Path.Flags = PATH_FILLED | PATH_WINDING_SHADOW;
-}
-
 void Build66(Outline& o)
 {
     const Frame& f = o.f;
@@ -492,7 +474,7 @@ void DragTopToMiddle(Drag& d)
 }
 
 const Kind kKinds46To68[23] = {
-    /* 46 */ {.create = Create46, .build = Build46, .drag = DragTopToMiddle},
+    /* 46 */ {.create = CreateTopLine, .build = Build46, .drag = DragTopToMiddle},
     /* 47 */ {.create = Create47, .build = Build47, .drag = Drag47},
     /* 48 */ {.create = CreateTenthWidth, .build = Build48},
     /* 49 */ {.create = Create49, .build = Build49},
@@ -512,7 +494,7 @@ const Kind kKinds46To68[23] = {
     /* 63 */ {.create = Create63, .build = Build63, .drag = Drag63},
     /* 64 */ {},
     /* 65 */ {.create = Create65, .connect = Connect65, .build = Build65, .drag = Drag65},
-    /* 66 */ {.create = Create66, .build = Build66},
+    /* 66 */ {.create = CreateUprightCylinder, .build = Build66},
     /* 67 */ {.create = Create67, .connect = ConnectNotched, .build = Build67, .drag = DragValueToQuarterWidth},
     /* 68 */ {.create = Create68, .build = Build68, .drag = Drag68},
 };

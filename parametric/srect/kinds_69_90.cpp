@@ -7,12 +7,6 @@
 namespace srect {
 namespace {
 
-void FramePolygon(Outline& o)
-{
-    const Frame& f = o.f;
-    o.Polygon({{f.L, f.T}, {f.R, f.T}, {f.R, f.B}, {f.L, f.B}});
-}
-
 void Build69(Outline& o)
 {
     const Frame& f = o.f;
@@ -285,12 +279,6 @@ void Build85(Outline& o)
 }
 
 // Kind 86: the rectangle with a dividing line at the handle's height.
-void Create86(CSRect& s)
-{
-    s.AdjustValue = Trunc(s.Width / 8);
-    AddHandle(s, -0.5f, -3.0f / 8);
-}
-
 void Build86(Outline& o)
 {
     const Frame& f = o.f;
@@ -402,7 +390,7 @@ const Kind kKinds69To90[22] = {
     /* 83 */ {.build = Build83},
     /* 84 */ {.build = Build84},
     /* 85 */ {.build = Build85},
-    /* 86 */ {.create = Create86, .build = Build86, .drag = DragTopToMiddle},
+    /* 86 */ {.create = CreateTopLine, .build = Build86, .drag = DragTopToMiddle},
     /* 87 */ {.connect = Connect87, .build = Build87},
     /* 88 */ {.create = Create88, .build = Build88, .drag = Drag88, .noConnectPoints = true, .noLabel = true},
     /* 89 */ {.noConnectPoints = true},

@@ -142,6 +142,12 @@ void DragValueToQuarterWidth(Drag& d);
 void DragTopToMiddle(Drag& d);
 // The connection points of the notched kinds 67 and 69: top, notch vertex, bottom, left.
 void ConnectNotched(CSRect& s);
+// The frame as one closed polygon.
+void FramePolygon(Outline& o);
+// Kinds 25 and 66: a = trunc(H/10), the path flags exactly fill and winding shadow.
+void CreateUprightCylinder(CSRect& s);
+// Kinds 46 and 86: a = trunc(W/8), one handle on the left side 3/8 above the centre.
+void CreateTopLine(CSRect& s);
 // The eight operations of the rounded rectangle of radius r.
 void RoundedRect(Outline& o, float r);
 

@@ -197,6 +197,18 @@ void CreateTopLine(CSRect& s)
     AddHandle(s, -0.5f, -3.0f / 8);
 }
 
+void CreateInnerLine(CSRect& s)
+{
+    s.AdjustValue = Trunc(s.Width / 8);
+    AddHandle(s, -3.0f / 8, 0.5f);
+}
+
+float InnerInset(const Outline& o)
+{
+    const int a = o.s.AdjustValue;
+    return float(Times(4, a) < o.f.W ? a : Trunc(o.f.W / 4));
+}
+
 void RoundedRect(Outline& o, float r)
 {
     const Frame& f = o.f;

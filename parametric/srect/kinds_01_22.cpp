@@ -27,17 +27,11 @@ void ConnectScaledPolygon(CSRect& s, const ScaledPolygon& poly)
 }
 
 // Kind 1: the predefined process, two verticals inset by a.
-void Create1(CSRect& s)
-{
-    s.AdjustValue = Trunc(s.Width / 8);
-    AddHandle(s, -3.0f / 8, 0.5f);
-}
-
 void Build1(Outline& o)
 {
     const Frame& f = o.f;
     const int a = o.s.AdjustValue;
-    const float d = float(Times(4, a) < f.W ? a : Trunc(f.W / 4));
+    const float d = InnerInset(o);
     FramePolygon(o);
     o.Line({f.R - d, f.T}, {f.R - d, f.B});
     o.path.CloseFigure();
@@ -335,7 +329,7 @@ void DragValueToQuarterWidth(Drag& d)
 }
 
 const Kind kKinds01To22[22] = {
-    /* 1 */ {.create = Create1, .build = Build1, .drag = DragValueToQuarterWidth},
+    /* 1 */ {.create = CreateInnerLine, .build = Build1, .drag = DragValueToQuarterWidth},
     /* 2 */ {.build = BuildRectangle},
     /* 3 */ {.build = BuildRectangle},
     /* 4 */ {.build = Build4},

@@ -235,19 +235,6 @@ void Build31(Outline& o)
     o.LabelBox({f.CX, f.CY - float(Div(r, 2))}, f.W, f.H - float(r));
 }
 
-// Kinds 32 and 43: inner lines k inside the left side (and below the top).
-void CreateInnerLine(CSRect& s)
-{
-    s.AdjustValue = Trunc(s.Width / 8);
-    AddHandle(s, -3.0f / 8, 0.5f);
-}
-
-float InnerInset(const Outline& o)
-{
-    const int a = o.s.AdjustValue;
-    return float(Times(4, a) < o.f.W ? a : Trunc(o.f.W / 4));
-}
-
 void Build32(Outline& o)
 {
     const Frame& f = o.f;

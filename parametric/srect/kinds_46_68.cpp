@@ -281,12 +281,6 @@ void Build61(Outline& o)
 }
 
 // Kind 62: the wavy rectangle with a line at the handle; its bottom connection point rides the wave.
-void Create62(CSRect& s)
-{
-    s.AdjustValue = Trunc(s.Width / 8);
-    AddHandle(s, -3.0f / 8, 0.5f);
-}
-
 void Build62(Outline& o)
 {
     const Frame& f = o.f;
@@ -490,7 +484,7 @@ const Kind kKinds46To68[23] = {
     /* 59 */ {.connect = Connect59, .build = Build59},
     /* 60 */ {.connect = Connect60, .build = Build60},
     /* 61 */ {.build = Build61},
-    /* 62 */ {.create = Create62, .connect = Connect62, .build = Build62, .drag = Drag62},
+    /* 62 */ {.create = CreateInnerLine, .connect = Connect62, .build = Build62, .drag = Drag62},
     /* 63 */ {.create = Create63, .build = Build63, .drag = Drag63},
     /* 64 */ {},
     /* 65 */ {.create = Create65, .connect = Connect65, .build = Build65, .drag = Drag65},

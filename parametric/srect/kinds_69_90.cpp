@@ -338,17 +338,11 @@ void Drag88(Drag& d)
 }
 
 // Kind 90: the rectangle with two verticals and two parallel slanted lines d inside its sides.
-void Create90(CSRect& s)
-{
-    s.AdjustValue = Trunc(s.Width / 8);
-    AddHandle(s, -3.0f / 8, 0.5f);
-}
-
 void Build90(Outline& o)
 {
     const Frame& f = o.f;
     const int a = o.s.AdjustValue;
-    const float d = float(Times(4, a) < f.W ? a : Trunc(f.W / 4));
+    const float d = InnerInset(o);
     FramePolygon(o);
     o.Line({f.R - d, f.T}, {f.R - d, f.B});
     o.path.CloseFigure();
@@ -394,7 +388,7 @@ const Kind kKinds69To90[22] = {
     /* 87 */ {.connect = Connect87, .build = Build87},
     /* 88 */ {.create = Create88, .build = Build88, .drag = Drag88, .noConnectPoints = true, .noLabel = true},
     /* 89 */ {.noConnectPoints = true},
-    /* 90 */ {.create = Create90, .build = Build90, .drag = DragValueToQuarterWidth, .noConnectPoints = true},
+    /* 90 */ {.create = CreateInnerLine, .build = Build90, .drag = DragValueToQuarterWidth, .noConnectPoints = true},
 };
 
 } // namespace srect

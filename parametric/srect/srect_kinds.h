@@ -148,6 +148,10 @@ void FramePolygon(Outline& o);
 void CreateUprightCylinder(CSRect& s);
 // Kinds 46 and 86: a = trunc(W/8), one handle on the left side 3/8 above the centre.
 void CreateTopLine(CSRect& s);
+// Kinds 1, 32, 43, 62 and 90: a = trunc(W/8), one handle on the bottom 1/8 in from the left.
+void CreateInnerLine(CSRect& s);
+// a clamped to trunc(W/4) unless 4a is below W: the inset of kinds 1, 32, 38 to 40, 43 and 90.
+float InnerInset(const Outline& o);
 // The eight operations of the rounded rectangle of radius r.
 void RoundedRect(Outline& o, float r);
 

@@ -6,9 +6,12 @@
 
 #include "parametric/srect/srect_kinds.h"
 #include "shapes/frame_math.h"
+#include "shapes/shape_registry.h"
 #include "shapes/text_obj.h"
 
 IMPLEMENT_SERIAL(CSRect, CVectorBase, 0)
+// Written as "BasicObject" and read back through its library template, so no XML type word.
+REGISTER_SHAPE_CLASS(CSRect, ShapeClassTraits(TYPE_SRECT).KindRange(1, 90));
 
 using Gdiplus::PointF;
 

@@ -157,6 +157,15 @@ public:
     // The pixel under a page point.
     Gdiplus::ARGB At(PointF page) { return canvas_.At(int(page.X - origin_.X), int(page.Y - origin_.Y)); }
     bool IsWhite(PointF page) { return At(page) == 0xFFFFFFFF; }
+    // Whether any pixel within one of the point is painted: thin strokes on turned figures.
+    bool PaintedNear(PointF page)
+    {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (!IsWhite(PointF(page.X + float(dx), page.Y + float(dy))))
+                    return true;
+        return false;
+    }
     bool IsFill(PointF page) { return style_test::Near(At(page), kFill, 8); }
 
 private:

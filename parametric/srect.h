@@ -7,12 +7,6 @@
 
 #include "shapes/vector_base.h"
 
-// TypeCode of the predefined shapes; GetTypeID reports 13400 + SubID for it.
-constexpr DWORD TYPE_SRECT = 0xA8000001;
-
-// Hit code of the first adjustment handle; handle i answers to this + i.
-constexpr int HIT_ADJUST_HANDLE = 1100;
-
 // PendingAction of a handle drag, recorded as "Adjust Shape" when the button is released.
 constexpr int ACTION_ADJUST_SHAPE = 12;
 

@@ -1,6 +1,6 @@
 #include "shapes/vector_base.h"
 
-#include "document/xml_navigator.h"
+#include "common/xml_navigator.h"
 #include "shapes/float_int.h"
 #include "shapes/frame_math.h"
 #include "shapes/shape_xml.h"

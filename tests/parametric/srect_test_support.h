@@ -2,8 +2,8 @@
 // Helpers of the predefined-shape tests: placing a shape of a kind, reading its path and lists in
 // the un-rotated frame, archive and XML round trips, and drawing it onto a small canvas.
 
-#include "../shapes/style_test_support.h"
-#include "document/xml_navigator.h"
+#include "support/style_test_support.h"
+#include "common/xml_navigator.h"
 #include "parametric/srect.h"
 #include "shapes/frame_math.h"
 #include "shapes/text_obj.h"

@@ -11,7 +11,7 @@
 
 IMPLEMENT_SERIAL(CSRect, CVectorBase, 0)
 // Written as "BasicObject" and read back through its library template, so no XML type word.
-REGISTER_SHAPE_CLASS(CSRect, ShapeClassTraits(TYPE_SRECT).KindRange(1, 90));
+REGISTER_SHAPE_CLASS(CSRect, ShapeClassTraits(TYPE_SRECT).KindRange(1, 90).EmptyKinds({64, 79, 89}).HollowKinds({88}));
 
 using Gdiplus::PointF;
 

@@ -27,6 +27,8 @@
 #include "platform/base/win_types.h"
 
 #include <string>
+#include <algorithm>
+#include <initializer_list>
 #include <type_traits>
 #include <vector>
 
@@ -60,6 +62,26 @@ struct ShapeClassTraits {
         outlined = false;
         return *this;
     }
+    // Kinds that draw no figure of their own (an empty outline): neither painted nor hit.
+    ShapeClassTraits& EmptyKinds(std::initializer_list<int> list)
+    {
+        emptyKinds.insert(emptyKinds.end(), list);
+        return *this;
+    }
+    // Kinds whose figure leaves its centre open (a frame around a hole): not hit at the centre.
+    ShapeClassTraits& HollowKinds(std::initializer_list<int> list)
+    {
+        hollowKinds.insert(hollowKinds.end(), list);
+        return *this;
+    }
+    bool IsEmptyKind(int kind) const
+    {
+        return std::find(emptyKinds.begin(), emptyKinds.end(), kind) != emptyKinds.end();
+    }
+    bool IsHollowKind(int kind) const
+    {
+        return std::find(hollowKinds.begin(), hollowKinds.end(), kind) != hollowKinds.end();
+    }
     ShapeClassTraits& ClonesAs(CRuntimeClass* other)
     {
         cloneClass = other;
@@ -80,6 +102,8 @@ struct ShapeClassTraits {
     bool filled = true;
     // False for a class that strokes no outline of its own (text boxes).
     bool outlined = true;
+    std::vector<int> emptyKinds;
+    std::vector<int> hollowKinds;
     // The class its Clone makes when that is not the class itself; null: its own.
     CRuntimeClass* cloneClass = nullptr;
 };

@@ -306,7 +306,7 @@ TEST(ShapeContract, DrawingStaysInsideTheReportedBounds)
                     outside += marked;
             }
         EXPECT_EQ(outside, 0) << "drawn outside (" << left << ", " << top << ")-(" << right << ", " << bottom << ")";
-        if (s.cls->traits.filled || s.cls->traits.outlined) {
+        if ((s.cls->traits.filled || s.cls->traits.outlined) && !s.cls->traits.IsEmptyKind(s.kind)) {
             EXPECT_GT(inside, 0) << "nothing drawn";
         }
     }
@@ -317,7 +317,7 @@ TEST(ShapeContract, FilledShapesAreHitAtTheirCentre)
 {
     StackDoc doc;
     for (const Subject& s : EveryClassAndKind()) {
-        if (!s.cls->traits.filled)
+        if (!s.cls->traits.filled || s.cls->traits.IsEmptyKind(s.kind) || s.cls->traits.IsHollowKind(s.kind))
             continue;
         SCOPED_TRACE(s.Name());
         std::unique_ptr<CBaseObj> shape = Place(s, &doc);

@@ -1,35 +1,12 @@
 #include "common/xml_navigator.h"
 #include "document/kanvo_doc.h"
+#include "support/shape_xml_support.h"
 #include "shapes/extend_obj.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
 using Gdiplus::PointF;
-
-namespace {
-
-// Writes the shape as the only child of a root element and returns the text.
-std::string Write(CBaseObj& s)
-{
-    CXmlNavigator nav;
-    nav.Append("Objects");
-    s.WriteXml(nav);
-    return nav.GetText().GetString();
-}
-
-// Parses the text, stands on the "object" element the way the document reader does, and reads.
-void Read(CBaseObj& s, const std::string& text)
-{
-    CXmlNavigator nav;
-    ASSERT_TRUE(nav.Parse(text.c_str()));
-    ASSERT_TRUE(nav.FindNext("Objects"));
-    ASSERT_TRUE(nav.FindChild("object"));
-    ASSERT_TRUE(nav.Enter());
-    s.ReadXml(nav, "Content");
-}
-
-} // namespace
 
 TEST(ExtendXml, WriteAndReadBack)
 {
@@ -46,7 +23,7 @@ TEST(ExtendXml, WriteAndReadBack)
     s->TemplateInfo = "lib|item";
     s->ConnectInfo = {{1, 2, 57, 0}, {3, 1, 58, 4}};
     s->GetConnectPoint(1)->XScale = 0.333333f;
-    const std::string text = Write(*s);
+    const std::string text = WriteShapeXml(*s);
     EXPECT_NE(text.find("<object type=\"BasicObject\" guid=\"" + std::to_string(s->ObjectId) +
                         "\" TemplateInfo=\"lib|item\""),
               std::string::npos)
@@ -59,7 +36,7 @@ TEST(ExtendXml, WriteAndReadBack)
     CExtendObj back;
     back.SetDocument(&doc);
     back.SetPosition(PointF(0, 0), 10, 10, 0);
-    Read(back, text);
+    ReadShapeXml(back, text);
     EXPECT_EQ(back.SubID, 4);
     EXPECT_NEAR(back.CenterX, 10.46f, 1e-4);
     EXPECT_NEAR(back.Angle, 30, 1e-4);
@@ -90,7 +67,7 @@ TEST(ExtendXml, ChildrenAreFoundOnlyInWrittenOrder)
     CExtendObj s;
     s.SetDocument(&doc);
     s.SetPosition(PointF(0, 0), 10, 10, 0);
-    Read(s, text);
+    ReadShapeXml(s, text);
     EXPECT_EQ(s.SubID, 2);
     EXPECT_EQ(s.CenterX, 50);
     EXPECT_EQ(s.Width, 30);

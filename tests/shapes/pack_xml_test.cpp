@@ -1,5 +1,6 @@
 #include "common/xml_navigator.h"
 #include "document/kanvo_doc.h"
+#include "support/shape_xml_support.h"
 #include "support/pack_test_support.h"
 
 #include <gtest/gtest.h>
@@ -21,24 +22,6 @@ public:
     std::vector<std::string> Requests;
 };
 
-std::string Write(CBaseObj& s)
-{
-    CXmlNavigator nav;
-    nav.Append("Objects");
-    s.WriteXml(nav);
-    return nav.GetText().GetString();
-}
-
-// Reads the first "object" under "Objects" the way the document reader does.
-void Read(CBaseObj& s, const std::string& text)
-{
-    CXmlNavigator nav;
-    ASSERT_TRUE(nav.Parse(text.c_str()));
-    ASSERT_TRUE(nav.FindNext("Objects"));
-    ASSERT_TRUE(nav.FindChild("object"));
-    ASSERT_TRUE(nav.Enter());
-    s.ReadXml(nav, "Content");
-}
 
 TestBox* TemplateBox(float cx, float cy, float w, float h)
 {
@@ -64,12 +47,12 @@ TEST(PackXml, TurnedGroupResizesTheSameAfterARoundTrip)
         g.SetPosition(PointF(100, 50), 200, 100, 0);
         g.RotateAt(turn, 100, 50);
         g.AddAngle2(turn);
-        const std::string text = Write(g);
+        const std::string text = WriteShapeXml(g);
 
         TemplateDoc doc;
         CPackObj back;
         back.SetDocument(&doc);
-        Read(back, text);
+        ReadShapeXml(back, text);
         ASSERT_EQ(back.GetMemberCount(), 2) << text;
         EXPECT_FLOAT_EQ(back.Angle, g.Angle);
 
@@ -118,7 +101,7 @@ TEST(PackXml, ReaderMakesMembersByTypeAndSkipsTheRest)
     g.LockState = LOCK_X;
     g.SelectState = SELECT_SELECTED;
     const int before = PeekPackCode();
-    Read(g, text);
+    ReadShapeXml(g, text);
     EXPECT_EQ(doc.Requests, (std::vector<std::string>{"lib#4", "other#2", "lib#7"}));
     ASSERT_EQ(g.GetMemberCount(), 2);
     CBaseObj* box = g.GetMember(0);
@@ -150,7 +133,7 @@ TEST(PackXml, WrittenElementAndDeepNesting)
     g.AppendMember(TemplateBox(10, 10, 10, 10));
     g.SetPosition(PointF(10, 10), 10, 10, 0);
     g.LockState = LOCK_X;
-    const std::string text = Write(g);
+    const std::string text = WriteShapeXml(g);
     EXPECT_NE(text.find("<object type=\"PackObject\" guid=\"" + std::to_string(g.ObjectId) + "\""), std::string::npos);
     EXPECT_NE(text.find("type=\"BasicObject\"", text.find("<SubObjects>")), std::string::npos) << text;
     for (const char* absent : {"LockState", "SubTextObj", "CptAlter", "Hyperlink"})
@@ -165,7 +148,7 @@ TEST(PackXml, WrittenElementAndDeepNesting)
     TemplateDoc doc;
     CPackObj back;
     back.SetDocument(&doc);
-    Read(back, "<Objects>" + deep + "</Objects>");
+    ReadShapeXml(back, "<Objects>" + deep + "</Objects>");
     int depth = 0;
     for (CPackObj* p = &back; p && p->GetMemberCount() == 1; p = dynamic_cast<CPackObj*>(p->GetMember(0)))
         ++depth;
@@ -206,7 +189,7 @@ TEST(PackXml, DrawingShapesComeBackByType)
 
     CPackObj back;
     back.SetDocument(&doc);
-    Read(back, Write(g));
+    ReadShapeXml(back, WriteShapeXml(g));
     ASSERT_EQ(back.GetMemberCount(), 10);
     for (int i = 0; i < 8; ++i)
         EXPECT_NE(dynamic_cast<CVectorRect*>(back.GetMember(i)), nullptr) << i;

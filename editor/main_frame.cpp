@@ -3,6 +3,7 @@
 #include "editor/kanvo_view.h"
 #include "platform/win/dialog.h"
 #include "platform/win/menu.h"
+#include "platform/win/resources.h"
 #include "resources/editor_resources.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
@@ -33,8 +34,14 @@ constexpr DWORD kTabStop = 0x00010000;
 
 LRESULT CFrameToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // FIXME: relays the message to the tool-tip filter once the window layer has tool-tip controls;
-    // the toolbar shows its tips from the string table itself.
+    // The message goes to the tool-tip filter first, with the pointer's position.
+    MSG msg;
+    msg.hwnd = m_hWnd;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    GetCursorPos(&msg.pt);
+    FilterToolTipMessage(&msg);
     return CToolBar::WindowProc(message, wParam, lParam);
 }
 
@@ -71,9 +78,17 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
 
 BOOL CMainFrame::SetUpToolBar()
 {
-    // 3. The button pictures on magenta, with drop-down arrows.
-    // FIXME: the pictures come from the toolbar resource's strip (bitmap 262 on magenta) until the
-    // window layer has image lists of its own.
+    // 3. The button pictures of bitmap 262 on magenta through an image list, with drop-down arrows.
+    HBITMAP strip = HBITMAP(::LoadImage(nullptr, MAKEINTRESOURCE(kToolBarBitmap), IMAGE_BITMAP, 0, 0,
+                                        LR_CREATEDIBSECTION | LR_LOADMAP3DCOLORS));
+    if (!strip)
+        return FALSE;
+    CBitmap bitmap;
+    bitmap.Attach(strip);
+    if (!m_ToolBarImages.Create(16, 16, ILC_COLOR24 | ILC_MASK, 8, 1) || m_ToolBarImages.Add(&bitmap, RGB(255, 0, 255)) < 0)
+        return FALSE;
+    m_wndToolBar.GetToolBarCtrl().SetImageList(&m_ToolBarImages);
+    m_wndToolBar.GetToolBarCtrl().SetExtendedStyle(TBSTYLE_EX_DRAWDDARROWS);
     // 4. Drop-down buttons.
     for (UINT id : {kPrintButton, kFormatShapesButton}) {
         const int i = m_wndToolBar.CommandToIndex(id);

@@ -53,6 +53,8 @@ public:
     CFrameToolBar& GetToolBar() { return m_wndToolBar; }
     CTemplateBar& GetTemplateBar() { return m_wndTemplateBar; }
 
+    // Declared before the toolbar, which draws from it, so that it outlives the toolbar.
+    CImageList m_ToolBarImages;
     CFrameToolBar m_wndToolBar;
     CZoomComboBox m_wndZoomBox;
     CRulerSplitterWnd m_wndSplitter;

@@ -34,6 +34,11 @@ void RegisterDialogTemplate(const DialogTemplate* dialogTemplate)
         Templates()[dialogTemplate->id] = dialogTemplate;
 }
 
+void UnregisterDialogTemplate(UINT id)
+{
+    Templates().erase(id);
+}
+
 const DialogTemplate* FindDialogTemplate(UINT id)
 {
     auto it = Templates().find(id);

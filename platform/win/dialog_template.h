@@ -32,6 +32,8 @@ namespace vistrel {
 // Registers a template (kept by pointer; it must outlive its use). A later registration of the same id
 // replaces the earlier one.
 void RegisterDialogTemplate(const DialogTemplate* dialogTemplate);
+// Takes a template back: dialogs of that id fail to be created until it is registered again.
+void UnregisterDialogTemplate(UINT id);
 const DialogTemplate* FindDialogTemplate(UINT id);
 
 // Average character width and height of a dialog font in pixels, from which dialog units are converted:

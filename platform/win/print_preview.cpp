@@ -5,6 +5,7 @@
 #include "platform/win/toolbar.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace gp = vistrel::Gdiplus;
 
@@ -234,7 +235,23 @@ void CPreviewView::SetCurrentPage(UINT nPage, BOOL)
     m_nCurrentPage = std::clamp(nPage, m_pPreviewInfo->GetMinPage(),
                                 std::max(m_pPreviewInfo->GetMinPage(), m_pPreviewInfo->GetMaxPage()));
     RenderPages();
+    OnDisplayPageNumber(m_nCurrentPage, UINT(std::max<size_t>(1, m_pages.size())));
     Invalidate();
+}
+
+void CPreviewView::OnDisplayPageNumber(UINT nPage, UINT nPagesDisplayed)
+{
+    CString formats;
+    if (!AfxLoadString(AFX_IDS_PREVIEWPAGEDESC, formats) || formats.Find('\n') < 0)
+        formats = "Page %u\nPages %u-%u";
+    const int nl = formats.Find('\n');
+    const CString one = formats.Left(nl), several = formats.Mid(nl + 1);
+    char text[128];
+    if (nPagesDisplayed <= 1)
+        std::snprintf(text, sizeof text, one.c_str(), nPage);
+    else
+        std::snprintf(text, sizeof text, several.c_str(), nPage, nPage + nPagesDisplayed - 1);
+    m_strPageNumber = text;
 }
 
 void CPreviewView::RenderPages()
@@ -285,6 +302,13 @@ void CPreviewView::OnDraw(CDC* pDC)
         gp::REAL w = gp::REAL(page.cx * scale), h = gp::REAL(page.cy * scale);
         gp::REAL x = gp::REAL(gap + i * (w + gap)), y = gp::REAL(gap);
         g.DrawImage(&picture, x, y, w, h);
+    }
+    // The page number in the bottom left corner.
+    if (!m_strPageNumber.IsEmpty()) {
+        CRect label(gap, client.bottom - 20, client.right - gap, client.bottom - 2);
+        pDC->SetBkMode(TRANSPARENT);
+        pDC->SetTextColor(RGB(255, 255, 255));
+        pDC->DrawText(m_strPageNumber, &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     }
 }
 

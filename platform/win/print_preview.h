@@ -19,6 +19,8 @@ constexpr UINT AFX_ID_PREVIEW_PRINT = 0xE304;
 constexpr UINT AFX_ID_PREVIEW_ZOOMIN = 0xE305;
 constexpr UINT AFX_ID_PREVIEW_ZOOMOUT = 0xE306;
 constexpr UINT AFX_IDP_COMMAND_FAILURE = 0xF109;
+// The page-number text of the preview: "one page\nseveral pages" as printf formats.
+constexpr UINT AFX_IDS_PREVIEWPAGEDESC = 0xEF1E;
 
 // What the frame looked like before the preview.
 class CPrintPreviewState {
@@ -63,6 +65,9 @@ public:
     void OnInitialUpdate() override {}
     // The pictures of the pages shown now, as the print view drew them.
     const std::vector<vistrel::PixelBuffer>& PagePictures() const { return m_pages; }
+    // Sets the page-number text shown under the pages: "Page 2", or "Pages 2-3" for two pages.
+    virtual void OnDisplayPageNumber(UINT nPage, UINT nPagesDisplayed);
+    const CString& PageNumberText() const { return m_strPageNumber; }
 
     void OnPreviewClose();
     void OnPreviewPrint();
@@ -97,4 +102,5 @@ protected:
     // Puts the frame back as it was and destroys the bar and this view.
     void ClosePreview();
     std::vector<vistrel::PixelBuffer> m_pages;
+    CString m_strPageNumber;
 };

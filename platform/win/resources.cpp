@@ -1,6 +1,7 @@
 #include "platform/win/resources.h"
 
 #include "platform/gfx/image_codec.h"
+#include "platform/win/dc.h"
 #include "platform/win/toolbar.h"
 
 #include <map>
@@ -120,6 +121,34 @@ HBITMAP LoadBitmap(void*, LPCTSTR lpBitmapName)
     vistrel::PixelBuffer pixels;
     if (it == Bitmaps().end() || !vistrel::LoadEmbeddedPicture(it->second->picture ? it->second->picture : "", pixels))
         return nullptr;
+    return vistrel::CreateBitmapHandle(pixels);
+}
+
+HANDLE LoadImage(void*, LPCTSTR name, UINT type, int cx, int cy, UINT fuLoad)
+{
+    if (type != IMAGE_BITMAP || !IS_INTRESOURCE(name))
+        return nullptr;
+    auto it = Bitmaps().find(UINT(reinterpret_cast<uintptr_t>(name)));
+    vistrel::PixelBuffer pixels;
+    if (it == Bitmaps().end() || !vistrel::LoadEmbeddedPicture(it->second->picture ? it->second->picture : "", pixels))
+        return nullptr;
+    if ((cx > 0 && cx != pixels.Width()) || (cy > 0 && cy != pixels.Height()))
+        return nullptr; // no stretching of resource pictures
+    if (fuLoad & LR_LOADMAP3DCOLORS) {
+        const struct {
+            uint32_t grey;
+            int sys;
+        } map[] = {{0xFF808080u, COLOR_3DSHADOW}, {0xFFC0C0C0u, COLOR_3DFACE}, {0xFFDFDFDFu, COLOR_3DLIGHT}};
+        for (int y = 0; y < pixels.Height(); ++y)
+            for (int x = 0; x < pixels.Width(); ++x)
+                for (const auto& m : map)
+                    if ((pixels.GetPixel(x, y) | 0xFF000000u) == m.grey) {
+                        const COLORREF c = GetSysColor(m.sys);
+                        pixels.SetPixel(x, y, 0xFF000000u | (uint32_t(GetRValue(c)) << 16) |
+                                                  (uint32_t(GetGValue(c)) << 8) | GetBValue(c));
+                        break;
+                    }
+    }
     return vistrel::CreateBitmapHandle(pixels);
 }
 

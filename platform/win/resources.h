@@ -4,6 +4,7 @@
 // give bitmaps, cursors, toolbars and strings their resource ids. Dialogs, menus and accelerators are
 // registered by their own headers (dialog_template.h, menu.h).
 
+#include "platform/base/named_objects.h"
 #include "platform/win/cursor.h"
 #include "platform/win/gdi_objects.h"
 
@@ -69,3 +70,12 @@ HCURSOR FindCursorResource(int id);
 
 // A new bitmap of a bitmap resource (the caller deletes it), or null; hInstance is ignored.
 HBITMAP LoadBitmap(void* hInstance, LPCTSTR lpBitmapName);
+
+constexpr UINT IMAGE_BITMAP = 0;
+constexpr UINT LR_DEFAULTCOLOR = 0x0000;
+constexpr UINT LR_CREATEDIBSECTION = 0x2000;
+constexpr UINT LR_LOADMAP3DCOLORS = 0x1000;
+// A new bitmap of a bitmap resource (only IMAGE_BITMAP; sizes 0 keep the picture's). With
+// LR_LOADMAP3DCOLORS the standard greys 128, 192 and 223 become the 3-D shadow, face and light colours.
+// Every bitmap here is device independent, so LR_CREATEDIBSECTION changes nothing.
+HANDLE LoadImage(void* hInstance, LPCTSTR name, UINT type, int cx, int cy, UINT fuLoad);

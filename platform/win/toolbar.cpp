@@ -131,19 +131,36 @@ UINT CToolBar::GetItemID(int nIndex) const
     return nIndex >= 0 && nIndex < GetCount() ? m_buttons[size_t(nIndex)].id : 0;
 }
 
+int CToolBar::ButtonWidth(int nIndex) const
+{
+    const Button& b = m_buttons[size_t(nIndex)];
+    if (b.style & TBBS_SEPARATOR)
+        return b.image;
+    const bool arrow = (b.style & TBBS_DROPDOWN) && (m_ctrl.GetExtendedStyle() & TBSTYLE_EX_DRAWDDARROWS);
+    return kButtonWidth + (arrow ? kDropArrowWidth : 0);
+}
+
 void CToolBar::GetItemRect(int nIndex, LPRECT lpRect) const
 {
     *lpRect = CRect(0, 0, 0, 0);
     int x = 2;
     for (int i = 0; i < GetCount(); ++i) {
-        const Button& b = m_buttons[size_t(i)];
-        int w = (b.style & TBBS_SEPARATOR) ? b.image : kButtonWidth;
+        const int w = ButtonWidth(i);
         if (i == nIndex) {
             *lpRect = CRect(x, 2, x + w, 2 + kButtonHeight);
             return;
         }
         x += w;
     }
+}
+
+bool CToolBar::OnDropArrow(int nIndex, CPoint p) const
+{
+    if (nIndex < 0 || nIndex >= GetCount() || ButtonWidth(nIndex) <= kButtonWidth)
+        return false;
+    CRect r;
+    GetItemRect(nIndex, &r);
+    return p.x >= r.right - kDropArrowWidth;
 }
 
 UINT CToolBar::GetButtonStyle(int nIndex) const
@@ -208,15 +225,29 @@ int CToolBar::HitTest(CPoint p) const
 
 void CToolBar::PressButton(int nIndex)
 {
+    // The face of a drop-down button runs its command when arrows are drawn; otherwise the whole
+    // button drops down.
     if (nIndex < 0 || nIndex >= GetCount())
         return;
+    const bool arrows = (m_ctrl.GetExtendedStyle() & TBSTYLE_EX_DRAWDDARROWS) != 0;
+    Notify(nIndex, (m_buttons[size_t(nIndex)].style & TBBS_DROPDOWN) && !arrows);
+}
+
+void CToolBar::PressDropArrow(int nIndex)
+{
+    if (nIndex >= 0 && nIndex < GetCount() && (m_buttons[size_t(nIndex)].style & TBBS_DROPDOWN))
+        Notify(nIndex, true);
+}
+
+void CToolBar::Notify(int nIndex, bool dropDown)
+{
     const Button b = m_buttons[size_t(nIndex)];
     if ((b.style & (TBBS_SEPARATOR | TBBS_DISABLED)) != 0)
         return;
     CWnd* owner = GetOwner();
     if (!owner)
         return;
-    if (b.style & TBBS_DROPDOWN) {
+    if (dropDown) {
         NMTOOLBAR nm;
         nm.hdr.hwndFrom = m_hWnd;
         nm.hdr.idFrom = UINT_PTR(GetDlgCtrlID());
@@ -234,11 +265,12 @@ void CToolBar::OnLButtonDown(UINT, CPoint point)
     m_pressed = HitTest(point);
     if (m_pressed < 0)
         return;
-    if (m_buttons[size_t(m_pressed)].style & TBBS_DROPDOWN) {
-        // A drop-down button acts on the press.
+    const bool arrows = (m_ctrl.GetExtendedStyle() & TBSTYLE_EX_DRAWDDARROWS) != 0;
+    if ((m_buttons[size_t(m_pressed)].style & TBBS_DROPDOWN) && (!arrows || OnDropArrow(m_pressed, point))) {
+        // The drop-down acts on the press.
         int i = m_pressed;
         m_pressed = -1;
-        PressButton(i);
+        Notify(i, true);
         return;
     }
     SetCapture();
@@ -268,20 +300,86 @@ void CToolBar::OnPaint()
         GetItemRect(i, &br);
         if (b.style & TBBS_CHECKED)
             dc.Draw3dRect(&br, GetSysColor(COLOR_3DSHADOW), GetSysColor(COLOR_3DHILIGHT));
-        // The picture: strip pixels except the key colour, greyed when disabled.
-        if (m_strip.IsEmpty())
-            continue;
-        int sx = b.image * 16;
-        int ox = br.left + (br.Width() - 16) / 2, oy = br.top + (br.Height() - 15) / 2;
-        for (int y = 0; y < std::min(16, m_strip.Height()); ++y)
-            for (int x = 0; x < 16 && sx + x < m_strip.Width(); ++x) {
-                uint32_t p = m_strip.GetPixel(sx + x, y);
-                COLORREF c = RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-                if (c == m_key)
-                    continue;
-                dc.SetPixel(ox + x, oy + y, (b.style & TBBS_DISABLED) ? GetSysColor(COLOR_3DSHADOW) : c);
-            }
+        // The drop-down arrow: a small black triangle in its own part.
+        if (ButtonWidth(i) > kButtonWidth) {
+            const int ax = br.right - kDropArrowWidth / 2 - 3, ay = br.top + br.Height() / 2 - 1;
+            const COLORREF arrow = (b.style & TBBS_DISABLED) ? GetSysColor(COLOR_3DSHADOW) : RGB(0, 0, 0);
+            for (int row = 0; row < 3; ++row)
+                for (int x = row; x < 5 - row; ++x)
+                    dc.SetPixel(ax + x, ay + row, arrow);
+            br.right -= kDropArrowWidth;
+        }
+        DrawPicture(dc, b, br);
     }
+}
+
+void CToolBar::DrawPicture(CDC& dc, const Button& b, const CRect& face) const
+{
+    // The picture centred on the face: from the image list when there is one, else from the strip
+    // without its key colour; greyed when disabled.
+    const int ox = face.left + (face.Width() - 16) / 2, oy = face.top + (face.Height() - 15) / 2;
+    const bool disabled = (b.style & TBBS_DISABLED) != 0;
+    if (CImageList* list = m_ctrl.GetImageList()) {
+        if (!disabled) {
+            list->Draw(&dc, b.image, CPoint(ox, oy), ILD_TRANSPARENT);
+            return;
+        }
+        const vistrel::PixelBuffer picture = list->Picture(b.image);
+        for (int y = 0; y < picture.Height(); ++y)
+            for (int x = 0; x < picture.Width(); ++x)
+                if (picture.GetPixel(x, y) >> 24)
+                    dc.SetPixel(ox + x, oy + y, GetSysColor(COLOR_3DSHADOW));
+        return;
+    }
+    if (m_strip.IsEmpty())
+        return;
+    const int sx = b.image * 16;
+    for (int y = 0; y < std::min(16, m_strip.Height()); ++y)
+        for (int x = 0; x < 16 && sx + x < m_strip.Width(); ++x) {
+            uint32_t p = m_strip.GetPixel(sx + x, y);
+            COLORREF c = RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+            if (c == m_key)
+                continue;
+            dc.SetPixel(ox + x, oy + y, disabled ? GetSysColor(COLOR_3DSHADOW) : c);
+        }
+}
+
+INT_PTR CToolBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
+{
+    if (!(m_dwBarStyle & CBRS_TOOLTIPS))
+        return -1;
+    const int i = HitTest(point);
+    if (i < 0)
+        return -1;
+    const UINT id = m_buttons[size_t(i)].id;
+    if (pTI) {
+        pTI->hwnd = m_hWnd;
+        pTI->uId = id;
+        GetItemRect(i, &pTI->rect);
+        pTI->text = GetToolTipText(id);
+    }
+    return INT_PTR(id);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Common-control side
+
+CImageList* CToolBarCtrl::SetImageList(CImageList* pImageList)
+{
+    CImageList* old = m_images;
+    m_images = pImageList;
+    m_bar.Invalidate();
+    return old;
+}
+
+DWORD CToolBarCtrl::SetExtendedStyle(DWORD dwExStyle)
+{
+    const DWORD old = m_exStyle;
+    m_exStyle = dwExStyle;
+    // Drop-down buttons change width.
+    if (m_bar.m_hWnd)
+        m_bar.Invalidate();
+    return old;
 }
 
 LRESULT CToolBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)

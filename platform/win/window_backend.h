@@ -84,6 +84,8 @@ public:
     // offers there. Changed: the clipboard was closed after its contents changed; the backend offers them.
     virtual void ClipboardOpened() {}
     virtual void ClipboardChanged() {}
+    // The tool tip shown for a window changed: its text (empty: none) over the tool's area.
+    virtual void ToolTipChanged(CWnd*, const std::string& /*text*/, const RECT& /*area*/) {}
 
     // Runs the loop until no event, message, paint or draw is pending (tests, screenshots).
     virtual void RunUntilIdle() {}

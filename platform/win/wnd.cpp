@@ -1,5 +1,7 @@
 #include "platform/win/wnd.h"
 
+#include "platform/win/tool_tips.h"
+
 #include "platform/base/deferred_reports.h"
 #include "platform/win/window_backend.h"
 
@@ -221,6 +223,7 @@ void CWnd::DestroyTree()
         s.mainWnd = nullptr;
     if (s.lastDownWnd == m_hWnd)
         s.lastDownValid = false;
+    vistrel::ForgetToolTipsOf(m_hWnd);
     std::erase_if(s.timers, [this](const vistrel::TimerEntry& t) { return t.hwnd == m_hWnd; });
     std::erase_if(s.queue, [this](const MSG& m) { return m.hwnd == m_hWnd; });
     if (m_pParent)

@@ -61,6 +61,14 @@ struct NMHDR {
 };
 using LPNMHDR = NMHDR*;
 
+// A tool of a window's tool tips: the area it covers (client coordinates), its id and its tip.
+struct TOOLINFO {
+    HWND hwnd = nullptr;
+    UINT_PTR uId = 0;
+    RECT rect{0, 0, 0, 0};
+    CString text;
+};
+
 // Registers a window class style (CS_DBLCLKS, ...) and cursor under a generated name, as the class
 // library's AfxRegisterWndClass does.
 const char* AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, void* hbrBackground = nullptr,
@@ -100,6 +108,12 @@ public:
     virtual BOOL PreTranslateMessage(MSG* pMsg);
     LRESULT Default();
     const MSG* GetCurrentMessage() const { return &m_currentMsg; }
+
+    // Tool tips. A window's tools are found by OnToolHitTest (the tool's id, or -1 for none); the
+    // tool-tip filter follows the pointer through the messages it is given and shows the tip of the
+    // tool under it, hiding it on a press, a key or when the pointer leaves.
+    virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const;
+    void FilterToolTipMessage(MSG* pMsg);
 
     // Tree and ids.
     CWnd* GetParent() const;

@@ -1,5 +1,6 @@
 #include "editor_window.h"
 
+#include "platform/win/tool_tips.h"
 #include "platform/win/win_messages.h"
 
 TEST(MainFrame, LaysOutToolbarZoomBoxTemplateBarRulersAndView)
@@ -91,7 +92,7 @@ TEST(MainFrame, DropDownButtonsShowTheirMenusBelowTheButton)
         const int index = f.m_wndToolBar.CommandToIndex(c.button);
         ASSERT_GE(index, 0);
         EXPECT_TRUE(f.m_wndToolBar.GetButtonStyle(index) & TBBS_DROPDOWN);
-        f.m_wndToolBar.PressButton(index);
+        f.m_wndToolBar.PressDropArrow(index);
         std::vector<std::string> texts;
         for (const auto& item : shown)
             texts.push_back(item.text);
@@ -120,4 +121,42 @@ TEST(MainFrame, UpdateTimerDrivesTheToolbarButtons)
         ASSERT_GE(i, 0) << c.id;
         EXPECT_EQ((bar.GetButtonStyle(i) & TBBS_DISABLED) == 0, c.enabled) << c.id;
     }
+}
+
+TEST(MainFrame, ToolbarPicturesComeFromTheImageListAndTipsFollowThePointer)
+{
+    EditorWindow w;
+    CFrameToolBar& bar = w.frame->m_wndToolBar;
+    EXPECT_EQ(bar.GetToolBarCtrl().GetImageList(), &w.frame->m_ToolBarImages);
+    EXPECT_TRUE(bar.GetToolBarCtrl().GetExtendedStyle() & TBSTYLE_EX_DRAWDDARROWS);
+    // One 16-pixel picture per button of the strip, magenta left transparent.
+    CBitmap strip;
+    ASSERT_TRUE(strip.LoadBitmap(CMainFrame::kToolBarBitmap));
+    const vistrel::PixelBuffer pixels = vistrel::BitmapPixels(strip);
+    EXPECT_EQ(w.frame->m_ToolBarImages.GetImageCount(), pixels.Width() / 16);
+    int magenta = 0, transparent = 0;
+    for (int i = 0; i < w.frame->m_ToolBarImages.GetImageCount(); ++i) {
+        const vistrel::PixelBuffer picture = w.frame->m_ToolBarImages.Picture(i);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                magenta += (pixels.GetPixel(i * 16 + x, y) | 0xFF000000u) == 0xFFFF00FFu;
+                transparent += picture.GetPixel(x, y) == 0u;
+            }
+    }
+    EXPECT_GT(magenta, 0);
+    EXPECT_EQ(transparent, magenta);
+    // The drop-down buttons are wider by their arrow.
+    CRect print;
+    bar.GetItemRect(bar.CommandToIndex(CMainFrame::kPrintButton), &print);
+    EXPECT_EQ(print.Width(), CToolBar::kButtonWidth + CToolBar::kDropArrowWidth);
+
+    // The toolbar relays the pointer to its tool-tip filter.
+    w.host.ShowWindow(SW_SHOW);
+    CRect save;
+    bar.GetItemRect(bar.CommandToIndex(ID_FILE_SAVE_AS), &save);
+    CPoint p = save.CenterPoint();
+    bar.ClientToScreen(&p);
+    vistrel::InputMouseMove(p);
+    EXPECT_EQ(vistrel::CurrentToolTip().text, "Save As");
+    EXPECT_EQ(vistrel::CurrentToolTip().hwnd, bar.m_hWnd);
 }

@@ -3,6 +3,7 @@
 
 #include "editor/my_preview_view.h"
 #include "editor/page_picture.h"
+#include "platform/win/dialog_template.h"
 #include "platform/win/printing.h"
 #include "shapes/pack_obj.h"
 #include "shapes/vector_rect.h"
@@ -231,9 +232,31 @@ TEST(Printing, PreviewShowsThePagePictureOnceAtATime)
     // A second command while it is open does nothing.
     w.view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
     EXPECT_EQ(w.frame->GetActiveView(), preview);
+    // The page number shows under the page.
+    EXPECT_EQ(preview->PageNumberText(), "Page 1");
     preview->OnPreviewClose();
     EXPECT_EQ(w.view->PreviewOpen, 0);
     EXPECT_EQ(w.view->PreviewPicture, nullptr);
+}
+
+TEST(Printing, PreviewThatCannotStartSaysSoAndStaysAvailable)
+{
+    EditorWindow w;
+    // Without its bar's dialog resource the preview cannot come up.
+    const DialogTemplate* bar = vistrel::FindDialogTemplate(246);
+    ASSERT_NE(bar, nullptr);
+    vistrel::UnregisterDialogTemplate(246);
+    w.view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    ASSERT_FALSE(w.backend->MessageBoxLog().empty());
+    EXPECT_EQ(w.backend->MessageBoxLog().back().text, "Failed to execute the command.");
+    EXPECT_EQ(w.view->PreviewOpen, 0);
+    EXPECT_EQ(w.frame->GetActiveView(), w.view);
+    EXPECT_TRUE(w.view->GetStyle() & WS_VISIBLE);
+    // With the resource back the same command opens the preview.
+    vistrel::RegisterDialogTemplate(bar);
+    w.view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    EXPECT_EQ(w.view->PreviewOpen, 1);
+    EXPECT_NE(dynamic_cast<CMyPreviewView*>(w.frame->GetActiveView()), nullptr);
 }
 
 TEST(OpenCommand, ZoomBoxFollowsTheStoredZoomAndSnapStays)

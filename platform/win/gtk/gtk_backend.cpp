@@ -299,7 +299,6 @@ void GtkBackend::WindowCreated(CWnd* w)
     }
     if (IsNativeControl(w))
         MakeControlWidget(n);
-    ConnectToolbarTooltips(n);
     w->m_pNative = &n;
     impl.nodes[n.hwnd] = std::move(node);
     if (!parent)

@@ -35,6 +35,7 @@ public:
 
     void ClipboardOpened() override;
     void ClipboardChanged() override;
+    void ToolTipChanged(CWnd* wnd, const std::string& text, const RECT& area) override;
 
     void RunUntilIdle() override;
     PixelBuffer CaptureWindow(CWnd* topLevel) override;

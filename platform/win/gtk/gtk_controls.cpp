@@ -304,29 +304,6 @@ void SetKind(GtkWidget* w, Kind k)
     g_object_set_data(G_OBJECT(w), "vistrel-kind", GINT_TO_POINTER(int(k)));
 }
 
-// ----- toolbar tooltips -----
-
-gboolean OnToolbarTooltip(GtkWidget*, gint x, gint y, gboolean, GtkTooltip* tooltip, gpointer data)
-{
-    auto* bar = dynamic_cast<CToolBar*>(WndOf(data));
-    if (!bar)
-        return FALSE;
-    for (int i = 0; i < bar->GetCount(); ++i) {
-        CRect r;
-        bar->GetItemRect(i, &r);
-        if (!r.PtInRect(CPoint(x, y)) || bar->GetItemID(i) == 0)
-            continue;
-        CString tip = bar->GetToolTipText(bar->GetItemID(i));
-        if (tip.IsEmpty())
-            return FALSE;
-        gtk_tooltip_set_text(tooltip, tip.c_str());
-        GdkRectangle area{r.left, r.top, r.Width(), r.Height()};
-        gtk_tooltip_set_tip_area(tooltip, &area);
-        return TRUE;
-    }
-    return FALSE;
-}
-
 } // namespace
 
 bool IsNativeControl(CWnd* w)
@@ -522,12 +499,16 @@ bool NativeTextFocus(CWnd* focus)
     }
 }
 
-void ConnectToolbarTooltips(GtkNode& n)
+void GtkBackend::ToolTipChanged(CWnd* wnd, const std::string& text, const RECT&)
 {
-    if (!dynamic_cast<CToolBar*>(n.wnd))
+    // The window layer's tool-tip filter decides the tip; GTK shows it over the window after its
+    // hover delay, and hides it when the text goes.
+    GtkNode* n = impl_ ? impl_->Find(wnd) : nullptr;
+    if (!n || !n->layout)
         return;
-    gtk_widget_set_has_tooltip(n.layout, TRUE);
-    g_signal_connect(n.layout, "query-tooltip", G_CALLBACK(OnToolbarTooltip), &n);
+    gtk_widget_set_tooltip_text(n->layout, text.empty() ? nullptr : text.c_str());
+    if (!text.empty())
+        gtk_widget_trigger_tooltip_query(n->layout);
 }
 
 } // namespace vistrel

@@ -66,8 +66,6 @@ void MakeControlWidget(GtkNode& n);
 void UpdateControlWidget(GtkNode& n);
 // The focused window is a native control that takes typed text itself.
 bool NativeTextFocus(CWnd* focus);
-// A toolbar's buttons show their tooltips from the string table.
-void ConnectToolbarTooltips(GtkNode& n);
 
 // The caret: its blinking, and its picture over a window's retained surface.
 void StartCaretBlink();

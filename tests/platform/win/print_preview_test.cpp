@@ -167,6 +167,7 @@ TEST_F(WinTest, PrintPreviewShowsPagesInPlaceOfTheViewAndRestoresIt)
     ASSERT_NE(preview->m_pToolBar, nullptr);
     EXPECT_NE(preview->m_pToolBar->GetDlgItem(int(AFX_ID_PREVIEW_CLOSE)), nullptr);
     EXPECT_EQ(PagesView::log, (Log{"prepare preview", "begin", "print 1", "print 2"}));
+    EXPECT_EQ(preview->PageNumberText(), "Pages 1-2");
 
     // Two pages of the default printer's paper, drawn through the print view.
     auto grey = [&](size_t i) { return preview->PagePictures().at(i).GetPixel(10, 10) & 0xFFu; };
@@ -193,6 +194,7 @@ TEST_F(WinTest, PrintPreviewShowsPagesInPlaceOfTheViewAndRestoresIt)
     ASSERT_NE(next, nullptr);
     next->Click();
     EXPECT_EQ(PagesView::log, (Log{"print 2", "print 3"}));
+    EXPECT_EQ(preview->PageNumberText(), "Pages 2-3");
     EXPECT_EQ(enabled(AFX_ID_PREVIEW_NEXT), 0);
     EXPECT_EQ(enabled(AFX_ID_PREVIEW_PREV), 1);
 
@@ -208,6 +210,7 @@ TEST_F(WinTest, PrintPreviewShowsPagesInPlaceOfTheViewAndRestoresIt)
     EXPECT_EQ(preview->m_nPages, 2u);
     app.frame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NUMPAGE);
     EXPECT_EQ(preview->m_nPages, 1u);
+    EXPECT_EQ(preview->PageNumberText(), "Page 2");
     backend->PaintAll();
     vistrel::PixelBuffer shown = backend->Snapshot(preview);
     ASSERT_FALSE(shown.IsEmpty());

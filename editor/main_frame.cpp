@@ -85,7 +85,8 @@ BOOL CMainFrame::SetUpToolBar()
         return FALSE;
     CBitmap bitmap;
     bitmap.Attach(strip);
-    if (!m_ToolBarImages.Create(16, 16, ILC_COLOR24 | ILC_MASK, 8, 1) || m_ToolBarImages.Add(&bitmap, RGB(255, 0, 255)) < 0)
+    if (!m_ToolBarImages.Create(16, 16, ILC_COLOR24 | ILC_MASK, 8, 1) ||
+        m_ToolBarImages.Add(&bitmap, RGB(255, 0, 255)) < 0)
         return FALSE;
     m_wndToolBar.GetToolBarCtrl().SetImageList(&m_ToolBarImages);
     m_wndToolBar.GetToolBarCtrl().SetExtendedStyle(TBSTYLE_EX_DRAWDDARROWS);

@@ -144,8 +144,9 @@ HANDLE LoadImage(void*, LPCTSTR name, UINT type, int cx, int cy, UINT fuLoad)
                 for (const auto& m : map)
                     if ((pixels.GetPixel(x, y) | 0xFF000000u) == m.grey) {
                         const COLORREF c = GetSysColor(m.sys);
-                        pixels.SetPixel(x, y, 0xFF000000u | (uint32_t(GetRValue(c)) << 16) |
-                                                  (uint32_t(GetGValue(c)) << 8) | GetBValue(c));
+                        pixels.SetPixel(x, y,
+                                        0xFF000000u | (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) |
+                                            GetBValue(c));
                         break;
                     }
     }

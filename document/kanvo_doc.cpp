@@ -95,6 +95,11 @@ CBaseObj* CKanvoDoc::FindObjectByIdDeep(int id)
 
 void CKanvoDoc::AddObject(CBaseObj* shape, POSITION position)
 {
+    PlaceObject(shape, position, false);
+}
+
+void CKanvoDoc::PlaceObject(CBaseObj* shape, POSITION position, bool inZOrder)
+{
     if (!shape)
         return;
     if (position) {
@@ -113,15 +118,26 @@ void CKanvoDoc::AddObject(CBaseObj* shape, POSITION position)
                     group->SetZValue(z);
             shape->ZValue = z;
         }
-        // 3. Before the first shape with a strictly greater z value; 4. else at the tail.
-        POSITION pos = m_objects.GetHeadPosition();
+        // 3. Before the first shape with a strictly greater z value; 4. else at the tail. In a
+        // list in ascending order that shape follows the last one not greater, so the search
+        // from the tail stops at once for a shape that belongs at the end.
+        const float z = shape->ZValue;
         POSITION before = nullptr;
-        while (pos) {
-            POSITION at = pos;
-            CBaseObj* other = m_objects.GetNext(pos);
-            if (other && other->ZValue > shape->ZValue) {
+        if (inZOrder) {
+            for (POSITION pos = m_objects.GetTailPosition(); pos;) {
+                POSITION at = pos;
+                if (!(m_objects.GetPrev(pos)->ZValue > z))
+                    break;
                 before = at;
-                break;
+            }
+        } else {
+            for (POSITION pos = m_objects.GetHeadPosition(); pos;) {
+                POSITION at = pos;
+                CBaseObj* other = m_objects.GetNext(pos);
+                if (other && other->ZValue > z) {
+                    before = at;
+                    break;
+                }
             }
         }
         if (before)
@@ -132,6 +148,36 @@ void CKanvoDoc::AddObject(CBaseObj* shape, POSITION position)
     // 5. The shape belongs to this document now.
     shape->SetDocument(this);
     SetModifiedFlag(TRUE);
+}
+
+bool CKanvoDoc::IsInZOrder() const
+{
+    const CBaseObj* previous = nullptr;
+    for (POSITION pos = m_objects.GetHeadPosition(); pos;) {
+        const CBaseObj* shape = m_objects.GetNext(pos);
+        if (!shape || std::isnan(shape->ZValue))
+            return false;
+        if (previous && shape->ZValue < previous->ZValue)
+            return false;
+        previous = shape;
+    }
+    return true;
+}
+
+void CKanvoDoc::ZOrderRun::Add(CBaseObj* shape)
+{
+    if (!shape)
+        return;
+    CObList& list = m_doc.m_objects;
+    const CObject* tail = list.IsEmpty() ? nullptr : list.GetTail();
+    if (list.GetCount() != m_count || tail != m_tail)
+        m_inOrder = m_doc.IsInZOrder();
+    m_doc.PlaceObject(shape, nullptr, m_inOrder);
+    // A NaN z value ends the order; any other keeps it, since the shape went where it belongs.
+    if (std::isnan(shape->ZValue))
+        m_inOrder = false;
+    m_count = list.GetCount();
+    m_tail = list.GetTail();
 }
 
 void CKanvoDoc::AddAndSelectObject(CBaseObj* shape)

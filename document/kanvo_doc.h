@@ -53,6 +53,26 @@ public:
     // value); with one: it is inserted before it as it stands. The document owns it.
     void AddObject(CBaseObj* shape) override { AddObject(shape, nullptr); }
     void AddObject(CBaseObj* shape, POSITION position);
+
+    // Adds shapes one after another exactly as AddObject without a position does, for a reader
+    // that fills the list. While the list is in ascending z order (no NaN, no null entry) the
+    // place is searched from the tail, which finds the same place as the search from the head;
+    // the order is checked when the run starts and again whenever the list's count or tail
+    // changed between two additions, never assumed.
+    class ZOrderRun {
+    public:
+        explicit ZOrderRun(CKanvoDoc& doc) : m_doc(doc) {}
+        void Add(CBaseObj* shape);
+
+    private:
+        CKanvoDoc& m_doc;
+        bool m_inOrder = false;
+        int m_count = -1;
+        const CObject* m_tail = nullptr;
+    };
+
+    // Whether every entry is a shape and the z values never decrease, none of them NaN.
+    bool IsInZOrder() const;
     void AddAndSelectObject(CBaseObj* shape);
     // Unlinks the shape (not deleted) and drops it from the view's selection.
     void RemoveObject(CBaseObj* shape) override;
@@ -137,6 +157,8 @@ private:
     // Shapes, guidelines and the colour-scheme name gone, the page at its defaults with the
     // zoom kept.
     void ClearContents();
+    // AddObject's placement; inZOrder says that the list is in ascending z order.
+    void PlaceObject(CBaseObj* shape, POSITION position, bool inZOrder);
     void DeleteAllGuidelines();
     BOOL OpenArchive(const char* path);
     // The archive in memory; FALSE when writing it failed.

@@ -142,6 +142,7 @@ BOOL CKanvoDoc::ReadXmlDocument(const char* text)
     if (nav.FindChild("Objects")) {
         nav.Enter();
         std::vector<CBaseObj*> read;
+        ZOrderRun placement(*this);
         while (nav.FindChild("object")) {
             nav.Enter();
             const CString type = nav.GetCurrentAttribute("type");
@@ -151,7 +152,7 @@ BOOL CKanvoDoc::ReadXmlDocument(const char* text)
                 shape->SetDocument(this);
                 shape->ObjectId = AdoptLoadedId(id, shape->ObjectId);
                 shape->ReadXml(nav, "Content");
-                AddObject(shape);
+                placement.Add(shape);
                 read.push_back(shape);
             }
             nav.Leave();

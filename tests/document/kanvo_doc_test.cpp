@@ -2,7 +2,10 @@
 #include "shapes/extend_obj.h"
 
 #include <cfloat>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
+#include <map>
 #include <vector>
 
 using Gdiplus::PointF;
@@ -64,6 +67,75 @@ TEST(Document, AddObjectAtAPositionKeepsTheZValue)
     CExtendObj* s = ShapeAtZ(9.0f);
     doc.AddObject(s, doc.GetObjects().GetHeadPosition());
     EXPECT_EQ(ZValues(doc), (std::vector<float>{9.0f, 1.0f, 2.0f}));
+}
+
+// A run of additions lands every shape where AddObject alone puts it, on lists that are in
+// order and on lists that are not: equal values, decreasing values, shapes without a z value,
+// NaN (which compares greater than nothing) and infinities.
+TEST(Document, ZOrderRunPlacesExactlyAsAddObject)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        std::vector<float> existing; // put in the list as it stands, in this order
+        std::vector<float> added;
+    } cases[] = {
+        {"fresh z values", {}, {0, 0, -2, 0}},           {"equal values", {1, 2, 2, 3}, {2, 2, 3, 1, 3, 0}},
+        {"decreasing", {}, {5, 4, 3, 3, 2, 1, 0.5f}},    {"between and before all", {1, 3, 5}, {4, 2, 0.25f, 6, 4}},
+        {"NaN added", {}, {1, nan, 2, 0.5f, nan, 0, 3}}, {"NaN in the list", {nan, 1}, {0.5f, 2, 0}},
+        {"out of order", {3, 1}, {2, 0, 5, 1}},          {"infinities", {-inf, 1}, {inf, 0, 2, inf, -inf}},
+    };
+    for (const Case& c : cases) {
+        // Each shape is known by its place in the order of creation, the same in both documents.
+        struct Tagged {
+            CKanvoDoc doc;
+            std::map<const CBaseObj*, int> tags;
+            CExtendObj* Make(float z)
+            {
+                CExtendObj* s = ShapeAtZ(z);
+                tags[s] = int(tags.size());
+                return s;
+            }
+            std::vector<int> Order()
+            {
+                std::vector<int> order;
+                for (CBaseObj* s : doc.GetShapeList())
+                    order.push_back(tags.at(s));
+                return order;
+            }
+        } rule, run;
+        for (float z : c.existing) {
+            rule.doc.GetObjects().AddTail(rule.Make(z));
+            run.doc.GetObjects().AddTail(run.Make(z));
+        }
+        CKanvoDoc::ZOrderRun placement(run.doc);
+        for (float z : c.added) {
+            rule.doc.AddObject(rule.Make(z));
+            placement.Add(run.Make(z));
+        }
+        EXPECT_EQ(run.Order(), rule.Order()) << c.name;
+        const std::vector<float> runZ = ZValues(run.doc), ruleZ = ZValues(rule.doc);
+        ASSERT_EQ(runZ.size(), ruleZ.size()) << c.name;
+        for (size_t i = 0; i < runZ.size(); ++i)
+            EXPECT_TRUE(runZ[i] == ruleZ[i] || (std::isnan(runZ[i]) && std::isnan(ruleZ[i]))) << c.name << " " << i;
+    }
+}
+
+// The run checks the order again when something else changed the list between two additions,
+// instead of trusting what it saw before.
+TEST(Document, ZOrderRunNoticesAChangedList)
+{
+    CKanvoDoc doc;
+    CKanvoDoc::ZOrderRun placement(doc);
+    placement.Add(ShapeAtZ(1));
+    placement.Add(ShapeAtZ(2));
+    doc.GetObjects().AddTail(ShapeAtZ(0.5f)); // the list is out of order now
+    CExtendObj* s = ShapeAtZ(1.5f);
+    placement.Add(s);
+    EXPECT_EQ(ZValues(doc), (std::vector<float>{1, 1.5f, 2, 0.5f}));
+    EXPECT_EQ(doc.GetShapeList()[1], s);
+    EXPECT_EQ(s->Document, &doc);
 }
 
 TEST(Document, LookupRemoveAndDelete)

@@ -115,6 +115,16 @@ public:
     // it; the document is then unmodified. FALSE when nothing was saved.
     BOOL OnSaveDocument(LPCTSTR path) override;
 
+    // Asks for a file name and a format and writes the archive, the XML text or a picture of the
+    // page at 100 % (the zoom comes back afterwards). Path name and modified flag stay. A file that
+    // cannot be written raises the file exception, with the old file kept.
+    void SaveAs();
+    // A picture of the page as the view renders it for the printer's paper, in the format of the
+    // first of ".bmp", ".jpg", ".gif", ".tif", ".png" that the path holds (exact case). FALSE
+    // when the path names none, without a view, or when encoding or writing failed (the old file
+    // is then kept).
+    BOOL SavePicture(LPCTSTR path);
+
     // The XML document; the geometry is written as it is at zoom 1.0.
     CString WriteXmlDocument();
     // Reads an XML document into this one, bringing the geometry to the zoom in force. FALSE
@@ -164,6 +174,9 @@ private:
     // The archive in memory; FALSE when writing it failed.
     BOOL ArchiveBytes(std::string* bytes);
     BOOL OpenXml(const char* path);
+    // The page without its margins at 100 % encoded as the MIME type says; FALSE when no picture
+    // could be made or encoded.
+    BOOL SavePageAtFullSize(IKanvoView* view, const char* mimeType, std::string* bytes);
     // Fresh undo stack with its base step.
     void ResetUndo(const CString& baseStep);
     // Whether the shape is the view's multiple selection; its members then go into members.

@@ -191,9 +191,8 @@ BOOL CKanvoDoc::SaveDocument(LPCTSTR path)
         bytes = WriteXmlDocument().str();
         break;
     case DocumentFormat::picture:
-        // 3. FIXME: a picture of the page by the extension, once picture export exists; until
-        // then nothing is written and the save fails.
-        return FALSE;
+        // 3. A picture of the page by the extension.
+        return SavePicture(path);
     }
     return ReplaceFile(path, bytes) ? TRUE : FALSE;
 }

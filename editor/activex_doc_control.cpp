@@ -12,16 +12,6 @@ namespace {
 // Set once the document manager's start-up has run; cleared whenever a control is destroyed.
 bool docManagerStarted = false;
 
-// Shows the wait cursor for the life of the object.
-class WaitCursor {
-public:
-    WaitCursor() : previous_(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(previous_); }
-
-private:
-    HCURSOR previous_;
-};
-
 } // namespace
 
 IMPLEMENT_DYNAMIC(CActiveXDocControl, COleControl)
@@ -111,7 +101,7 @@ CControlDocTemplate::CControlDocTemplate(CRuntimeClass* pDocClass, CRuntimeClass
 
 CFrameWnd* CControlDocTemplate::CreateDocViewFrame(COleControl* pControl)
 {
-    WaitCursor wait;
+    CWaitCursor wait;
     try {
         // 1. The control; no frame yet.
         m_pControl = pControl;
@@ -158,7 +148,7 @@ CFrameWnd* CControlDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd* pOthe
 
 CDocument* CControlDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bVerifyExists)
 {
-    WaitCursor wait;
+    CWaitCursor wait;
     // 1. The open document first.
     SaveDocumentFile();
     // 2. The document path.

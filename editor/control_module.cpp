@@ -200,33 +200,6 @@ HRESULT UnregisterClassInCategory(REFCLSID clsid, const CATID& catid)
     return hr;
 }
 
-int FindEncoderClsid(const char* format, CLSID* pClsid)
-{
-    // 1. The number of encoders and the size of their descriptions.
-    uint32_t count = 0, size = 0;
-    Gdiplus::GetImageEncodersSize(&count, &size);
-    if (size == 0 || count == 0 || !format)
-        return -1;
-    // 2. The descriptions.
-    std::vector<Gdiplus::ImageCodecInfo> encoders;
-    try {
-        encoders.resize((size + sizeof(Gdiplus::ImageCodecInfo) - 1) / sizeof(Gdiplus::ImageCodecInfo));
-    } catch (const std::bad_alloc&) {
-        return -1;
-    }
-    if (encoders.size() < count || Gdiplus::GetImageEncoders(count, size, encoders.data()) != Gdiplus::Ok)
-        return -1;
-    // 3. The first exact match.
-    for (uint32_t i = 0; i < count; ++i)
-        if (encoders[i].MimeType && std::strcmp(encoders[i].MimeType, format) == 0) {
-            if (pClsid)
-                *pClsid = encoders[i].Clsid;
-            return int(i);
-        }
-    // 4.
-    return -1;
-}
-
 // ---------------------------------------------------------------------------------------------
 // The property page
 

@@ -3,6 +3,7 @@
 // component categories, the per-process guard that starts and stops the drawing layer for all
 // controls of the module, the image-encoder lookup and the control's property page.
 
+#include "common/image_encoders.h"
 #include "platform/com/ole_control.h"
 
 // String and dialog resources of the module.
@@ -55,10 +56,6 @@ CGdiplusStartupGuard& GdiplusGuard();
 HRESULT CreateComponentCategory(const CATID& catid, const char* description);
 HRESULT RegisterClassInCategory(REFCLSID clsid, const CATID& catid);
 HRESULT UnregisterClassInCategory(REFCLSID clsid, const CATID& catid);
-
-// The index of the image encoder for the MIME type (exact, case-sensitive) with its class id in
-// *pClsid, or -1 with *pClsid untouched.
-int FindEncoderClsid(const char* format, CLSID* pClsid);
 
 // The four entry points, with C linkage.
 extern "C" {

@@ -109,7 +109,7 @@ public:
     // -1 page width, -2 whole page, -3 the Scale Factor dialog, -4 zoom-box entry 9, else the factor.
     // FALSE, with nothing changed, before the first update or when the zoom reached is not a
     // positive number.
-    BOOL SetZoom(float factor);
+    BOOL SetZoom(float factor) override;
     void InvalidateClient() override;
     void OnPageSetup();
     void SetViewZoom(float zoom, int zoomBoxIndex) override;
@@ -126,7 +126,7 @@ public:
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     // A 24-bit picture of the page without its margins, owned by the caller: at the current zoom
     // (FALSE) or on the default printer's paper (TRUE). Null when it cannot be made.
-    HBITMAP RenderPageBitmap(BOOL printerPaper);
+    HBITMAP RenderPageBitmap(BOOL printerPaper) override;
     // Sets the default printer's paper from the page record; the paper size in hundredths of an
     // inch (the page's own size in pixels for a custom page), empty without a printer.
     CSize GetPrinterPaperSize();

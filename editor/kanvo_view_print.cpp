@@ -24,18 +24,6 @@ constexpr const char* kOpenFilter = "Kanvo Graphic File(*.kvd)|*.kvd|Kanvo XML F
 constexpr UINT kPreviewBar = 246;
 constexpr DWORD kEmbeddedObjectType = 0x20020000;
 
-// The wait cursor while the object lives.
-class WaitCursor {
-public:
-    WaitCursor() : m_old(::SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { ::SetCursor(m_old); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR m_old;
-};
-
 COLORREF PaperRgb(DWORD argb)
 {
     return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
@@ -109,7 +97,7 @@ HBITMAP CKanvoView::RenderPageBitmap(BOOL printerPaper)
     CKanvoDoc* doc = GetKanvoDocument();
     if (!doc)
         return nullptr;
-    WaitCursor wait;
+    CWaitCursor wait;
     const PAGEINFO& page = doc->m_PageInfo;
     // 1. The sizes of the picture and of the canvas it is cut from.
     CSize picture, canvas;
@@ -272,7 +260,7 @@ void CKanvoView::OnFileOpen()
         return;
     // 2. The document from the file: by its name, or as XML text whatever its name.
     {
-        WaitCursor wait;
+        CWaitCursor wait;
         const CString path = dlg.GetPathName();
         if (dlg.m_ofn.nFilterIndex != 2) {
             doc->OnOpenDocument(path.GetString());

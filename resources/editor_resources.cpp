@@ -51,6 +51,7 @@ const vistrel::StringResource kStrings[] = {
     {32898, "Format the selected shapes\nFormat Shapes"},
     {32895, "About the editor\nAbout"},
     {51447, "Arial"},
+    {51539, "Draw"},
     {51599, "Kanvo Graphic File(*.kvd)|*.kvd|Kanvo XML File(*.xml)|*.xml||"},
     {61705, "Failed to execute the command."},
 };

@@ -95,6 +95,21 @@ public:
     virtual void UpdatePageDisplay() {}
     // Both rulers rebuilt and repainted; FALSE without a frame.
     virtual BOOL RepaintRulers() { return TRUE; }
+
+    // What the document's picture export asks of the view.
+    // Zooms to a factor as the zoom box does; FALSE, with nothing changed, when it cannot.
+    virtual BOOL SetZoom(float factor)
+    {
+        (void)factor;
+        return FALSE;
+    }
+    // A new 24-bit picture of the page without its margins, at the current zoom (FALSE) or on the
+    // default printer's paper (TRUE); the caller deletes it. Null when none can be made.
+    virtual HBITMAP RenderPageBitmap(BOOL printerPaper)
+    {
+        (void)printerPaper;
+        return nullptr;
+    }
 };
 
 // Document services that shapes call. The drawing document implements them.

@@ -50,12 +50,22 @@ INT_PTR CFileDialog::DoModal()
     if (!vistrel::Backend().FileDialog(owner, req) || req.fileName.empty())
         return IDCANCEL;
     m_path = req.fileName;
-    // A name typed without an extension gets the default one, as the system dialog adds it.
-    std::string name = m_path.substr(m_path.find_last_of('/') == std::string::npos ? 0 : m_path.find_last_of('/') + 1);
-    if (!m_defExt.empty() && name.find('.') == std::string::npos)
-        m_path += "." + m_defExt;
-    int count = int(ParseFilter(m_filter).size());
+    const std::vector<std::pair<std::string, std::string>> filters = ParseFilter(m_filter);
+    const int count = int(filters.size());
     m_ofn.nFilterIndex = DWORD(req.filterIndex >= 1 && req.filterIndex <= count ? req.filterIndex : 1);
+    // A name typed without an extension gets one, as the system dialog adds it: the extension of
+    // the chosen filter when its pattern names a single one ("*.png"), else the default one.
+    std::string name = m_path.substr(m_path.find_last_of('/') == std::string::npos ? 0 : m_path.find_last_of('/') + 1);
+    if (!m_defExt.empty() && name.find('.') == std::string::npos) {
+        std::string extension = m_defExt;
+        if (count > 0) {
+            const std::string& pattern = filters[m_ofn.nFilterIndex - 1].second;
+            if (pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 &&
+                pattern.find_first_of("*?;", 2) == std::string::npos)
+                extension = pattern.substr(2);
+        }
+        m_path += "." + extension;
+    }
     return IDOK;
 }
 

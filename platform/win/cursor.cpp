@@ -25,6 +25,13 @@ vistrel::CaretState g_caret;
 
 } // namespace
 
+CWaitCursor::CWaitCursor() : m_previous(::SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
+
+CWaitCursor::~CWaitCursor()
+{
+    ::SetCursor(m_previous);
+}
+
 HCURSOR LoadCursor(void* hInstance, LPCTSTR lpCursorName)
 {
     if (!IS_INTRESOURCE(lpCursorName))

@@ -42,6 +42,19 @@ namespace vistrel {
 HCURSOR RegisterCursorResource(int id, PixelBuffer picture, POINT hotSpot);
 } // namespace vistrel
 
+// The class library's wait cursor: shown while the object lives, the cursor before it put back at
+// the end.
+class CWaitCursor {
+public:
+    CWaitCursor();
+    ~CWaitCursor();
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+
+private:
+    HCURSOR m_previous;
+};
+
 // The caret of the focused window.
 BOOL CreateCaret(CWnd* pWnd, int nWidth, int nHeight);
 BOOL DestroyCaret();

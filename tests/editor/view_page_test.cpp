@@ -7,32 +7,17 @@
 #include "platform/win/printing.h"
 #include "shapes/pack_obj.h"
 #include "shapes/vector_rect.h"
+#include "support/doc_test_support.h"
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
 
+using doc_test::TempDir;
 using Gdiplus::PointF;
 
 namespace {
-
-struct TempDir {
-    char path[32] = "/tmp/vistrel-page-XXXXXX";
-    TempDir() { EXPECT_NE(mkdtemp(path), nullptr); }
-    ~TempDir()
-    {
-        for (const std::string& f : files)
-            std::remove(f.c_str());
-        rmdir(path);
-    }
-    std::string File(const char* name)
-    {
-        files.push_back(std::string(path) + "/" + name);
-        return files.back();
-    }
-    std::vector<std::string> files;
-};
 
 std::vector<uint8_t> ReadAll(const std::string& path)
 {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 #include <unistd.h>
 
 TEST_F(WinTest, FileDialogAnswersThroughTheHookWithFilterIndex)
@@ -27,10 +28,23 @@ TEST_F(WinTest, FileDialogAnswersThroughTheHookWithFilterIndex)
     EXPECT_FALSE(seen.open);
     EXPECT_EQ(seen.fileName, "untitled");
     EXPECT_EQ(seen.filter, filter);
-    EXPECT_EQ(save.GetPathName(), "/tmp/plan.kvd"); // the default extension is added
+    EXPECT_EQ(save.GetPathName(), "/tmp/plan.xml"); // the chosen filter's extension is added
     EXPECT_EQ(save.GetFileTitle(), "plan");
-    EXPECT_EQ(save.GetFileExt(), "kvd");
+    EXPECT_EQ(save.GetFileExt(), "xml");
     EXPECT_EQ(save.m_ofn.nFilterIndex, 2u);
+    // A filter of any extension leaves the default one; a name with a dot keeps it as it is.
+    for (const auto& [answer, index, path] :
+         {std::tuple<const char*, int, const char*>{"/tmp/plan", 3, "/tmp/plan.kvd"},
+          {"/tmp/plan.old", 2, "/tmp/plan.old"}}) {
+        backend->onFileDialog = [answer, index](vistrel::FileDialogRequest& r) {
+            r.fileName = answer;
+            r.filterIndex = index;
+            return true;
+        };
+        CFileDialog again(FALSE, "kvd", "untitled", OFN_OVERWRITEPROMPT, filter);
+        EXPECT_EQ(again.DoModal(), IDOK);
+        EXPECT_EQ(again.GetPathName(), path);
+    }
 
     backend->onFileDialog = nullptr;
     CFileDialog open(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, filter);

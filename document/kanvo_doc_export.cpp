@@ -1,0 +1,219 @@
+// Save As with its format choice, and pictures of the page. Every file is built in memory first and
+// then replaces the old one at once, so a failed write never loses what was there.
+
+#include "document/kanvo_doc.h"
+
+#include "common/image_encoders.h"
+#include "document/document_file.h"
+#include "platform/afx/exception.h"
+#include "platform/win/common_dialogs.h"
+#include "platform/win/cursor.h"
+#include "platform/win/dc.h"
+#include "platform/win/toolbar.h" // AfxLoadString
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr UINT kDefaultNameString = 51539;
+constexpr const char* kDefaultName = "Draw";
+constexpr const char* kSaveAsFilter =
+    "Kanvo Graphic File(*.kvd)|*.kvd|Kanvo XML File(*xml)|*.xml|Window Bitmap(*.bmp;*.dib)|*.bmp|JPEG File Change "
+    "Format(*.jpg)|*.jpg|Joint Photegraphic Experts Group GFIT(*.gif)|*.gif|Tagged Image File Format(*.tif)|*.tif|"
+    "Portable Network Graphics(*.png)|*.png||";
+constexpr const char* kPictureFailed = "Unable to save the picture.";
+
+// The formats of the save dialog by its one-based filter index.
+struct SaveFormat {
+    const char* extension;
+    const char* mimeType; // null for the document's own formats
+};
+constexpr SaveFormat kSaveFormats[] = {
+    {"kvd", nullptr},     {"xml", nullptr},      {"bmp", "image/bmp"}, {"jpg", "image/jpeg"},
+    {"gif", "image/gif"}, {"tif", "image/tiff"}, {"png", "image/png"},
+};
+constexpr int kArchiveIndex = 1;
+constexpr int kXmlIndex = 2;
+
+// The picture formats by the extension a path holds, tested in this order and in this letter case.
+constexpr std::pair<const char*, const char*> kPictureExtensions[] = {
+    {".bmp", "image/bmp"}, {".jpg", "image/jpeg"}, {".gif", "image/gif"}, {".tif", "image/tiff"}, {".png", "image/png"},
+};
+
+// A page measure truncated to whole pixels; 0 for one that is not a positive number or passes the
+// largest canvas.
+int WholePixels(float v)
+{
+    if (!(v > 0.0f) || v >= float(CKanvoDoc::kMaxScrollExtent))
+        return 0;
+    return int(v);
+}
+
+COLORREF PaperRgb(DWORD argb)
+{
+    return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+}
+
+// The bitmap encoded as the MIME type says; false when there is no such encoder or it failed.
+bool EncodePicture(Gdiplus::Bitmap& bitmap, const char* mimeType, std::string* bytes)
+{
+    vistrel::CLSID encoder{};
+    if (FindEncoderClsid(mimeType, &encoder) < 0)
+        return false;
+    std::vector<uint8_t> data;
+    if (bitmap.Save(data, &encoder, nullptr) != Gdiplus::Ok || data.empty())
+        return false;
+    bytes->assign(reinterpret_cast<const char*>(data.data()), data.size());
+    return true;
+}
+
+// The file replaced by the bytes, or the file exception that the class library's file raises.
+void WriteOrThrow(const CString& path, const std::string& bytes)
+{
+    if (ReplaceFile(path.GetString(), bytes))
+        return;
+    const int error = errno;
+    throw CFileException(CFileException::OsErrorToException(error), error, path);
+}
+
+// Sets the view to 100 % for the life of the object when it is at another zoom, and puts the
+// zoom back at the end, whatever happened in between.
+class HundredPercentZoom {
+public:
+    HundredPercentZoom(CKanvoDoc* doc, IKanvoView* view) : m_view(view), m_zoom(doc->m_PageInfo.Zoom)
+    {
+        if (m_view && m_zoom != 1.0f)
+            m_changed = m_view->SetZoom(1.0f) != FALSE;
+    }
+    ~HundredPercentZoom()
+    {
+        if (m_changed)
+            m_view->SetZoom(m_zoom);
+    }
+    HundredPercentZoom(const HundredPercentZoom&) = delete;
+    HundredPercentZoom& operator=(const HundredPercentZoom&) = delete;
+
+private:
+    IKanvoView* m_view;
+    float m_zoom;
+    bool m_changed = false;
+};
+
+} // namespace
+
+void CKanvoDoc::SaveAs()
+{
+    IKanvoView* view = GetView();
+    auto* window = dynamic_cast<CWnd*>(view);
+    // 1. The save dialog with the default name and the formats, the first one chosen.
+    CString name;
+    if (!AfxLoadString(kDefaultNameString, name) || name.IsEmpty())
+        name = kDefaultName;
+    CFileDialog dlg(FALSE, "kvd", name.GetString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER,
+                    kSaveAsFilter, window);
+    dlg.m_ofn.nFilterIndex = kArchiveIndex;
+    if (dlg.DoModal() != IDOK)
+        return;
+    // 2. The wait cursor until the end.
+    CWaitCursor wait;
+    // 3. The chosen path; a file name without any dot takes the chosen filter's extension.
+    const int index = int(dlg.m_ofn.nFilterIndex);
+    if (index < 1 || index > int(std::size(kSaveFormats)))
+        return;
+    const SaveFormat& format = kSaveFormats[index - 1];
+    std::string path = dlg.GetPathName().str();
+    const size_t slash = path.rfind('/');
+    if (path.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos)
+        path += std::string(".") + format.extension;
+    const CString target(path);
+    std::string bytes;
+    // 4. The document's archive.
+    if (index == kArchiveIndex) {
+        if (!ArchiveBytes(&bytes))
+            throw CArchiveException(CArchiveException::genericException, target);
+        WriteOrThrow(target, bytes);
+        return;
+    }
+    // 5. The XML text.
+    if (index == kXmlIndex) {
+        WriteOrThrow(target, WriteXmlDocument().str());
+        return;
+    }
+    // 6. A picture of the page at 100 %.
+    if (!SavePageAtFullSize(view, format.mimeType, &bytes)) {
+        ShowMessage(kPictureFailed);
+        return;
+    }
+    WriteOrThrow(target, bytes);
+    // 7. The wait cursor ends with the object.
+}
+
+BOOL CKanvoDoc::SavePageAtFullSize(IKanvoView* view, const char* mimeType, std::string* bytes)
+{
+    // 6.1 The zoom at 100 % for the picture, restored however the picture ends.
+    HundredPercentZoom fullSize(this, view);
+    // 6.2 The whole canvas in whole pixels.
+    const CSize canvas = GetScrollExtent();
+    const Gdiplus::SizeF zoomed = GetZoomedPageSize();
+    const int width = WholePixels(zoomed.Width), height = WholePixels(zoomed.Height);
+    if (canvas.cx <= 0 || canvas.cy <= 0 || width <= 0 || height <= 0)
+        return FALSE;
+    // 6.3 The canvas in the paper colour with every shape drawn plainly.
+    auto* window = dynamic_cast<CWnd*>(view);
+    std::unique_ptr<CClientDC> windowDC(window && window->m_hWnd ? new CClientDC(window) : nullptr);
+    CDC screen;
+    CDC* reference = windowDC ? static_cast<CDC*>(windowDC.get()) : &screen;
+    CDC mem;
+    CBitmap bitmap;
+    if (!mem.CreateCompatibleDC(reference) || !bitmap.CreateCompatibleBitmap(reference, canvas.cx, canvas.cy))
+        return FALSE;
+    CBitmap* old = mem.SelectObject(&bitmap);
+    mem.FillSolidRect(0, 0, canvas.cx, canvas.cy, PaperRgb(m_PageInfo.PaperColor));
+    DrawAllShapes(&mem, view, FALSE);
+    mem.SelectObject(old);
+    // 6.4 The page cut out at the margins into a 24-bit picture on white.
+    std::unique_ptr<Gdiplus::Bitmap> whole(Gdiplus::Bitmap::FromHBITMAP(HBITMAP(bitmap.m_hObject), nullptr));
+    Gdiplus::Bitmap page(width, height, Gdiplus::PixelFormat24bppRGB);
+    if (!whole || whole->GetLastStatus() != Gdiplus::Ok || page.GetLastStatus() != Gdiplus::Ok)
+        return FALSE;
+    {
+        Gdiplus::Graphics g(&page);
+        g.Clear(Gdiplus::Color(0xFFFFFFFF));
+        g.DrawImage(whole.get(), Gdiplus::Rect(0, 0, width, height), int(m_PageInfo.LeftMargin),
+                    int(m_PageInfo.TopMargin), width, height, Gdiplus::UnitPixel);
+    }
+    // 6.5 Encoded by the chosen format's encoder with its defaults.
+    return EncodePicture(page, mimeType, bytes) ? TRUE : FALSE;
+    // 6.6 The objects go with their owners; the zoom comes back with the guard.
+}
+
+BOOL CKanvoDoc::SavePicture(LPCTSTR path)
+{
+    IKanvoView* view = GetView();
+    if (!path || !view)
+        return FALSE;
+    // 1. The view's picture of the page.
+    HBITMAP rendered = view->RenderPageBitmap(TRUE);
+    if (!rendered)
+        return FALSE;
+    std::unique_ptr<Gdiplus::Bitmap> picture(Gdiplus::Bitmap::FromHBITMAP(rendered, nullptr));
+    ::DeleteObject(rendered);
+    // 2. The format by the first extension the path holds, exact letter case.
+    const char* mimeType = nullptr;
+    for (const auto& [extension, mime] : kPictureExtensions)
+        if (std::strstr(path, extension)) {
+            mimeType = mime;
+            break;
+        }
+    if (!mimeType)
+        return FALSE;
+    // 3. Encoded, then written over the old file.
+    std::string bytes;
+    if (!picture || picture->GetLastStatus() != Gdiplus::Ok || !EncodePicture(*picture, mimeType, &bytes))
+        return FALSE;
+    // 4. TRUE once the whole file is there.
+    return ReplaceFile(path, bytes) ? TRUE : FALSE;
+}

@@ -310,5 +310,6 @@ BOOL CKanvoView::RepaintRulers()
 
 void CKanvoView::OnPageSetup()
 {
-    // FIXME: runs the Page Setup dialog on the page record once the dialogs exist.
+    // FIXME: runs the Page Setup dialog on the page record once the dialogs exist; its command is
+    // routed here then (until it is, the toolbar and automation find no handler for it).
 }

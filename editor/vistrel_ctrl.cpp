@@ -4,14 +4,17 @@
 #include "editor/control_module.h"
 #include "editor/kanvo_view.h"
 #include "editor/main_frame.h"
+#include "editor/vistrel_ctrl_methods.h"
 #include "platform/win/toolbar.h" // AfxLoadString
 #include "sdk/vistrel_ids.h"
 
+#include <algorithm>
+
 namespace vistrel {
 
-void ThrowNotAvailable(const char* member)
+void ThrowNotAvailable()
 {
-    AfxThrowOleDispatchException(0, std::string(member ? member : "this member") + " is not available yet");
+    AfxThrowOleDispatchException(0, kNotAvailableText);
 }
 
 } // namespace vistrel
@@ -113,6 +116,11 @@ COlePropertyPage* CVistrelCtrl::CreatePropPage(int index)
 
 const vistrel::DispatchTable& CVistrelCtrl::GetDispatchTable() const
 {
+    return DispatchTableOfClass();
+}
+
+const vistrel::DispatchTable& CVistrelCtrl::DispatchTableOfClass()
+{
     static const vistrel::DispatchTable table = [] {
         vistrel::DispatchTable t("_DVistrel", vistrel::ids::DIID__DVistrel);
         using C = CVistrelCtrl;
@@ -128,6 +136,19 @@ const vistrel::DispatchTable& CVistrelCtrl::GetDispatchTable() const
         vistrel::AddMemberProperty(t, 10, "nTopMargin", VT_I2, &C::nTopMargin, &C::OnnTopMarginChanged);
         vistrel::AddMemberProperty(t, 11, "nBottomMargin", VT_I2, &C::nBottomMargin, &C::OnnBottomMarginChanged);
         vistrel::AddMemberProperty(t, 12, "clrTemplateBk", VT_COLOR, &C::clrTemplateBk, &C::OnclrTemplateBkChanged);
+        // The methods by family, in dispid order; the stock About method last.
+        vistrel::automation::MethodList methods;
+        vistrel::automation::AddFileMethods(methods);
+        vistrel::automation::AddPageMethods(methods);
+        vistrel::automation::AddStyleMethods(methods);
+        vistrel::automation::AddGeometryMethods(methods);
+        vistrel::automation::AddCommandMethods(methods);
+        std::stable_sort(methods.entries.begin(), methods.entries.end(),
+                         [](const vistrel::DispEntry& a, const vistrel::DispEntry& b) {
+                             return (a.dispid < 0) == (b.dispid < 0) ? a.dispid < b.dispid : b.dispid < 0;
+                         });
+        for (vistrel::DispEntry& e : methods.entries)
+            t.Add(std::move(e));
         return t;
     }();
     return table;
@@ -176,58 +197,4 @@ CKanvoView* CVistrelCtrl::RequireView() const
     if (!view)
         AfxThrowOleDispatchException(0, vistrel::kNoWindowText);
     return view;
-}
-
-// A put stores the value and marks the persistent state modified; applying the value to the
-// editor comes with the automation methods.
-void CVistrelCtrl::OnbShowToolBarChanged()
-{
-    SetModifiedFlag();
-}
-void CVistrelCtrl::OnbShowRulerChanged()
-{
-    SetModifiedFlag();
-}
-void CVistrelCtrl::OnbShowTemplateChanged()
-{
-    SetModifiedFlag();
-}
-void CVistrelCtrl::OnbShowGridChanged()
-{
-    SetModifiedFlag();
-}
-void CVistrelCtrl::OnclrPaperChanged()
-{
-    SetModifiedFlag();
-}
-void CVistrelCtrl::OnclrMarginChanged()
-{
-    SetModifiedFlag();
-}
-void CVistrelCtrl::OnclrGridChanged()
-{
-    SetModifiedFlag();
-}
-void CVistrelCtrl::OnnLeftMarginChanged()
-{
-    SetModifiedFlag();
-}
-void CVistrelCtrl::OnnRightMarginChanged()
-{
-    SetModifiedFlag();
-}
-void CVistrelCtrl::OnnTopMarginChanged()
-{
-    SetModifiedFlag();
-}
-void CVistrelCtrl::OnnBottomMarginChanged()
-{
-    SetModifiedFlag();
-}
-void CVistrelCtrl::OnclrTemplateBkChanged()
-{
-    // The frame keeps the OLE colour as it is, untranslated.
-    if (CMainFrame* frame = GetMainFrame())
-        frame->clrTemplateBk = COLORREF(clrTemplateBk);
-    SetModifiedFlag();
 }

@@ -25,6 +25,9 @@ public:
     void OnResetState() override;
     void OnDraw(CDC* pDC, const CRect& rcBounds, const CRect& rcInvalid) override;
     const vistrel::DispatchTable& GetDispatchTable() const override;
+    // The interface _DVistrel: the twelve properties, then the methods in dispid order and the
+    // stock About method last.
+    static const vistrel::DispatchTable& DispatchTableOfClass();
     int GetPropPageCount() const override { return 1; }
     COlePropertyPage* CreatePropPage(int index) override;
 
@@ -60,7 +63,8 @@ public:
     // The template the base class owns.
     CControlDocTemplate* m_pDocTemplate = nullptr;
 
-    // Change handlers of the twelve properties: each marks the control modified.
+    // Change handlers of the twelve properties: each applies the value to the editor while the
+    // control has a window, and marks the control modified.
     void OnbShowToolBarChanged();
     void OnbShowRulerChanged();
     void OnbShowTemplateChanged();
@@ -80,6 +84,8 @@ public:
 namespace vistrel {
 // The text of the dispatch exception of a member that needs the control's window.
 inline constexpr const char* kNoWindowText = "the control has no window";
-// Throws the dispatch exception of a member not built yet: "NAME is not available yet".
-[[noreturn]] void ThrowNotAvailable(const char* member);
+// The text of the dispatch exception of a member whose handler does not exist yet.
+inline constexpr const char* kNotAvailableText = "not available yet";
+// Throws that dispatch exception.
+[[noreturn]] void ThrowNotAvailable();
 } // namespace vistrel

@@ -149,8 +149,83 @@ TEST_F(HarnessTest, ListPrintsTheTableInOrder)
     int n = 2;
     while (std::getline(lines, line))
         ++n;
-    EXPECT_EQ(n, 24); // twelve properties, a get and a put each
+    EXPECT_EQ(n, 24 + 167); // twelve properties with a get and a put each, then the methods
     EXPECT_NE(r.out.find("12\tclrTemplateBk\tpropput\tvoid(OLE_COLOR value)\n"), std::string::npos);
+}
+
+// The entries whose handlers come with later work are in the table and say so.
+TEST_F(HarnessTest, EntriesOfLaterWorkAnswerNotAvailableYet)
+{
+    const std::vector<std::string> later = {
+        "SetStateNone",
+        "SetAddLineState",
+        "SetAddRectangleState",
+        "SetAddEllipseState",
+        "SetAddArcState",
+        "SetAddBezierState",
+        "SetAddTextState",
+        "SetAddImageState",
+        "SetAddConnectLineState",
+        "SetAddConnectDotState",
+        "SetAddOleObjectState",
+        "Group",
+        "UnGroup",
+        "SendToTopLayer",
+        "SendToBottomLayer",
+        "SendToHigherLayer",
+        "SendToLowerLayer",
+        "NudgeUp",
+        "NudgeDown",
+        "NudgeLeft",
+        "NudgeRight",
+        "AdjustPosVCenter",
+        "AdjustPosHCenter",
+        "ShowDialog(5)",
+        "ShowDialog(4)",
+        "LineDlg",
+        "PortectDlg",
+        "PageSetupDlg",
+        "FillDlg",
+        "TextDlg",
+        "AboutDlg",
+        "AboutBox",
+        "LoadTemplate(\"3007\", \"Flowchart\")",
+        "UnloadTemplate(1)",
+        "OpenWebFile(\"http://localhost/a.kvd\")",
+        "SaveWebFile(\"http://localhost/a.kvd\", 0)",
+        "FTPUploadFile(\"ftp://localhost/a\", \"a.kvd\", \"user\", \"secret\")",
+        "FTPDownloadFile(\"ftp://localhost/a\", \"a.kvd\", \"user\", \"secret\")",
+        "HttpUploadFile(\"http://localhost/a\", \"a.kvd\")",
+        "HttpDownloadFile(\"http://localhost/a\", \"a.kvd\")",
+    };
+    std::string script, expected;
+    for (const std::string& call : later) {
+        script += call + "\n";
+        expected += "error: exception: not available yet\n";
+    }
+    // An undefined dialog number is the message box, and nothing else.
+    script += "ShowDialog(9)\nGetSelObjectID\n";
+    expected += "message: The dialog type hasn't defined!\nvoid\n-1\n";
+    const Outcome r = Harness("--library " + kLibrary, script);
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 1);
+}
+
+// The page of a small drawing, exported as a PNG through the harness.
+TEST_F(HarnessTest, DrawingIsOpenedAndItsPageExported)
+{
+    const fs::path png = dir / "page.png";
+    const std::string sample = std::string(VISTREL_SOURCE_DIR) + "/scripts/demo/flowchart.xml";
+    const Outcome r =
+        Harness("--library " + kLibrary, "OpenDocument(\"" + sample + "\")\nExportDocAsImage(5, \"" + png.string() +
+                                             "\")\nExportDocAsImage(6, \"" + png.string() + "6\")\n");
+    EXPECT_EQ(r.out, "TRUE\nTRUE\nFALSE\n");
+    EXPECT_EQ(r.status, 0);
+    const std::string bytes = Slurp(png);
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_FALSE(fs::exists(png.string() + "6"));
 }
 
 TEST_F(HarnessTest, HarnessFailuresSayWhyAndExitTwo)

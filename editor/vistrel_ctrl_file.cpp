@@ -1,0 +1,93 @@
+// Automation: the document and its files, the page picture, shape libraries and web transfer.
+
+#include "editor/vistrel_ctrl_methods.h"
+
+#include "document/document_file.h"
+#include "document/kanvo_doc.h"
+#include "editor/kanvo_view.h"
+
+#include <memory>
+
+namespace vistrel::automation {
+
+namespace {
+
+constexpr UINT kFileOpenCommand = 57601;
+constexpr UINT kFileSaveAsCommand = 57604;
+
+} // namespace
+
+BOOL GuardDocumentOperation(const std::function<BOOL()>& operation)
+{
+    try {
+        return operation();
+    } catch (const CException&) {
+        return FALSE;
+    }
+}
+
+void AddFileMethods(MethodList& list)
+{
+    // The document operations run inside a guard: a class-library exception gives FALSE. The
+    // lookup of the document comes first, so that a control without a window fails as every
+    // other method does.
+    list.Add(13, "NewDocument", VT_BOOL, {}, [](CVistrelCtrl& c, const Args&) {
+        CKanvoDoc* doc = c.RequireDoc();
+        return VARIANT::Bool(GuardDocumentOperation([doc] { return doc->OnNewDocument(); }));
+    });
+    list.Add(14, "OpenDocument", VT_BOOL, {{VT_BSTR, "filename"}}, [](CVistrelCtrl& c, const Args& a) {
+        CKanvoDoc* doc = c.RequireDoc();
+        const std::string& path = TextArg(a, 0);
+        return VARIANT::Bool(GuardDocumentOperation([&] { return doc->OnOpenDocument(path.c_str()); }));
+    });
+    // The document's result: a failed save is FALSE too.
+    list.Add(15, "SaveDocument", VT_BOOL, {{VT_BSTR, "filename"}}, [](CVistrelCtrl& c, const Args& a) {
+        CKanvoDoc* doc = c.RequireDoc();
+        const std::string& path = TextArg(a, 0);
+        // FIXME: a picture path needs the picture save of Save As; until the document has it the
+        // entry says so rather than reporting a plain failure.
+        if (FormatOfPath(path.c_str()) == DocumentFormat::picture)
+            ThrowNotAvailable();
+        return VARIANT::Bool(GuardDocumentOperation([&] { return doc->SaveDocument(path.c_str()); }));
+    });
+    list.Add(146, "IsDocumentModified", VT_BOOL, {},
+             [](CVistrelCtrl& c, const Args&) { return VARIANT::Bool(c.RequireDoc()->IsModified()); });
+    list.AddVoid(169, "DocSaveAs", {}, [](CVistrelCtrl& c, const Args&) { RunViewCommand(c, kFileSaveAsCommand); });
+    list.AddVoid(170, "DocOpen", {}, [](CVistrelCtrl& c, const Args&) { RunViewCommand(c, kFileOpenCommand); });
+
+    // The page at the current zoom without its margins.
+    list.Add(165, "ExportDocAsImage", VT_BOOL, {{VT_I2, "format"}, {VT_BSTR, "sPath"}},
+             [](CVistrelCtrl& c, const Args& a) {
+                 CKanvoView* view = c.RequireView();
+                 // 1. The page picture; none is a failure.
+                 HBITMAP handle = view->RenderPageBitmap(FALSE);
+                 if (!handle)
+                     return VARIANT::Bool(false);
+                 // 2. A bitmap of it without a palette.
+                 std::unique_ptr<Gdiplus::Bitmap> bitmap(Gdiplus::Bitmap::FromHBITMAP(handle, nullptr));
+                 ::DeleteObject(handle);
+                 if (!bitmap)
+                     return VARIANT::Bool(false);
+                 // 3. Saved by the format number.
+                 return VARIANT::Bool(SavePictureByNumber(*bitmap, ShortArg(a, 0), TextArg(a, 1)));
+             });
+
+    // Shape libraries: the control carries none of its own.
+    list.Add(147, "CanLoadExternalTemplate", VT_BOOL, {},
+             [](CVistrelCtrl&, const Args&) { return VARIANT::Bool(false); });
+    // The template bar's libraries come with the side bar.
+    list.AddLater(148, "LoadTemplate", VT_I2, {{VT_BSTR, "filename"}, {VT_BSTR, "title"}});
+    list.AddLater(149, "UnloadTemplate", VT_EMPTY, {{VT_I2, "id"}});
+
+    // Web transfer comes with the document's transfer members.
+    list.AddLater(172, "OpenWebFile", VT_BOOL, {{VT_BSTR, "strPath"}});
+    list.AddLater(173, "SaveWebFile", VT_BOOL, {{VT_BSTR, "strPath"}, {VT_I4, "nType"}});
+    list.AddLater(174, "FTPUploadFile", VT_BOOL,
+                  {{VT_BSTR, "strURL"}, {VT_BSTR, "strFilePath"}, {VT_BSTR, "UserName"}, {VT_BSTR, "Password"}});
+    list.AddLater(175, "FTPDownloadFile", VT_BOOL,
+                  {{VT_BSTR, "strURL"}, {VT_BSTR, "strFilePath"}, {VT_BSTR, "UserName"}, {VT_BSTR, "Password"}});
+    list.AddLater(176, "HttpUploadFile", VT_BOOL, {{VT_BSTR, "strURL"}, {VT_BSTR, "strFilePath"}});
+    list.AddLater(177, "HttpDownloadFile", VT_BOOL, {{VT_BSTR, "strURL"}, {VT_BSTR, "strFilePath"}});
+}
+
+} // namespace vistrel::automation

@@ -1,0 +1,112 @@
+// What the automation families share: the method list, colours at the boundary, the picture save
+// by format number, the command route and the shapes an id addresses.
+
+#include "editor/vistrel_ctrl_methods.h"
+
+#include "document/kanvo_doc.h"
+#include "editor/control_module.h"
+#include "editor/kanvo_view.h"
+#include "editor/main_frame.h"
+#include "shapes/base_obj.h"
+
+namespace vistrel::automation {
+
+namespace {
+
+// The encoder of each picture format number, 1 to 5.
+constexpr const char* kPictureMimeTypes[] = {"image/bmp", "image/jpeg", "image/gif", "image/tiff", "image/png"};
+
+} // namespace
+
+void MethodList::Add(DISPID dispid, const char* name, VARTYPE result, std::vector<DispParam> params, Body body)
+{
+    DispEntry e;
+    e.dispid = dispid;
+    e.name = name;
+    e.kind = DispKind::method;
+    e.result = result;
+    e.params = std::move(params);
+    e.call = [body = std::move(body)](void* object, const std::vector<VARIANT>& args) {
+        return body(*CVistrelCtrl::FromDispatchObject(object), args);
+    };
+    entries.push_back(std::move(e));
+}
+
+void MethodList::AddVoid(DISPID dispid, const char* name, std::vector<DispParam> params,
+                         std::function<void(CVistrelCtrl&, const Args&)> body)
+{
+    Add(dispid, name, VT_EMPTY, std::move(params), [body = std::move(body)](CVistrelCtrl& c, const Args& a) {
+        body(c, a);
+        return VARIANT();
+    });
+}
+
+void MethodList::AddLater(DISPID dispid, const char* name, VARTYPE result, std::vector<DispParam> params)
+{
+    Add(dispid, name, result, std::move(params), [](CVistrelCtrl&, const Args&) -> VARIANT { ThrowNotAvailable(); });
+}
+
+DWORD ArgbFromOle(const CVistrelCtrl& ctrl, OLE_COLOR color)
+{
+    const COLORREF rgb = ctrl.TranslateColor(color);
+    return 0xFF000000u | (DWORD(GetRValue(rgb)) << 16) | (DWORD(GetGValue(rgb)) << 8) | DWORD(GetBValue(rgb));
+}
+
+OLE_COLOR OleFromArgb(DWORD argb)
+{
+    const BYTE r = BYTE(argb >> 16), g = BYTE(argb >> 8), b = BYTE(argb);
+    return OLE_COLOR(RGB(r, g, b));
+}
+
+BOOL SavePictureByNumber(const Gdiplus::Bitmap& bitmap, int format, const std::string& path)
+{
+    // 3. The encoder of the format's MIME type.
+    if (format < 1 || format > 5)
+        return FALSE;
+    CLSID encoder{};
+    if (FindEncoderClsid(kPictureMimeTypes[format - 1], &encoder) < 0)
+        return FALSE;
+    // 4. and 5. The file replaced; TRUE only for success.
+    return bitmap.Save(path, &encoder) == Gdiplus::Ok ? TRUE : FALSE;
+}
+
+bool ViewHandles(CVistrelCtrl& ctrl, UINT id)
+{
+    AFX_CMDHANDLERINFO info;
+    return ctrl.RequireView()->OnCmdMsg(id, CN_COMMAND, nullptr, &info) != FALSE;
+}
+
+void RequireViewCommand(CVistrelCtrl& ctrl, UINT id)
+{
+    if (!ViewHandles(ctrl, id))
+        ThrowNotAvailable();
+}
+
+void RunViewCommand(CVistrelCtrl& ctrl, UINT id)
+{
+    if (!ctrl.RequireView()->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr))
+        ThrowNotAvailable();
+}
+
+void RunFrameCommand(CVistrelCtrl& ctrl, UINT id)
+{
+    if (!ctrl.RequireFrame()->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr))
+        ThrowNotAvailable();
+}
+
+CBaseObj* FindShape(CVistrelCtrl& ctrl, long id)
+{
+    CKanvoDoc* doc = ctrl.RequireDoc();
+    return id == -1 ? nullptr : doc->FindObjectById(int(id));
+}
+
+std::vector<CBaseObj*> AddressedShapes(CVistrelCtrl& ctrl, long id)
+{
+    if (id == -1)
+        return ctrl.RequireDoc()->GetShapeList();
+    if (CBaseObj* shape = FindShape(ctrl, id))
+        return {shape};
+    return {};
+}
+
+} // namespace vistrel::automation

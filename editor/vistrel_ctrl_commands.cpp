@@ -189,7 +189,11 @@ void AddDialogMethods(MethodList& list)
             AfxMessageBox("The dialog type hasn't defined!", MB_OK);
             return;
         }
-        RunViewCommand(c, kDialogCommands[type]);
+        // 1: the document's Save As.
+        if (type == 1)
+            c.RequireDoc()->SaveAs();
+        else
+            RunViewCommand(c, kDialogCommands[type]);
     });
     // The About dialog shown by the control itself, a plain modal dialog on its template.
     list.AddVoid(DISPID(-552), "AboutBox", {}, [](CVistrelCtrl&, const Args&) {

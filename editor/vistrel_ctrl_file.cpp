@@ -2,7 +2,6 @@
 
 #include "editor/vistrel_ctrl_methods.h"
 
-#include "document/document_file.h"
 #include "document/kanvo_doc.h"
 #include "editor/kanvo_view.h"
 
@@ -13,7 +12,6 @@ namespace vistrel::automation {
 namespace {
 
 constexpr UINT kFileOpenCommand = 57601;
-constexpr UINT kFileSaveAsCommand = 57604;
 
 } // namespace
 
@@ -44,15 +42,12 @@ void AddFileMethods(MethodList& list)
     list.Add(15, "SaveDocument", VT_BOOL, {{VT_BSTR, "filename"}}, [](CVistrelCtrl& c, const Args& a) {
         CKanvoDoc* doc = c.RequireDoc();
         const std::string& path = TextArg(a, 0);
-        // FIXME: a picture path needs the picture save of Save As; until the document has it the
-        // entry says so rather than reporting a plain failure.
-        if (FormatOfPath(path.c_str()) == DocumentFormat::picture)
-            ThrowNotAvailable();
         return VARIANT::Bool(GuardDocumentOperation([&] { return doc->SaveDocument(path.c_str()); }));
     });
     list.Add(146, "IsDocumentModified", VT_BOOL, {},
              [](CVistrelCtrl& c, const Args&) { return VARIANT::Bool(c.RequireDoc()->IsModified()); });
-    list.AddVoid(169, "DocSaveAs", {}, [](CVistrelCtrl& c, const Args&) { RunViewCommand(c, kFileSaveAsCommand); });
+    // The document's Save As: its dialog, then the file in the chosen format.
+    list.AddVoid(169, "DocSaveAs", {}, [](CVistrelCtrl& c, const Args&) { c.RequireDoc()->SaveAs(); });
     list.AddVoid(170, "DocOpen", {}, [](CVistrelCtrl& c, const Args&) { RunViewCommand(c, kFileOpenCommand); });
 
     // The page at the current zoom without its margins.

@@ -137,6 +137,11 @@ TEST_F(AutomationTest, ArchiveIsOpenedStyledAndSavedWithTheLineRecordsAsBuiltByH
     ReplaceBytes(want, LineRecord(0xFF040506, 1.0f, 1, 255), LineRecord(0x80040506, 2.5f, 1, 128));
     EXPECT_EQ(doc_test::ReadBytes(out), want);
 
+    // A picture path saves a picture of the page.
+    const std::string png = dir.File("page.png");
+    ASSERT_EQ(Call("SaveDocument", {Str(png)}), B(true));
+    picture_test::Picture p;
+    EXPECT_TRUE(picture_test::ReadPng(png, &p));
     // A folder that does not exist: FALSE, nothing written.
     EXPECT_EQ(Call("SaveDocument", {Str(dir.File("missing/x.kvd"))}), B(false));
     EXPECT_EQ(Call("OpenDocument", {Str(dir.File("missing.kvd"))}), B(false));
@@ -228,5 +233,10 @@ TEST_F(AutomationTest, FileCommandsGoThroughTheViewsRouting)
     EXPECT_EQ(dialogs, 1);
     Call("ShowDialog", {L(0)});
     EXPECT_EQ(dialogs, 2);
+    // Save As is the document's own, its dialog cancelled here.
+    Call("DocSaveAs");
+    EXPECT_EQ(dialogs, 3);
+    Call("ShowDialog", {L(1)});
+    EXPECT_EQ(dialogs, 4);
     EXPECT_EQ(Call("CanLoadExternalTemplate"), B(false));
 }

@@ -1,6 +1,7 @@
 #include "automation_fixture.h"
 
 #include "shapes/pack_obj.h"
+#include "support/doc_test_support.h"
 
 #include <memory>
 
@@ -26,6 +27,17 @@ protected:
 uint32_t RgbAt(const vistrel::PixelBuffer& px, int x, int y)
 {
     return px.GetPixel(x, y) & 0x00FFFFFF;
+}
+
+// A two by two picture as a 24-bit Windows bitmap file: blue, green on top, red, white below.
+std::vector<BYTE> TwoByTwoBitmapFile()
+{
+    doc_test::Bytes b;
+    b.u8('B').u8('M').i32(54 + 16).i32(0).i32(54);
+    b.i32(40).i32(2).i32(2).u16(1).u16(24).i32(0).i32(16).i32(2835).i32(2835).i32(0).i32(0);
+    b.u8(0).u8(0).u8(255).u8(255).u8(255).u8(255).u8(0).u8(0); // bottom row first
+    b.u8(255).u8(0).u8(0).u8(0).u8(255).u8(0).u8(0).u8(0);
+    return b.b;
 }
 
 } // namespace
@@ -207,4 +219,29 @@ TEST_F(AutomationStyleTest, AnIdThatMatchesNoShapeChangesNothingAndGetsTheEmptyR
     // The group's own id reaches the group, which passes the colour to its member.
     Call("SetLineColor", {L(group->ObjectId), C(0x000000FF)});
     EXPECT_EQ(b->LineInfo.Color & 0x00FFFFFF, 0x00FF0000u);
+}
+
+TEST_F(AutomationStyleTest, ImageFillLoadsItsPictureAndAFileThatIsNoneLeavesNoPicture)
+{
+    doc_test::TempDir dir;
+    const std::string picture = dir.File("tile.bmp"), text = dir.File("tile.txt");
+    doc_test::WriteBytes(picture, TwoByTwoBitmapFile());
+    doc_test::WriteText(text, "not a picture");
+    a->FillInfo.TexturePos = 3;
+    Call("SetImageFill", {A(), Str(picture)});
+    EXPECT_EQ(Call("GetFillMode", {A()}), S(1));
+    ASSERT_NE(a->FillInfo.Texture, nullptr);
+    EXPECT_EQ(a->FillInfo.Texture->Width(), 2);
+    EXPECT_EQ(a->FillInfo.Texture->GetPixel(0, 0) & 0x00FFFFFF, 0x0000FFu);
+    EXPECT_EQ(a->FillInfo.Texture->GetPixel(0, 1) & 0x00FFFFFF, 0xFF0000u);
+    EXPECT_EQ(a->FillInfo.TexturePos, 3);
+    EXPECT_EQ(b->FillInfo.Texture, nullptr);
+    // Every shape; a file that is no picture leaves texture mode without a picture.
+    Call("SetImageFill", {L(-1), Str(text)});
+    for (CVectorRect* s : {a, b}) {
+        EXPECT_EQ(s->FillInfo.Mode, 1);
+        EXPECT_EQ(s->FillInfo.Texture, nullptr);
+    }
+    Call("SetImageFill", {A(), Str(dir.File("missing.png"))});
+    EXPECT_EQ(a->FillInfo.Texture, nullptr);
 }

@@ -175,7 +175,7 @@ TEST_F(AutomationTest, SwitchMethodsEndInTheWantedState)
         {"ShowGrid", 32821, [&] { return Doc()->m_PageInfo.bShowGrid != 0; }},
         {"ShowRuler", 32822, [&] { return Doc()->m_PageInfo.bShowRuler != 0; }},
         {"ShowGuideLine", 32823, [&] { return Doc()->m_PageInfo.bShowGuideline != 0; }},
-        {"ShowConnectDot", 32824, [&] { return (View()->ViewFlags & 0x2) == 0; }},
+        {"ShowConnectDot", 32824, [&] { return (View()->ViewFlags & 0x2) != 0; }},
     };
     for (const Switch& s : switches) {
         AFX_CMDHANDLERINFO info;

@@ -1,21 +1,39 @@
-// The document's files and undo snapshots at 10,000 rectangles: saving and opening as an archive
-// and as XML, one undo snapshot, and the XML text parsed by our navigator and by libxml2 for the
-// ratio of the two.
-#include "common/xml_navigator.h"
+// The document's files and undo snapshots. One undo snapshot of 10,000 rectangles beside a bare
+// copy of as many bytes into a fresh buffer; opening 1,000, 10,000 and 50,000 rectangles from an
+// archive and from XML, per shape; saving 10,000 in both forms. Each comparison is measured in one
+// run, alternating its sides, and printed as a ratio of medians.
 #include "document/kanvo_doc.h"
 #include "shapes/vector_rect.h"
 
 #include <benchmark/benchmark.h>
-#include <libxml/parser.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kShapes = 10000;
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0.0;
+    std::nth_element(v.begin(), v.begin() + ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
 
 // A private folder for the files, removed at exit.
 const std::string& Folder()
@@ -33,12 +51,16 @@ const std::string& Folder()
     return folder;
 }
 
+// Filled and outlined rectangles on a grid, added as a reader adds them.
 void Fill(CKanvoDoc& doc, int shapes)
 {
+    CKanvoDoc::ZOrderRun placement(doc);
     for (int i = 0; i < shapes; ++i) {
         auto* r = new CVectorRect;
-        doc.AddObject(r);
+        placement.Add(r);
         r->SetPosition(Gdiplus::PointF(200.0f + float(i % 100) * 7.0f, 200.0f + float(i / 100) * 9.0f), 30, 20, 0);
+        r->FillInfo.Mode = 2;
+        r->FillInfo.BackColor = 0xFF3080C0;
     }
 }
 
@@ -52,11 +74,21 @@ CKanvoDoc& Drawing()
     return *doc;
 }
 
-std::string SavedFile(const char* name)
+// The drawing of the given size saved under the extension, once per process.
+const std::string& SavedFile(int shapes, const char* extension)
 {
-    const std::string path = Folder() + "/" + name;
-    Drawing().SaveDocument(path.c_str());
-    return path;
+    static std::map<std::string, std::string> files;
+    const std::string name = std::to_string(shapes) + extension;
+    auto it = files.find(name);
+    if (it == files.end()) {
+        CKanvoDoc doc;
+        Fill(doc, shapes);
+        const std::string path = Folder() + "/" + name;
+        if (!doc.SaveDocument(path.c_str()))
+            std::abort();
+        it = files.emplace(name, path).first;
+    }
+    return it->second;
 }
 
 void BM_SaveArchive(benchmark::State& state)
@@ -69,16 +101,6 @@ void BM_SaveArchive(benchmark::State& state)
 }
 BENCHMARK(BM_SaveArchive)->Unit(benchmark::kMillisecond);
 
-void BM_OpenArchive(benchmark::State& state)
-{
-    const std::string path = SavedFile("open.kvd");
-    CKanvoDoc doc;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(doc.OnOpenDocument(path.c_str()));
-    state.SetItemsProcessed(state.iterations() * kShapes);
-}
-BENCHMARK(BM_OpenArchive)->Unit(benchmark::kMillisecond);
-
 void BM_SaveXml(benchmark::State& state)
 {
     const std::string path = Folder() + "/save.xml";
@@ -89,58 +111,86 @@ void BM_SaveXml(benchmark::State& state)
 }
 BENCHMARK(BM_SaveXml)->Unit(benchmark::kMillisecond);
 
-void BM_OpenXml(benchmark::State& state)
+// Opening 1,000, 10,000 and 50,000 shapes in turn, each open timed on its own: microseconds per
+// shape at each size and the ratio of 50,000 to 1,000 (aim: at most 2, open time proportional to
+// the size). An open ends with the base undo step's snapshot, as every open does; the document is
+// emptied before each open, untimed.
+void OpenPerShape(benchmark::State& state, const char* extension)
 {
-    const std::string path = SavedFile("open.xml");
+    const int sizes[] = {1000, 10000, 50000};
+    for (int n : sizes)
+        SavedFile(n, extension);
+    std::vector<double> perShape[3];
     CKanvoDoc doc;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(doc.OnOpenDocument(path.c_str()));
-    state.SetItemsProcessed(state.iterations() * kShapes);
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i) {
+            // The shapes of the last open go first, untimed: only the open itself is measured.
+            state.PauseTiming();
+            doc.OnNewDocument();
+            state.ResumeTiming();
+            const auto t0 = Clock::now();
+            if (!doc.OnOpenDocument(SavedFile(sizes[i], extension).c_str())) {
+                state.SkipWithError("open failed");
+                return;
+            }
+            perShape[i].push_back(Ms(t0, Clock::now()) * 1000.0 / sizes[i]);
+        }
+    }
+    const double small = Median(perShape[0]), large = Median(perShape[2]);
+    state.counters["us_per_shape_1k"] = small;
+    state.counters["us_per_shape_10k"] = Median(perShape[1]);
+    state.counters["us_per_shape_50k"] = large;
+    state.counters["ratio_50k_1k"] = small > 0 ? large / small : 0.0;
+    state.SetItemsProcessed(state.iterations() * (1000 + 10000 + 50000));
 }
-BENCHMARK(BM_OpenXml)->Unit(benchmark::kMillisecond);
 
-// One undo step's snapshot of every shape and the page record; aim: well under 16 ms.
+void BM_OpenArchivePerShape(benchmark::State& state)
+{
+    OpenPerShape(state, ".kvd");
+}
+BENCHMARK(BM_OpenArchivePerShape)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_OpenXmlPerShape(benchmark::State& state)
+{
+    OpenPerShape(state, ".xml");
+}
+BENCHMARK(BM_OpenXmlPerShape)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One undo step of an edit on 10,000 shapes, through the document's undo stack as an edit records
+// it, beside a bare copy of the same number of bytes into a fresh buffer. Aims: under 16 ms and
+// within 6 times the copy.
 void BM_UndoSnapshot(benchmark::State& state)
 {
-    Drawing();
+    CKanvoDoc& doc = Drawing();
+    CUndoStack& stack = doc.GetUndoStack();
+    std::vector<double> snapshotMs, copyMs;
     for (auto _ : state) {
-        CUndoAction action(&Drawing(), "Move");
-        benchmark::DoNotOptimize(action.GetSnapshot().GetLength());
+        const auto t0 = Clock::now();
+        CUndoAction* action = stack.AddAction("Move");
+        const auto t1 = Clock::now();
+        const std::vector<BYTE>& bytes = action->GetSnapshot().Data();
+        const auto t2 = Clock::now();
+        {
+            std::unique_ptr<BYTE[]> copy(new BYTE[bytes.size()]);
+            std::memcpy(copy.get(), bytes.data(), bytes.size());
+            benchmark::DoNotOptimize(copy.get());
+        }
+        const auto t3 = Clock::now();
+        snapshotMs.push_back(Ms(t0, t1));
+        copyMs.push_back(Ms(t2, t3));
+        state.counters["bytes"] = double(bytes.size());
+        // Only the one step is kept, so that memory stays flat.
+        state.PauseTiming();
+        stack.ResetAction();
+        state.ResumeTiming();
     }
+    const double snapshot = Median(snapshotMs), copy = Median(copyMs);
+    state.counters["snapshot_ms"] = snapshot;
+    state.counters["copy_ms"] = copy;
+    state.counters["ratio"] = copy > 0 ? snapshot / copy : 0.0;
     state.SetItemsProcessed(state.iterations() * kShapes);
 }
 BENCHMARK(BM_UndoSnapshot)->Unit(benchmark::kMillisecond);
-
-const std::string& XmlText()
-{
-    static const std::string text = Drawing().WriteXmlDocument().str();
-    return text;
-}
-
-// Parsing the document's XML text: our navigator against libxml2's parser on the same text.
-// Aim: the navigator at least as fast.
-void BM_ParseXmlNavigator(benchmark::State& state)
-{
-    const std::string& text = XmlText();
-    for (auto _ : state) {
-        CXmlNavigator nav;
-        benchmark::DoNotOptimize(nav.Parse(text.c_str()));
-    }
-    state.SetBytesProcessed(state.iterations() * int64_t(text.size()));
-}
-BENCHMARK(BM_ParseXmlNavigator)->Unit(benchmark::kMillisecond);
-
-void BM_ParseXmlLibxml2(benchmark::State& state)
-{
-    const std::string& text = XmlText();
-    for (auto _ : state) {
-        xmlDocPtr doc = xmlReadMemory(text.data(), int(text.size()), "document.xml", nullptr, XML_PARSE_NONET);
-        benchmark::DoNotOptimize(doc);
-        xmlFreeDoc(doc);
-    }
-    state.SetBytesProcessed(state.iterations() * int64_t(text.size()));
-}
-BENCHMARK(BM_ParseXmlLibxml2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

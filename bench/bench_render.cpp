@@ -1,11 +1,19 @@
 // Draws 10,000 filled, stroked and shadowed shapes into a 2000 x 2000 bitmap through the drawing
-// layer, and renders the same shapes written as SVG with rsvg-convert (librsvg, also on cairo), then
-// prints both times and their ratio. rsvg-convert's time includes starting the program, parsing
-// and writing the PNG file.
+// layer beside librsvg (also on cairo) drawing the same shapes written as SVG, in two ways:
+// - drawing alone, in this process: our drawing of the shapes against librsvg rendering its
+//   already parsed document onto a cairo image surface of the same size (aim: at most 1.0);
+// - whole processes: rsvg-convert's time includes starting the program, parsing and writing the
+//   PNG file.
+// Each prints both times and their ratio, from medians of runs that alternate the two sides. The
+// in-process side hosts librsvg on cairo itself, the one place outside the drawing layer that
+// calls cairo: librsvg takes nothing else.
 
 #include <benchmark/benchmark.h>
+#include <cairo.h>
+#include <librsvg/rsvg.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -180,6 +188,90 @@ double LayerMs(const std::vector<Shape>& shapes)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0.0;
+    std::nth_element(v.begin(), v.begin() + ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// librsvg with the SVG text parsed once, rendering onto an image surface of its own.
+class InProcessRsvg {
+public:
+    InProcessRsvg()
+    {
+        const std::string svg = Svg(MakeShapes());
+        GError* error = nullptr;
+        m_handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
+        if (error)
+            g_error_free(error);
+        m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize);
+    }
+    ~InProcessRsvg()
+    {
+        if (m_handle)
+            g_object_unref(m_handle);
+        cairo_surface_destroy(m_surface);
+    }
+    InProcessRsvg(const InProcessRsvg&) = delete;
+    InProcessRsvg& operator=(const InProcessRsvg&) = delete;
+
+    bool Render()
+    {
+        if (!m_handle)
+            return false;
+        cairo_t* cr = cairo_create(m_surface);
+        const RsvgRectangle viewport{0, 0, double(kSize), double(kSize)};
+        GError* error = nullptr;
+        const bool ok = rsvg_handle_render_document(m_handle, cr, &viewport, &error);
+        if (error)
+            g_error_free(error);
+        cairo_destroy(cr);
+        cairo_surface_flush(m_surface);
+        return ok;
+    }
+
+private:
+    RsvgHandle* m_handle = nullptr;
+    cairo_surface_t* m_surface = nullptr;
+};
+
+// Our drawing alone: the surface cleared, every shape drawn, the drawing flushed.
+double DrawingMs(MemorySurface& surface, const std::vector<Shape>& shapes)
+{
+    auto t0 = std::chrono::steady_clock::now();
+    surface.Clear(Color(0xFFFFFFFF));
+    {
+        Graphics g(&surface);
+        DrawAll(g, shapes);
+        g.Flush();
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_DrawingBesideLibrsvg(benchmark::State& state)
+{
+    auto shapes = MakeShapes();
+    MemorySurface surface(kSize, kSize);
+    InProcessRsvg rsvg;
+    std::vector<double> ours, theirs;
+    for (auto _ : state) {
+        ours.push_back(DrawingMs(surface, shapes));
+        auto t0 = std::chrono::steady_clock::now();
+        if (!rsvg.Render()) {
+            state.SkipWithError("librsvg failed");
+            return;
+        }
+        theirs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    const double a = Median(ours), b = Median(theirs);
+    state.counters["drawing_ms"] = a;
+    state.counters["librsvg_ms"] = b;
+    state.counters["ratio"] = b > 0 ? a / b : 0.0;
+}
+BENCHMARK(BM_DrawingBesideLibrsvg)->Unit(benchmark::kMillisecond);
+
 double RsvgMs()
 {
     auto t0 = std::chrono::steady_clock::now();
@@ -232,25 +324,24 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    // Side by side, best of three.
+    // Whole processes side by side: medians of three alternating runs.
     auto shapes = MakeShapes();
-    double layer = 1e300, rsvg = 1e300;
-    for (int i = 0; i < 3; ++i)
-        layer = std::min(layer, LayerMs(shapes));
     if (!HaveRsvg()) {
-        std::printf("layer: %.1f ms; rsvg-convert not installed, no comparison\n", layer);
+        std::printf("layer: %.1f ms; rsvg-convert not installed, no comparison\n", LayerMs(shapes));
         return 0;
     }
     Files();
+    std::vector<double> layer, rsvg;
     for (int i = 0; i < 3; ++i) {
-        double t = RsvgMs();
+        layer.push_back(LayerMs(shapes));
+        const double t = RsvgMs();
         if (t < 0) {
-            std::printf("layer: %.1f ms; rsvg-convert failed\n", layer);
+            std::printf("layer: %.1f ms; rsvg-convert failed\n", Median(layer));
             return 0;
         }
-        rsvg = std::min(rsvg, t);
+        rsvg.push_back(t);
     }
     std::printf("%d shapes into %dx%d: layer %.1f ms, rsvg-convert %.1f ms, ratio %.2f (aim: at most 1.20)\n", kShapes,
-                kSize, kSize, layer, rsvg, layer / rsvg);
+                kSize, kSize, Median(layer), Median(rsvg), Median(layer) / Median(rsvg));
     return 0;
 }

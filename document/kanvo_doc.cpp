@@ -355,21 +355,22 @@ void CKanvoDoc::AddActionById(UINT stringId)
 
 BOOL CKanvoDoc::IsSnapshotArchive(const CArchive& ar)
 {
-    return m_snapshotArchive == &ar ? TRUE : FALSE;
+    return ar.m_bSnapshot && ar.m_pDocument == this ? TRUE : FALSE;
 }
 
 void CKanvoDoc::WriteUndoSnapshot(CArchive& ar)
 {
+    // The archive is marked once for the whole snapshot; the shapes read the mark.
     ar.m_pDocument = this;
-    m_snapshotArchive = &ar;
+    ar.m_bSnapshot = true;
     try {
         m_objects.Serialize(ar);
         m_PageInfo.Serialize(ar);
     } catch (...) {
-        m_snapshotArchive = nullptr;
+        ar.m_bSnapshot = false;
         throw;
     }
-    m_snapshotArchive = nullptr;
+    ar.m_bSnapshot = false;
 }
 
 void CKanvoDoc::ReadUndoSnapshot(CArchive& ar)
@@ -384,15 +385,15 @@ void CKanvoDoc::ReadUndoSnapshot(CArchive& ar)
     DeleteAllShapes();
     // 4. The shapes in stored order, then the page record.
     ar.m_pDocument = this;
-    m_snapshotArchive = &ar;
+    ar.m_bSnapshot = true;
     try {
         m_objects.Serialize(ar);
         m_PageInfo.Serialize(ar);
     } catch (...) {
-        m_snapshotArchive = nullptr;
+        ar.m_bSnapshot = false;
         throw;
     }
-    m_snapshotArchive = nullptr;
+    ar.m_bSnapshot = false;
     // 5. The first shape marked selected becomes the only selected one.
     if (view) {
         view->ClearSelectionList();

@@ -186,6 +186,4 @@ private:
     ShapeList m_objects;
     CUndoStack m_undoStack;
     std::vector<UINT> m_recordedActions;
-    // The snapshot archive being written or read, if any.
-    const CArchive* m_snapshotArchive = nullptr;
 };

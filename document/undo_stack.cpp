@@ -64,13 +64,21 @@ const char* FindUndoActionText(UINT stringId)
     return nullptr;
 }
 
-CUndoAction::CUndoAction(IUndoDocument* document, const CString& name) : ActionName(name)
+CUndoAction::CUndoAction(IUndoDocument* document, const CString& name, SnapshotSizes* sizes) : ActionName(name)
 {
     if (!document)
         return;
     CArchive ar(&m_snapshot, CArchive::store, kArchiveBuffer);
+    if (sizes && sizes->bytes) {
+        // An eighth more than last time, so that a slightly larger drawing still fits.
+        m_snapshot.Reserve(sizes->bytes + sizes->bytes / 8 + kArchiveBuffer);
+        ar.ReserveObjects(sizes->objects + sizes->objects / 8);
+    }
     document->WriteUndoSnapshot(ar);
+    m_objectCount = ar.GetObjectCount();
     ar.Close();
+    if (sizes)
+        *sizes = SnapshotSizes{m_snapshot.GetLength(), m_objectCount};
 }
 
 void CUndoAction::RestoreSnapshot(IUndoDocument* document)
@@ -80,6 +88,7 @@ void CUndoAction::RestoreSnapshot(IUndoDocument* document)
     // 1. Rewind and read through a loading archive.
     m_snapshot.SeekToBegin();
     CArchive ar(&m_snapshot, CArchive::load, kArchiveBuffer);
+    ar.ReserveObjects(m_objectCount);
     // 2 to 5. The document drops its items and shapes, reads the shapes and the page record and
     // reselects.
     document->ReadUndoSnapshot(ar);
@@ -117,7 +126,7 @@ void CUndoAction::RestoreAfter(IUndoDocument* document)
 CUndoAction* CUndoStack::AddAction(const CString& name)
 {
     // 1. The new step with a snapshot of the present state.
-    auto action = std::make_unique<CUndoAction>(m_document, name);
+    auto action = std::make_unique<CUndoAction>(m_document, name, &m_lastSnapshot);
     CUndoAction* added = action.get();
     // 2. At the limit the oldest step goes.
     while (m_undo.size() >= size_t(kLimit))

@@ -46,11 +46,19 @@ public:
     virtual void ShowMessage(const char* /*text*/) {}
 };
 
+// What the last snapshot of a document held, so that the next one reserves its memory and its
+// object map at once instead of growing them step by step.
+struct SnapshotSizes {
+    uint64_t bytes = 0;
+    size_t objects = 0;
+};
+
 // One recorded step. It owns its snapshot.
 class CUndoAction {
 public:
-    // Takes the snapshot of the document at once (an empty one without a document).
-    CUndoAction(IUndoDocument* document, const CString& name);
+    // Takes the snapshot of the document at once (an empty one without a document). With sizes,
+    // reserves from the last snapshot's and records this one's.
+    CUndoAction(IUndoDocument* document, const CString& name, SnapshotSizes* sizes = nullptr);
     CUndoAction(const CUndoAction&) = delete;
     CUndoAction& operator=(const CUndoAction&) = delete;
 
@@ -74,6 +82,8 @@ private:
     void RestoreZoom(IUndoDocument* document, float zoom, int zoomBoxIndex);
 
     CMemFile m_snapshot{4096};
+    // Classes and objects in the snapshot, reserved again when it is read.
+    size_t m_objectCount = 0;
 };
 
 class CUndoStack {
@@ -120,6 +130,8 @@ private:
     ActionList m_undo;
     ActionList m_redo;
     IUndoDocument* m_document = nullptr;
+    // The document's last snapshot; kept across ResetAction, as the document keeps its size.
+    SnapshotSizes m_lastSnapshot;
 };
 
 // The text of the string-table entries that name undo steps; nullptr for any other id.

@@ -166,7 +166,7 @@ void CBaseObj::Serialize(CArchive& ar)
     Path.Serialize(ar);
     Attributes.Serialize(ar);
     // The document's in-memory undo snapshots also carry what the file leaves out.
-    if (auto* doc = dynamic_cast<IKanvoDoc*>(ar.m_pDocument); doc && doc->IsSnapshotArchive(ar)) {
+    if (ar.m_bSnapshot) {
         PropertiesInfo.Serialize(ar);
         SerializeTexture(ar, FillInfo.Texture);
         SerializeTexture(ar, ShadowInfo.Texture);

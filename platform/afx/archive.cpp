@@ -59,7 +59,9 @@ CArchive::CArchive(CFile* file, UINT mode, int bufferSize, void*)
             m_fileLeft = std::numeric_limits<uint64_t>::max();
         }
     } else {
-        m_buffer.reserve(m_bufferSize);
+        m_buffer.resize(m_bufferSize);
+        m_storeCur = m_buffer.data();
+        m_storeEnd = m_storeCur + m_buffer.size();
     }
 }
 
@@ -92,20 +94,25 @@ void CArchive::CheckStoring() const
 
 void CArchive::WriteBuffer()
 {
-    if (!m_buffer.empty()) {
-        m_file->Write(m_buffer.data(), UINT(m_buffer.size()));
-        m_buffer.clear();
+    const size_t used = size_t(m_storeCur - m_buffer.data());
+    if (used) {
+        // The buffer is free again before the file can throw, so nothing is written twice.
+        m_storeCur = m_buffer.data();
+        m_file->Write(m_buffer.data(), UINT(used));
     }
 }
 
 void CArchive::FillBuffer()
 {
-    m_buffer.erase(m_buffer.begin(), m_buffer.begin() + ptrdiff_t(m_bufferPos));
-    m_bufferPos = 0;
-    const size_t have = m_buffer.size();
+    // The unread rest moves to the front, then the file fills up to one buffer more.
+    const size_t have = Buffered();
+    if (have && m_loadCur != m_buffer.data())
+        std::memmove(m_buffer.data(), m_loadCur, have);
     m_buffer.resize(have + m_bufferSize);
     const UINT n = m_file->Read(m_buffer.data() + have, m_bufferSize);
     m_buffer.resize(have + n);
+    m_loadCur = m_buffer.data();
+    m_loadEnd = m_loadCur + m_buffer.size();
     if (m_fileLeft != std::numeric_limits<uint64_t>::max())
         m_fileLeft = m_fileLeft > n ? m_fileLeft - n : 0;
     if (n == 0)
@@ -117,13 +124,13 @@ void CArchive::Flush()
     if (m_closed || !m_file)
         return;
     if (m_loading) {
-        const size_t unread = m_buffer.size() - m_bufferPos;
+        const size_t unread = Buffered();
         if (unread)
             m_file->Seek(-int64_t(unread), CFile::current);
         if (m_fileLeft != std::numeric_limits<uint64_t>::max())
             m_fileLeft += unread;
         m_buffer.clear();
-        m_bufferPos = 0;
+        m_loadCur = m_loadEnd = nullptr;
     } else {
         WriteBuffer();
     }
@@ -133,13 +140,16 @@ void CArchive::Close()
 {
     Flush();
     m_closed = true;
+    m_storeCur = m_storeEnd = nullptr;
+    m_loadCur = m_loadEnd = nullptr;
 }
 
 void CArchive::Abort()
 {
     m_buffer.clear();
-    m_bufferPos = 0;
     m_closed = true;
+    m_storeCur = m_storeEnd = nullptr;
+    m_loadCur = m_loadEnd = nullptr;
 }
 
 UINT CArchive::Read(void* buffer, UINT count)
@@ -148,7 +158,7 @@ UINT CArchive::Read(void* buffer, UINT count)
     BYTE* out = static_cast<BYTE*>(buffer);
     UINT done = 0;
     while (done < count) {
-        if (m_bufferPos == m_buffer.size()) {
+        if (Buffered() == 0) {
             // Large reads go straight to the file.
             if (count - done >= m_bufferSize) {
                 const UINT n = m_file->Read(out + done, count - done);
@@ -160,40 +170,43 @@ UINT CArchive::Read(void* buffer, UINT count)
                 break;
             }
             FillBuffer();
-            if (m_bufferPos == m_buffer.size())
+            if (Buffered() == 0)
                 break;
         }
-        const UINT n = UINT(std::min<size_t>(count - done, m_buffer.size() - m_bufferPos));
-        std::memcpy(out + done, m_buffer.data() + m_bufferPos, n);
-        m_bufferPos += n;
+        const UINT n = UINT(std::min<size_t>(count - done, Buffered()));
+        std::memcpy(out + done, m_loadCur, n);
+        m_loadCur += n;
         done += n;
     }
     return done;
 }
 
-void CArchive::ReadExact(void* buffer, UINT count)
+void CArchive::ReadExactSlow(void* buffer, UINT count)
 {
     if (Read(buffer, count) != count)
         Fail(CArchiveException::endOfFile);
 }
 
-void CArchive::Write(const void* buffer, UINT count)
+void CArchive::WriteSlow(const void* buffer, UINT count)
 {
     CheckStoring();
+    if (count == 0)
+        return;
     const BYTE* in = static_cast<const BYTE*>(buffer);
-    if (m_buffer.size() + count > m_bufferSize) {
+    if (size_t(m_storeEnd - m_storeCur) < count) {
         WriteBuffer();
         if (count >= m_bufferSize) {
             m_file->Write(in, count);
             return;
         }
     }
-    m_buffer.insert(m_buffer.end(), in, in + count);
+    std::memcpy(m_storeCur, in, count);
+    m_storeCur += count;
 }
 
 uint64_t CArchive::GetBytesLeft() const
 {
-    const uint64_t buffered = m_buffer.size() - m_bufferPos;
+    const uint64_t buffered = Buffered();
     if (m_fileLeft == std::numeric_limits<uint64_t>::max())
         return m_fileLeft;
     return buffered + m_fileLeft;
@@ -229,7 +242,7 @@ DWORD CArchive::ReadCount()
     return d;
 }
 
-void CArchive::WriteString(const CString& s)
+void CArchive::WriteStringSlow(const CString& s)
 {
     const size_t n = s.str().size();
     if (n > 0xFFFFFFFEu)
@@ -272,6 +285,15 @@ DWORD CArchive::ReadStringLength(bool* wide)
 
 CString CArchive::ReadString()
 {
+    // A short string whole in the buffer and plain ASCII is its own UTF-8 text.
+    if (Buffered() != 0 && m_loadCur[0] < 0xFF && Buffered() > m_loadCur[0]) {
+        const size_t n = m_loadCur[0];
+        const char* text = reinterpret_cast<const char*>(m_loadCur + 1);
+        if (std::all_of(text, text + n, [](char c) { return (BYTE(c) & 0x80) == 0; })) {
+            m_loadCur += 1 + n;
+            return CString(std::string_view(text, n));
+        }
+    }
     CheckLoading();
     bool wide = false;
     const DWORD n = ReadStringLength(&wide);
@@ -289,34 +311,12 @@ CString CArchive::ReadString()
     return CString(vistrel::LegacyBytesToUtf8(bytes));
 }
 
-CArchive& CArchive::operator<<(float v)
+void CArchive::ReserveObjects(size_t count)
 {
-    uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    return WriteLE(bits);
-}
-
-CArchive& CArchive::operator<<(double v)
-{
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    return WriteLE(bits);
-}
-
-CArchive& CArchive::operator>>(float& v)
-{
-    uint32_t bits;
-    ReadLE(bits);
-    std::memcpy(&v, &bits, sizeof v);
-    return *this;
-}
-
-CArchive& CArchive::operator>>(double& v)
-{
-    uint64_t bits;
-    ReadLE(bits);
-    std::memcpy(&v, &bits, sizeof v);
-    return *this;
+    if (m_loading)
+        m_loaded.reserve(count + 1);
+    else
+        m_storedObjects.reserve(count);
 }
 
 void CArchive::WriteClass(const CRuntimeClass* cls)
@@ -345,16 +345,22 @@ void CArchive::WriteObject(const CObject* object)
         *this << kNullTag;
         return;
     }
-    auto it = m_storedObjects.find(object);
-    if (it != m_storedObjects.end()) {
+    // One look-up finds a stored object or makes its entry.
+    auto [it, added] = m_storedObjects.try_emplace(object, 0);
+    if (!added) {
         if (it->second < kBigObjectTag)
             *this << WORD(it->second);
         else
             *this << kBigObjectTag << DWORD(it->second);
         return;
     }
-    WriteClass(object->GetRuntimeClass());
-    m_storedObjects.emplace(object, m_mapCount++);
+    try {
+        WriteClass(object->GetRuntimeClass());
+    } catch (...) {
+        m_storedObjects.erase(it);
+        throw;
+    }
+    it->second = m_mapCount++;
     const_cast<CObject*>(object)->Serialize(*this);
 }
 

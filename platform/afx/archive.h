@@ -6,6 +6,10 @@
 // read as Windows-1252. Object references use the class library's tags; classes and objects share
 // one index counter starting at 1.
 //
+// Fixed-size values and short strings are stored and loaded inline on the archive's contiguous
+// buffer with one bounds check each; everything else (a full buffer, the wrong mode, a closed
+// archive) takes the out-of-line path, which checks and throws.
+//
 // Reading is guarded: lengths and counts are checked against the bytes left before anything is
 // allocated, nesting depth is capped, and an object whose record fails to read is deleted again.
 // Every failure is a CArchiveException (or a CFileException from the file).
@@ -15,7 +19,9 @@
 #include "platform/afx/object.h"
 #include "platform/base/cstring.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -50,8 +56,24 @@ public:
 
     // Raw bytes. Read returns how many were read; ReadExact throws endOfFile when short.
     UINT Read(void* buffer, UINT count);
-    void ReadExact(void* buffer, UINT count);
-    void Write(const void* buffer, UINT count);
+    void ReadExact(void* buffer, UINT count)
+    {
+        if (size_t(m_loadEnd - m_loadCur) >= count && count) {
+            std::memcpy(buffer, m_loadCur, count);
+            m_loadCur += count;
+            return;
+        }
+        ReadExactSlow(buffer, count);
+    }
+    void Write(const void* buffer, UINT count)
+    {
+        if (size_t(m_storeEnd - m_storeCur) >= count && count) {
+            std::memcpy(m_storeCur, buffer, count);
+            m_storeCur += count;
+            return;
+        }
+        WriteSlow(buffer, count);
+    }
 
     // Bytes a loading archive has not yet read (from its buffer and the rest of its file).
     uint64_t GetBytesLeft() const;
@@ -61,8 +83,30 @@ public:
     void WriteCount(DWORD count);
     DWORD ReadCount();
 
-    void WriteString(const CString& s);
+    void WriteString(const CString& s)
+    {
+        const std::string& text = s.str();
+        const size_t n = text.size();
+        // A short string: its one-byte length and its bytes in one step.
+        if (n < 255 && size_t(m_storeEnd - m_storeCur) > n) {
+            *m_storeCur++ = BYTE(n);
+            std::memcpy(m_storeCur, text.data(), n);
+            m_storeCur += n;
+            return;
+        }
+        WriteStringSlow(s);
+    }
     CString ReadString();
+
+    // Room for count more objects and classes in the maps of object references, for a caller
+    // that knows about how many the last archive of the same kind held.
+    void ReserveObjects(size_t count);
+    // Classes and objects written or read so far.
+    DWORD GetObjectCount() const { return m_mapCount - 1; }
+
+    // Set by whoever writes or reads an in-memory snapshot that never leaves the process:
+    // records may then carry more than the file format holds. Both sides must agree.
+    bool m_bSnapshot = false;
 
     // Object references: a null tag, a new class (0xFFFF, schema, name), a known class (0x8000|i)
     // each followed by the object's record, or a back reference to an object read before.
@@ -88,8 +132,8 @@ public:
     CArchive& operator<<(UINT v) { return WriteLE(DWORD(v)); }
     CArchive& operator<<(long long v) { return WriteLE(uint64_t(v)); }
     CArchive& operator<<(unsigned long long v) { return WriteLE(uint64_t(v)); }
-    CArchive& operator<<(float v);
-    CArchive& operator<<(double v);
+    CArchive& operator<<(float v) { return WriteLE(std::bit_cast<uint32_t>(v)); }
+    CArchive& operator<<(double v) { return WriteLE(std::bit_cast<uint64_t>(v)); }
     CArchive& operator<<(const CString& s)
     {
         WriteString(s);
@@ -115,8 +159,20 @@ public:
     CArchive& operator>>(UINT& v) { return ReadLE(v); }
     CArchive& operator>>(long long& v) { return ReadLE(reinterpret_cast<uint64_t&>(v)); }
     CArchive& operator>>(unsigned long long& v) { return ReadLE(reinterpret_cast<uint64_t&>(v)); }
-    CArchive& operator>>(float& v);
-    CArchive& operator>>(double& v);
+    CArchive& operator>>(float& v)
+    {
+        uint32_t bits;
+        ReadLE(bits);
+        v = std::bit_cast<float>(bits);
+        return *this;
+    }
+    CArchive& operator>>(double& v)
+    {
+        uint64_t bits;
+        ReadLE(bits);
+        v = std::bit_cast<double>(bits);
+        return *this;
+    }
     CArchive& operator>>(CString& s)
     {
         s = ReadString();
@@ -135,28 +191,48 @@ private:
         CObject* object;    // set for an object entry (cleared when its record failed)
     };
 
+    template <class T> static T ToLittleEndian(T v)
+    {
+        if constexpr (std::endian::native == std::endian::little || sizeof(T) == 1) {
+            return v;
+        } else {
+            T r = 0;
+            for (size_t i = 0; i < sizeof(T); ++i)
+                r = T((r << 8) | ((v >> (8 * i)) & 0xFF));
+            return r;
+        }
+    }
     template <class T> CArchive& WriteLE(T v)
     {
-        BYTE b[sizeof(T)];
-        for (size_t i = 0; i < sizeof(T); ++i)
-            b[i] = BYTE(uint64_t(v) >> (8 * i));
-        Write(b, sizeof(T));
+        v = ToLittleEndian(v);
+        if (size_t(m_storeEnd - m_storeCur) >= sizeof(T)) {
+            std::memcpy(m_storeCur, &v, sizeof(T));
+            m_storeCur += sizeof(T);
+        } else {
+            WriteSlow(&v, sizeof(T));
+        }
         return *this;
     }
     template <class T> CArchive& ReadLE(T& v)
     {
-        BYTE b[sizeof(T)];
-        ReadExact(b, sizeof(T));
-        uint64_t r = 0;
-        for (size_t i = 0; i < sizeof(T); ++i)
-            r |= uint64_t(b[i]) << (8 * i);
-        v = T(r);
+        if (size_t(m_loadEnd - m_loadCur) >= sizeof(T)) {
+            std::memcpy(&v, m_loadCur, sizeof(T));
+            m_loadCur += sizeof(T);
+        } else {
+            ReadExactSlow(&v, sizeof(T));
+        }
+        v = ToLittleEndian(v);
         return *this;
     }
     void CheckLoading() const;
     void CheckStoring() const;
+    void ReadExactSlow(void* buffer, UINT count);
+    void WriteSlow(const void* buffer, UINT count);
+    void WriteStringSlow(const CString& s);
     void FillBuffer();
     void WriteBuffer();
+    // The buffer's bytes not yet read.
+    size_t Buffered() const { return size_t(m_loadEnd - m_loadCur); }
     CObject* ReadObjectImpl(const CRuntimeClass* requested, bool owned);
     // The string's length prefix; sets *wide when it carries the Unicode mark.
     DWORD ReadStringLength(bool* wide);
@@ -166,7 +242,13 @@ private:
     bool m_closed = false;
     UINT m_bufferSize;
     std::vector<BYTE> m_buffer;
-    size_t m_bufferPos = 0;  // loading: next unread byte in m_buffer
+    // Storing: the next free byte of m_buffer and its end. Loading: the next unread byte and the
+    // end of what was read into it. The pair of the other mode, and both once closed, are null,
+    // so that the inline paths always fall through to the checks.
+    BYTE* m_storeCur = nullptr;
+    BYTE* m_storeEnd = nullptr;
+    const BYTE* m_loadCur = nullptr;
+    const BYTE* m_loadEnd = nullptr;
     uint64_t m_fileLeft = 0; // loading: bytes of the file not yet in the buffer
     int m_depth = 0;
 

@@ -197,6 +197,13 @@ void CMemFile::Write(const void* buffer, UINT count)
     if (count == 0)
         return;
     const uint64_t endPos = m_position + count;
+    const BYTE* in = static_cast<const BYTE*>(buffer);
+    if (m_position == m_data.size() && endPos <= m_data.capacity()) {
+        // Appending within the reserved room: the bytes go in once, without zeroing them first.
+        m_data.insert(m_data.end(), in, in + count);
+        m_position = endPos;
+        return;
+    }
     if (endPos > m_data.size()) {
         if (endPos > m_data.capacity()) {
             // Grow in whole steps of the growth size, as the class library does.

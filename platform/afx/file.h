@@ -72,6 +72,8 @@ public:
     // Hands the bytes to the caller and leaves the file empty.
     std::vector<BYTE> Detach();
     const std::vector<BYTE>& Data() const { return m_data; }
+    // Room for bytes in all before the file grows again.
+    void Reserve(uint64_t bytes) { m_data.reserve(size_t(bytes)); }
 
     BOOL Open(const char*, UINT, CFileException* error = nullptr) override;
     UINT Read(void* buffer, UINT count) override;

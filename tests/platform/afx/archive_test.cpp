@@ -424,6 +424,100 @@ TEST(Archive, PositionsAndDirections)
     EXPECT_THROW(ar >> w, CArchiveException);
 }
 
+// Values, short and long strings and raw bytes that start at every offset around the edge of a
+// small buffer come out as the rules give them and read back the same: the inline paths hand
+// over to the buffer's refill and flush at exactly the right byte.
+TEST(Archive, ValuesAcrossTheBufferEdge)
+{
+    constexpr int kBuffer = 128; // the smallest buffer an archive takes
+    const std::string shortText(200, 'x'), longText(300, 'y');
+    for (int pad = 0; pad <= kBuffer + 8; ++pad) {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store, kBuffer);
+            for (int i = 0; i < pad; ++i)
+                ar << BYTE(0x11);
+            ar << DWORD(0xA1B2C3D4) << 1.5 << WORD(0xBEEF) << CString("abc") << CString(shortText) << -0.25f
+               << CString(longText);
+            ar.Write("raw", 3);
+            ar << BYTE(0x7E);
+            ar.Close();
+        }
+        Bytes expected;
+        for (int i = 0; i < pad; ++i)
+            expected.b(0x11);
+        expected.d(0xA1B2C3D4).d(0).d(0x3FF80000).w(0xBEEF).b(3).raw("abc").b(200).raw(shortText).d(0xBE800000);
+        expected.b(0xFF).w(300).raw(longText).raw("raw").b(0x7E);
+        ASSERT_EQ(file.Data(), expected.v) << "pad " << pad;
+
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::load, kBuffer);
+        for (int i = 0; i < pad; ++i) {
+            BYTE b = 0;
+            ar >> b;
+            ASSERT_EQ(b, 0x11);
+        }
+        DWORD d = 0;
+        double g = 0;
+        WORD w = 0;
+        CString a, s, l;
+        float f = 0;
+        char raw[3] = {};
+        BYTE last = 0;
+        ar >> d >> g >> w >> a >> s >> f >> l;
+        ar.ReadExact(raw, 3);
+        ar >> last;
+        EXPECT_EQ(d, 0xA1B2C3D4u) << pad;
+        EXPECT_EQ(g, 1.5) << pad;
+        EXPECT_EQ(w, 0xBEEF) << pad;
+        EXPECT_EQ(a.str(), "abc") << pad;
+        EXPECT_EQ(s.str(), shortText) << pad;
+        EXPECT_EQ(f, -0.25f) << pad;
+        EXPECT_EQ(l.str(), longText) << pad;
+        EXPECT_EQ(std::string(raw, 3), "raw") << pad;
+        EXPECT_EQ(last, 0x7E) << pad;
+        EXPECT_EQ(ar.GetBytesLeft(), 0u) << pad;
+        BYTE beyond;
+        EXPECT_THROW(ar >> beyond, CArchiveException) << pad;
+    }
+}
+
+// An archive takes values only in its own direction and only while open, whatever room its
+// buffer has.
+TEST(Archive, WrongDirectionAndClosedArchivesRefuseValues)
+{
+    auto cause = [](auto&& f) {
+        try {
+            f();
+        } catch (const CArchiveException& e) {
+            return e.m_cause;
+        }
+        return -1;
+    };
+    CMemFile out;
+    CArchive store(&out, CArchive::store);
+    store << DWORD(7);
+    EXPECT_EQ(cause([&] {
+                  DWORD d;
+                  store >> d;
+              }),
+              CArchiveException::writeOnly);
+    store.Close();
+    EXPECT_EQ(cause([&] { store << BYTE(1); }), CArchiveException::genericException);
+    EXPECT_EQ(cause([&] { store << CString("short"); }), CArchiveException::genericException);
+    EXPECT_EQ(out.GetLength(), 4u);
+
+    out.SeekToBegin();
+    CArchive load(&out, CArchive::load);
+    EXPECT_EQ(cause([&] { load << WORD(1); }), CArchiveException::readOnly);
+    EXPECT_EQ(cause([&] { load << CString("short"); }), CArchiveException::readOnly);
+    DWORD d = 0;
+    load >> d;
+    EXPECT_EQ(d, 7u);
+    load.Close();
+    EXPECT_EQ(cause([&] { load >> d; }), CArchiveException::genericException);
+}
+
 TEST(Archive, DiskFileRoundTrip)
 {
     char path[] = "/tmp/vistrel-archive-XXXXXX";

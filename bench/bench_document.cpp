@@ -5,6 +5,8 @@
 #include "document/kanvo_doc.h"
 #include "shapes/vector_rect.h"
 
+#include "bench/bench_timing.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,22 +21,11 @@
 
 namespace {
 
+using bench::Clock;
+using bench::Median;
+using bench::Ms;
+
 constexpr int kShapes = 10000;
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0.0;
-    std::nth_element(v.begin(), v.begin() + ptrdiff_t(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
 // A private folder for the files, removed at exit.
 const std::string& Folder()
 {

@@ -8,6 +8,8 @@
 // in-process side hosts librsvg on cairo itself, the one place outside the drawing layer that
 // calls cairo: librsvg takes nothing else.
 
+#include "bench/bench_timing.h"
+
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <librsvg/rsvg.h>
@@ -27,6 +29,10 @@
 using namespace vistrel::Gdiplus;
 
 namespace {
+
+using bench::Clock;
+using bench::Median;
+using bench::Ms;
 
 constexpr int kSize = 2000;
 constexpr int kShapes = 10000;
@@ -186,14 +192,6 @@ double LayerMs(const std::vector<Shape>& shapes)
         DrawAll(g, shapes);
     }
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0.0;
-    std::nth_element(v.begin(), v.begin() + ptrdiff_t(v.size() / 2), v.end());
-    return v[v.size() / 2];
 }
 
 // librsvg with the SVG text parsed once, rendering onto an image surface of its own.

@@ -7,6 +7,8 @@
 #include "platform/win/headless/headless_backend.h"
 #include "shapes/vector_rect.h"
 
+#include "bench/bench_timing.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,13 +17,9 @@
 
 namespace {
 
-double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0.0;
-    std::nth_element(v.begin(), v.begin() + ptrdiff_t(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
+using bench::Clock;
+using bench::Median;
+using bench::Ms;
 
 void BM_ViewRepaint1000Shapes(benchmark::State& state)
 {
@@ -57,7 +55,6 @@ void BM_ViewRepaint1000Shapes(benchmark::State& state)
     mem.SetWindowOrg(scroll.x, scroll.y);
 
     std::vector<double> viewMs, bareMs;
-    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         auto t0 = Clock::now();
         {

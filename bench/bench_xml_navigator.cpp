@@ -7,6 +7,8 @@
 #include "shapes/style_records.h"
 #include "shapes/vector_rect.h"
 
+#include "bench/bench_timing.h"
+
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <malloc.h>
@@ -18,6 +20,10 @@
 #include <vector>
 
 namespace {
+
+using bench::Clock;
+using bench::Median;
+using bench::Ms;
 
 std::string WriteDocument(int shapes)
 {
@@ -67,21 +73,6 @@ void BM_ParseAndReadDocument(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * int64_t(text.size()));
 }
 BENCHMARK(BM_ParseAndReadDocument)->Arg(100)->Arg(2000);
-
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0.0;
-    std::nth_element(v.begin(), v.begin() + ptrdiff_t(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
 
 // The XML text of a document of 10,000 filled rectangles, as the document writes it.
 const std::string& DocumentText()

@@ -1,9 +1,11 @@
 #include "platform/win/window_backend.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 
 namespace vistrel {
 
@@ -44,6 +46,11 @@ std::unique_ptr<WindowBackend> Choose()
 }
 
 } // namespace
+
+void WindowBackend::Sleep(uint32_t ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 WindowBackend& Backend()
 {

@@ -2,6 +2,8 @@
 
 #include "platform/gfx/graphics.h"
 #include "platform/win/dc.h"
+#include "platform/win/window_backend.h"
+#include "platform/win/wnd.h"
 
 namespace gp = vistrel::Gdiplus;
 
@@ -68,4 +70,102 @@ BOOL CImageList::Draw(CDC* pDC, int nImage, POINT pt, UINT) const
     gp::Bitmap picture(m_images[size_t(nImage)]);
     g.DrawImage(&picture, gp::REAL(pt.x), gp::REAL(pt.y), gp::REAL(m_cx), gp::REAL(m_cy));
     return TRUE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drag image
+
+namespace {
+
+vistrel::DragImageState& Drag()
+{
+    static vistrel::DragImageState state;
+    return state;
+}
+
+void Changed()
+{
+    vistrel::Backend().DragImageChanged(Drag());
+}
+
+// A point relative to the lock window's upper-left corner, in screen coordinates.
+POINT ToScreen(HWND lock, CPoint p)
+{
+    if (CWnd* w = CWnd::FromHandle(lock)) {
+        CRect r;
+        w->GetWindowRect(&r);
+        p.Offset(r.left, r.top);
+    }
+    return p;
+}
+
+} // namespace
+
+const vistrel::DragImageState& vistrel::CurrentDragImage()
+{
+    return Drag();
+}
+
+BOOL CImageList::BeginDrag(int nImage, CPoint ptHotSpot)
+{
+    if (nImage < 0 || nImage >= GetImageCount())
+        return FALSE;
+    auto& d = Drag();
+    d = vistrel::DragImageState();
+    d.dragging = true;
+    d.image = m_images[size_t(nImage)];
+    d.hotSpot = ptHotSpot;
+    Changed();
+    return TRUE;
+}
+
+BOOL CImageList::DragEnter(CWnd* pWndLock, CPoint point)
+{
+    auto& d = Drag();
+    if (!d.dragging)
+        return FALSE;
+    d.lock = pWndLock ? pWndLock->m_hWnd : nullptr;
+    d.screen = ToScreen(d.lock, point);
+    d.visible = true;
+    Changed();
+    return TRUE;
+}
+
+BOOL CImageList::DragMove(CPoint pt)
+{
+    auto& d = Drag();
+    if (!d.dragging)
+        return FALSE;
+    d.screen = ToScreen(d.lock, pt);
+    Changed();
+    return TRUE;
+}
+
+BOOL CImageList::DragLeave(CWnd*)
+{
+    auto& d = Drag();
+    if (!d.dragging)
+        return FALSE;
+    d.visible = false;
+    Changed();
+    return TRUE;
+}
+
+BOOL CImageList::DragShowNolock(BOOL bShow)
+{
+    auto& d = Drag();
+    if (!d.dragging)
+        return FALSE;
+    d.visible = bShow != FALSE;
+    Changed();
+    return TRUE;
+}
+
+void CImageList::EndDrag()
+{
+    auto& d = Drag();
+    if (!d.dragging)
+        return;
+    d = vistrel::DragImageState();
+    Changed();
 }

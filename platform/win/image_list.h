@@ -14,6 +14,21 @@ constexpr UINT ILD_NORMAL = 0x0000;
 constexpr UINT ILD_TRANSPARENT = 0x0001;
 
 class CDC;
+class CWnd;
+
+namespace vistrel {
+
+struct DragImageState {
+    bool dragging = false; // between BeginDrag and EndDrag
+    bool visible = false;
+    PixelBuffer image;
+    POINT hotSpot{0, 0};
+    POINT screen{0, 0}; // where the hot spot is, in screen coordinates
+    HWND lock = nullptr;
+};
+const DragImageState& CurrentDragImage();
+
+} // namespace vistrel
 
 class CImageList {
 public:
@@ -37,6 +52,16 @@ public:
 
     // Draws the picture with its top-left corner at pt; nothing for a bad index.
     BOOL Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle) const;
+
+    // The drag image, one per process: a picture of the list that follows the pointer, its hot spot
+    // under the pointer. Points are relative to the lock window's upper-left corner (screen points
+    // without one). The image shows from DragEnter to DragLeave.
+    BOOL BeginDrag(int nImage, CPoint ptHotSpot);
+    static BOOL DragEnter(CWnd* pWndLock, CPoint point);
+    static BOOL DragMove(CPoint pt);
+    static BOOL DragLeave(CWnd* pWndLock);
+    static BOOL DragShowNolock(BOOL bShow);
+    static void EndDrag();
 
 private:
     bool m_created = false;

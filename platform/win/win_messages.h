@@ -9,6 +9,7 @@
 // Messages.
 constexpr unsigned WM_NULL = 0x0000;
 constexpr unsigned WM_CREATE = 0x0001;
+constexpr unsigned WM_QUIT = 0x0012;
 constexpr unsigned WM_DESTROY = 0x0002;
 constexpr unsigned WM_MOVE = 0x0003;
 constexpr unsigned WM_SIZE = 0x0005;

@@ -57,6 +57,8 @@ struct PopupMenuItem {
     std::vector<PopupMenuItem> submenu;
 };
 
+struct DragImageState;
+
 class WindowBackend {
 public:
     virtual ~WindowBackend() = default;
@@ -67,6 +69,10 @@ public:
     // Called by modal loops when the message queue is empty: waits for and delivers further events.
     // Returns false when no event can ever arrive (headless).
     virtual bool WaitForEvents() = 0;
+    // A blocking message read found nothing and nothing can come (see GetMessage).
+    virtual void MessageReadRanDry() {}
+    // Blocks the thread for ms milliseconds.
+    virtual void Sleep(uint32_t ms);
 
     // Native mirroring of the model; the headless backend keeps none.
     virtual void WindowCreated(CWnd*) {}
@@ -84,6 +90,8 @@ public:
     // offers there. Changed: the clipboard was closed after its contents changed; the backend offers them.
     virtual void ClipboardOpened() {}
     virtual void ClipboardChanged() {}
+    // The drag image appeared, moved, changed or went (see CImageList::BeginDrag).
+    virtual void DragImageChanged(const DragImageState&) {}
     // The tool tip shown for a window changed: its text (empty: none) over the tool's area.
     virtual void ToolTipChanged(CWnd*, const std::string& /*text*/, const RECT& /*area*/) {}
 

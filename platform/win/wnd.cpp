@@ -1,5 +1,7 @@
 #include "platform/win/wnd.h"
 
+#include "platform/afx/exception.h"
+#include "platform/win/dialog.h"
 #include "platform/win/tool_tips.h"
 
 #include "platform/base/deferred_reports.h"
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 namespace vistrel {
@@ -61,6 +64,10 @@ struct WindowSystem {
     uint64_t lastDownTime = 0;
     POINT lastDownPt{0, 0};
     bool lastDownValid = false;
+    // > 0 while a blocking message read waits: input is queued for it rather than dispatched, and
+    // due timers are left for it to read.
+    int reading = 0;
+    std::optional<int> quitCode; // a WM_QUIT the outer loop took
 };
 
 WindowSystem& Sys()
@@ -1100,13 +1107,15 @@ bool DispatchWithTranslation(const MSG& msg)
         if (w && w->PreTranslateMessage(&m))
             return true;
     }
-    if (CWnd* t = CWnd::FromHandle(msg.hwnd)) {
-        if (msg.message == WM_PAINT)
-            t->UpdateWindow();
-        else
-            t->SendMessage(msg.message, msg.wParam, msg.lParam);
-    }
+    DispatchGuarded(msg);
     return false;
+}
+
+std::optional<int> TakeQuitRequest()
+{
+    std::optional<int> code = Sys().quitCode;
+    Sys().quitCode.reset();
+    return code;
 }
 
 bool PumpOneMessage()
@@ -1116,6 +1125,11 @@ bool PumpOneMessage()
         return false;
     MSG m = s.queue.front();
     s.queue.pop_front();
+    if (m.message == WM_QUIT) {
+        // The outer loop's quit request: kept for whoever runs the program's loop.
+        s.quitCode = int(m.wParam);
+        return true;
+    }
     DispatchWithTranslation(m);
     return true;
 }
@@ -1152,6 +1166,8 @@ uint64_t NextTimerDue()
 void FireDueTimers()
 {
     auto& s = Sys();
+    if (s.reading)
+        return; // the message read takes them from here
     uint64_t now = Backend().TickCount();
     for (;;) {
         // The earliest due timer first; a handler may kill or re-arm any timer.
@@ -1187,10 +1203,130 @@ bool RunModalLoop(bool (*Continue)(void*), void* ctx)
     return true;
 }
 
+namespace {
+
+// A class-library exception leaving a handler of a dispatched message: reported in the standard
+// message box, and the message answered as failed.
+LRESULT ReportHandlerException(const CException& e, UINT message)
+{
+    const std::string what = e.what();
+    AfxMessageBox(what.empty() || what == "CException" ? "An unsupported operation was attempted." : what.c_str(),
+                  MB_OK | MB_ICONEXCLAMATION);
+    return message == WM_CREATE ? -1 : 0;
+}
+
+} // namespace
+
+DispatchHold::DispatchHold()
+{
+    ++Sys().reading;
+}
+
+DispatchHold::~DispatchHold()
+{
+    --Sys().reading;
+}
+
+bool DispatchHold::Active()
+{
+    return Sys().reading > 0;
+}
+
+LRESULT DispatchGuarded(const MSG& msg)
+{
+    CWnd* t = CWnd::FromHandle(msg.hwnd);
+    if (!t)
+        return 0;
+    try {
+        if (msg.message == WM_PAINT) {
+            t->UpdateWindow();
+            return 0;
+        }
+        return t->SendMessage(msg.message, msg.wParam, msg.lParam);
+    } catch (const CException& e) {
+        return ReportHandlerException(e, msg.message);
+    }
+}
+
+} // namespace vistrel
+
+BOOL GetMessage(LPMSG lpMsg, HWND, UINT, UINT)
+{
+    using namespace vistrel;
+    auto& s = Sys();
+    MSG m;
+    std::optional<DispatchHold> hold(std::in_place);
+    const HWND holder = s.capture;
+    for (;;) {
+        // A loop holding the capture wakes when another window takes it.
+        if (holder && s.capture != holder) {
+            m = MSG{};
+            break;
+        }
+        if (!s.queue.empty()) {
+            m = s.queue.front();
+            s.queue.pop_front();
+            break;
+        }
+        // A due timer is read as a message; it re-arms from now.
+        const uint64_t now = Backend().TickCount();
+        TimerEntry* next = nullptr;
+        for (auto& t : s.timers)
+            if (t.due <= now && (!next || t.due < next->due || (t.due == next->due && t.order < next->order)))
+                next = &t;
+        if (next) {
+            next->due = now + next->elapse;
+            next->order = ++s.timerOrder;
+            m = MSG{next->hwnd, WM_TIMER, next->id, 0, DWORD(now), s.cursorPos};
+            break;
+        }
+        if (!Backend().WaitForEvents()) {
+            // Nothing can come any more: the read ends as if the capture were lost.
+            hold.reset();
+            if (s.capture)
+                ReleaseCapture();
+            Backend().MessageReadRanDry();
+            *lpMsg = MSG{};
+            return TRUE;
+        }
+    }
+    *lpMsg = m;
+    return m.message != WM_QUIT;
+}
+
+LRESULT DispatchMessage(const MSG* lpMsg)
+{
+    return lpMsg ? vistrel::DispatchGuarded(*lpMsg) : 0;
+}
+
+void PostQuitMessage(int nExitCode)
+{
+    Sys().queue.push_back(MSG{nullptr, WM_QUIT, WPARAM(nExitCode), 0, vistrel::Now(), Sys().cursorPos});
+}
+
+void AfxPostQuitMessage(int nExitCode)
+{
+    PostQuitMessage(nExitCode);
+}
+
+void Sleep(DWORD dwMilliseconds)
+{
+    vistrel::Backend().Sleep(dwMilliseconds);
+}
+
+namespace vistrel {
+
 // ---------------------------------------------------------------------------------------------
 // Input
 
 namespace {
+
+// Input goes through the queue to a blocking message read that waits for it.
+void PumpUnlessReading()
+{
+    if (!Sys().reading)
+        PumpMessages();
+}
 
 UINT MouseKeyFlags()
 {
@@ -1232,7 +1368,7 @@ void PostMouse(UINT msg, POINT screen)
     CPoint client = screen;
     target->ScreenToClient(&client);
     s.queue.push_back(MSG{target->m_hWnd, msg, MouseKeyFlags(), MAKELPARAM(client.x, client.y), Now(), screen});
-    PumpMessages();
+    PumpUnlessReading();
 }
 
 UINT ButtonVk(MouseButton b)
@@ -1296,13 +1432,13 @@ void InputMouseWheel(int delta, POINT screen)
         return;
     s.queue.push_back(MSG{target->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(int(MouseKeyFlags()), delta),
                           MAKELPARAM(screen.x, screen.y), Now(), screen});
-    PumpMessages();
+    PumpUnlessReading();
 }
 
 void InputKeyDown(UINT vk, UINT ch)
 {
     auto& s = Sys();
-    PumpMessages();
+    PumpUnlessReading();
     bool repeat = vk < 256 && s.keys[vk];
     if (vk < 256)
         s.keys[vk] = true;
@@ -1316,12 +1452,18 @@ void InputKeyDown(UINT vk, UINT ch)
     bool alt = s.keys[VK_MENU];
     LPARAM lp = LPARAM(1) | (repeat ? LPARAM(1) << 30 : 0);
     HWND h = target->m_hWnd;
+    if (s.reading) {
+        s.queue.push_back(MSG{h, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, lp, Now(), s.cursorPos});
+        if (ch && !s.keys[VK_CONTROL])
+            s.queue.push_back(MSG{h, alt ? WM_SYSCHAR : WM_CHAR, ch, lp, Now(), s.cursorPos});
+        return;
+    }
     // An accelerator or dialog key eats the key; otherwise the character follows, as TranslateMessage
     // would add it. Ctrl+letter keys carry no character here.
     bool eaten = DispatchWithTranslation(MSG{h, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, lp, Now(), s.cursorPos});
     if (!eaten && ch && !s.keys[VK_CONTROL] && CWnd::FromHandle(h))
         DispatchWithTranslation(MSG{h, alt ? WM_SYSCHAR : WM_CHAR, ch, lp, Now(), s.cursorPos});
-    PumpMessages();
+    PumpUnlessReading();
 }
 
 void InputKeyUp(UINT vk)
@@ -1334,7 +1476,7 @@ void InputKeyUp(UINT vk)
         return;
     s.queue.push_back(MSG{target->m_hWnd, s.keys[VK_MENU] ? WM_SYSKEYUP : WM_KEYUP, vk, LPARAM(1) | (LPARAM(3) << 30),
                           Now(), s.cursorPos});
-    PumpMessages();
+    PumpUnlessReading();
 }
 
 void ResetInputState()

@@ -7,6 +7,7 @@
 #include "platform/win/cmd_target.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ struct MSG {
     DWORD time = 0;
     POINT pt{0, 0};
 };
+using LPMSG = MSG*;
 
 struct CREATESTRUCT {
     void* lpCreateParams = nullptr; // the creation context, when there is one
@@ -273,19 +275,59 @@ BOOL GetCursorPos(LPPOINT lpPoint);
 HCURSOR SetCursor(HCURSOR hCursor);
 HCURSOR GetCursor();
 
+// The blocking message read of nested loops that hold the capture (press loops): the next queued
+// message, else a due timer as WM_TIMER, else it waits for the backend's next event. Input arriving
+// meanwhile is queued for it. FALSE for WM_QUIT. When nothing can come any more (headless, with no
+// steps left) the capture is released, the backend told, and a WM_NULL message returned.
+BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
+// Sends the message to its window; a class-library exception leaving the handler is reported in the
+// standard message box and the message answered 0 (-1 for WM_CREATE).
+LRESULT DispatchMessage(const MSG* lpMsg);
+inline BOOL TranslateMessage(const MSG*)
+{
+    return FALSE; // characters come with their key already
+}
+void PostQuitMessage(int nExitCode);
+void AfxPostQuitMessage(int nExitCode);
+// The class library's temporary handle maps: nothing to keep alive here.
+inline void AfxLockTempMaps() {}
+inline BOOL AfxUnlockTempMaps(BOOL = TRUE)
+{
+    return TRUE;
+}
+// Blocks the thread; the headless backend moves its virtual clock, the GTK backend shows what was
+// drawn before sleeping.
+void Sleep(DWORD dwMilliseconds);
+
 namespace vistrel {
 
 // Pumps queued messages until the queue is empty, then runs the idle update (WM_IDLEUPDATECMDUI to
 // every descendant of every visible top-level window). Returns the number of messages handled.
 int PumpMessages();
-// Handles one queued message, if any: pre-translation chain, then dispatch.
+// Handles one queued message, if any: pre-translation chain, then dispatch. A WM_QUIT is taken and
+// kept for TakeQuitRequest.
 bool PumpOneMessage();
+// The exit code of a quit request the pump took since the last call, if any.
+std::optional<int> TakeQuitRequest();
 // Sends the idle update-UI message to all top-level windows and their descendants.
 void RunIdleUpdate();
 // Dispatches a message as a message loop would: the pre-translation chain from the target up to its
 // top-level window (accelerators, dialog keys), then WindowProc.
 // Returns true when a pre-translation step consumed the message.
 bool DispatchWithTranslation(const MSG& msg);
+// Dispatches to the window procedure with the exception guard of DispatchMessage.
+LRESULT DispatchGuarded(const MSG& msg);
+// While one lives, input is queued instead of dispatched and timers are not fired: a blocking
+// message read or a sleeping thread takes nothing from the loop.
+class DispatchHold {
+public:
+    DispatchHold();
+    ~DispatchHold();
+    DispatchHold(const DispatchHold&) = delete;
+    DispatchHold& operator=(const DispatchHold&) = delete;
+    // Whether a hold is in force now.
+    static bool Active();
+};
 // Fires every timer whose time has come on the backend's clock, earliest first.
 void FireDueTimers();
 // The earliest due time of any timer, or UINT64_MAX when none is armed.

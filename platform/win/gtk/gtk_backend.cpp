@@ -219,6 +219,22 @@ bool GtkBackend::WaitForEvents()
     return true;
 }
 
+void GtkBackend::Sleep(uint32_t ms)
+{
+    // GTK keeps drawing frames while the thread sleeps, so what was drawn on a client DC shows; input
+    // arriving meanwhile waits in the queue and no timer fires.
+    DispatchHold hold;
+    const gint64 end = g_get_monotonic_time() + gint64(ms) * 1000;
+    for (;;) {
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        const gint64 now = g_get_monotonic_time();
+        if (now >= end)
+            return;
+        g_usleep(gulong(std::min<gint64>(end - now, 4000)));
+    }
+}
+
 void GtkBackend::RunUntilIdle()
 {
     GdkDisplay* display = gdk_display_get_default();

@@ -23,6 +23,7 @@ public:
     const char* Name() const override { return "gtk"; }
     uint64_t TickCount() override;
     bool WaitForEvents() override;
+    void Sleep(uint32_t ms) override;
 
     void WindowCreated(CWnd* w) override;
     void WindowDestroyed(CWnd* w) override;
@@ -35,6 +36,7 @@ public:
 
     void ClipboardOpened() override;
     void ClipboardChanged() override;
+    void DragImageChanged(const DragImageState& state) override;
     void ToolTipChanged(CWnd* wnd, const std::string& text, const RECT& area) override;
 
     void RunUntilIdle() override;

@@ -37,6 +37,9 @@ struct GtkBackend::Impl {
     HCURSOR cursor = nullptr;
     HWND pointerTop = nullptr; // the top-level window the pointer was last seen over
     bool grabbing = false;
+    // The drag image: an undecorated popup that follows the pointer.
+    GtkWidget* dragWindow = nullptr;
+    std::unique_ptr<Gdiplus::MemorySurface> dragPicture;
 
     GtkNode* Find(HWND h)
     {

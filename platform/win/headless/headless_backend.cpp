@@ -26,6 +26,11 @@ HeadlessBackend& HeadlessBackend::Install()
 void HeadlessBackend::AdvanceClock(uint64_t ms)
 {
     const uint64_t target = now_ + ms;
+    if (DispatchHold::Active()) {
+        // A waiting message read takes the due timers itself.
+        now_ = target;
+        return;
+    }
     PumpMessages();
     for (;;) {
         uint64_t due = NextTimerDue();
@@ -36,6 +41,17 @@ void HeadlessBackend::AdvanceClock(uint64_t ms)
         PumpMessages();
     }
     now_ = target;
+}
+
+bool HeadlessBackend::WaitForEvents()
+{
+    if (LoopScript.empty())
+        return false;
+    std::function<void()> step = std::move(LoopScript.front());
+    LoopScript.pop_front();
+    if (step)
+        step();
+    return true;
 }
 
 void HeadlessBackend::PaintAll()
@@ -146,6 +162,8 @@ void HeadlessBackend::Reset()
 {
     ClearHooks();
     ResetInputState();
+    LoopScript.clear();
+    readsRanDry_ = 0;
 }
 
 } // namespace vistrel

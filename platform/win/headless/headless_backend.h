@@ -7,6 +7,7 @@
 
 #include "platform/base/pixel_buffer.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,9 +27,20 @@ public:
 
     const char* Name() const override { return "headless"; }
     uint64_t TickCount() override { return now_; }
-    bool WaitForEvents() override { return false; }
+    // Runs the next step of the loop script; false when none is left (nothing else can happen here).
+    bool WaitForEvents() override;
+    void MessageReadRanDry() override { ++readsRanDry_; }
+    // Moves the virtual clock without firing timers: a sleeping thread reads no messages.
+    void Sleep(uint32_t ms) override { now_ += ms; }
 
-    // Moves the virtual clock forward, firing every timer that falls due on the way, in order.
+    // Steps that waiting message loops run one at a time, in order, when they find nothing to do:
+    // input, posted messages, clock advances. A test fills it before starting a loop.
+    std::deque<std::function<void()>> LoopScript;
+    // How often a blocking message read found the script and the queue empty.
+    int ReadsRanDry() const { return readsRanDry_; }
+
+    // Moves the virtual clock forward, firing every timer that falls due on the way, in order (while
+    // a message read waits, only the clock moves: the read takes the due timers).
     void AdvanceClock(uint64_t ms);
     // Paints every window with a pending update area, top-level windows first.
     void PaintAll();
@@ -60,6 +72,7 @@ public:
 
 private:
     uint64_t now_ = 1000;
+    int readsRanDry_ = 0;
     HCURSOR cursor_ = nullptr;
     std::map<HWND, std::unique_ptr<Gdiplus::MemorySurface>> surfaces_;
 };

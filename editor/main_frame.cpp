@@ -4,6 +4,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/menu.h"
 #include "platform/win/resources.h"
+#include "platform/win/tool_tips.h"
 #include "resources/editor_resources.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
@@ -35,13 +36,7 @@ constexpr DWORD kTabStop = 0x00010000;
 LRESULT CFrameToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     // The message goes to the tool-tip filter first, with the pointer's position.
-    MSG msg;
-    msg.hwnd = m_hWnd;
-    msg.message = message;
-    msg.wParam = wParam;
-    msg.lParam = lParam;
-    GetCursorPos(&msg.pt);
-    FilterToolTipMessage(&msg);
+    vistrel::RelayToToolTips(*this, message, wParam, lParam);
     return CToolBar::WindowProc(message, wParam, lParam);
 }
 

@@ -32,6 +32,17 @@ const ToolTipState& CurrentToolTip()
     return State();
 }
 
+void RelayToToolTips(CWnd& wnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    MSG msg;
+    msg.hwnd = wnd.m_hWnd;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    GetCursorPos(&msg.pt);
+    wnd.FilterToolTipMessage(&msg);
+}
+
 void ForgetToolTipsOf(HWND hwnd)
 {
     if (hwnd && State().hwnd == hwnd)

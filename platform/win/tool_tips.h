@@ -15,6 +15,9 @@ struct ToolTipState {
 };
 
 const ToolTipState& CurrentToolTip();
+// Passes a message of the window, with the pointer's position, to the window's tool-tip filter, as a
+// window procedure does before its own processing.
+void RelayToToolTips(CWnd& wnd, UINT message, WPARAM wParam, LPARAM lParam);
 // A destroyed window's tip goes with it.
 void ForgetToolTipsOf(HWND hwnd);
 

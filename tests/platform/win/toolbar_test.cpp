@@ -177,13 +177,7 @@ class TipBar : public CToolBar {
 public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        MSG msg;
-        msg.hwnd = m_hWnd;
-        msg.message = message;
-        msg.wParam = wParam;
-        msg.lParam = lParam;
-        GetCursorPos(&msg.pt);
-        FilterToolTipMessage(&msg);
+        vistrel::RelayToToolTips(*this, message, wParam, lParam);
         return CToolBar::WindowProc(message, wParam, lParam);
     }
 };

@@ -24,6 +24,7 @@ CSize GetScreenDpi()
 CKanvoDoc::CKanvoDoc()
 {
     m_undoStack.SetDocument(this);
+    m_clipboard.Document = this;
     ComputePageSize();
 }
 

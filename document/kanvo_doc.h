@@ -3,6 +3,7 @@
 // record, the guidelines and the undo stack. Everything that edits the drawing goes through it;
 // shapes reach it, and through it the view, by the services they declare.
 
+#include "document/doc_clipboard.h"
 #include "document/guideline_obj.h"
 #include "document/page_info.h"
 #include "document/undo_stack.h"
@@ -43,6 +44,7 @@ public:
     CObList& GetObjects() { return m_objects; }
     CObList& GetGuidelines() { return m_guidelines; }
     CUndoStack& GetUndoStack() { return m_undoStack; }
+    CDocClipboard& GetClipboard() { return m_clipboard; }
 
     // The first top-level shape with the id; members of groups are not searched.
     CBaseObj* FindObjectById(int id);
@@ -185,5 +187,6 @@ private:
     GuidelineList m_guidelines;
     ShapeList m_objects;
     CUndoStack m_undoStack;
+    CDocClipboard m_clipboard;
     std::vector<UINT> m_recordedActions;
 };

@@ -131,6 +131,41 @@ public:
     // inch (the page's own size in pixels for a custom page), empty without a printer.
     CSize GetPrinterPaperSize();
 
+    // Edit commands: through the document's clipboard and undo stack, or to the text editor
+    // while a text is edited in place.
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste();
+    // Paste with the first pasted shape centred on the right-click point.
+    void PasteAtMenuPoint();
+    // Deletes the selected shapes, connectors let go first.
+    void DeleteSelection();
+    void OnEditUndo();
+    void OnEditRedo();
+    // Every shape selected and gathered, in the tool states that allow it.
+    void SelectAllShapes();
+    // Display switches of the page and the view.
+    void ToggleGrid();
+    void ToggleRuler();
+    void ToggleGuidelines();
+    void ToggleConnectPoints();
+    // The document's snap mode between "snapgrid" and none.
+    void OnSnapGrid();
+    void OnFilePrintSetup();
+    void OnFileSaveAs();
+    void OnFormatShapes();
+    // Update handlers: enabling, checks and the Undo and Redo texts.
+    void OnUpdateNeedsSelection(CCmdUI* pCmdUI);
+    void OnUpdateEditPaste(CCmdUI* pCmdUI);
+    void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    void OnUpdateSelectAll(CCmdUI* pCmdUI);
+    void OnUpdateGrid(CCmdUI* pCmdUI);
+    void OnUpdateRuler(CCmdUI* pCmdUI);
+    void OnUpdateGuidelines(CCmdUI* pCmdUI);
+    void OnUpdateConnectPoints(CCmdUI* pCmdUI);
+    void OnUpdateSnapGrid(CCmdUI* pCmdUI);
+
     // File commands.
     void OnFileOpen();
     void OnFilePrint();
@@ -198,12 +233,26 @@ public:
     CTypedPtrList<CObList, CGuidelineObj*> DragGuidelines;
 
     static constexpr int kTextEditorId = 202;
+    // The edit mode while a text is edited in place.
+    static constexpr int kEditModeText = 4;
+    // Commands of the view that have no standard id.
+    static constexpr UINT kPasteAtMenuPointCommand = 33030;
+    static constexpr UINT kDeleteCommand = 32887;
+    static constexpr UINT kSelectAllCommand = 32819;
+    static constexpr UINT kGridCommand = 32821;
+    static constexpr UINT kRulerCommand = 32822;
+    static constexpr UINT kGuidelineCommand = 32823;
+    static constexpr UINT kConnectPointsCommand = 32824;
+    static constexpr UINT kSnapGridCommand = 32888;
+    static constexpr UINT kFormatShapesCommand = 32898;
     static constexpr UINT kPageSetupCommand = 32770;
     static constexpr int kFullSizeUpdates = 8;
 
     DECLARE_MESSAGE_MAP()
 
 private:
+    // A text is edited in place: the text commands go to the editor.
+    bool IsEditingText() const;
     // Canvas centred in the client area.
     void CentreCanvas();
     // Layers of OnDraw drawn by GDI+ on the off-screen context.

@@ -71,6 +71,25 @@ public:
             *r = {index, end, target->ObjectId, target->PackCode};
     }
 
+    // Forgets what an end (1 or 2) is glued to.
+    void ClearConnection(int end) override
+    {
+        if (ConnectionRecord* r = GetEndRecord(end))
+            *r = {-1, end, 0, 0};
+    }
+    // Lets go of one end, or of both (-1); the shapes they were glued to forget this connector.
+    void Disconnect(int end) override
+    {
+        for (int e : {1, 2}) {
+            ConnectionRecord* r = GetEndRecord(e);
+            if ((end != -1 && end != e) || r->Index < 0)
+                continue;
+            if (CBaseObj* target = Document ? Document->FindObjectByIdDeep(r->ObjID) : nullptr)
+                target->RemoveConnection(r->Index, e, ObjectId, PackCode);
+            ClearConnection(e);
+        }
+    }
+
     Gdiplus::PointF StartPos{-100, -100};
     Gdiplus::PointF EndPos{-100, -100};
 

@@ -1,0 +1,224 @@
+#include "document/doc_clipboard.h"
+
+#include "document/kanvo_doc.h"
+#include "shapes/base_obj.h"
+#include "shapes/shape_registry.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Clipboard blocks: moveable, shareable and zero-filled, growing by 4096 bytes.
+constexpr UINT kBlockFlags = GMEM_MOVEABLE | GMEM_SHARE | GMEM_ZEROINIT;
+constexpr UINT kBlockGrowth = 4096;
+constexpr int kArchiveBuffer = 4096;
+
+using ShapeList = CTypedPtrList<CObList, CBaseObj*>;
+
+// Deletes what a list read from the clipboard still holds.
+struct OwnedShapes {
+    ShapeList list;
+    ~OwnedShapes()
+    {
+        while (!list.IsEmpty())
+            delete list.RemoveHead();
+    }
+};
+
+// A locked copy of a clipboard block, unlocked and freed at the end.
+class LockedBlock {
+public:
+    explicit LockedBlock(HGLOBAL block) : m_block(block), m_data(block ? GlobalLock(block) : nullptr) {}
+    ~LockedBlock()
+    {
+        if (m_data)
+            GlobalUnlock(m_block);
+        if (m_block)
+            GlobalFree(m_block);
+    }
+    LockedBlock(const LockedBlock&) = delete;
+    LockedBlock& operator=(const LockedBlock&) = delete;
+    const BYTE* Data() const { return static_cast<const BYTE*>(m_data); }
+    size_t Size() const { return m_block ? GlobalSize(m_block) : 0; }
+
+private:
+    HGLOBAL m_block;
+    void* m_data;
+};
+
+} // namespace
+
+BOOL CDocClipboard::IsFormatSupported(UINT format)
+{
+    return format == RegisterClipboardFormat(kFormatName) || format == CF_BITMAP ? TRUE : FALSE;
+}
+
+BOOL CDocClipboard::HasSelection()
+{
+    IKanvoView* view = Document ? Document->GetView() : nullptr;
+    return view && !view->GetSelection().empty() ? TRUE : FALSE;
+}
+
+BOOL CDocClipboard::CanPaste()
+{
+    COleDataObject data;
+    data.AttachClipboard();
+    const BOOL offered =
+        data.IsDataAvailable(CLIPFORMAT(RegisterClipboardFormat(kFormatName))) || data.IsDataAvailable(CF_BITMAP);
+    data.Release();
+    return offered ? TRUE : FALSE;
+}
+
+void CDocClipboard::Copy()
+{
+    IKanvoView* view = Document ? Document->GetView() : nullptr;
+    if (!view)
+        return;
+    const std::vector<CBaseObj*> selection = view->GetSelection();
+    if (selection.empty())
+        return;
+    // 1. A data source for this copy.
+    auto source = std::make_unique<CDrawDataSource>(this);
+    // 2. The selection archive under the registered format.
+    const UINT format = RegisterClipboardFormat(kFormatName);
+    if (IsFormatSupported(format)) {
+        HGLOBAL block = nullptr;
+        try {
+            CSharedFile file(kBlockFlags, kBlockGrowth);
+            file.SeekToBegin();
+            CArchive ar(&file, CArchive::store, kArchiveBuffer);
+            ar.m_pDocument = Document;
+            SerializeSelection(ar);
+            ar.Close();
+            block = file.Detach();
+        } catch (const CException&) {
+            block = nullptr;
+        }
+        // Without a block the clipboard keeps what it held.
+        if (!block)
+            return;
+        source->CacheGlobalData(CLIPFORMAT(format), block);
+    }
+    // 3. FIXME: an embedded object adds its own clipboard data once embedded objects exist.
+    // 4. A bitmap of the first selected shape, opaque white behind transparent pixels.
+    if (IsFormatSupported(CF_BITMAP)) {
+        std::unique_ptr<Gdiplus::Bitmap> picture(selection.front()->RenderToBitmap());
+        HBITMAP handle = nullptr;
+        if (picture && picture->GetHBITMAP(Gdiplus::Color(0xFFFFFFFF), &handle) == Gdiplus::Ok && handle) {
+            STGMEDIUM medium;
+            medium.tymed = TYMED_GDI;
+            medium.hBitmap = handle;
+            source->CacheData(CF_BITMAP, &medium);
+        }
+    }
+    // 5. The clipboard takes the source and replaces its contents.
+    source.release()->SetClipboard();
+}
+
+void CDocClipboard::Cut()
+{
+    IKanvoView* view = Document ? Document->GetView() : nullptr;
+    if (!view)
+        return;
+    Copy();
+    // Deleting a shape drops it from the selection, so the walk goes over a copy of the list.
+    for (CBaseObj* shape : view->GetSelection())
+        Document->DeleteShape(shape);
+    view->InvalidateClient();
+}
+
+void CDocClipboard::Paste()
+{
+    IKanvoView* view = Document ? Document->GetView() : nullptr;
+    if (!view)
+        return;
+    // 1. Nothing stays selected.
+    view->DeselectAll();
+    // 2. The clipboard's data.
+    COleDataObject data;
+    data.AttachClipboard();
+    const CLIPFORMAT format = CLIPFORMAT(RegisterClipboardFormat(kFormatName));
+    if (data.IsDataAvailable(format)) {
+        // 3. The own format read from a copy of its block, then its first shape pasted.
+        LockedBlock block(data.GetGlobalData(format));
+        if (block.Data()) {
+            CMemFile file(block.Data(), UINT(block.Size()));
+            CArchive ar(&file, CArchive::load, kArchiveBuffer);
+            ar.m_pDocument = Document;
+            SerializeSelection(ar);
+            ar.Close();
+        }
+    }
+    // 4. and 5. FIXME: a clipboard bitmap becomes a picture shape, and other clipboard data an
+    // embedded object, once both shapes exist; until then such a paste adds nothing.
+    // 6. Repaint; the data object is let go.
+    view->InvalidateClient();
+    data.Release();
+}
+
+void CDocClipboard::SerializeSelection(CArchive& ar)
+{
+    if (ar.IsLoading()) {
+        LoadSelection(ar);
+        return;
+    }
+    IKanvoView* view = Document ? Document->GetView() : nullptr;
+    // The view's selection as one object list, in list order; the list does not own them.
+    CObList list;
+    if (view)
+        for (CBaseObj* shape : view->GetSelection())
+            list.AddTail(shape);
+    list.Serialize(ar);
+    FormatId = RegisterClipboardFormat(kFormatName);
+    PasteCount = 0;
+}
+
+void CDocClipboard::LoadSelection(CArchive& ar)
+{
+    IKanvoView* view = Document ? Document->GetView() : nullptr;
+    if (!view)
+        return;
+    // 1. and 2. The list is read into a list of its own: nothing joins the selection or the
+    // document before the whole list has read, and a list that does not read throws with nothing
+    // left behind. Only then does the paste count.
+    view->ClearSelectionList();
+    OwnedShapes read;
+    read.list.Serialize(ar);
+    for (CBaseObj* shape : read.list)
+        if (!shape || !FindShapeClass(shape->GetRuntimeClass()))
+            throw CArchiveException(CArchiveException::badClass);
+    if (read.list.IsEmpty())
+        return;
+    ++PasteCount;
+    const float offset = kPasteOffset * float(PasteCount);
+    // 3. The first entry pasted. An embedded object goes in itself and keeps its id; any other
+    // shape is pasted as a copy with a new id, and the entry read is deleted with what it holds.
+    CBaseObj* entry = read.list.RemoveHead();
+    CBaseObj* pasted = entry;
+    if (entry->TypeCode != TYPE_OLE) {
+        pasted = entry->Clone(Document);
+        Document->DeleteShape(entry);
+        delete entry;
+        if (!pasted)
+            return;
+        pasted->SetDocument(Document);
+    }
+    Document->AddAndSelectObject(pasted);
+    pasted->MoveBy(Gdiplus::PointF(offset, offset));
+    if (pasted != entry) {
+        pasted->GetBounds(nullptr, TRUE);
+        pasted->UpdateShadowAnchor();
+    }
+    pasted->UpdateBounds();
+    pasted->InvalidateOffset(0, 0);
+}
+
+BOOL CDrawDataSource::OnRenderGlobalData(LPFORMATETC lpFormatEtc, HGLOBAL* phGlobal)
+{
+    if (!lpFormatEtc || !phGlobal || !m_owner || !m_owner->IsFormatSupported(lpFormatEtc->cfFormat))
+        return FALSE;
+    // An empty stream in a block of one growth step.
+    *phGlobal = GlobalAlloc(kBlockFlags, kBlockGrowth);
+    return *phGlobal ? TRUE : FALSE;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Shapes through the system clipboard. Each document owns one manager: a copy puts the view's
+// selection on the clipboard in the registered format "Lumaplan" (an object archive of the
+// selection list) and as a bitmap of the first selected shape; a paste adds the copied shapes
+// again, 40 page pixels further right and down with every paste since the last copy.
+
+#include "platform/afx/archive.h"
+#include "platform/afx/object.h"
+#include "platform/win/clipboard.h"
+
+class CKanvoDoc;
+
+class CDocClipboard : public CObject {
+public:
+    // The name under which the own format is registered.
+    static constexpr const char* kFormatName = "Lumaplan";
+    // How far each paste of the own format lies from the one before, in page pixels.
+    static constexpr float kPasteOffset = 40.0f;
+
+    CDocClipboard() = default;
+    CDocClipboard(const CDocClipboard&) = delete;
+    CDocClipboard& operator=(const CDocClipboard&) = delete;
+
+    // TRUE for the registered id of the own format and for CF_BITMAP.
+    BOOL IsFormatSupported(UINT format);
+    // Puts the view's selection on the clipboard, replacing what it held; with nothing selected,
+    // or when no archive could be written, the clipboard keeps its contents.
+    void Copy();
+    // Copy, then every selected shape deleted and the view repainted.
+    void Cut();
+    // Clears the selection and adds what the clipboard holds in the own format, selected. Data in
+    // the own format that does not read as a list of shapes raises the archive exception and
+    // leaves the document as the cleared selection left it.
+    void Paste();
+    // TRUE when the clipboard offers the own format or a bitmap.
+    BOOL CanPaste();
+    // TRUE when the view's selection list is not empty.
+    BOOL HasSelection();
+    // Storing: the view's selection list as an object list. Loading: the list read, then its first
+    // entry pasted.
+    void SerializeSelection(CArchive& ar);
+
+    // Pastes of the own format into this document since the last copy made from it.
+    int PasteCount = 0;
+    // The id under which the own format was registered at the last copy.
+    UINT FormatId = 0xFFFFFFFF;
+    // The owning document; not owned.
+    CKanvoDoc* Document = nullptr;
+
+private:
+    void LoadSelection(CArchive& ar);
+};
+
+// The data source of one copy; the clipboard owns it once the copy put it there.
+class CDrawDataSource : public COleDataSource {
+public:
+    explicit CDrawDataSource(CDocClipboard* owner) : m_owner(owner) {}
+    // Copy fills the cache with everything; this answers only delayed requests, which never come
+    // from a copy: an empty block for the two formats of the manager, FALSE for any other.
+    BOOL OnRenderGlobalData(LPFORMATETC lpFormatEtc, HGLOBAL* phGlobal) override;
+
+private:
+    CDocClipboard* m_owner;
+};

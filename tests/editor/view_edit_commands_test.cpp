@@ -1,0 +1,241 @@
+// The view's edit and display commands and their update handlers.
+#include "editor_window.h"
+
+#include "platform/win/clipboard.h"
+#include "shapes/vector_rect.h"
+#include "support/pack_test_support.h"
+
+#include <string>
+
+using Gdiplus::PointF;
+
+namespace {
+
+// Records what an update handler set on one item.
+class RecordingCmdUI : public CCmdUI {
+public:
+    int enabled = -1;
+    int check = -1;
+    std::string text;
+    void Enable(BOOL on) override
+    {
+        enabled = on ? 1 : 0;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int c) override { check = c; }
+    void SetText(LPCTSTR t) override { text = t; }
+};
+
+RecordingCmdUI Update(EditorWindow& w, UINT id)
+{
+    RecordingCmdUI ui;
+    ui.m_nID = id;
+    EXPECT_TRUE(w.view->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr)) << id;
+    return ui;
+}
+
+void Command(EditorWindow& w, UINT id)
+{
+    w.view->SendMessage(WM_COMMAND, id, 0);
+}
+
+CVectorRect* Box(CKanvoDoc* doc, float cx, float cy)
+{
+    auto* s = new CVectorRect;
+    doc->AddObject(s);
+    s->SetPosition(PointF(cx, cy), 100, 60, 0);
+    return s;
+}
+
+} // namespace
+
+TEST(ViewEditCommands, UndoAndRedoNameTheirStepsAndAreEnabledOnlyWithOne)
+{
+    EditorWindow w;
+    RecordingCmdUI undo = Update(w, ID_EDIT_UNDO), redo = Update(w, ID_EDIT_REDO);
+    EXPECT_EQ(undo.text, " \tCtrl+Z");
+    EXPECT_EQ(undo.enabled, 0);
+    EXPECT_EQ(redo.text, " \tCtrl+Y");
+    EXPECT_EQ(redo.enabled, 0);
+    Box(w.doc, 300, 200);
+    w.doc->GetUndoStack().AddAction("Move");
+    undo = Update(w, ID_EDIT_UNDO);
+    EXPECT_EQ(undo.text, " Move\tCtrl+Z");
+    EXPECT_EQ(undo.enabled, 1);
+    Command(w, ID_EDIT_UNDO);
+    EXPECT_EQ(w.doc->GetObjects().GetCount(), 0);
+    undo = Update(w, ID_EDIT_UNDO);
+    redo = Update(w, ID_EDIT_REDO);
+    EXPECT_EQ(undo.enabled, 0);
+    EXPECT_EQ(redo.text, " Move\tCtrl+Y");
+    EXPECT_EQ(redo.enabled, 1);
+    Command(w, ID_EDIT_REDO);
+    EXPECT_EQ(w.doc->GetObjects().GetCount(), 1);
+}
+
+TEST(ViewEditCommands, SelectAllSelectsEveryShapeOnlyInTheStatesThatAllowIt)
+{
+    const struct {
+        int state;
+        bool selects;
+        bool enabled;
+    } cases[] = {{0, true, true}, {38, true, false}, {2, true, false}, {13, false, false}, {3, false, false}};
+    for (const auto& c : cases) {
+        EditorWindow w;
+        Box(w.doc, 300, 200);
+        Box(w.doc, 500, 200);
+        Box(w.doc, 700, 200);
+        w.view->ActionState = c.state;
+        EXPECT_EQ(Update(w, CKanvoView::kSelectAllCommand).enabled, c.enabled ? 1 : 0) << c.state;
+        Command(w, CKanvoView::kSelectAllCommand);
+        const std::vector<CBaseObj*> selection = w.view->GetSelection();
+        if (!c.selects) {
+            EXPECT_TRUE(selection.empty()) << c.state;
+            continue;
+        }
+        ASSERT_EQ(selection.size(), 1u) << c.state;
+        ASSERT_EQ(selection[0]->TypeCode, DWORD(TYPE_MULSEL));
+        EXPECT_EQ(static_cast<CPackObj*>(selection[0])->GetMembers().size(), 3u);
+    }
+}
+
+TEST(ViewEditCommands, SnapGridTogglesAndIsDisabledWhileTheGridIsHidden)
+{
+    EditorWindow w;
+    PAGEINFO& page = w.doc->m_PageInfo;
+    page.bShowGrid = FALSE;
+    page.SnapMode = "";
+    EXPECT_EQ(Update(w, CKanvoView::kSnapGridCommand).enabled, 0);
+    Command(w, CKanvoView::kGridCommand);
+    EXPECT_TRUE(page.bShowGrid);
+    EXPECT_EQ(Update(w, CKanvoView::kGridCommand).check, 1);
+    RecordingCmdUI snap = Update(w, CKanvoView::kSnapGridCommand);
+    EXPECT_EQ(snap.enabled, 1);
+    EXPECT_EQ(snap.check, 0);
+    Command(w, CKanvoView::kSnapGridCommand);
+    EXPECT_EQ(page.SnapMode, "snapgrid");
+    EXPECT_EQ(Update(w, CKanvoView::kSnapGridCommand).check, 1);
+    Command(w, CKanvoView::kSnapGridCommand);
+    EXPECT_EQ(page.SnapMode, "");
+    // Any other mode counts as on.
+    page.SnapMode = "guides";
+    Command(w, CKanvoView::kSnapGridCommand);
+    EXPECT_EQ(page.SnapMode, "");
+}
+
+TEST(ViewEditCommands, TheDisplaySwitchesFlipTheirFlagsAndShowThemChecked)
+{
+    EditorWindow w;
+    PAGEINFO& page = w.doc->m_PageInfo;
+    const struct {
+        UINT id;
+        BOOL* flag;
+    } cases[] = {{CKanvoView::kGridCommand, &page.bShowGrid},
+                 {CKanvoView::kRulerCommand, &page.bShowRuler},
+                 {CKanvoView::kGuidelineCommand, &page.bShowGuideline}};
+    for (const auto& c : cases) {
+        const BOOL before = *c.flag;
+        Command(w, c.id);
+        EXPECT_EQ(*c.flag, !before) << c.id;
+        EXPECT_EQ(Update(w, c.id).check, before ? 0 : 1) << c.id;
+        Command(w, c.id);
+        EXPECT_EQ(*c.flag, before) << c.id;
+    }
+    // Connection points: the view's bit, and the shapes' points hidden with it.
+    auto* box = new TestBox(300, 200, 100, 60);
+    w.doc->AddObject(box);
+    const DWORD flags = w.view->ViewFlags;
+    Command(w, CKanvoView::kConnectPointsCommand);
+    EXPECT_EQ(w.view->ViewFlags, flags ^ 0x2);
+    EXPECT_EQ(Update(w, CKanvoView::kConnectPointsCommand).check, (flags & 0x2) ? 0 : 1);
+}
+
+TEST(ViewEditCommands, DeletingUngluesConnectorsFromBothSides)
+{
+    EditorWindow w;
+    auto* box = new TestBox(300, 200, 100, 60);
+    auto* connector = new TestConnector;
+    w.doc->AddObject(box);
+    w.doc->AddObject(connector);
+    connector->Connect(0, 1, box);
+    box->AddConnection(0, 1, connector);
+    auto* other = new TestBox(600, 200, 100, 60);
+    w.doc->AddObject(other);
+    connector->Connect(1, 2, other);
+    other->AddConnection(1, 2, connector);
+    // The box goes; the connector stays with its start free and its end still glued.
+    w.view->Select(box, FALSE);
+    EXPECT_EQ(Update(w, CKanvoView::kDeleteCommand).enabled, 1);
+    Command(w, CKanvoView::kDeleteCommand);
+    EXPECT_EQ(w.doc->FindObjectById(connector->ObjectId), connector);
+    EXPECT_EQ(w.doc->GetObjects().GetCount(), 2);
+    EXPECT_LT(connector->Start.Index, 0);
+    EXPECT_EQ(connector->End.ObjID, other->ObjectId);
+    EXPECT_TRUE(w.view->GetSelection().empty());
+    EXPECT_EQ(w.doc->GetUndoStack().GetUndoName(), "Delete Shape");
+    EXPECT_EQ(Update(w, ID_EDIT_CLEAR).enabled, 0);
+    // The connector goes through the other command; the shape it was glued to forgets it.
+    w.view->Select(connector, FALSE);
+    Command(w, ID_EDIT_CLEAR);
+    EXPECT_EQ(w.doc->GetObjects().GetCount(), 1);
+    EXPECT_TRUE(other->ConnectInfo.empty());
+}
+
+TEST(ViewEditCommands, PasteAtTheMenuPointCentresTheShapeThere)
+{
+    EditorWindow w;
+    CVectorRect* box = Box(w.doc, 300, 200);
+    const size_t steps = w.doc->GetUndoStack().GetUndoList().size();
+    // An empty clipboard pastes nothing and records nothing.
+    vistrel::SetClipboardFromOutside({}, vistrel::PixelBuffer());
+    EXPECT_EQ(Update(w, CKanvoView::kPasteAtMenuPointCommand).enabled, 0);
+    Command(w, CKanvoView::kPasteAtMenuPointCommand);
+    EXPECT_EQ(w.doc->GetUndoStack().GetUndoList().size(), steps);
+    w.view->Select(box, FALSE);
+    Command(w, ID_EDIT_COPY);
+    w.view->RightClickPoint = CPoint(500, 400);
+    EXPECT_EQ(Update(w, CKanvoView::kPasteAtMenuPointCommand).enabled, 1);
+    Command(w, CKanvoView::kPasteAtMenuPointCommand);
+    const std::vector<CBaseObj*> selection = w.view->GetSelection();
+    ASSERT_EQ(selection.size(), 1u);
+    EXPECT_EQ(selection[0]->GetCenter().X, 500.0f);
+    EXPECT_EQ(selection[0]->GetCenter().Y, 400.0f);
+    EXPECT_EQ(w.doc->GetUndoStack().GetUndoName(), "Paste");
+}
+
+TEST(ViewEditCommands, WhileATextIsEditedTheClipboardCommandsLeaveTheShapes)
+{
+    EditorWindow w;
+    CVectorRect* box = Box(w.doc, 300, 200);
+    w.view->Select(box, FALSE);
+    w.view->EditMode = CKanvoView::kEditModeText;
+    for (UINT id : {UINT(ID_EDIT_CUT), UINT(ID_EDIT_CLEAR), CKanvoView::kDeleteCommand})
+        Command(w, id);
+    EXPECT_EQ(w.doc->GetObjects().GetCount(), 1);
+    EXPECT_EQ(w.view->GetSelection().size(), 1u);
+    EXPECT_EQ(Update(w, CKanvoView::kSelectAllCommand).enabled, 1);
+    w.view->EditMode = 0;
+}
+
+TEST(ViewEditCommands, TheFormatButtonIsHandledAndDoesNothingAndContextEntriesHaveNoHandler)
+{
+    EditorWindow w;
+    Box(w.doc, 300, 200);
+    EXPECT_TRUE(w.view->OnCmdMsg(CKanvoView::kFormatShapesCommand, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(w.doc->GetObjects().GetCount(), 1);
+    for (UINT id : {32844u, 32845u, 32846u, 32850u, 32867u, 32893u, 32817u})
+        EXPECT_FALSE(w.view->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr)) << id;
+}
+
+TEST(ViewEditCommands, SaveAsReportsAFileThatCannotBeWritten)
+{
+    EditorWindow w;
+    w.backend->onFileDialog = [](vistrel::FileDialogRequest& r) {
+        r.fileName = "/nonexistent-vistrel-folder/plan.kvd";
+        r.filterIndex = 1;
+        return true;
+    };
+    Command(w, ID_FILE_SAVE_AS);
+    ASSERT_EQ(w.backend->MessageBoxLog().size(), 1u);
+    EXPECT_EQ(w.backend->MessageBoxLog()[0].text, "Failed to execute the command.");
+}

@@ -2,6 +2,7 @@
 
 #include "document/kanvo_doc.h"
 #include "platform/afx/archive.h"
+#include "platform/afx/file_numbers.h"
 #include "shapes/object_counter.h"
 
 IMPLEMENT_SERIAL(CGuidelineObj, CObject, 0)
@@ -128,6 +129,7 @@ void CGuidelineObj::Serialize(CArchive& ar)
         int l = 0, t = 0, r = 0, b = 0, x = 0, y = 0;
         const DWORD fresh = m_id;
         ar >> m_position >> horizontal >> selected >> m_id >> l >> t >> r >> b >> x >> y;
+        RequireBoundedNumbers({m_position, double(l), double(t), double(r), double(b), double(x), double(y)});
         m_horizontal = horizontal == 1;
         m_selected = selected == 1;
         m_viewRect = CRect(l, t, r, b);

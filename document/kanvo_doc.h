@@ -130,7 +130,8 @@ public:
     // The XML document; the geometry is written as it is at zoom 1.0.
     CString WriteXmlDocument();
     // Reads an XML document into this one, bringing the geometry to the zoom in force. FALSE
-    // only for text that is not well-formed.
+    // for text that is not well-formed or holds a number that breaks the rule for numbers read
+    // from files (platform/afx/file_numbers.h).
     BOOL ReadXmlDocument(const char* text);
     static CString ColorToHex(DWORD colorWord);
     static DWORD HexToColor(const char* text);
@@ -166,6 +167,8 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The steps of ReadXmlDocument after parsing; throws the damaged-file error.
+    BOOL ReadXmlContent(CXmlNavigator& nav);
     // Shapes, guidelines and the colour-scheme name gone, the page at its defaults with the
     // zoom kept.
     void ClearContents();

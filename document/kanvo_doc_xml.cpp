@@ -127,6 +127,17 @@ BOOL CKanvoDoc::ReadXmlDocument(const char* text)
         AfxMessageBox(kBadXmlMessage, MB_OK);
         return FALSE;
     }
+    // A number that breaks the rule for numbers from files damages the file as bad XML does.
+    try {
+        return ReadXmlContent(nav);
+    } catch (const CException&) {
+        AfxMessageBox(kBadXmlMessage, MB_OK);
+        return FALSE;
+    }
+}
+
+BOOL CKanvoDoc::ReadXmlContent(CXmlNavigator& nav)
+{
     // 2. KanvoDocument and its Page.
     if (!nav.FindNext("KanvoDocument") || !nav.FindChild("Page"))
         return TRUE;
@@ -147,12 +158,13 @@ BOOL CKanvoDoc::ReadXmlDocument(const char* text)
             nav.Enter();
             const CString type = nav.GetCurrentAttribute("type");
             const int id = vistrel::TextToInt(nav.GetCurrentAttribute("guid").str());
-            CBaseObj* shape = MakeShapeForXml(type, nav.GetCurrentAttribute("TemplateInfo"), this);
-            if (shape) {
+            // Held until it is placed, so that a damaged element leaks nothing.
+            std::unique_ptr<CBaseObj> held{MakeShapeForXml(type, nav.GetCurrentAttribute("TemplateInfo"), this)};
+            if (CBaseObj* shape = held.get()) {
                 shape->SetDocument(this);
                 shape->ObjectId = AdoptLoadedId(id, shape->ObjectId);
                 shape->ReadXml(nav, "Content");
-                placement.Add(shape);
+                placement.Add(held.release());
                 read.push_back(shape);
             }
             nav.Leave();

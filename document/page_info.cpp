@@ -1,5 +1,7 @@
 #include "document/page_info.h"
 
+#include "platform/afx/file_numbers.h"
+
 #include <cmath>
 #include <utility>
 
@@ -29,9 +31,10 @@ void SerializeRect(CArchive& ar, PAGERECTF& r)
         ar >> r.X >> r.Y >> r.Width >> r.Height;
 }
 
-bool IsFiniteRect(const PAGERECTF& r)
+bool IsUsableRect(const PAGERECTF& r)
 {
-    return std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height);
+    return IsBoundedFileNumber(r.X) && IsBoundedFileNumber(r.Y) && IsBoundedFileNumber(r.Width) &&
+           IsBoundedFileNumber(r.Height);
 }
 
 const PaperSize kPapers[kPaperCount] = {
@@ -189,8 +192,9 @@ BOOL PAGEINFO::ReplaceUnusableValues()
             replaced = true;
         }
     };
-    auto positive = [](float v) { return std::isfinite(v) && v > 0.0f; };
-    auto nonNegative = [](float v) { return std::isfinite(v) && v >= 0.0f; };
+    // Not finite, below the range, or beyond the bound of numbers read from files.
+    auto positive = [](float v) { return IsBoundedFileNumber(v) && v > 0.0f; };
+    auto nonNegative = [](float v) { return IsBoundedFileNumber(v) && v >= 0.0f; };
 
     replace(PageWidth, positive(PageWidth), kDefaultPageWidth);
     replace(PageHeight, positive(PageHeight), kDefaultPageHeight);
@@ -199,7 +203,8 @@ BOOL PAGEINFO::ReplaceUnusableValues()
     replace(RightMargin, nonNegative(RightMargin), kDefaultMargin);
     replace(BottomMargin, nonNegative(BottomMargin), kDefaultMargin);
     replace(Zoom, positive(Zoom), 1.0f);
-    if (replaced || !IsFiniteRect(PageRect) || !IsFiniteRect(RightShadowRect) || !IsFiniteRect(BottomShadowRect)) {
+    replace(GridSpace, positive(GridSpace), 1.0f);
+    if (replaced || !IsUsableRect(PageRect) || !IsUsableRect(RightShadowRect) || !IsUsableRect(BottomShadowRect)) {
         UpdatePageRects();
         replaced = true;
     }

@@ -45,9 +45,11 @@ public:
     // and thickness of 5 do not follow the zoom.
     void UpdatePageRects();
 
-    // Replaces values that would fault where they are used: a page width or height that is not a
-    // positive finite number, a margin or zoom that is not finite or below its range. Derived
-    // rectangles that are not finite are computed afresh. TRUE when anything was replaced.
+    // Replaces values that would fault where they are used: a page width, height, zoom or grid
+    // space that is not a positive finite number, a margin that is not finite or below its range,
+    // and any of them beyond the bound of numbers read from files (platform/afx/file_numbers.h).
+    // Derived rectangles that break the same bound are computed afresh. TRUE when anything was
+    // replaced.
     BOOL ReplaceUnusableValues();
 
     int PaperIndex = 0; // row of the paper table; above 30 (unsigned): custom size

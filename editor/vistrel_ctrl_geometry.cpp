@@ -4,8 +4,8 @@
 #include "editor/vistrel_ctrl_methods.h"
 
 #include "editor/kanvo_view.h"
+#include "platform/base/float_int.h"
 #include "shapes/base_obj.h"
-#include "shapes/float_int.h"
 
 #include <memory>
 

@@ -3,8 +3,8 @@
 
 #include "editor/vistrel_ctrl_methods.h"
 
+#include "platform/base/float_int.h"
 #include "shapes/base_obj.h"
-#include "shapes/float_int.h"
 
 #include <memory>
 

@@ -1,5 +1,7 @@
 #include "shapes/base_obj.h"
 
+#include "platform/afx/file_numbers.h"
+#include "platform/base/float_int.h"
 #include "platform/win/doc_view.h"
 #include "shapes/ctrl_pt.h"
 #include "shapes/frame_math.h"
@@ -144,6 +146,10 @@ void CBaseObj::Serialize(CArchive& ar)
         ar >> SizeRatios[1] >> SizeRatios[0] >> SizeRatios[3] >> SizeRatios[2];
         ar >> Aspect >> Width >> Height >> Angle >> Angle2 >> CenterX >> CenterY;
         ar >> SubID >> ClassName >> StoredText >> ZValue >> StoredValue >> ColorLock >> TemplateInfo >> Url;
+        RequireBoundedNumbers({double(l), double(t), double(r), double(b), fl, ft, fr, fb, ShadowAnchor.X,
+                               ShadowAnchor.Y, Width, Height, Angle, Angle2, CenterX, CenterY});
+        RequireFiniteNumbers({AnchorRatios.X, AnchorRatios.Y, SizeRatios[0], SizeRatios[1], SizeRatios[2],
+                              SizeRatios[3], Aspect, ZValue});
         TypeCode = DWORD(typeCode);
         LockState = DWORD(lockState);
         SelectState = DWORD(selectState);
@@ -518,7 +524,8 @@ PointF CBaseObj::UpdateShadowAnchor(PointF* out)
 BOOL CBaseObj::IsInsideRect(int left, int top, int right, int bottom)
 {
     const CRect given(left, top, right, bottom);
-    const CRect own(int(Frame.X), int(Frame.Y), int(Frame.X + Frame.Width), int(Frame.Y + Frame.Height));
+    const CRect own(TruncToCoord(Frame.X), TruncToCoord(Frame.Y), TruncToCoord(Frame.X + Frame.Width),
+                    TruncToCoord(Frame.Y + Frame.Height));
     CRect both;
     both.UnionRect(own, given);
     return both == given;
@@ -595,7 +602,7 @@ void CBaseObj::TrackMouse(UINT, int, int) {}
 void CBaseObj::OnDoubleClick(UINT, int, int)
 {
     if (IKanvoView* view = GetView())
-        view->AddTextAt(int(CenterX), int(CenterY + Height / 2));
+        view->AddTextAt(TruncToCoord(CenterX), TruncToCoord(CenterY + Height / 2));
     InvalidateOffset(0, 0);
 }
 
@@ -712,8 +719,8 @@ void CBaseObj::RescaleShadowOffsets()
     const float zoom = Document->GetZoom(), last = Document->GetLastRescaleZoom();
     if (last == 0.0f)
         return;
-    ShadowInfo.OffsetX = int(ShadowInfo.OffsetX * zoom / last);
-    ShadowInfo.OffsetY = int(ShadowInfo.OffsetY * zoom / last);
+    ShadowInfo.OffsetX = TruncToCoord(double(ShadowInfo.OffsetX) * zoom / last);
+    ShadowInfo.OffsetY = TruncToCoord(double(ShadowInfo.OffsetY) * zoom / last);
 }
 
 void CBaseObj::ScaleWithLabels(float angle, float gw, float gh, float dw, float dh, float ox, float oy)

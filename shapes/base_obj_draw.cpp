@@ -2,6 +2,7 @@
 // of a path with the style factory's brush and pen; the shadow as a transformed copy of the
 // outline; the dashed outline of a drag; a picture of the shape; stroke and shadow bounds.
 
+#include "platform/base/float_int.h"
 #include "shapes/base_obj.h"
 #include "shapes/brush_factory.h"
 #include "shapes/ctrl_pt.h"
@@ -87,8 +88,8 @@ void CBaseObj::DrawDragOutline(CDC* ctx, float dx, float dy)
 
 void CBaseObj::Render(Gdiplus::Graphics* graphics)
 {
-    RenderPath(graphics, &Path.Path, int(Path.Flags), &LineInfo, &FillInfo, int(CenterX - Width / 2),
-               int(CenterY - Height / 2), int(Width), int(Height));
+    RenderPath(graphics, &Path.Path, int(Path.Flags), &LineInfo, &FillInfo, TruncToCoord(CenterX - Width / 2),
+               TruncToCoord(CenterY - Height / 2), TruncToCoord(Width), TruncToCoord(Height));
 }
 
 void CBaseObj::RenderPath(Gdiplus::Graphics* graphics, Gdiplus::GraphicsPath* path, int flags, LINEINFO* line,

@@ -6,7 +6,9 @@
 #include "shapes/text_obj.h"
 
 #include <cstring>
+#include <memory>
 
+#include "platform/afx/file_numbers.h"
 #include "platform/base/number_text.h"
 
 using Gdiplus::PointF;
@@ -30,7 +32,7 @@ int ToInt(const CString& s)
 
 float ToReal(const CString& s)
 {
-    return float(vistrel::TextToDouble(s.GetString()));
+    return float(BoundedFileNumber(vistrel::TextToDouble(s.GetString())));
 }
 
 void AppendEnter(CXmlNavigator& nav, const char* name)
@@ -152,14 +154,15 @@ void CBaseObj::ReadXmlLabel(CXmlNavigator& nav)
         const CString type = nav.GetCurrentAttribute("type");
         const int id = ToInt(nav.GetCurrentAttribute("guid"));
         if (type.CompareNoCase("Text") == 0) {
-            auto* label = new CTextObj;
+            // Held until it is placed, so that a damaged element leaks nothing.
+            auto held = std::make_unique<CTextObj>();
+            CTextObj* label = held.get();
             label->SelectState |= SELECT_LABEL;
             label->SetDocument(Document);
             label->ObjectId = AdoptLoadedId(id, label->ObjectId);
             label->ReadXml(nav, "Content");
-            if (!LabelHasText(label)) {
-                delete label;
-            } else {
+            if (LabelHasText(label)) {
+                held.release();
                 for (POSITION pos = Labels.GetHeadPosition(); pos;)
                     delete Labels.GetNext(pos);
                 Labels.RemoveAll();

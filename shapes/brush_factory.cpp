@@ -1,6 +1,6 @@
 #include "shapes/brush_factory.h"
 
-#include "shapes/float_int.h"
+#include "platform/base/float_int.h"
 
 #include <algorithm>
 #include <cmath>

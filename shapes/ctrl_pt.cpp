@@ -1,6 +1,7 @@
 #include "shapes/ctrl_pt.h"
 
-#include "shapes/float_int.h"
+#include "platform/afx/file_numbers.h"
+#include "platform/base/float_int.h"
 #include "shapes/shape_graphics.h"
 
 #include <algorithm>
@@ -199,6 +200,8 @@ void CCtrlPt::Serialize(CArchive& ar)
     } else {
         UINT type = 0;
         ar >> Radio >> XCenter >> YCenter >> Visible >> type >> XScale >> YScale;
+        RequireBoundedNumbers({double(Radio), XCenter, YCenter});
+        RequireFiniteNumbers({XScale, YScale});
         Type = type;
     }
 }

@@ -2,22 +2,33 @@
 #include "shapes/ctrl_pt.h"
 
 #include "common/xml_navigator.h"
+#include "platform/afx/file_numbers.h"
 #include "platform/base/number_text.h"
+
+#include <cfloat>
 
 void CCtrlPt::ReadXml(CXmlNavigator& xml, const char* name)
 {
     if (!xml.FindChild(name) || !xml.Enter())
         return;
-    auto number = [&](const char* attribute) { return vistrel::TextToDouble(xml.GetCurrentAttribute(attribute)); };
+    auto number = [&](const char* attribute) {
+        return BoundedFileNumber(vistrel::TextToDouble(xml.GetCurrentAttribute(attribute)));
+    };
     auto integer = [&](const char* attribute) { return vistrel::TextToInt(xml.GetCurrentAttribute(attribute)); };
     Type = DWORD(integer("Type"));
     XCenter = float(number("XCenter"));
     YCenter = float(number("YCenter"));
     Radio = integer("Radio");
-    XScale = float(number("XScale"));
-    YScale = float(number("YScale"));
+    // Scales are no lengths: any finite value of the float range.
+    auto scale = [&](const char* attribute) {
+        const double v = vistrel::TextToDouble(xml.GetCurrentAttribute(attribute));
+        return v > FLT_MAX ? FLT_MAX : v < -FLT_MAX ? -FLT_MAX : float(v);
+    };
+    XScale = scale("XScale");
+    YScale = scale("YScale");
     Visible = integer("Visible");
     xml.Leave();
+    RequireBoundedNumbers({double(Radio)});
 }
 
 void CCtrlPt::WriteXml(CXmlNavigator& xml) const

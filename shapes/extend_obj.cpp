@@ -1,5 +1,7 @@
 #include "shapes/extend_obj.h"
 
+#include "platform/base/float_int.h"
+
 #include "shapes/frame_math.h"
 
 #include <algorithm>
@@ -161,7 +163,7 @@ CRect CExtendObj::GetFrameRect() const
     const PointF c(CenterX, CenterY);
     const PointF a = RotatePointAbout(FrameHandles[0].GetPos(), -Angle, c);
     const PointF b = RotatePointAbout(FrameHandles[4].GetPos(), -Angle, c);
-    return CRect(int(a.X), int(a.Y), int(b.X), int(b.Y));
+    return CRect(TruncToCoord(a.X), TruncToCoord(a.Y), TruncToCoord(b.X), TruncToCoord(b.Y));
 }
 
 void CExtendObj::GetFramePolygon(PointF corners[4]) const
@@ -261,7 +263,7 @@ CRect CExtendObj::GetStrokeBounds(CRect* out)
         r = std::max(r, p.X);
         b = std::max(b, p.Y);
     }
-    const CRect rect{int(l), int(t), int(r), int(b)};
+    const CRect rect{TruncToCoord(l), TruncToCoord(t), TruncToCoord(r), TruncToCoord(b)};
     if (out)
         *out = rect;
     return rect;
@@ -294,7 +296,7 @@ void CExtendObj::UpdateBounds()
 {
     // 1. The frame's bounds, grown by the line width and a margin for the handles.
     CRect r = GetStrokeBounds(nullptr);
-    const int p = int(LineInfo.Width + 6);
+    const int p = TruncToCoord(double(LineInfo.Width) + 6);
     r.InflateRect(p, p);
     // 2. The shadow.
     if (ShadowInfo.ShadowMode != 0) {
@@ -304,15 +306,16 @@ void CExtendObj::UpdateBounds()
     }
     // 3. Pivot and rotation handle.
     const PointF pv = FrameHandles[9].GetPos(), rh = FrameHandles[8].GetPos();
-    CRect rot(int(std::min(pv.X, rh.X)), int(std::min(pv.Y, rh.Y)), int(std::max(pv.X, rh.X)),
-              int(std::max(pv.Y, rh.Y)));
+    CRect rot(TruncToCoord(std::min(pv.X, rh.X)), TruncToCoord(std::min(pv.Y, rh.Y)),
+              TruncToCoord(std::max(pv.X, rh.X)), TruncToCoord(std::max(pv.Y, rh.Y)));
     rot.InflateRect(6, 6);
     r.UnionRect(CRect(r), rot);
     // 4. Connection points.
     for (POSITION pos = ConnectCpt.GetHeadPosition(); pos;)
         if (auto* pt = dynamic_cast<CCtrlPt*>(ConnectCpt.GetNext(pos))) {
             const PointF q = pt->GetPos();
-            const CRect box(int(q.X) - 5, int(q.Y) - 5, int(q.X) + 5, int(q.Y) + 5);
+            const int x = TruncToCoord(q.X), y = TruncToCoord(q.Y);
+            const CRect box(x - 5, y - 5, x + 5, y + 5);
             r.UnionRect(CRect(r), box);
         }
     // 5. Labels that show text.

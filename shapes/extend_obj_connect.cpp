@@ -2,6 +2,8 @@
 // Both sides name each other by object id through the document, never by pointer.
 
 #include "shapes/extend_obj.h"
+
+#include "platform/base/float_int.h"
 #include "shapes/frame_math.h"
 
 using Gdiplus::PointF;
@@ -136,7 +138,7 @@ void CExtendObj::UpdateConnectors()
         if (!connector)
             continue;
         const PointF p = pt->GetPos();
-        connector->MoveConnectedEnd(rec.Port, int(p.X), int(p.Y));
+        connector->MoveConnectedEnd(rec.Port, TruncToCoord(p.X), TruncToCoord(p.Y));
     }
 }
 
@@ -173,7 +175,7 @@ CBaseObj* CExtendObj::GlueFreeEnds(int, PointF* delta, BOOL connect)
                 }
             } else {
                 line->Connect(i, end, this);
-                line->MoveConnectedEnd(end, int(at.X), int(at.Y));
+                line->MoveConnectedEnd(end, TruncToCoord(at.X), TruncToCoord(at.Y));
                 AddConnection(i, end, line);
             }
         }

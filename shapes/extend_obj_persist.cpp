@@ -2,6 +2,8 @@
 
 #include "shapes/extend_obj.h"
 
+#include "platform/afx/file_numbers.h"
+
 using Gdiplus::PointF;
 
 void CExtendObj::Serialize(CArchive& ar)
@@ -15,6 +17,7 @@ void CExtendObj::Serialize(CArchive& ar)
     } else {
         int flag = 0, count = 0;
         ar >> RotAnchor.X >> RotAnchor.Y >> flag >> count;
+        RequireBoundedNumbers({RotAnchor.X, RotAnchor.Y});
         AnchorOff = flag == 1 ? 1 : 0;
         // A negative count, or more records than the archive holds, is a damaged archive.
         if (count < 0)

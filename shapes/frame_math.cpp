@@ -1,6 +1,7 @@
 #include "shapes/frame_math.h"
 
 #include "common/shape_codes.h"
+#include "platform/base/float_int.h"
 #include "platform/win/win_messages.h"
 
 #include <cmath>
@@ -177,7 +178,7 @@ int CalcRotationStepAngle(const PointF& a, const PointF& o, const PointF& m, boo
 int HandleCursorIndex(int hit, float angle, bool tracking, UINT flags)
 {
     if (IsSizeHandleHit(hit)) {
-        int a = std::isfinite(angle) ? int(angle) : 0;
+        int a = TruncToInt(angle);
         a %= 360;
         if (a < 0)
             a += 360;

@@ -1,5 +1,7 @@
 #include "shapes/mul_sel_obj.h"
 
+#include "platform/afx/file_numbers.h"
+
 #include "shapes/frame_math.h"
 #include "shapes/pack_obj_connector.h"
 #include "shapes/shape_registry.h"
@@ -67,8 +69,10 @@ void CMulSelObj::Serialize(CArchive& ar)
     CPackObj::Serialize(ar);
     if (ar.IsStoring())
         ar << AdoptedAngle;
-    else
+    else {
         ar >> AdoptedAngle;
+        RequireBoundedNumbers({AdoptedAngle});
+    }
     HitMember = nullptr;
 }
 

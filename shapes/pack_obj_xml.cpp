@@ -7,6 +7,7 @@
 #include "shapes/shape_xml.h"
 
 #include <cstring>
+#include <memory>
 
 using Gdiplus::PointF;
 
@@ -103,7 +104,8 @@ void CPackObj::ReadXml(CXmlNavigator& nav, const char* name)
             const CString type = nav.GetCurrentAttribute("type");
             const int id = ToInt(nav.GetCurrentAttribute("guid"));
             const CString templateInfo = nav.GetCurrentAttribute("TemplateInfo");
-            if (CBaseObj* m = MakeMember(type, templateInfo, Document)) {
+            if (std::unique_ptr<CBaseObj> held{MakeMember(type, templateInfo, Document)}) {
+                CBaseObj* m = held.get();
                 m->SetDocument(Document);
                 m->ObjectId = AdoptLoadedId(id, m->ObjectId);
                 m->ReadXml(nav, "Content");
@@ -112,7 +114,7 @@ void CPackObj::ReadXml(CXmlNavigator& nav, const char* name)
                 m->SetSelectBits(SELECT_MULSEL_MEMBER, FALSE);
                 m->SetSelectBits(SELECT_MULSEL_ANCHOR, FALSE);
                 m->SetSelectBits(SELECT_GROUP_MEMBER, TRUE);
-                AppendMember(m);
+                AppendMember(held.release());
             }
             nav.Leave();
         }

@@ -1,5 +1,7 @@
 #include "shapes/path.h"
 
+#include "platform/afx/file_numbers.h"
+
 #include <vector>
 
 using namespace Gdiplus;
@@ -49,6 +51,7 @@ void LoadPoints(CArchive& ar, GraphicsPath& path, TypeOrder order, bool connect)
             ar >> types[i] >> points[i].X >> points[i].Y;
         else
             ar >> points[i].X >> points[i].Y >> types[i];
+        RequireBoundedNumbers({points[i].X, points[i].Y});
     }
     GraphicsPath loaded(points.data(), types.data(), count, FillModeAlternate);
     // Points that are no numbers cannot be drawn: the record is damaged.

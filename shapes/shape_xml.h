@@ -10,6 +10,8 @@ namespace shape_xml {
 CString Int(int v);
 CString Real(float v);
 int ToInt(const CString& s);
+// A coordinate, size or angle: the damaged-file error (a CArchiveException) when it breaks the
+// rule of platform/afx/file_numbers.h.
 float ToReal(const CString& s);
 
 // Appends an element as a child of the current element and steps onto it.

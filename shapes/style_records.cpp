@@ -1,6 +1,7 @@
 #include "shapes/style_records.h"
 
 #include "common/xml_color.h"
+#include "platform/afx/file_numbers.h"
 #include "platform/base/number_text.h"
 
 IMPLEMENT_SERIAL(LINEINFO, CObject, 0)
@@ -146,6 +147,7 @@ void LINEINFO::Serialize(CArchive& ar)
     } else {
         Color = LoadColor(ar);
         ar >> Width >> Style >> Cap >> Alpha >> StartStyle >> StartSize >> EndStyle >> EndSize >> LineExtra;
+        RequireBoundedNumbers({Width, double(StartSize), double(EndSize)});
     }
 }
 
@@ -168,7 +170,7 @@ void LINEINFO::ReadXml(CXmlNavigator& xml, const char* name)
     ElementReader e(xml, name);
     if (!e.Found())
         return;
-    Width = float(vistrel::TextToDouble(e.Get("Width")));
+    Width = float(BoundedFileNumber(vistrel::TextToDouble(e.Get("Width"))));
     Style = e.Int("Style");
     Color = e.Color("Color");
     Alpha = e.Byte("Alpha");
@@ -177,6 +179,7 @@ void LINEINFO::ReadXml(CXmlNavigator& xml, const char* name)
     EndSize = e.Int("EndSize");
     EndStyle = e.Int("EndStyle");
     Cap = e.Int("Cap");
+    RequireBoundedNumbers({double(StartSize), double(EndSize)});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -257,6 +260,8 @@ void SHADOWINFO::Serialize(CArchive& ar)
         StoreColor(ar, BackColor);
     } else {
         ar >> Alpha >> FillMode >> OffsetX >> OffsetY >> Angle >> ShadowScale >> ShadowMode >> TexturePos;
+        RequireBoundedNumbers({double(OffsetX), double(OffsetY), double(Angle)});
+        RequireFiniteNumbers({ShadowScale});
         ForeColor = LoadColor(ar);
         BackColor = LoadColor(ar);
         Texture.reset();
@@ -291,6 +296,7 @@ void SHADOWINFO::ReadXml(CXmlNavigator& xml, const char* name)
     OffsetX = e.Int("OffsetX");
     OffsetY = e.Int("OffsetY");
     Angle = e.Int("Angle"); // "30.00" reads as 30
+    RequireBoundedNumbers({double(OffsetX), double(OffsetY), double(Angle)});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -323,6 +329,7 @@ void TEXTINFO::Serialize(CArchive& ar)
         Color = LoadColor(ar);
         Color2 = LoadColor(ar);
         ar >> VAlignMode >> HAlignMode >> FontName >> FontSize >> bBold >> bUnderline >> bItalic >> Strikeout >> Alpha;
+        RequireBoundedNumbers({double(FontSize)});
     }
 }
 
@@ -350,6 +357,7 @@ void TEXTINFO::ReadXml(CXmlNavigator& xml, const char* name)
     bUnderline = e.Bool("bUnderline");
     FontName = e.Get("FontName");
     FontSize = e.Int("FontSize");
+    RequireBoundedNumbers({double(FontSize)});
     HAlignMode = e.Int("HAlignMode");
     VAlignMode = e.Int("VAlignMode");
     Color = e.Color("Color");

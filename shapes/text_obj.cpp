@@ -1,5 +1,7 @@
 #include "shapes/text_obj.h"
 
+#include "platform/afx/file_numbers.h"
+
 #include "shapes/font_check.h"
 #include "shapes/shape_graphics.h"
 #include "shapes/shape_registry.h"
@@ -78,12 +80,15 @@ void CTextObj::Serialize(CArchive& ar)
         for (POINT& p : ReservedPoints) {
             int x = 0, y = 0;
             ar >> x >> y;
+            RequireBoundedNumbers({double(x), double(y)});
             p.x = x;
             p.y = y;
         }
         ar >> Text;
         ar >> ReservedSecond;
         ar >> ReservedRect.X >> ReservedRect.Y >> ReservedRect.Width >> ReservedRect.Height;
+        RequireBoundedNumbers(
+            {double(ReservedRect.X), double(ReservedRect.Y), double(ReservedRect.Width), double(ReservedRect.Height)});
         ar >> ReservedFirst;
     }
     TextInfo.Serialize(ar);

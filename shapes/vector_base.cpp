@@ -1,7 +1,8 @@
 #include "shapes/vector_base.h"
 
 #include "common/xml_navigator.h"
-#include "shapes/float_int.h"
+#include "platform/afx/file_numbers.h"
+#include "platform/base/float_int.h"
 #include "shapes/frame_math.h"
 #include "shapes/shape_xml.h"
 
@@ -45,6 +46,7 @@ void CVectorBase::Serialize(CArchive& ar)
     } else {
         float l = 0, t = 0, r = 0, b = 0;
         ar >> AdjustValue >> l >> t >> r >> b;
+        RequireBoundedNumbers({double(AdjustValue), l, t, r, b});
         MemberBounds = RectF(l, t, r - l, b - t);
     }
 }
@@ -83,9 +85,9 @@ void CVectorBase::UpdateBounds()
     GetBounds(nullptr, TRUE);
     // 3.
     if (Frame.Width > 1.1920929e-7f && Frame.Height > 1.1920929e-7f) {
-        const int p = int(LineInfo.Width + 6);
-        const int l = int(Frame.X) - p, t = int(Frame.Y) - p;
-        const CRect grown(l, t, l + int(Frame.Width) + 2 * p, t + int(Frame.Height) + 2 * p);
+        const int p = TruncToCoord(double(LineInfo.Width) + 6);
+        const int l = TruncToCoord(Frame.X) - p, t = TruncToCoord(Frame.Y) - p;
+        const CRect grown(l, t, l + TruncToCoord(Frame.Width) + 2 * p, t + TruncToCoord(Frame.Height) + 2 * p);
         RepaintRect.UnionRect(CRect(RepaintRect), grown);
     }
 }

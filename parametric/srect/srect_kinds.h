@@ -4,7 +4,7 @@
 // Each kind file fills its part of the table; CSRect dispatches through it.
 
 #include "parametric/srect.h"
-#include "shapes/float_int.h"
+#include "platform/base/float_int.h"
 
 #include <initializer_list>
 

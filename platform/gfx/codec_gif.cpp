@@ -74,7 +74,8 @@ bool ReadFirstFrame(GifFileType* gif, DecodedImage& out)
                 return false;
             const GifImageDesc& d = gif->Image;
             const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
-            if (!map || d.Width <= 0 || d.Height <= 0 || !DecodedSizeFits(d.Width, d.Height, FileSizeOf(gif), kGifPixelsPerByte))
+            if (!map || d.Width <= 0 || d.Height <= 0 ||
+                !DecodedSizeFits(d.Width, d.Height, FileSizeOf(gif), kGifPixelsPerByte))
                 return false;
             std::vector<uint32_t> palette(256, 0xFF000000u);
             for (int i = 0; i < map->ColorCount && i < 256; ++i)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/float_int.h"
 #include "platform/gfx/cairo_internal.h"
 #include "platform/gfx/metafile.h"
 
@@ -196,8 +197,9 @@ Graphics::Graphics(Image* image) : impl_(std::make_unique<Impl>())
             g.cr = cairo_create(recording->impl().surface);
             const RectF frame = picture->Frame();
             // Clips that need a mask are rasterised over the frame, or a page-sized area without one.
-            g.width = frame.IsEmptyArea() ? 2048 : std::max(1, int(std::ceil(frame.X + frame.Width)));
-            g.height = frame.IsEmptyArea() ? 2048 : std::max(1, int(std::ceil(frame.Y + frame.Height)));
+            g.width = frame.IsEmptyArea() ? 2048 : std::max(1, TruncToCoord(std::ceil(double(frame.X) + frame.Width)));
+            g.height =
+                frame.IsEmptyArea() ? 2048 : std::max(1, TruncToCoord(std::ceil(double(frame.Y) + frame.Height)));
         }
     }
     if (!g.cr) {
@@ -671,8 +673,7 @@ Status Graphics::DrawPath(const Pen* pen, const GraphicsPath* path)
 {
     if (!pen || !path)
         return impl_->lastStatus = InvalidParameter;
-    detail::StrokePath(impl_->cr, *path, *pen, impl_->Space(),
-                       impl_->DeviceScale());
+    detail::StrokePath(impl_->cr, *path, *pen, impl_->Space(), impl_->DeviceScale());
     cairo_new_path(impl_->cr);
     return Ok;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/base/float_int.h"
 #include "platform/gfx/cairo_internal.h"
 #include "platform/gfx/graphics_path.h"
 #include "platform/gfx/pen.h"
@@ -90,8 +91,9 @@ Status GraphicsPath::GetBounds(Rect* bounds, const Matrix* matrix, const Pen* pe
     Status s = GetBounds(&r, matrix, pen);
     if (s != Ok)
         return s;
-    int x0 = int(std::floor(r.X)), y0 = int(std::floor(r.Y));
-    int x1 = int(std::ceil(r.GetRight())), y1 = int(std::ceil(r.GetBottom()));
+    // Saturated, so that the corners and the size of a huge path stay ints.
+    const int x0 = TruncToCoord(std::floor(r.X)), y0 = TruncToCoord(std::floor(r.Y));
+    const int x1 = TruncToCoord(std::ceil(double(r.X) + r.Width)), y1 = TruncToCoord(std::ceil(double(r.Y) + r.Height));
     *bounds = Rect(x0, y0, x1 - x0, y1 - y0);
     return Done();
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/base/float_int.h"
 #include "platform/gfx/cairo_internal.h"
 
 namespace vistrel::Gdiplus {
@@ -291,8 +292,9 @@ Status Region::GetBounds(Rect* rect, const Graphics* g) const
         return lastStatus_ = InvalidParameter;
     RectF r;
     GetBounds(&r, g);
-    int x0 = int(std::floor(r.X)), y0 = int(std::floor(r.Y));
-    int x1 = int(std::ceil(r.GetRight())), y1 = int(std::ceil(r.GetBottom()));
+    // Saturated, so that the corners and the size of a huge region stay ints.
+    const int x0 = TruncToCoord(std::floor(r.X)), y0 = TruncToCoord(std::floor(r.Y));
+    const int x1 = TruncToCoord(std::ceil(double(r.X) + r.Width)), y1 = TruncToCoord(std::ceil(double(r.Y) + r.Height));
     *rect = Rect(x0, y0, x1 - x0, y1 - y0);
     return lastStatus_ = Ok;
 }

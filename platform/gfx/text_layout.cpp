@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/float_int.h"
 #include "platform/gfx/text_internal.h"
 
 namespace vistrel::Gdiplus::text {
@@ -63,7 +64,7 @@ TextBlock::TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, dou
                                         : align == StringAlignmentFar  ? PANGO_ALIGN_RIGHT
                                                                        : PANGO_ALIGN_LEFT);
     if (wrap) {
-        pango_layout_set_width(layout_, int(std::max(1.0, (rect_.Width - 2 * pad) * PANGO_SCALE)));
+        pango_layout_set_width(layout_, TruncToInt(std::max(1.0, (rect_.Width - 2 * pad) * PANGO_SCALE)));
         pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
     }
 

@@ -1,18 +1,23 @@
 #include "document/document_file.h"
 #include "document/kanvo_doc.h"
+#include "platform/win/dc.h"
+#include "platform/win/gdi_objects.h"
 #include "platform/win/headless/headless_backend.h"
 #include "shapes/extend_obj.h"
 #include "shapes/object_counter.h"
 #include "shapes/pack_obj.h"
+#include "shapes/text_obj.h"
 #include "shapes/vector_rect.h"
 #include "support/doc_test_support.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <sys/stat.h>
 
@@ -237,4 +242,124 @@ TEST(HostileFiles, AnIdAtTheEndOfTheRangeNeverMakesTheCounterWrap)
         EXPECT_GT(fresh.ObjectId, kMaxLoadedObjectId) << name;
         EXPECT_EQ(std::find(ids.begin(), ids.end(), fresh.ObjectId), ids.end()) << name;
     }
+}
+
+namespace {
+
+// Draws every shape of the document, with its labels and shadow, onto a small memory bitmap.
+void DrawAll(CKanvoDoc& doc)
+{
+    CDC screen;
+    CDC mem;
+    CBitmap bitmap;
+    mem.CreateCompatibleDC(&screen);
+    bitmap.CreateCompatibleBitmap(&screen, 120, 90);
+    CBitmap* old = mem.SelectObject(&bitmap);
+    for (CBaseObj* shape : doc.GetShapeList()) {
+        shape->UpdateBounds();
+        shape->Draw(&mem);
+    }
+    mem.SelectObject(old);
+}
+
+} // namespace
+
+// The rule for numbers read from files: not finite, or beyond 2^28 in magnitude, and the file is
+// damaged; within the bound, however absurd for drawing, it opens and draws. Run under the
+// sanitizer build, drawing what opens shows that no conversion overflows.
+TEST(HostileFiles, NumbersFromFilesFailBeyondTheBoundAndDrawWithinIt)
+{
+    vistrel::HeadlessBackend::Install().Reset();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float bound = float(1 << 28);
+    struct Case {
+        const char* what;
+        std::function<void(CKanvoDoc&, CVectorRect&)> spoil;
+        bool archiveOpens;
+        bool xmlOpens; // the XML text of NaN and infinity reads as 0
+    } cases[] = {
+        {"centre NaN", [&](CKanvoDoc&, CVectorRect& s) { s.CenterX = nan; }, false, true},
+        {"centre infinite", [&](CKanvoDoc&, CVectorRect& s) { s.CenterY = -inf; }, false, true},
+        {"centre 1e30", [&](CKanvoDoc&, CVectorRect& s) { s.CenterX = 1e30f; }, false, false},
+        {"width 1e30", [&](CKanvoDoc&, CVectorRect& s) { s.Width = 1e30f; }, false, false},
+        {"angle just beyond the bound", [&](CKanvoDoc&, CVectorRect& s) { s.Angle = 2 * bound; }, false, false},
+        {"frame NaN", [&](CKanvoDoc&, CVectorRect& s) { s.Frame.X = nan; }, false, true},
+        {"line width 1e30", [&](CKanvoDoc&, CVectorRect& s) { s.LineInfo.Width = 1e30f; }, false, false},
+        {"line width NaN", [&](CKanvoDoc&, CVectorRect& s) { s.LineInfo.Width = nan; }, false, true},
+        {"shadow offset INT_MAX", [&](CKanvoDoc&, CVectorRect& s) { s.ShadowInfo.OffsetX = INT_MAX; }, false, false},
+        {"arrow size INT_MIN", [&](CKanvoDoc&, CVectorRect& s) { s.LineInfo.EndSize = INT_MIN; }, false, false},
+        {"font size INT_MAX",
+         [&](CKanvoDoc&, CVectorRect& s) {
+             auto* label = dynamic_cast<CTextObj*>(s.Labels.IsEmpty() ? nullptr : s.Labels.GetHead());
+             ASSERT_NE(label, nullptr);
+             label->Text = "label";
+             label->TextInfo.FontSize = INT_MAX;
+         },
+         false, false},
+        {"guideline at 1e30",
+         [&](CKanvoDoc& d, CVectorRect&) {
+             auto* g = new CGuidelineObj;
+             g->m_position = 1e30f;
+             d.AddGuideline(g);
+         },
+         false, true},
+        {"a huge shape at the bound",
+         [&](CKanvoDoc&, CVectorRect& s) {
+             // Every edge, the shadow and the line stay within the bound.
+             s.SetPosition(Gdiplus::PointF(bound / 4, -bound / 4), bound / 4, bound / 4, 0);
+             s.LineInfo.Width = bound / 16;
+             s.ShadowInfo.ShadowMode = 1;
+             s.ShadowInfo.OffsetX = 1 << 26;
+             s.ShadowInfo.OffsetY = -(1 << 26);
+             s.UpdateShadowAnchor();
+         },
+         true, true},
+        {"a turned huge shape",
+         [&](CKanvoDoc&, CVectorRect& s) {
+             s.SetPosition(Gdiplus::PointF(bound / 4, bound / 4), bound / 3, bound / 5, 0);
+             s.RotateGeometry(33.0f, Gdiplus::PointF(bound / 4, bound / 4));
+         },
+         true, true},
+        {"zoom negative", [&](CKanvoDoc& d, CVectorRect&) { d.m_PageInfo.Zoom = -2.0f; }, true, true},
+        {"zoom NaN", [&](CKanvoDoc& d, CVectorRect&) { d.m_PageInfo.Zoom = nan; }, true, true},
+        {"zoom 1e30", [&](CKanvoDoc& d, CVectorRect&) { d.m_PageInfo.Zoom = 1e30f; }, true, true},
+        {"page width 1e30", [&](CKanvoDoc& d, CVectorRect&) { d.m_PageInfo.PageWidth = 1e30f; }, true, true},
+        {"shape id INT_MAX", [&](CKanvoDoc&, CVectorRect& s) { s.ObjectId = INT_MAX; }, true, true},
+    };
+    doc_test::TempDir dir;
+    for (const Case& c : cases) {
+        for (const char* name : {"hostile.kvd", "hostile.xml"}) {
+            const bool archive = std::strstr(name, ".kvd") != nullptr;
+            const std::string path = dir.File(name);
+            {
+                CKanvoDoc doc;
+                auto* s = new CVectorRect;
+                s->SetPosition(Gdiplus::PointF(300, 300), 80, 40, 0);
+                doc.AddObject(s);
+                c.spoil(doc, *s);
+                ASSERT_TRUE(doc.SaveDocument(path.c_str())) << c.what;
+            }
+            const bool opens = archive ? c.archiveOpens : c.xmlOpens;
+            CKanvoDoc doc;
+            EXPECT_EQ(doc.OnOpenDocument(path.c_str()), opens ? TRUE : FALSE) << c.what << " in " << name;
+            if (!opens) {
+                ExpectEmptyAndUsable(doc, c.what);
+                continue;
+            }
+            EXPECT_EQ(doc.GetObjects().GetCount(), 1) << c.what << " in " << name;
+            const PAGEINFO& p = doc.m_PageInfo;
+            EXPECT_TRUE(std::isfinite(p.Zoom) && p.Zoom > 0 && p.Zoom <= bound) << c.what;
+            EXPECT_TRUE(std::isfinite(p.PageWidth) && p.PageWidth > 0 && p.PageWidth <= bound) << c.what;
+            DrawAll(doc);
+        }
+    }
+    // The element of the finding, written by hand.
+    const std::string path = dir.File("one.xml");
+    doc_test::WriteText(path, "<KanvoDocument><Page><Objects><object type=\"Rectangle\" guid=\"1\"><Content>"
+                              "<Position CenterX=\"1e30\" CenterY=\"10\" Width=\"10\" Height=\"10\" Angle=\"0\"/>"
+                              "</Content></object></Objects></Page></KanvoDocument>");
+    CKanvoDoc doc;
+    EXPECT_FALSE(doc.OnOpenDocument(path.c_str()));
+    ExpectEmptyAndUsable(doc, "CenterX=\"1e30\"");
 }

@@ -132,8 +132,9 @@ TEST(PageInfoXml, UnusableNumbersBecomeDefaults)
         const char* margin;
         float expectedWidth, expectedMargin;
     } cases[] = {
+        // "1e400" is beyond the bound of numbers from files (2^28): no more usable than no width.
         {"", "", 1100.0f, 0.0f},       {"0", "-1", 1100.0f, 189.0f},  {"-20.5", "-0.01", 1100.0f, 189.0f},
-        {"nan", "inf", 1100.0f, 0.0f}, {"1e400", "5", FLT_MAX, 5.0f}, {"300.5abc", "7.25", 300.5f, 7.25f},
+        {"nan", "inf", 1100.0f, 0.0f}, {"1e400", "5", 1100.0f, 5.0f}, {"300.5abc", "7.25", 300.5f, 7.25f},
     };
     for (const Case& c : cases) {
         const std::string text = std::string("<PageInfo><Paper index='31' width='") + c.width +

@@ -17,16 +17,18 @@ public:
     {
         while (!members.IsEmpty())
             delete members.RemoveHead();
+        delete owned;
     }
     void Serialize(CArchive& ar) override
     {
         line.Serialize(ar);
         members.Serialize(ar);
-        ar >> reference; // not owned
+        // A reference this group owns: a back reference to an object read before is refused.
+        owned = ar.ReadOwnedObject(nullptr);
     }
     LINEINFO line;
     CTypedPtrList<CObList, CObject*> members;
-    CObject* reference = nullptr;
+    CObject* owned = nullptr;
 };
 
 IMPLEMENT_SERIAL(CFuzzGroup, CObject, 0)

@@ -1,0 +1,155 @@
+// Writes the seeds of the fuzz targets with the project's own writers: a small drawing as a .kvd
+// file, an undo snapshot and XML text, an archive of style records, a picture in every format, a
+// CF_DIB block and RTF. Run as `make_seeds <folder>`; each target's seeds go to <folder>/<target>/.
+#include "document/kanvo_doc.h"
+#include "platform/afx/archive.h"
+#include "platform/afx/file.h"
+#include "platform/afx/oblist.h"
+#include "platform/gfx/image_codec.h"
+#include "platform/win/clipboard.h"
+#include "platform/win/headless/headless_backend.h"
+#include "platform/win/rich_edit.h"
+#include "shapes/pack_obj.h"
+#include "shapes/style_records.h"
+#include "shapes/text_obj.h"
+#include "shapes/vector_rect.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::filesystem::path g_root;
+
+void Put(const std::string& target, const std::string& name, const void* data, size_t size)
+{
+    const std::filesystem::path dir = g_root / target;
+    std::filesystem::create_directories(dir);
+    std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(data), std::streamsize(size));
+}
+
+void Put(const std::string& target, const std::string& name, const std::vector<BYTE>& bytes)
+{
+    Put(target, name, bytes.data(), bytes.size());
+}
+
+void Put(const std::string& target, const std::string& name, const std::string& text)
+{
+    Put(target, name, text.data(), text.size());
+}
+
+struct Doc : CKanvoDoc {
+    Doc() { m_bAutoDelete = FALSE; }
+};
+
+// A rectangle with a label, an ellipse with a shadow, a group of two and a guideline.
+void Build(CKanvoDoc& doc)
+{
+    auto* rect = new CVectorRect;
+    rect->SetPosition(Gdiplus::PointF(300, 260), 120, 60, 0);
+    if (auto* label = dynamic_cast<CTextObj*>(rect->Labels.IsEmpty() ? nullptr : rect->Labels.GetHead()))
+        label->Text = "Start";
+    doc.AddObject(rect);
+    auto* ellipse = new CVectorEllipse;
+    ellipse->SetPosition(Gdiplus::PointF(480, 300), 80, 50, 0);
+    ellipse->RotateGeometry(30.0f, Gdiplus::PointF(480, 300));
+    ellipse->ShadowInfo.ShadowMode = 1;
+    ellipse->ShadowInfo.OffsetX = 6;
+    ellipse->ShadowInfo.OffsetY = 6;
+    ellipse->UpdateShadowAnchor();
+    doc.AddObject(ellipse);
+    auto* group = new CPackObj;
+    auto* a = new CVectorRect;
+    a->SetPosition(Gdiplus::PointF(300, 420), 40, 40, 0);
+    auto* b = new CVectorEllipse;
+    b->SetPosition(Gdiplus::PointF(360, 420), 40, 40, 0);
+    group->AppendMember(a);
+    group->AppendMember(b);
+    doc.AddObject(group);
+    doc.AddGuideline(new CGuidelineObj);
+}
+
+std::vector<BYTE> Archive(const std::function<void(CArchive&)>& write)
+{
+    CMemFile file(4096);
+    CArchive ar(&file, CArchive::store);
+    write(ar);
+    ar.Close();
+    return file.Data();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_seeds <folder>\n");
+        return 2;
+    }
+    g_root = argv[1];
+    vistrel::HeadlessBackend::Install();
+
+    // Documents: empty, and the small drawing.
+    for (bool drawing : {false, true}) {
+        Doc doc;
+        if (drawing)
+            Build(doc);
+        const std::string name = drawing ? "drawing" : "empty";
+        Put("fuzz_document_archive", name + ".kvd", Archive([&](CArchive& ar) { doc.Serialize(ar); }));
+        Put("fuzz_undo_snapshot", name + ".snapshot", Archive([&](CArchive& ar) { doc.WriteUndoSnapshot(ar); }));
+        const std::string xml = doc.WriteXmlDocument().str();
+        Put("fuzz_document_xml", name + ".xml", xml);
+        Put("fuzz_xml_navigator", name + ".xml", xml);
+    }
+    // Style records as the archive target reads them: a string, an object list, a text record.
+    Put("fuzz_archive", "records.bin", Archive([](CArchive& ar) {
+            ar << CString("scheme");
+            CObList list;
+            LINEINFO line;
+            line.Width = 3.0f;
+            TEXTINFO text;
+            list.AddTail(&line);
+            list.AddTail(&text);
+            list.Serialize(ar);
+            text.Serialize(ar);
+        }));
+    // Pictures: 7 x 5 with transparency, written by every encoder.
+    vistrel::PixelBuffer px(7, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            px.SetPixel(x, y,
+                        uint32_t((x + y) % 3 ? 0xFF000000u : 0x80000000u) | uint32_t(x * 36) << 16 | uint32_t(y * 50));
+    using vistrel::Gdiplus::ImageFileKind;
+    const struct {
+        ImageFileKind kind;
+        const char* target;
+        const char* extension;
+    } pictures[] = {{ImageFileKind::Bmp, "fuzz_image_bmp", "bmp"},
+                    {ImageFileKind::Png, "fuzz_image_png", "png"},
+                    {ImageFileKind::Jpeg, "fuzz_image_jpeg", "jpg"},
+                    {ImageFileKind::Gif, "fuzz_image_gif", "gif"},
+                    {ImageFileKind::Tiff, "fuzz_image_tiff", "tif"}};
+    for (const auto& p : pictures)
+        for (bool alpha : {false, true}) {
+            std::vector<uint8_t> bytes;
+            if (vistrel::Gdiplus::EncodeImage({px, alpha}, p.kind, bytes))
+                Put(p.target, std::string(alpha ? "alpha." : "opaque.") + p.extension, bytes.data(), bytes.size());
+        }
+    const std::vector<uint8_t> dib = vistrel::PixelsToDib(px);
+    Put("fuzz_dib", "picture.dib", dib.data(), dib.size());
+    // RTF: two runs of different formats.
+    CHARFORMAT plain{}, bold{};
+    bold.dwMask = CFM_BOLD;
+    bold.dwEffects = CFE_BOLD;
+    const std::u16string text = u"Plain bold";
+    std::vector<const CHARFORMAT*> formats;
+    for (size_t i = 0; i < text.size(); ++i)
+        formats.push_back(i < 6 ? &plain : &bold);
+    Put("fuzz_rtf", "runs.rtf", vistrel::WriteRtf(text, formats));
+    return 0;
+}

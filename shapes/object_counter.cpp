@@ -15,7 +15,9 @@ int NextObjectId()
 
 bool NoteLoadedId(int id)
 {
-    if (id > kMaxLoadedObjectId)
+    // An id this process has handed out already is always taken back (undo, a file saved and
+    // opened again); a larger one only up to kMaxLoadedObjectId.
+    if (id > kMaxLoadedObjectId && id > g_objectCounter)
         return false;
     if (id > g_objectCounter)
         g_objectCounter = id;

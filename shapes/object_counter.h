@@ -8,8 +8,8 @@ constexpr int kMaxLoadedObjectId = 0x3FFFFFFF;
 
 // The next id: the first object of a process gets 1. The counter stops at INT_MAX and never wraps.
 int NextObjectId();
-// Raises the counter to at least id. An id above kMaxLoadedObjectId leaves it alone and gives
-// FALSE: the object must keep a new id instead (see AdoptLoadedId).
+// Raises the counter to at least id. An id above both kMaxLoadedObjectId and the counter leaves it
+// alone and gives FALSE: the object must keep a new id instead (see AdoptLoadedId).
 bool NoteLoadedId(int id);
 // The id an object read from a file gets: the file's id when NoteLoadedId takes it, else the id
 // the object already has (a new one, unused in the document).

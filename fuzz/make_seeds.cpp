@@ -1,10 +1,14 @@
 // Writes the seeds of the fuzz targets with the project's own writers: a small drawing as a .kvd
 // file, an undo snapshot and XML text, an archive of style records, a picture in every format, a
-// CF_DIB block and RTF. Run as `make_seeds <folder>`; each target's seeds go to <folder>/<target>/.
+// CF_DIB block, RTF, and a registry file and property bag followed by script lines. Run as
+// `make_seeds <folder>`; each target's seeds go to <folder>/<target>/.
 #include "document/kanvo_doc.h"
+#include "parametric/srect.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/file.h"
 #include "platform/afx/oblist.h"
+#include "platform/com/property_bag.h"
+#include "platform/com/registry.h"
 #include "platform/gfx/image_codec.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/headless/headless_backend.h"
@@ -47,7 +51,8 @@ struct Doc : CKanvoDoc {
     Doc() { m_bAutoDelete = FALSE; }
 };
 
-// A rectangle with a label, an ellipse with a shadow, a group of two and a guideline.
+// A rectangle with a label, an ellipse with a shadow, a group of two, two predefined shapes (one
+// with its adjustment value dragged, one turned) and a guideline.
 void Build(CKanvoDoc& doc)
 {
     auto* rect = new CVectorRect;
@@ -71,6 +76,14 @@ void Build(CKanvoDoc& doc)
     group->AppendMember(a);
     group->AppendMember(b);
     doc.AddObject(group);
+    auto* process = new CSRect;
+    process->SetPosition(Gdiplus::PointF(520, 420), 100, 50, 1);
+    process->AdjustValue = 12;
+    doc.AddObject(process);
+    auto* arrow = new CSRect;
+    arrow->SetPosition(Gdiplus::PointF(180, 420), 90, 40, 24);
+    arrow->RotateBy(45.0f);
+    doc.AddObject(arrow);
     doc.AddGuideline(new CGuidelineObj);
 }
 
@@ -151,5 +164,15 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < text.size(); ++i)
         formats.push_back(i < 6 ? &plain : &bold);
     Put("fuzz_rtf", "runs.rtf", vistrel::WriteRtf(text, formats));
+    // The component texts: a registry file with a class entry, a property bag, script lines.
+    vistrel::RegistryFile registry;
+    registry.Set("CLSID\\{00000000-0000-0000-0000-000000000001}", "ProgID", "Vistrel.Control.1");
+    registry.Set("CLSID\\{00000000-0000-0000-0000-000000000001}", "InprocServer32", "libvistrel.so");
+    CPropertyBag bag;
+    bag.Write("b", "TRUE");
+    bag.Write("n", "120");
+    bag.Write("c", "255");
+    Put("fuzz_component_text", "registry_bag_script.txt",
+        registry.Text() + bag.Text() + "bShowGrid\nnLeftMargin = 120\nnLeftMargin\n");
     return 0;
 }

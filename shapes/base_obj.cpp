@@ -487,7 +487,7 @@ void CBaseObj::InvalidateAreaF(float x, float y, float w, float h)
     IKanvoView* view = GetView();
     if (!view)
         return;
-    CRect r(int(x), int(y), int(x + w), int(y + h));
+    CRect r(TruncToCoord(x), TruncToCoord(y), TruncToCoord(double(x) + w), TruncToCoord(double(y) + h));
     r.InflateRect(2, 2);
     view->LogicalToClientRect(&r);
     view->InvalidateClientRect(r);

@@ -88,7 +88,7 @@ int CExtendObj::HitTestConnectPoint(PointF* pt)
     int i = 0;
     for (POSITION pos = ConnectCpt.GetHeadPosition(); pos; ++i)
         if (auto* cp = dynamic_cast<CCtrlPt*>(ConnectCpt.GetNext(pos)))
-            if (cp->HitTest(int(pt->X), int(pt->Y), 8)) {
+            if (cp->HitTest(TruncToCoord(pt->X), TruncToCoord(pt->Y), 8)) {
                 *pt = cp->GetPos();
                 return i;
             }

@@ -3,6 +3,8 @@
 // and the end of the operation.
 
 #include "shapes/extend_obj.h"
+
+#include "platform/base/float_int.h"
 #include "shapes/frame_math.h"
 
 #include <cstdlib>
@@ -269,8 +271,9 @@ BOOL CExtendObj::TrackMove(int x, int y)
         DragDelta.X = 0;
     } else if (x != lx) {
         if (snap) {
-            const int r = ChooseRemainder((int(left) - lx + x) % kSnapStep, (int(cx) - lx + x) % kSnapStep,
-                                          (int(right) - lx + x) % kSnapStep);
+            const int r =
+                ChooseRemainder((TruncToCoord(left) - lx + x) % kSnapStep, (TruncToCoord(cx) - lx + x) % kSnapStep,
+                                (TruncToCoord(right) - lx + x) % kSnapStep);
             DragDelta.X += float(x - lx - r);
             TrackPoint.x = x - r;
         } else {
@@ -289,8 +292,9 @@ BOOL CExtendObj::TrackMove(int x, int y)
         DragDelta.Y = 0;
     } else if (y != ly) {
         if (snap) {
-            const int r = ChooseRemainder((int(top) - ly + y) % kSnapStep, (int(cy) - ly + y) % kSnapStep,
-                                          (int(bottom) - ly + y) % kSnapStep);
+            const int r =
+                ChooseRemainder((TruncToCoord(top) - ly + y) % kSnapStep, (TruncToCoord(cy) - ly + y) % kSnapStep,
+                                (TruncToCoord(bottom) - ly + y) % kSnapStep);
             DragDelta.Y += float(y - ly - r);
             TrackPoint.y = y - r;
         } else {
@@ -312,8 +316,8 @@ void CExtendObj::SnapDrag(int, int)
 {
     const PointF before = DragDelta;
     if (GlueFreeEnds(1, &DragDelta, FALSE)) {
-        TrackPoint.x += int(DragDelta.X - before.X);
-        TrackPoint.y += int(DragDelta.Y - before.Y);
+        TrackPoint.x += TruncToCoord(DragDelta.X - before.X);
+        TrackPoint.y += TruncToCoord(DragDelta.Y - before.Y);
     }
 }
 

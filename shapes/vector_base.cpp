@@ -7,7 +7,6 @@
 #include "shapes/shape_xml.h"
 
 #include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -124,7 +123,8 @@ namespace {
 
 constexpr const char* kAdjustValueAttribute = "AdjustValue";
 
-// The attribute's text as a whole decimal int; false for anything else.
+// The attribute's text as a whole decimal int; false for anything else. A whole number beyond the
+// bound of numbers from files (however many digits) marks the file as damaged.
 bool ParseAdjustValue(const CString& text, int* out)
 {
     const char* s = text.GetString();
@@ -133,8 +133,9 @@ bool ParseAdjustValue(const CString& text, int* out)
     errno = 0;
     char* end = nullptr;
     const long long v = std::strtoll(s, &end, 10);
-    if (errno != 0 || end == s || *end != '\0' || v < INT_MIN || v > INT_MAX)
+    if (end == s || *end != '\0')
         return false;
+    RequireBoundedNumbers({errno == ERANGE ? HUGE_VAL : double(v)});
     *out = int(v);
     return true;
 }

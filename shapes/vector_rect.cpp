@@ -3,6 +3,7 @@
 
 #include "shapes/vector_rect.h"
 
+#include "platform/base/float_int.h"
 #include "shapes/shape_graphics.h"
 #include "shapes/shape_registry.h"
 #include "shapes/shape_xml.h"
@@ -37,7 +38,7 @@ void AddFigure(Gdiplus::GraphicsPath& path, Figure figure, const RectF& r)
 CPoint StartPoint(const CVectorBase& s)
 {
     const PointF p = s.FrameHandles[HANDLE_TOP_LEFT].GetPos();
-    return CPoint(int(p.X), int(p.Y));
+    return CPoint(TruncToCoord(p.X), TruncToCoord(p.Y));
 }
 
 CRect RubberBand(const CVectorBase& s, CPoint mouse)

@@ -288,6 +288,8 @@ TEST(HostileFiles, NumbersFromFilesFailBeyondTheBoundAndDrawWithinIt)
         {"line width 1e30", [&](CKanvoDoc&, CVectorRect& s) { s.LineInfo.Width = 1e30f; }, false, false},
         {"line width NaN", [&](CKanvoDoc&, CVectorRect& s) { s.LineInfo.Width = nan; }, false, true},
         {"shadow offset INT_MAX", [&](CKanvoDoc&, CVectorRect& s) { s.ShadowInfo.OffsetX = INT_MAX; }, false, false},
+        // The rectangle's XML element carries no adjustment value (the predefined shapes' does).
+        {"adjustment value INT_MAX", [&](CKanvoDoc&, CVectorRect& s) { s.AdjustValue = INT_MAX; }, false, true},
         {"arrow size INT_MIN", [&](CKanvoDoc&, CVectorRect& s) { s.LineInfo.EndSize = INT_MIN; }, false, false},
         {"font size INT_MAX",
          [&](CKanvoDoc&, CVectorRect& s) {

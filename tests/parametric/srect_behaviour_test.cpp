@@ -1,6 +1,7 @@
 // The predefined shape's hit tests, its turned shapes, the adjustment value in the XML element and
 // in a container's rescale.
 
+#include "platform/afx/exception.h"
 #include "srect_test_support.h"
 
 #include <climits>
@@ -150,11 +151,17 @@ TEST(PredefinedShapeXml, TheAdjustmentValueComesBackThroughTheTemplateCopy)
         int a;
     };
     // Without the attribute, or with one that is no whole int, the template's value stays.
-    const Case cases[] = {{"7", 7}, {nullptr, 25}, {"abc", 25}, {"", 25}, {"7.5", 25}, {"99999999999", 25}, {"-3", -3}};
+    const Case cases[] = {{"7", 7},   {nullptr, 25},           {"abc", 25}, {"", 25}, {"7.5", 25},
+                          {"-3", -3}, {"268435456", 268435456}};
     for (const Case& c : cases) {
         std::unique_ptr<CSRect> copy(static_cast<CSRect*>(library->Clone(nullptr)));
         ReadXml(*copy, WithAdjustValue(text, c.value));
         EXPECT_EQ(copy->AdjustValue, c.a) << (c.value ? c.value : "(none)");
+    }
+    // A whole number beyond 2^28, within the int range or not, marks the file as damaged.
+    for (const char* value : {"268435457", "-2000000000", "99999999999", "-99999999999"}) {
+        std::unique_ptr<CSRect> copy(static_cast<CSRect*>(library->Clone(nullptr)));
+        EXPECT_THROW(ReadXml(*copy, WithAdjustValue(text, value)), CArchiveException) << value;
     }
     // The outline follows the value read: the left vertical 7 inside the left side.
     std::unique_ptr<CSRect> copy(static_cast<CSRect*>(library->Clone(nullptr)));

@@ -9,6 +9,8 @@
 #include "platform/base/number_text.h"
 #include "platform/win/dialog.h"
 #include "shapes/base_obj.h"
+#include "shapes/pack_obj.h"
+#include "shapes/pack_obj_connector.h"
 #include "shapes/shape_registry.h"
 
 #include <memory>
@@ -18,6 +20,37 @@
 namespace {
 
 constexpr const char* kBadXmlMessage = "Bad XML File for Rostavel!";
+
+// Lines write no glue to XML while the shape they are glued to writes its records: after a load
+// each such record is made two-sided. A free end named by a record is glued to that shape; a
+// record naming an end glued elsewhere is dropped; records naming no connector end, or a
+// connection point the shape does not have, are left for UpdateConnectors to skip.
+void MakeGlueTwoSided(IKanvoDoc& doc, const std::vector<CBaseObj*>& shapes)
+{
+    for (CBaseObj* s : CPackObj::CollectLeafShapes(shapes)) {
+        CExtendObj* shape = (s->TypeCode & TYPE_EXTEND) ? AsExtendObj(s) : nullptr;
+        if (!shape)
+            continue;
+        auto& records = shape->ConnectInfo;
+        for (auto it = records.begin(); it != records.end();) {
+            CBaseObj* connector = doc.FindObjectByIdDeep(it->ObjID);
+            IGroupConnector* ends = AsGroupConnector(connector);
+            ConnectionRecord* end = ends ? ends->GetEndRecord(it->Port) : nullptr;
+            if (!end || !shape->GetConnectPoint(it->Index)) {
+                ++it;
+                continue;
+            }
+            if (end->Index < 0) {
+                connector->Connect(it->Index, it->Port, shape);
+                ++it;
+            } else if (end->ObjID == shape->ObjectId && end->Index == it->Index) {
+                ++it;
+            } else {
+                it = records.erase(it);
+            }
+        }
+    }
+}
 
 // The shapes as they would be at zoom 1.0, copied through an archive so that ids, glue records
 // and everything else come along; the document's own shapes stay as they are.
@@ -170,6 +203,7 @@ BOOL CKanvoDoc::ReadXmlContent(CXmlNavigator& nav)
             nav.Leave();
         }
         nav.Leave();
+        MakeGlueTwoSided(*this, read);
         if (m_PageInfo.Zoom != 1.0f)
             ScaleWithLabels(read, 1.0f, m_PageInfo.Zoom);
     }

@@ -790,7 +790,7 @@ void CBaseObj::UpdateLabelHandle(int index)
         pt->SetVisible(LabelHasText(label) ? 1 : 3);
 }
 
-void CBaseObj::MoveConnectedEnd(int, int, int) {}
+void CBaseObj::MoveConnectedEnd(int, PointF) {}
 
 void CBaseObj::AddAngle2(float delta)
 {

@@ -140,7 +140,7 @@ public:
     // Placing and ordering.
     virtual void MoveCenterTo(Gdiplus::PointF p);
     virtual void UpdateLabelHandle(int index);
-    virtual void MoveConnectedEnd(int end, int x, int y);
+    virtual void MoveConnectedEnd(int end, Gdiplus::PointF p);
     virtual void AddAngle2(float delta);
     virtual BOOL CombineRegion(Gdiplus::Region* region);
     virtual void SetPosition(Gdiplus::PointF c, float w, float h, int subID);

@@ -138,7 +138,7 @@ void CExtendObj::UpdateConnectors()
         if (!connector)
             continue;
         const PointF p = pt->GetPos();
-        connector->MoveConnectedEnd(rec.Port, TruncToCoord(p.X), TruncToCoord(p.Y));
+        connector->MoveConnectedEnd(rec.Port, p);
     }
 }
 
@@ -175,7 +175,7 @@ CBaseObj* CExtendObj::GlueFreeEnds(int, PointF* delta, BOOL connect)
                 }
             } else {
                 line->Connect(i, end, this);
-                line->MoveConnectedEnd(end, TruncToCoord(at.X), TruncToCoord(at.Y));
+                line->MoveConnectedEnd(end, at);
                 AddConnection(i, end, line);
             }
         }

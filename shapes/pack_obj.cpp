@@ -386,8 +386,10 @@ void CPackObj::RelinkCopiedConnections(CPackObj* copy, CPackObj* source)
                 if (!r || !t || r->PackCode != m->PackCode || r->Index < 0)
                     continue;
                 const int j = positionOf(r->ObjID);
-                if (j >= 0)
+                if (j >= 0) {
                     *t = {r->Index, r->Port, a[size_t(j)]->ObjectId, a[size_t(j)]->PackCode};
+                    to->UpdateEndStyle(end);
+                }
             }
         }
     }

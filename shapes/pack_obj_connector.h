@@ -23,6 +23,8 @@ public:
     virtual void OffsetEnd(Gdiplus::PointF d, int end) = 0;
     // Route handles of the orthogonal connector take their scales against the frame w x h at c.
     virtual void UpdateRouteScales(float w, float h, Gdiplus::PointF c) = 0;
+    // The kind of end 1 or 2 (free or glued look) brought in step with its record.
+    virtual void UpdateEndStyle(int end) = 0;
 };
 
 // The connector interface of a member whose TypeCode marks it as a connector, or null.

@@ -489,6 +489,7 @@ struct Link : CBaseObj, IGroupConnector {
     void PlaceEndRotated(float, PointF, int e) override { rotatedEnds.push_back(e); }
     void OffsetEnd(PointF, int) override {}
     void UpdateRouteScales(float, float, PointF) override {}
+    void UpdateEndStyle(int) override {}
     void Disconnect(int e) override
     {
         disconnected.push_back(e);

@@ -53,6 +53,7 @@ public:
     }
     void OffsetEnd(Gdiplus::PointF, int end) override { Calls.push_back("OffsetEnd " + std::to_string(end)); }
     void UpdateRouteScales(float, float, Gdiplus::PointF) override { ++RouteScaleCalls; }
+    void UpdateEndStyle(int) override {}
     // A free end within 8 of the point.
     int HitFreeEnd(Gdiplus::PointF* pt) override
     {

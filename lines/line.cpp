@@ -1,0 +1,375 @@
+// The line base: creation, gluing or joining at the end of drawing, the label, drawing, hit test
+// and cursors shared by every drawn line.
+
+#include "lines/line.h"
+
+#include "lines/lines_obj.h"
+#include "shapes/brush_factory.h"
+#include "shapes/pen_factory.h"
+#include "shapes/shape_graphics.h"
+#include "shapes/text_obj.h"
+
+#include <memory>
+
+using Gdiplus::PointF;
+
+IMPLEMENT_SERIAL(CLine, CConVectorObj, 0)
+
+namespace {
+
+constexpr DWORD kChainType = 0xA8000020;
+
+// Graphics on a context with high-quality smoothing, or null.
+std::unique_ptr<Gdiplus::Graphics> LineGraphics(CDC* ctx)
+{
+    std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx);
+    if (g)
+        g->SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+    return g;
+}
+
+} // namespace
+
+CLine::CLine()
+{
+    ClassName = "CLine";
+}
+
+CLine::CLine(CPoint p1, CPoint p2) : CConVectorObj(p1, p2)
+{
+    CreationMode = LINE_MODE_GLUE;
+    ClassName = "CLine";
+}
+
+CLine::~CLine() = default;
+
+void CLine::Serialize(CArchive& ar)
+{
+    CConVectorObj::Serialize(ar);
+    CreationMode = LINE_MODE_DONE;
+}
+
+void CLine::CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document)
+{
+    CConVectorObj::CopyTo(dest, src, document);
+    if (auto* d = dynamic_cast<CLine*>(dest); d && d != src)
+        d->CreationMode = LINE_MODE_DONE;
+}
+
+Gdiplus::Pen* CLine::MakeLinePen() const
+{
+    if (Gdiplus::Pen* pen = CreatePenFromLineInfo(&LineInfo))
+        return pen;
+    return new Gdiplus::Pen(Gdiplus::Color(LineInfo.Color), LineInfo.Width);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tracking while drawing
+
+int CLine::GetTrackPoints(PointF* p1, PointF* p2, PointF* p3)
+{
+    if (CreationMode == LINE_MODE_DONE)
+        return CConVectorObj::GetTrackPoints(p1, p2, p3);
+    // The rulers follow the end being drawn.
+    if (p1)
+        *p1 = EndPt.GetPos();
+    if (p2)
+        *p2 = PointF(0, 0);
+    if (p3)
+        *p3 = PointF(0, 0);
+    return 1;
+}
+
+void CLine::TrackMouse(UINT flags, int x, int y)
+{
+    if (CreationMode == LINE_MODE_DONE) {
+        CConVectorObj::TrackMouse(flags, x, y);
+        return;
+    }
+    if (!SetTrackPoint(x, y))
+        return;
+    InvalidateOffset(0, 0);
+    ClearHighlights();
+    // The end snaps onto a connection point within reach, which is highlighted.
+    PointF p(float(TrackPoint.x), float(TrackPoint.y));
+    FindConnectionTarget(END_END, &p, FALSE);
+    SetEndPoint(p);
+    UpdateBounds();
+    InvalidateOffset(0, 0);
+}
+
+void CLine::FinishCreation(PointF start, PointF end)
+{
+    // 1.-2. Each end glues to a connection point within reach and sits on it.
+    PointF at[2] = {start, end};
+    for (int e : {END_START, END_END}) {
+        PointF& p = at[e - 1];
+        if (CBaseObj* t = FindConnectionTarget(e, &p, TRUE)) {
+            t->AddConnection(GetEndRecord(e)->Index, e, this);
+            GetEndPoint(e)->SetPos(p);
+        }
+    }
+    // 3. One undo step.
+    PendingAction = 1;
+    CreationMode = LINE_MODE_DONE;
+    FlushPendingAction();
+    PendingAction = 0;
+}
+
+void CLine::JoinToLines(PointF start, PointF end)
+{
+    // 1.-2. The first selected shape is the one to join.
+    IKanvoView* view = GetView();
+    if (!view || !Document)
+        return;
+    const std::vector<CBaseObj*> selection = view->GetSelection();
+    if (selection.empty())
+        return;
+    CBaseObj* other = selection.front();
+    auto* otherLine = (other->TypeCode & TYPE_CLINE_FAMILY) ? dynamic_cast<CLine*>(other) : nullptr;
+    auto* otherChain = other->TypeCode == kChainType ? dynamic_cast<CLinesObj*>(other) : nullptr;
+    // A closed chain has no free end to join at.
+    if (otherChain && otherChain->Closed == 1)
+        otherChain = nullptr;
+    if (otherLine == this)
+        otherLine = nullptr;
+
+    // Where this line touches the other one: b at its head, a at its tail.
+    auto contactCodes = [&](auto&& hitEnd, int* a, int* b) {
+        *a = -1;
+        *b = -1;
+        PointF s = start, e = end;
+        const int hs = hitEnd(&s);
+        if (hs == 1)
+            *b = 3;
+        else if (hs == 2)
+            *a = 2;
+        const int he = hitEnd(&e);
+        if (he == 1)
+            *b = 2;
+        else if (he == 2)
+            *a = 3;
+    };
+    // 3.6 The line is done; one undo step.
+    auto finish = [&] {
+        CreationMode = LINE_MODE_DONE;
+        GetBounds(nullptr, TRUE);
+        UpdateShadowAnchor();
+        UpdateBounds();
+        InvalidateOffset(0, 0);
+        PendingAction = 1;
+        FlushPendingAction();
+        PendingAction = 0;
+    };
+
+    if (otherLine) {
+        // 3.1 A new chain at the top of the z order.
+        InvalidateOffset(0, 0);
+        const CPoint zero(0, 0);
+        auto* chain = new CLinesObj(zero, zero);
+        chain->SetDocument(Document);
+        Document->AddObject(chain);
+        // 3.2-3.4 The other line first, then this one.
+        chain->AddLine(otherLine, -1, -1);
+        int a, b;
+        contactCodes([&](PointF* p) { return otherLine->HitJoinableEnd(p); }, &a, &b);
+        chain->AddLine(this, a, b);
+        // 3.5 Both lines now live in the chain.
+        Document->RemoveObject(otherLine);
+        view->Select(chain, FALSE);
+        Document->RemoveObject(this);
+        finish();
+        return;
+    }
+    if (otherChain) {
+        // 4.
+        InvalidateOffset(0, 0);
+        int a, b;
+        contactCodes([&](PointF* p) { return otherChain->HitChainEnd(p); }, &a, &b);
+        otherChain->AddLine(this, a, b);
+        Document->RemoveObject(this);
+        finish();
+        return;
+    }
+    // 5. Nothing to join: the line stands alone and glues.
+    view->Select(this, FALSE);
+    FinishCreation(start, end);
+}
+
+int CLine::HitJoinableEnd(PointF* pt)
+{
+    // A glued line is never joined.
+    if (StartRec.Index >= 0 || EndRec.Index >= 0)
+        return -1;
+    return HitFreeEnd(pt);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Placing and scaling
+
+void CLine::SetPosition(PointF c, float w, float h, int subID)
+{
+    // 1.
+    CBaseObj::SetPosition(c, w, h, subID);
+    // 2. The end kinds keep a glued look, else the free one.
+    StartPt.Type = StartPt.Type == CPT_GLUED_START ? CPT_GLUED_START : CPT_FREE_START;
+    EndPt.Type = EndPt.Type == CPT_GLUED_END ? CPT_GLUED_END : CPT_FREE_END;
+    // 3.
+    InitParts();
+    // 4.
+    GetBounds(nullptr, TRUE);
+    UpdateShadowAnchor();
+    UpdateBounds();
+    InvalidateOffset(0, 0);
+}
+
+void CLine::InitParts()
+{
+    AddTextLabel();
+    CreateAdjustHandles();
+    BuildPath();
+}
+
+void CLine::AddTextLabel()
+{
+    // A line keeps the label it has: placing it again must not pile up empty labels behind the one
+    // that holds the text.
+    if (!Labels.IsEmpty())
+        return;
+    auto* label = new CTextObj;
+    label->SelectState |= SELECT_LABEL;
+    label->SetDocument(Document);
+    const CSize size = label->SampleTextExtent(CString(), 0);
+    label->SetPositionMarked(PointF(CenterX, CenterY), Width, float(size.cy), 0);
+    Labels.AddTail(label);
+}
+
+void CLine::ScaleAt(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
+{
+    ScaleEndsInFrame(angle, gw, gh, dw, dh, ox, oy, true, false);
+}
+
+void CLine::ScaleEnds(float angle, float w, float h, float dw, float dh, float cx, float cy)
+{
+    ScaleEndsInFrame(angle, w, h, dw, dh, cx, cy, true, true);
+}
+
+void CLine::ScaleInFrame(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
+{
+    // The ends re-placed from their scales in the chain's new frame (a straight line's ends are not
+    // derived from its centre and size), centre and length from them.
+    ScaleEndsInFrame(angle, gw, gh, dw, dh, ox, oy, true, false);
+    // SizeRatios: W/a, H/b, W/b, H/a.
+    Height += dh * SizeRatios[1];
+    PlaceCurveHandles(gw, gh, ox, oy);
+}
+
+// The line family's defaults: a straight line has no inner handles.
+void CLine::PlaceCurveHandles(float, float, float, float) {}
+void CLine::UpdateCurveHandleScales(float, float, float, float) {}
+void CLine::ShowCurveHandles(BOOL) {}
+void CLine::FitFrame(PointF, PointF) {}
+void CLine::DrawCurveHandles(CDC*) {}
+int CLine::HitTestCurveHandles(int, int)
+{
+    return -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hit test and cursors
+
+BOOL CLine::HitTest(int x, int y)
+{
+    for (POSITION pos = Labels.GetHeadPosition(); pos;)
+        if (CBaseObj* label = Labels.GetNext(pos))
+            if (BOOL hit = label->HitTest(x, y))
+                return hit;
+    // The outline only, with a pen 4 wider than the line.
+    Gdiplus::Pen pen(Gdiplus::Color(LineInfo.Color), LineInfo.Width + 4.0f);
+    return Path.Path.IsOutlineVisible(x, y, &pen) ? TRUE : FALSE;
+}
+
+int CLine::GetHandleCursor(int hit, UINT flags)
+{
+    if (hit < 0)
+        return -1;
+    if (hit == 1000 || hit == 1005)
+        return (flags & 0x8) ? 15 : 5;
+    if (hit == 1001 || hit == 1002) {
+        IKanvoView* view = GetView();
+        return view && IsLineToolState(view->GetActionState()) ? 22 : 23;
+    }
+    return 23;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing: stroked, never filled
+
+void CLine::DrawBody(CDC* ctx)
+{
+    if (std::unique_ptr<Gdiplus::Graphics> g = LineGraphics(ctx)) {
+        std::unique_ptr<Gdiplus::Pen> pen(MakeLinePen());
+        g->DrawPath(pen.get(), &Path.Path);
+        g->Flush();
+    }
+    for (POSITION pos = Labels.GetHeadPosition(); pos;)
+        if (CBaseObj* label = Labels.GetNext(pos))
+            if (LabelHasText(label))
+                label->DrawBody(ctx);
+}
+
+void CLine::DrawShadow(CDC* ctx)
+{
+    if (ShadowInfo.ShadowMode == 0)
+        return;
+    std::unique_ptr<Gdiplus::Graphics> g = LineGraphics(ctx);
+    if (!g)
+        return;
+    Gdiplus::Matrix m;
+    ApplyShadowTransform(&ShadowInfo, ShadowAnchor.X, ShadowAnchor.Y, &m);
+    Gdiplus::GraphicsPath p;
+    p.AddPath(&Path.Path, FALSE);
+    p.Transform(&m);
+    std::unique_ptr<Gdiplus::Pen> pen(MakeLinePen());
+    pen->SetColor(Gdiplus::Color(ShadowInfo.BackColor));
+    g->DrawPath(pen.get(), &p);
+}
+
+void CLine::DrawDragOutline(CDC* ctx, float dx, float dy)
+{
+    if (std::unique_ptr<Gdiplus::Graphics> g = LineGraphics(ctx)) {
+        Gdiplus::Matrix there, back;
+        there.Translate(dx, dy);
+        back.Translate(-dx, -dy);
+        Path.Path.Transform(&there);
+        std::unique_ptr<Gdiplus::Pen> pen(MakeLinePen());
+        g->DrawPath(pen.get(), &Path.Path);
+        Path.Path.Transform(&back);
+    }
+    for (POSITION pos = Labels.GetHeadPosition(); pos;)
+        if (CBaseObj* label = Labels.GetNext(pos))
+            if (LabelHasText(label))
+                label->DrawDragOutline(ctx, dx, dy);
+}
+
+void CLine::DrawSelectMarks(CDC* ctx)
+{
+    const bool anchor = (SelectState & SELECT_MULSEL_ANCHOR) != 0;
+    const bool member = (SelectState & SELECT_MULSEL_MEMBER) && !(SelectState & SELECT_GROUP_MEMBER);
+    if (!anchor && !member)
+        return;
+    std::unique_ptr<Gdiplus::Graphics> g = LineGraphics(ctx);
+    if (!g)
+        return;
+    if (anchor) {
+        Gdiplus::Pen wide(Gdiplus::Color(0xFFFF00FF), 3.0f);
+        g->DrawPath(&wide, &Path.Path);
+        Gdiplus::Pen dashed(Gdiplus::Color(0xFF000000), 1.0f);
+        const float dashes[] = {4, 4};
+        dashed.SetDashPattern(dashes, 2);
+        g->DrawPath(&dashed, &Path.Path);
+    } else {
+        Gdiplus::Pen thin(Gdiplus::Color(0xFFFF00FF), 1.0f);
+        g->DrawPath(&thin, &Path.Path);
+    }
+}

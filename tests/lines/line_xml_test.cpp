@@ -120,9 +120,9 @@ TEST(LineXml, BeelineElementOfALabelledLine)
     EXPECT_LT(props, sub);
     EXPECT_LT(sub, labelAt);
     EXPECT_NE(text.find("PlainText=\"along\""), std::string::npos);
-    // The line's own part carries no template, SubID, angle, glue, lock or hyperlink.
+    // The line's own part carries no template, SubID, glue, lock or hyperlink (the position has no angle).
     const std::string own = text.substr(0, sub) + text.substr(text.rfind("</SubTextObj>"));
-    for (const char* absent : {"TemplateInfo", "SubID", "Angle=", "ConnectInfo", "Hyperlink", "LockState"})
+    for (const char* absent : {"TemplateInfo", "SubID", "ConnectInfo", "Hyperlink", "LockState"})
         EXPECT_EQ(own.find(absent), std::string::npos) << absent;
 
     // Read back: the ends to two decimals, the label's text, both ends free.

@@ -5,8 +5,8 @@
 
 #include "lines/con_vector_obj.h"
 
-#include "shapes/frame_math.h"
 #include "platform/base/float_int.h"
+#include "shapes/frame_math.h"
 
 #include <cstdlib>
 

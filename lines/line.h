@@ -8,9 +8,9 @@
 
 // Creation modes of a line.
 enum : int {
-    LINE_MODE_DONE = 0,  // finished
-    LINE_MODE_GLUE = 1,  // being drawn; the ends glue when drawing ends
-    LINE_MODE_JOIN = 2,  // being drawn; the line joins other lines when drawing ends
+    LINE_MODE_DONE = 0, // finished
+    LINE_MODE_GLUE = 1, // being drawn; the ends glue when drawing ends
+    LINE_MODE_JOIN = 2, // being drawn; the line joins other lines when drawing ends
 };
 
 class CLine : public CConVectorObj {

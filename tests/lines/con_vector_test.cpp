@@ -87,8 +87,8 @@ TEST(ConnectorData, DisconnectCases)
     const struct {
         int end;
         bool startFreed, endFreed;
-    } cases[] = {{1, true, false}, {2, false, true}, {-1, true, true}, {-5, true, true}, {0, false, false},
-                 {3, false, false}};
+    } cases[] = {{1, true, false}, {2, false, true},  {-1, true, true},
+                 {-5, true, true}, {0, false, false}, {3, false, false}};
     for (const auto& c : cases) {
         Page p;
         Target* a = p.AddTarget(200, 150, 100, 50);

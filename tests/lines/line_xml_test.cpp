@@ -68,8 +68,8 @@ std::string TargetElement(int id, const std::string& records)
 
 std::string Record(int index, int objId, int port)
 {
-    return "<SubConnectInfo Index=\"" + std::to_string(index) + "\" ObjID=\"" + std::to_string(objId) +
-           "\" Port=\"" + std::to_string(port) + "\" PackCode=\"0\"/>";
+    return "<SubConnectInfo Index=\"" + std::to_string(index) + "\" ObjID=\"" + std::to_string(objId) + "\" Port=\"" +
+           std::to_string(port) + "\" PackCode=\"0\"/>";
 }
 
 std::string LineElement(int id, PointF a, PointF b)
@@ -139,8 +139,9 @@ TEST(LineXml, BeelineElementOfALabelledLine)
 
 TEST(LineXml, OnlyAPositionOrAnEmptyLabelKeepsTheDefaults)
 {
-    const std::string bare = "<Objects><object type=\"Beeline\" guid=\"3\"><Content>"
-                             "<Position StartX=\"0\" StartY=\"40\" EndX=\"0\" EndY=\"0\"/></Content></object></Objects>";
+    const std::string bare =
+        "<Objects><object type=\"Beeline\" guid=\"3\"><Content>"
+        "<Position StartX=\"0\" StartY=\"40\" EndX=\"0\" EndY=\"0\"/></Content></object></Objects>";
     const std::string emptyLabel = "<Objects><object type=\"Beeline\" guid=\"3\"><Content>"
                                    "<Position StartX=\"0\" StartY=\"40\" EndX=\"0\" EndY=\"0\"/><SubTextObj>"
                                    "<object type=\"Text\" guid=\"4\"><Content/></object></SubTextObj>"
@@ -200,8 +201,7 @@ TEST(LineXml, RecordsNamingNothingStaySkipped)
 
 TEST(LineXml, GlueInsideAGroupAndAtZoomTwo)
 {
-    const std::string members =
-        TargetElement(7, Record(3, 8, 2)) + LineElement(8, {50, 150}, {150, 150});
+    const std::string members = TargetElement(7, Record(3, 8, 2)) + LineElement(8, {50, 150}, {150, 150});
     const std::string group = "<object type=\"PackObject\" guid=\"6\" TemplateInfo=\"\"><Content><SubID>0</SubID>"
                               "<Position CenterX=\"150.00\" CenterY=\"150.00\" Width=\"200.00\" Height=\"50.00\" "
                               "Angle=\"0.00\"/><SubObjects>" +

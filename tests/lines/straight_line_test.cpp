@@ -90,8 +90,8 @@ TEST(StraightLine, HandlesAndCursors)
         UINT flags;
         int tool;
         int cursor;
-    } cursors[] = {{-1, 0, 0, -1}, {1000, 0, 0, 5}, {1005, 8, 0, 15}, {1001, 0, 0, 23}, {1001, 0, 10, 22},
-                   {1002, 0, 22, 22}, {1002, 0, 11, 23}, {1100, 0, 10, 23}};
+    } cursors[] = {{-1, 0, 0, -1},    {1000, 0, 0, 5},   {1005, 8, 0, 15},  {1001, 0, 0, 23},
+                   {1001, 0, 10, 22}, {1002, 0, 22, 22}, {1002, 0, 11, 23}, {1100, 0, 10, 23}};
     for (const auto& c : cursors) {
         p.view.ActionState = c.tool;
         EXPECT_EQ(line->GetHandleCursor(c.hit, c.flags), c.cursor) << c.hit << " " << c.tool;

@@ -3,6 +3,10 @@
 // start point, then the middle handle; and glue kept on both sides through a save and reload.
 
 #include "line_test_support.h"
+#include "shapes/style_test_support.h"
+
+#include <cmath>
+#include <limits>
 
 using Gdiplus::PointF;
 using namespace line_test;
@@ -79,4 +83,37 @@ TEST(LineArchive, SaveLoadSaveKeepsTheGlueOnBothSides)
     shape->RotateBy(90);
     const PointF point = shape->GetConnectPointPos(nullptr, 1);
     ExpectAt(line->GetStartPos(), point.X, point.Y);
+}
+
+TEST(LineArchive, NonFiniteEndsLoadAndDrawWithoutHarm)
+{
+    const float nan = std::nanf("");
+    Bytes f;
+    f.u16(1).newClass("CStraightLine");
+    f.root(0x42001002, 41, "CStraightLine", 250, 150, 400, 300, 212.132f, -135, 325, 225);
+    f.path({{0, {250, 150}}, {1, {400, 300}}});
+    f.i32(-1).i32(0).i32(-1).i32(0).i32(-1).i32(0).i32(0).i32(0);
+    f.point(nan, 300, 1, CPT_FREE_END, 0.5f, 0);
+    f.point(250, std::numeric_limits<float>::infinity(), 1, CPT_FREE_START, -0.5f, 0);
+    f.point(nan, nan, 1, CPT_HANDLE);
+    Page p;
+    p.AddTarget(200, 150, 100, 50);
+    LoadShapes(p.doc, f.b);
+    auto* line = dynamic_cast<CStraightLine*>(p.doc.GetObjects().GetTail());
+    ASSERT_NE(line, nullptr);
+    p.view.Select(line, FALSE);
+    style_test::DcCanvas c(200, 200);
+    line->Draw(c.dc());
+    line->DrawCtrlPts(c.dc());
+    line->UpdateBounds();
+    line->HitTestHandle(250, 150);
+    PointF q(250, 150);
+    line->HitFreeEnd(&q);
+    // Dragging and dropping it, and the ends set afresh, stay defined.
+    Page::Drag(line, CPoint(325, 225), {CPoint(330, 230)});
+    line->MoveConnectedEnd(END_END, PointF(nan, nan));
+    line->Draw(c.dc());
+    line->SetStartPoint(PointF(10, 10));
+    line->SetEndPoint(PointF(60, 10));
+    ExpectAt(line->GetCenter(), 35, 10);
 }

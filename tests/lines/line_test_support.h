@@ -151,10 +151,10 @@ struct Bytes {
     {
         return i32(4).f32(x).f32(y).i32(visible).i32(int32_t(type)).f32(xs).f32(ys);
     }
-    // The root record of a shape up to its style records: the frame is (l, t, r, b), no labels,
-    // handles, attributes or text; the path is given by its points (type byte, x, y).
+    // The root record of a shape up to its lists: the frame is (l, t, r, b), z its order (a
+    // document gives a shape without one the next), default style records, no handles or labels.
     Bytes& root(uint32_t typeCode, int id, const char* className, float l, float t, float r, float bottom, float width,
-                float angle, float cx, float cy)
+                float angle, float cx, float cy, float z = 0)
     {
         i32(int32_t(typeCode)).i32(id).i32(0).i32(0).i32(0);
         i32(int(l) - 6).i32(int(t) - 6).i32(int(r) + 6).i32(int(bottom) + 6);
@@ -162,7 +162,7 @@ struct Bytes {
         f32(cx).f32(bottom).f32(1).f32(1);
         f32(1).f32(1).f32(1).f32(1);
         f32(0.01f / (width > 0 ? width : 1)).f32(width).f32(0.01f).f32(angle).f32(angle).f32(cx).f32(cy);
-        i32(0).str(className).str("").f32(0).i32(0).u8(0).str("").str("");
+        i32(0).str(className).str("").f32(z).i32(0).u8(0).str("").str("");
         // Shadow, line and fill records with their defaults.
         u8(255).i32(0).i32(0).i32(0).i32(0).f32(1.0f).i32(0).i32(-2).argb(0xFFFFFFFF).argb(0xFF000000);
         argb(0xFF000000).f32(1.0f).i32(1).i32(0).u8(255).i32(0).i32(2).i32(0).i32(2).i32(0);
@@ -179,6 +179,15 @@ struct Bytes {
         return i32(flags).u16(0);
     }
 };
+
+// Where two byte strings first differ (the shorter one's length when one is a prefix), or -1.
+inline long FirstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>& b)
+{
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i])
+            return long(i);
+    return a.size() == b.size() ? -1 : long(std::min(a.size(), b.size()));
+}
 
 template <class T> std::vector<BYTE> Store(T& s)
 {

@@ -3,7 +3,7 @@
 
 #include "lines/free_line.h"
 
-#include "platform/afx/oblist.h"
+#include "lines/owned_list.h"
 #include "platform/base/float_int.h"
 #include "shapes/shape_graphics.h"
 
@@ -206,25 +206,7 @@ void CFreeLineSetObj::InvalidateView()
 void CFreeLineSetObj::Serialize(CArchive& ar)
 {
     CExtendObj::Serialize(ar);
-    CTypedPtrList<CObList, CFreeLineObj*> list;
-    if (ar.IsStoring()) {
-        for (CFreeLineObj* s : Strokes)
-            list.AddTail(s);
-        try {
-            list.Serialize(ar);
-        } catch (...) {
-            list.RemoveAll();
-            throw;
-        }
-        list.RemoveAll();
-        return;
-    }
-    // The list deletes what it read when a stroke fails.
-    list.Serialize(ar);
-    DeleteStrokes();
-    for (POSITION pos = list.GetHeadPosition(); pos;)
-        Strokes.push_back(list.GetNext(pos));
-    list.RemoveAll();
+    SerializeOwnedList(ar, Strokes);
 }
 
 CBaseObj* CFreeLineSetObj::Clone(IKanvoDoc* document)

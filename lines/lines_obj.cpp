@@ -4,7 +4,7 @@
 
 #include "lines/lines_obj.h"
 
-#include "platform/afx/oblist.h"
+#include "lines/owned_list.h"
 #include "platform/base/float_int.h"
 #include "shapes/frame_math.h"
 #include "shapes/shape_graphics.h"
@@ -113,22 +113,13 @@ void CLinesObj::SetMemberEnd(int i, int code, PointF p)
 void CLinesObj::Serialize(CArchive& ar)
 {
     CVectorBase::Serialize(ar);
-    CTypedPtrList<CObList, CLine*> list;
     if (ar.IsStoring()) {
         ar << Closed << int(Joints.size());
         for (LineJoint& j : Joints) {
             ar << j.NextEnd << j.PrevEnd;
             j.Point.Serialize(ar);
         }
-        for (CLine* m : Members)
-            list.AddTail(m);
-        try {
-            list.Serialize(ar);
-        } catch (...) {
-            list.RemoveAll();
-            throw;
-        }
-        list.RemoveAll();
+        SerializeOwnedList(ar, Members);
         return;
     }
     int closed = 0, count = 0;
@@ -142,12 +133,8 @@ void CLinesObj::Serialize(CArchive& ar)
         ar >> j.NextEnd >> j.PrevEnd;
         j.Point.Serialize(ar);
     }
-    // The list deletes what it read when a member fails; members must be lines.
-    list.Serialize(ar);
-    DeleteMembers();
-    for (POSITION pos = list.GetHeadPosition(); pos;)
-        Members.push_back(list.GetNext(pos));
-    list.RemoveAll();
+    // Members must be lines.
+    SerializeOwnedList(ar, Members);
     Joints = std::move(joints);
     MemberIndex = -1;
 }

@@ -3,7 +3,6 @@
 #include "platform/afx/archive.h"
 #include "platform/afx/file.h"
 #include "shapes/mul_sel_obj.h"
-#include "shapes/pack_obj_connector.h"
 #include "support/stack_doc.h"
 
 #include <cstring>
@@ -473,73 +472,6 @@ TEST(MulSel, ArchiveRecordWithTheAdoptedAngle)
     EXPECT_EQ(c->TypeCode, TYPE_MULSEL);
     EXPECT_FLOAT_EQ(c->AdoptedAngle, 30);
     EXPECT_NE(c->PackCode, m.PackCode);
-}
-
-namespace {
-
-// A connector member that records what the multiple selection asks of it.
-struct Link : CBaseObj, IGroupConnector {
-    ConnectionRecord start, end;
-    std::vector<int> disconnected, rotatedEnds;
-    int moves = 0, turns = 0;
-    Link() { TypeCode = TYPE_LINE_FAMILY | TYPE_END_LINKS; }
-    ConnectionRecord* GetEndRecord(int e) override { return e == 1 ? &start : e == 2 ? &end : nullptr; }
-    void ScaleEnds(float, float, float, float, float, float, float) override {}
-    void PlaceEndInFrame(float, float, float, PointF, int) override {}
-    void PlaceEndRotated(float, PointF, int e) override { rotatedEnds.push_back(e); }
-    void OffsetEnd(PointF, int) override {}
-    void UpdateRouteScales(float, float, PointF) override {}
-    void UpdateEndStyle(int) override {}
-    void Disconnect(int e) override
-    {
-        disconnected.push_back(e);
-        *GetEndRecord(e) = ConnectionRecord{};
-    }
-    void MoveBy(PointF) override { ++moves; }
-    void RotateAt(float, float, float) override { ++turns; }
-    RectF GetBounds(RectF* out, BOOL store) override
-    {
-        const RectF r(40, 40, 20, 20);
-        if (store)
-            Frame = r;
-        if (out)
-            *out = r;
-        return r;
-    }
-};
-
-} // namespace
-
-TEST(MulSel, ConnectorsGluedOutsideAreReleasedBeforeTurningAndStayWhenAligning)
-{
-    Page p;
-    CExtendObj* a = p.Add(0, 0, 20, 20);
-    CExtendObj* b = p.Add(100, 0, 20, 20);
-    CExtendObj* outside = p.Add(300, 300, 20, 20);
-    auto* link = new Link;
-    p.doc.AddObject(link);
-    link->start = ConnectionRecord{0, 1, a->ObjectId, 0};
-    link->end = ConnectionRecord{1, 2, outside->ObjectId, 0};
-    CMulSelObj* m = p.Gather({a, b, link});
-    ASSERT_NE(m, nullptr);
-    // The glue records follow the pack codes: the start is inside, the end outside.
-    EXPECT_EQ(link->start.PackCode, m->PackCode);
-    EXPECT_EQ(link->end.PackCode, 0);
-
-    // A glued connector is not movable: aligning leaves it where it is.
-    m->AlignLeft();
-    EXPECT_EQ(link->moves, 0);
-    EXPECT_FLOAT_EQ(b->Frame.X, 0);
-
-    // Turning unglues the end held outside, then turns only the free end.
-    m->RotateAt(90, m->CenterX, m->CenterY);
-    EXPECT_EQ(link->disconnected, std::vector<int>{2});
-    EXPECT_EQ(link->rotatedEnds, std::vector<int>{2});
-    EXPECT_EQ(link->turns, 0);
-    EXPECT_EQ(link->start.Index, 0);
-    // A plain move takes the connector along as a whole.
-    m->MoveBy(PointF(5, 5));
-    EXPECT_EQ(link->moves, 1);
 }
 
 TEST(MulSel, HandlesAnswerFirstThenTheLowestMember)

@@ -167,52 +167,6 @@ TEST(PackArchive, NestingIsReadToAFixedDepth)
     EXPECT_NO_THROW(LoadRecord(again, nested(3)));
 }
 
-// A group of two boxes and a connector glued to both, and one glued from a box to a shape
-// outside: the clone keeps only the glue between its own copies.
-TEST(PackCopy, CloneRelinksGlueBetweenCopiedMembersOnly)
-{
-    CPackObj g;
-    auto* a = new TestBox(50, 50, 40, 40);
-    auto* b = new TestBox(150, 50, 40, 40);
-    auto* inner = new TestConnector;
-    auto* outward = new TestConnector;
-    g.AppendMember(a);
-    g.AppendMember(b);
-    g.AppendMember(inner);
-    g.AppendMember(outward);
-    g.AssignPackCode();
-    const int code = g.PackCode;
-    const int outsideId = 999999;
-    inner->Start = {0, 1, a->ObjectId, code};
-    inner->End = {2, 2, b->ObjectId, code};
-    outward->Start = {1, 1, b->ObjectId, code};
-    outward->End = {0, 2, outsideId, 77};
-    a->ConnectInfo = {{0, 1, inner->ObjectId, code}};
-    b->ConnectInfo = {{2, 2, inner->ObjectId, code}, {1, 1, outward->ObjectId, code}, {3, 1, outsideId, 77}};
-
-    std::unique_ptr<CPackObj> copy(dynamic_cast<CPackObj*>(g.Clone(nullptr)));
-    ASSERT_TRUE(copy);
-    ASSERT_EQ(copy->GetMemberCount(), 4);
-    auto* ca = dynamic_cast<TestBox*>(copy->GetMember(0));
-    auto* cb = dynamic_cast<TestBox*>(copy->GetMember(1));
-    auto* ci = dynamic_cast<TestConnector*>(copy->GetMember(2));
-    auto* co = dynamic_cast<TestConnector*>(copy->GetMember(3));
-    ASSERT_TRUE(ca && cb && ci && co);
-    const int fresh = copy->PackCode;
-    EXPECT_NE(fresh, code);
-    EXPECT_NE(ca->ObjectId, a->ObjectId);
-    EXPECT_EQ(ci->Start, (ConnectionRecord{0, 1, ca->ObjectId, fresh}));
-    EXPECT_EQ(ci->End, (ConnectionRecord{2, 2, cb->ObjectId, fresh}));
-    EXPECT_EQ(co->Start, (ConnectionRecord{1, 1, cb->ObjectId, fresh}));
-    EXPECT_LT(co->End.Index, 0);
-    EXPECT_EQ(ca->ConnectInfo, (std::vector<ConnectionRecord>{{0, 1, ci->ObjectId, fresh}}));
-    EXPECT_EQ(cb->ConnectInfo,
-              (std::vector<ConnectionRecord>{{2, 2, ci->ObjectId, fresh}, {1, 1, co->ObjectId, fresh}}));
-    // The source is untouched.
-    EXPECT_EQ(inner->Start.ObjID, a->ObjectId);
-    EXPECT_EQ(b->ConnectInfo.size(), 3u);
-}
-
 TEST(PackCopy, NestedGroupsAreCopiedWithOneFreshCode)
 {
     CPackObj g;

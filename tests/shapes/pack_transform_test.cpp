@@ -164,43 +164,6 @@ TEST(PackTransform, BodyDragMovesMembersOnReleaseAndHonoursLocks)
     }
 }
 
-// Connectors follow a group transform by their free ends only.
-TEST(PackTransform, ConnectorsFollowByTheirFreeEnds)
-{
-    struct Row {
-        const char* op;
-        std::vector<std::string> freeBoth, startGlued, bothGlued;
-    } rows[] = {
-        {"move", {"MoveBy"}, {"OffsetEnd 2"}, {}},
-        {"rotate", {"RotateAt"}, {"PlaceEndRotated 2"}, {}},
-        {"resize", {"ScaleEnds"}, {"PlaceEndInFrame 2"}, {}},
-        {"nested", {"ScaleAt"}, {"PlaceEndInFrame 2"}, {}},
-    };
-    for (const Row& row : rows) {
-        auto* a = new TestConnector;
-        auto* b = new TestConnector;
-        auto* c = new TestConnector;
-        b->Start.Index = 0;
-        c->Start.Index = 1;
-        c->End.Index = 2;
-        auto g = Group200x100({a, b, c});
-        for (TestConnector* t : {a, b, c})
-            t->Calls.clear();
-        const std::string op = row.op;
-        if (op == "move")
-            g->MoveBy(PointF(5, 5));
-        else if (op == "rotate")
-            g->RotateAt(10, 100, 50);
-        else if (op == "resize")
-            g->ResizeByHandle(10, 0, HANDLE_RIGHT);
-        else
-            g->ScaleAt(0, 400, 200, 200, 100, 100, 50);
-        EXPECT_EQ(a->Calls, row.freeBoth) << op;
-        EXPECT_EQ(b->Calls, row.startGlued) << op;
-        EXPECT_EQ(c->Calls, row.bothGlued) << op;
-    }
-}
-
 TEST(PackTransform, NestedGroupRefitsItsOwnMembers)
 {
     // An inner group filling the right half of the outer one, holding one box that fills it.

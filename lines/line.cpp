@@ -128,8 +128,9 @@ void CLine::JoinToLines(PointF start, PointF end)
     CBaseObj* other = selection.front();
     auto* otherLine = (other->TypeCode & TYPE_CLINE_FAMILY) ? dynamic_cast<CLine*>(other) : nullptr;
     auto* otherChain = other->TypeCode == kChainType ? dynamic_cast<CLinesObj*>(other) : nullptr;
-    // A closed chain has no free end to join at.
-    if (otherChain && otherChain->Closed == 1)
+    // A closed chain has no free end to join at, and one whose joints do not fit its members
+    // takes no line.
+    if (otherChain && !otherChain->CanJoin())
         otherChain = nullptr;
     if (otherLine == this)
         otherLine = nullptr;

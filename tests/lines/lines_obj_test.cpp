@@ -388,5 +388,12 @@ TEST(Chain, JointsThatDoNotFitTheMembersLoadDrawAndMove)
         chain->EndTrack(0, 23, 84);
         EXPECT_EQ(Codes(*chain), codes);
         EXPECT_EQ(chain->GetMemberCount(), 3);
+        // A line drawn in join mode with it selected stands alone.
+        chain->Closed = 0;
+        p.view.Select(chain, FALSE);
+        CStraightLine* drawn = p.Draw(CPoint(24, 25), CPoint(0, 200), LINE_MODE_JOIN);
+        EXPECT_EQ(p.doc.GetObjects().GetCount(), 2);
+        EXPECT_EQ(p.view.GetSelection(), std::vector<CBaseObj*>{drawn});
+        EXPECT_EQ(chain->GetMemberCount(), 3);
     }
 }

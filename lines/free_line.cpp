@@ -6,14 +6,12 @@
 #include "lines/owned_list.h"
 #include "platform/base/float_int.h"
 #include "shapes/shape_graphics.h"
+#include "shapes/shape_registry.h"
 
 #include <memory>
 
 using Gdiplus::PointF;
 using Gdiplus::RectF;
-
-IMPLEMENT_SERIAL(CFreeLineObj, CObject, 0)
-IMPLEMENT_SERIAL(CFreeLineSetObj, CExtendObj, 0)
 
 namespace {
 
@@ -22,6 +20,11 @@ constexpr DWORD kFreeLineSetType = 0x20080000;
 constexpr uint64_t kStrokePointBytes = 9;
 
 } // namespace
+
+IMPLEMENT_SERIAL(CFreeLineObj, CObject, 0)
+IMPLEMENT_SERIAL(CFreeLineSetObj, CExtendObj, 0)
+// Written to XML as a generic extended shape, without its strokes: no "type" word of its own.
+REGISTER_SHAPE_CLASS(CFreeLineSetObj, ShapeClassTraits(kFreeLineSetType).NoFill());
 
 // ---------------------------------------------------------------------------------------------
 // One stroke

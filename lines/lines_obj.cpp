@@ -8,6 +8,7 @@
 #include "platform/base/float_int.h"
 #include "shapes/frame_math.h"
 #include "shapes/shape_graphics.h"
+#include "shapes/shape_registry.h"
 #include "shapes/text_obj.h"
 
 #include <algorithm>
@@ -16,8 +17,6 @@
 
 using Gdiplus::PointF;
 using Gdiplus::RectF;
-
-IMPLEMENT_SERIAL(CLinesObj, CVectorBase, 0)
 
 namespace {
 
@@ -41,6 +40,10 @@ bool Near(PointF joint, PointF p, int tol)
 }
 
 } // namespace
+
+IMPLEMENT_SERIAL(CLinesObj, CVectorBase, 0)
+// Written to XML as a library shape's copy: no "type" word of its own.
+REGISTER_SHAPE_CLASS(CLinesObj, ShapeClassTraits(kChainType));
 
 CLinesObj::CLinesObj()
 {

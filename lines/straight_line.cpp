@@ -5,14 +5,13 @@
 
 #include "shapes/brush_factory.h"
 #include "shapes/shape_graphics.h"
+#include "shapes/shape_registry.h"
 
 #include <cmath>
 #include <memory>
 
 using Gdiplus::PointF;
 using Gdiplus::RectF;
-
-IMPLEMENT_SERIAL(CStraightLine, CLine, 0)
 
 namespace {
 
@@ -36,6 +35,9 @@ void DrawEditOutline(CDC* ctx, Gdiplus::GraphicsPath* path)
 }
 
 } // namespace
+
+IMPLEMENT_SERIAL(CStraightLine, CLine, 0)
+REGISTER_SHAPE_CLASS(CStraightLine, ShapeClassTraits(kStraightLineType).XmlType("Beeline").NoFill());
 
 CStraightLine::CStraightLine()
 {

@@ -116,15 +116,15 @@ void CConVectorObj::MoveConnectedEnd(int end, PointF p)
 void CConVectorObj::GlueEndsAfterTrack()
 {
     // 1.-2. A dragged end, already on the point it was snapped to.
-    if (HitCode == 1001 || HitCode == 1002) {
-        const int end = HitCode == 1001 ? END_START : END_END;
+    if (HitCode == HIT_START_END || HitCode == HIT_END_END) {
+        const int end = HitCode == HIT_START_END ? END_START : END_END;
         PointF p = GetEndPoint(end)->GetPos();
         if (CBaseObj* t = FindConnectionTarget(end, &p, TRUE))
             t->AddConnection(GetEndRecord(end)->Index, end, this);
         return;
     }
     // 3. A dropped body: each end glues to whatever point lies under it.
-    if (HitCode == 1005) {
+    if (HitCode == HIT_BODY_MOVING) {
         for (int end : {END_START, END_END}) {
             Disconnect(end);
             PointF p = GetEndPoint(end)->GetPos();
@@ -145,8 +145,8 @@ void CConVectorObj::GlueEndsAfterTrack()
 
 void CConVectorObj::TrackHandle(int hit, int x, int y)
 {
-    if (hit == 1001 || hit == 1002) {
-        const int end = hit == 1001 ? END_START : END_END;
+    if (hit == HIT_START_END || hit == HIT_END_END) {
+        const int end = hit == HIT_START_END ? END_START : END_END;
         const DWORD lock = end == END_START ? LOCK_BEGIN : LOCK_END;
         if ((LockState & lock) || !SetTrackPoint(x, y))
             return;
@@ -169,7 +169,7 @@ void CConVectorObj::TrackHandle(int hit, int x, int y)
         InvalidateOffset(0, 0);
         return;
     }
-    if (hit == 1000 || hit == 1005) {
+    if (hit == HIT_BODY || hit == HIT_BODY_MOVING) {
         // A connector with a locked end cannot be moved by dragging.
         if (LockState & (LOCK_END | LOCK_BEGIN))
             return;
@@ -178,7 +178,7 @@ void CConVectorObj::TrackHandle(int hit, int x, int y)
             return;
         PendingAction = 3;
         // The first step fixes the area the drag covers.
-        if (hit == 1000) {
+        if (hit == HIT_BODY) {
             const float lw = LineInfo.Width;
             RectF r(float(RepaintRect.left) - lw, float(RepaintRect.top) - lw, float(RepaintRect.Width()) + 2 * lw,
                     float(RepaintRect.Height()) + 2 * lw);
@@ -189,7 +189,7 @@ void CConVectorObj::TrackHandle(int hit, int x, int y)
                         RectF::Union(r, r, RectF(float(lr.left), float(lr.top), float(lr.Width()), float(lr.Height())));
                     }
             TrackRect = r;
-            HitCode = 1005;
+            HitCode = HIT_BODY_MOVING;
         }
         ClearHighlights();
         InvalidateAreaF(TrackRect.X, TrackRect.Y, TrackRect.Width, TrackRect.Height);
@@ -203,7 +203,7 @@ void CConVectorObj::TrackHandle(int hit, int x, int y)
         InvalidateAreaF(TrackRect.X, TrackRect.Y, TrackRect.Width, TrackRect.Height);
         return;
     }
-    if (hit >= 1100)
+    if (hit >= HIT_ADJUST_HANDLE)
         MoveAdjustHandle(hit, x, y);
 }
 
@@ -321,7 +321,7 @@ void CConVectorObj::EndTrack(UINT, int, int)
     // 1. The drop: the body moves, the ends glue.
     if (pending) {
         InvalidateOffset(0, 0);
-        if (HitCode == 1005) {
+        if (HitCode == HIT_BODY_MOVING) {
             ClampToPage(&DragDelta);
             MoveBy(DragDelta);
             TrackRect = RectF(0, 0, 0, 0);

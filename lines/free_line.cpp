@@ -15,7 +15,6 @@ using Gdiplus::RectF;
 
 namespace {
 
-constexpr DWORD kFreeLineSetType = 0x20080000;
 // Bytes of one stored stroke point: two floats and a type byte.
 constexpr uint64_t kStrokePointBytes = 9;
 
@@ -24,7 +23,7 @@ constexpr uint64_t kStrokePointBytes = 9;
 IMPLEMENT_SERIAL(CFreeLineObj, CObject, 0)
 IMPLEMENT_SERIAL(CFreeLineSetObj, CExtendObj, 0)
 // Written to XML as a generic extended shape, without its strokes: no "type" word of its own.
-REGISTER_SHAPE_CLASS(CFreeLineSetObj, ShapeClassTraits(kFreeLineSetType).NoFill());
+REGISTER_SHAPE_CLASS(CFreeLineSetObj, ShapeClassTraits(TYPE_FREEHAND).NoFill().FixedSize());
 
 // ---------------------------------------------------------------------------------------------
 // One stroke
@@ -181,7 +180,7 @@ void CFreeLineSetObj::InitFreeLines()
 {
     Drawing = FALSE;
     CurrentStroke = nullptr;
-    TypeCode = kFreeLineSetType;
+    TypeCode = TYPE_FREEHAND;
     ClassName = "CFreeLineSetObj";
     ShadowInfo.FillMode = 0;
     ShadowInfo.ShadowMode = 0;

@@ -17,8 +17,6 @@ IMPLEMENT_SERIAL(CLine, CConVectorObj, 0)
 
 namespace {
 
-constexpr DWORD kChainType = 0xA8000020;
-
 // Graphics on a context with high-quality smoothing, or null.
 std::unique_ptr<Gdiplus::Graphics> LineGraphics(CDC* ctx)
 {
@@ -127,7 +125,7 @@ void CLine::JoinToLines(PointF start, PointF end)
         return;
     CBaseObj* other = selection.front();
     auto* otherLine = (other->TypeCode & TYPE_CLINE_FAMILY) ? dynamic_cast<CLine*>(other) : nullptr;
-    auto* otherChain = other->TypeCode == kChainType ? dynamic_cast<CLinesObj*>(other) : nullptr;
+    auto* otherChain = other->TypeCode == TYPE_LINES ? dynamic_cast<CLinesObj*>(other) : nullptr;
     // A closed chain has no free end to join at, and one whose joints do not fit its members
     // takes no line.
     if (otherChain && !otherChain->CanJoin())
@@ -294,9 +292,9 @@ int CLine::GetHandleCursor(int hit, UINT flags)
 {
     if (hit < 0)
         return -1;
-    if (hit == 1000 || hit == 1005)
+    if (hit == HIT_BODY || hit == HIT_BODY_MOVING)
         return (flags & 0x8) ? 15 : 5;
-    if (hit == 1001 || hit == 1002) {
+    if (hit == HIT_START_END || hit == HIT_END_END) {
         IKanvoView* view = GetView();
         return view && IsLineToolState(view->GetActionState()) ? 22 : 23;
     }

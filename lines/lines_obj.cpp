@@ -20,7 +20,6 @@ using Gdiplus::RectF;
 
 namespace {
 
-constexpr DWORD kChainType = 0xA8000020;
 // The half side of the square around a joint or handle that hits it.
 constexpr int kJointTolerance = 6;
 // Bytes of a stored joint: two end codes and a point record.
@@ -43,7 +42,7 @@ bool Near(PointF joint, PointF p, int tol)
 
 IMPLEMENT_SERIAL(CLinesObj, CVectorBase, 0)
 // Written to XML as a library shape's copy: no "type" word of its own.
-REGISTER_SHAPE_CLASS(CLinesObj, ShapeClassTraits(kChainType));
+REGISTER_SHAPE_CLASS(CLinesObj, ShapeClassTraits(TYPE_LINES));
 
 CLinesObj::CLinesObj()
 {
@@ -60,7 +59,7 @@ void CLinesObj::InitChain()
     MemberIndex = -1;
     Closed = 0;
     Path.Flags = 0;
-    TypeCode = kChainType;
+    TypeCode = TYPE_LINES;
     ClassName = "CLinesObj";
 }
 
@@ -383,7 +382,7 @@ void CLinesObj::ResizeByHandle(float dw, float dh, int n)
 
 void CLinesObj::MoveAdjustHandle(int hit, int x, int y)
 {
-    const int j = hit - 1100;
+    const int j = hit - HIT_ADJUST_HANDLE;
     if (j < 0 || j >= int(Joints.size()) || !JointsFit())
         return;
     const PointF p{float(x), float(y)};
@@ -415,7 +414,7 @@ int CLinesObj::HitTestHandle(int x, int y)
         }
     }
     // 4.
-    return HitTest(x, y) ? 1000 : -1;
+    return HitTest(x, y) ? HIT_BODY : HIT_NONE;
 }
 
 void CLinesObj::TrackHandle(int hit, int x, int y)
@@ -455,7 +454,7 @@ void CLinesObj::EndTrack(UINT, int x, int y)
         }
     }
     // 3. The body drop.
-    if (HitCode == 1005) {
+    if (HitCode == HIT_BODY_MOVING) {
         ClampToPage(&DragDelta);
         MoveBy(DragDelta);
         TrackRect = RectF(0, 0, 0, 0);

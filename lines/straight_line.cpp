@@ -15,7 +15,6 @@ using Gdiplus::RectF;
 
 namespace {
 
-constexpr DWORD kStraightLineType = 0x42001002;
 // The half side of the square around a handle that hits it.
 constexpr int kHandleTolerance = 6;
 // A line whose end lies this close to its start in both axes is discarded when drawing ends.
@@ -37,11 +36,12 @@ void DrawEditOutline(CDC* ctx, Gdiplus::GraphicsPath* path)
 } // namespace
 
 IMPLEMENT_SERIAL(CStraightLine, CLine, 0)
-REGISTER_SHAPE_CLASS(CStraightLine, ShapeClassTraits(kStraightLineType).XmlType("Beeline").NoFill());
+REGISTER_SHAPE_CLASS(CStraightLine,
+                     ShapeClassTraits(TYPE_STRAIGHT_LINE).XmlType("Beeline").NoFill().DrawnBetweenEnds().NoPivot());
 
 CStraightLine::CStraightLine()
 {
-    TypeCode = kStraightLineType;
+    TypeCode = TYPE_STRAIGHT_LINE;
     ClassName = "CStraightLine";
 }
 
@@ -51,7 +51,7 @@ CStraightLine::CStraightLine(CPoint p1, CPoint p2) : CLine(p1, p2)
     EndPt.SetPos(float(p2.x), float(p2.y));
     ClassName = "CStraightLine";
     UpdateBounds();
-    TypeCode = kStraightLineType;
+    TypeCode = TYPE_STRAIGHT_LINE;
 }
 
 CStraightLine::~CStraightLine() = default;
@@ -199,12 +199,12 @@ int CStraightLine::HitTestHandle(int x, int y)
     if (!(SelectState & SELECT_SELECTED))
         return -1;
     if (StartPt.HitTest(x, y, kHandleTolerance))
-        return 1001;
+        return HIT_START_END;
     if (MiddlePt.HitTest(x, y, kHandleTolerance))
-        return 1000;
+        return HIT_BODY;
     if (EndPt.HitTest(x, y, kHandleTolerance))
-        return 1002;
-    return HitTest(x, y) ? 1000 : -1;
+        return HIT_END_END;
+    return HitTest(x, y) ? HIT_BODY : HIT_NONE;
 }
 
 void CStraightLine::EndTrack(UINT flags, int x, int y)

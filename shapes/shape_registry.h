@@ -14,7 +14,8 @@
 // outline of its own says so:
 //
 //     REGISTER_SHAPE_CLASS(CFlowObj, ShapeClassTraits(TYPE_SRECT).KindRange(1, 90));
-//     REGISTER_SHAPE_CLASS(CStraightLine, ShapeClassTraits(TYPE_STRAIGHT_LINE).XmlType("Beeline").NoFill());
+//     REGISTER_SHAPE_CLASS(CStraightLine,
+//                          ShapeClassTraits(TYPE_STRAIGHT_LINE).XmlType("Beeline").NoFill().DrawnBetweenEnds().NoPivot());
 //     REGISTER_SHAPE_CLASS(CTextObj, ShapeClassTraits(TYPE_TEXT).XmlType("Text").NoFill().NoOutline());
 //
 // The registration makes the default object with the class's default constructor and, when the
@@ -26,9 +27,9 @@
 #include "platform/base/win_geometry.h"
 #include "platform/base/win_types.h"
 
-#include <string>
 #include <algorithm>
 #include <initializer_list>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -82,6 +83,21 @@ struct ShapeClassTraits {
     {
         return std::find(hollowKinds.begin(), hollowKinds.end(), kind) != hollowKinds.end();
     }
+    ShapeClassTraits& FixedSize()
+    {
+        resizable = false;
+        return *this;
+    }
+    ShapeClassTraits& DrawnBetweenEnds()
+    {
+        drawnBetweenEnds = true;
+        return *this;
+    }
+    ShapeClassTraits& NoPivot()
+    {
+        turnsAboutPivot = false;
+        return *this;
+    }
     ShapeClassTraits& ClonesAs(CRuntimeClass* other)
     {
         cloneClass = other;
@@ -93,7 +109,8 @@ struct ShapeClassTraits {
     DWORD typeCode;
     // The "type" words of the XML "object" elements that are read as this class, compared without
     // regard to letter case; a word belongs to one class only. Empty for a class that is written as
-    // "BasicObject" (rebuilt from its template) or never read from XML.
+    // "BasicObject" (rebuilt from its template, or a generic element without its own parts, as
+    // chains and freehand shapes are) or never read from XML.
     std::vector<std::string> xmlTypes;
     // The kinds (SubID values given to SetPosition) the class draws; empty for a class of one kind.
     std::vector<int> kinds;
@@ -104,6 +121,16 @@ struct ShapeClassTraits {
     bool outlined = true;
     std::vector<int> emptyKinds;
     std::vector<int> hollowKinds;
+    // False for a class whose size stays as it is when a handle, a group or a frame resizes it
+    // (freehand strokes).
+    bool resizable = true;
+    // True for a class placed by its two ends rather than by a frame (lines): it is made by its
+    // two-point constructor from one end to the other and finished by the release of the drawing
+    // drag; SetPosition only fits the frame to ends already placed.
+    bool drawnBetweenEnds = false;
+    // False for a class without a rotation pivot (lines): the Rotate command (RotateAboutCtrlPt)
+    // leaves it as it is; groups and callers turn it with RotateAt.
+    bool turnsAboutPivot = true;
     // The class its Clone makes when that is not the class itself; null: its own.
     CRuntimeClass* cloneClass = nullptr;
 };

@@ -53,16 +53,23 @@ constexpr float kCenterX = 200, kCenterY = 150, kWidth = 120, kHeight = 70;
 
 // A shape of the class placed at the test frame in the kind, with a solid fill and a 3-wide
 // outline, owned by the caller and bound to the document.
+// A class drawn between two ends is drawn across the frame's middle line from right to left
+// (its angle is then 0) and released there, as its drawing tool does.
 std::unique_ptr<CBaseObj> Place(const Subject& s, IKanvoDoc* doc)
 {
-    std::unique_ptr<CBaseObj> shape(s.cls->create());
+    const bool byEnds = s.cls->traits.drawnBetweenEnds && s.cls->createAt;
+    const CPoint from(int(kCenterX + kWidth / 2), int(kCenterY)), to(int(kCenterX - kWidth / 2), int(kCenterY));
+    std::unique_ptr<CBaseObj> shape(byEnds ? s.cls->createAt(from, to) : s.cls->create());
     shape->SetDocument(doc);
     shape->FillInfo.Mode = 1;
     shape->FillInfo.BackColor = 0xFFFF0000;
     shape->FillInfo.ForeColor = 0xFFFF0000;
     shape->LineInfo.Color = 0xFF0000FF;
     shape->LineInfo.Width = 3;
-    shape->SetPosition(PointF(kCenterX, kCenterY), kWidth, kHeight, s.kind);
+    if (byEnds)
+        shape->EndTrack(0, to.x, to.y);
+    else
+        shape->SetPosition(PointF(kCenterX, kCenterY), kWidth, kHeight, s.kind);
     shape->UpdateBounds();
     return shape;
 }
@@ -110,6 +117,16 @@ std::unique_ptr<CBaseObj> ReadXml(const std::string& text, IKanvoDoc* doc)
     shape->ObjectId = std::atoi(nav.GetCurrentAttribute("guid").GetString());
     shape->ReadXml(nav, "Content");
     return shape;
+}
+
+// Turns the shape by angle degrees as a user does: about its pivot, or about its centre when its
+// class has no pivot.
+void Turn(CBaseObj& shape, const Subject& s, float angle)
+{
+    if (s.cls->traits.turnsAboutPivot)
+        shape.RotateAboutCtrlPt(angle);
+    else
+        shape.RotateAt(angle, shape.CenterX, shape.CenterY);
 }
 
 bool IsFinite(const CBaseObj& s)
@@ -203,7 +220,7 @@ TEST(ShapeContract, ArchiveRecordsReadBackToTheSameBytes)
     for (const Subject& s : EveryClassAndKind()) {
         SCOPED_TRACE(s.Name());
         std::unique_ptr<CBaseObj> shape = Place(s, &doc);
-        shape->RotateAboutCtrlPt(30);
+        Turn(*shape, s, 30);
         const std::vector<BYTE> first = Store(shape.get());
         CMemFile file(first.data(), UINT(first.size()));
         CArchive ar(&file, CArchive::load);
@@ -229,7 +246,7 @@ TEST(ShapeContract, XmlElementsReadBackToAnEqualShape)
             continue; // written as its members or as a template, never read back as itself
         SCOPED_TRACE(s.Name());
         std::unique_ptr<CBaseObj> shape = Place(s, &doc);
-        shape->RotateAboutCtrlPt(30);
+        Turn(*shape, s, 30);
         const std::string first = WriteXml(*shape);
         std::unique_ptr<CBaseObj> back = ReadXml(first, &doc);
         ASSERT_NE(back, nullptr) << "its own element is skipped:\n" << first;
@@ -255,7 +272,11 @@ TEST(ShapeContract, MovingResizingAndTurningKeepTheFrame)
         EXPECT_NEAR(shape->CenterY, kCenterY - 10, 0.01);
         ExpectHandlesOnFrame(*shape, "moving");
 
-        shape->RotateAboutCtrlPt(30);
+        if (!s.cls->traits.turnsAboutPivot) {
+            shape->RotateAboutCtrlPt(30);
+            EXPECT_NEAR(shape->Angle, 0, 0.01) << "turned about a pivot it does not have";
+        }
+        Turn(*shape, s, 30);
         EXPECT_TRUE(IsFinite(*shape));
         EXPECT_NEAR(shape->Angle, 30, 0.01);
         ExpectHandlesOnFrame(*shape, "turning");
@@ -268,7 +289,12 @@ TEST(ShapeContract, MovingResizingAndTurningKeepTheFrame)
         Drag(*shape, corner,
              PointF(corner.X + (corner.X - centre.X) * 0.25f, corner.Y + (corner.Y - centre.Y) * 0.25f));
         EXPECT_TRUE(IsFinite(*shape));
-        EXPECT_GT(shape->Width * shape->Height, w * h) << "the corner drag did not enlarge the frame";
+        if (s.cls->traits.resizable) {
+            EXPECT_GT(shape->Width * shape->Height, w * h) << "the corner drag did not enlarge the frame";
+        } else {
+            EXPECT_FLOAT_EQ(shape->Width, w) << "a shape of fixed size was resized";
+            EXPECT_FLOAT_EQ(shape->Height, h) << "a shape of fixed size was resized";
+        }
         ExpectHandlesOnFrame(*shape, "resizing");
         EXPECT_EQ(shape->HitCode, -1);
         EXPECT_EQ(shape->Tracking, 0);
@@ -287,13 +313,12 @@ TEST(ShapeContract, DrawingStaysInsideTheReportedBounds)
     for (const Subject& s : EveryClassAndKind()) {
         SCOPED_TRACE(s.Name());
         std::unique_ptr<CBaseObj> shape = Place(s, &doc);
-        shape->RotateAboutCtrlPt(30);
+        Turn(*shape, s, 30);
         shape->UpdateBounds();
         mem.FillSolidRect(0, 0, kCanvasW, kCanvasH, kPaper);
         shape->Draw(&mem);
-        // The repaint rectangle holds x, y, width and height.
         const CRect& r = shape->RepaintRect;
-        const int left = r.left, top = r.top, right = r.left + r.right, bottom = r.top + r.bottom;
+        const int left = r.left, top = r.top, right = r.right, bottom = r.bottom;
         ASSERT_GT(right, left);
         ASSERT_GT(bottom, top);
         int outside = 0, inside = 0;
@@ -321,7 +346,7 @@ TEST(ShapeContract, FilledShapesAreHitAtTheirCentre)
             continue;
         SCOPED_TRACE(s.Name());
         std::unique_ptr<CBaseObj> shape = Place(s, &doc);
-        shape->RotateAboutCtrlPt(30);
+        Turn(*shape, s, 30);
         EXPECT_TRUE(shape->HitTest(int(kCenterX), int(kCenterY)));
         EXPECT_FALSE(shape->HitTest(int(kCenterX + 2 * kWidth), int(kCenterY)));
     }

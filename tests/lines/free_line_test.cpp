@@ -3,7 +3,7 @@
 
 #include "line_test_support.h"
 #include "lines/free_line.h"
-#include "shapes/style_test_support.h"
+#include "support/style_test_support.h"
 
 #include <array>
 #include <cmath>

@@ -3,7 +3,7 @@
 // start point, then the middle handle; and glue kept on both sides through a save and reload.
 
 #include "line_test_support.h"
-#include "shapes/style_test_support.h"
+#include "support/style_test_support.h"
 
 #include <cmath>
 #include <limits>

@@ -3,7 +3,7 @@
 // the thin dashed line while it is being drawn.
 
 #include "line_test_support.h"
-#include "shapes/style_test_support.h"
+#include "support/style_test_support.h"
 
 using Gdiplus::PointF;
 using namespace line_test;

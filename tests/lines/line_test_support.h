@@ -8,6 +8,8 @@
 #include "platform/afx/archive.h"
 #include "platform/afx/file.h"
 #include "shapes/extend_obj.h"
+#include "support/doc_test_support.h"
+#include "support/stack_doc.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -16,17 +18,13 @@
 
 namespace line_test {
 
-struct StackDoc : CKanvoDoc {
-    StackDoc() { m_bAutoDelete = FALSE; }
-};
-
 // An extended shape that takes glue: connection points at the middles of its four edges (top,
 // right, bottom, left: points 0 to 3), and a filled outline through its corners, so that a press
 // inside it hits its body.
 struct Target : CExtendObj {
     Target()
     {
-        TypeCode = 0xA8000001;
+        TypeCode = TYPE_SRECT;
         FillInfo.Mode = 2;
     }
     void BuildPath() override
@@ -105,40 +103,8 @@ inline void ExpectAt(Gdiplus::PointF p, float x, float y, float tol = 1e-3f)
     EXPECT_NEAR(p.Y, y, tol);
 }
 
-// Little-endian bytes in the archive's forms, written by hand from the record layouts.
-struct Bytes {
-    std::vector<BYTE> b;
-    Bytes& i32(int32_t v)
-    {
-        for (int k = 0; k < 4; ++k)
-            b.push_back(BYTE(uint32_t(v) >> (8 * k)));
-        return *this;
-    }
-    Bytes& u16(uint16_t v)
-    {
-        b.push_back(BYTE(v));
-        b.push_back(BYTE(v >> 8));
-        return *this;
-    }
-    Bytes& u8(BYTE v)
-    {
-        b.push_back(v);
-        return *this;
-    }
-    Bytes& f32(float v)
-    {
-        uint32_t u;
-        std::memcpy(&u, &v, 4);
-        return i32(int32_t(u));
-    }
-    Bytes& str(const char* s)
-    {
-        const size_t n = std::strlen(s);
-        u8(BYTE(n));
-        b.insert(b.end(), s, s + n);
-        return *this;
-    }
-    Bytes& argb(uint32_t c) { return u8(BYTE(c >> 24)).u8(BYTE(c >> 16)).u8(BYTE(c >> 8)).u8(BYTE(c)); }
+// Bytes of shape records, written by hand from the record layouts.
+struct Bytes : doc_test::BasicBytes<Bytes> {
     // A new class tag with its schema and name.
     Bytes& newClass(const char* name)
     {

@@ -1,10 +1,11 @@
 // The straight line's "Beeline" element, and glue named by a shape's records in a hand-written
 // drawing made two-sided by the document's reader, at the top level, in a group and at zoom 2.
 
-#include "document/xml_navigator.h"
+#include "common/xml_navigator.h"
 #include "line_test_support.h"
 #include "shapes/pack_obj.h"
 #include "shapes/text_obj.h"
+#include "support/shape_xml_support.h"
 
 #include <string>
 
@@ -12,24 +13,6 @@ using Gdiplus::PointF;
 using namespace line_test;
 
 namespace {
-
-std::string Write(CBaseObj& s)
-{
-    CXmlNavigator nav;
-    nav.Append("Objects");
-    s.WriteXml(nav);
-    return nav.GetText().GetString();
-}
-
-void Read(CBaseObj& s, const std::string& text)
-{
-    CXmlNavigator nav;
-    ASSERT_TRUE(nav.Parse(text.c_str()));
-    ASSERT_TRUE(nav.FindNext("Objects"));
-    ASSERT_TRUE(nav.FindChild("object"));
-    ASSERT_TRUE(nav.Enter());
-    s.ReadXml(nav, "Content");
-}
 
 // A document whose template library holds one shape: the 100 x 50 target.
 struct LibraryDoc : StackDoc {
@@ -104,7 +87,7 @@ TEST(LineXml, BeelineElementOfALabelledLine)
     ASSERT_NE(label, nullptr);
     label->Text = "along";
     line->Connect(1, END_START, line);
-    const std::string text = Write(*line);
+    const std::string text = WriteShapeXml(*line);
     const std::string head = "<object type=\"Beeline\" guid=\"" + std::to_string(line->ObjectId) +
                              "\">\r\n<Content>\r\n"
                              "<Position StartX=\"10.00\" StartY=\"20.50\" EndX=\"110.25\" EndY=\"20.50\"/>\r\n"
@@ -128,7 +111,7 @@ TEST(LineXml, BeelineElementOfALabelledLine)
     // Read back: the ends to two decimals, the label's text, both ends free.
     CStraightLine back;
     back.SetDocument(&p.doc);
-    Read(back, text);
+    ReadShapeXml(back, text);
     ExpectAt(back.GetStartPos(), 10, 20.5f);
     ExpectAt(back.GetEndPos(), 110.25f, 20.5f);
     ASSERT_EQ(back.Labels.GetCount(), 1);
@@ -150,7 +133,7 @@ TEST(LineXml, OnlyAPositionOrAnEmptyLabelKeepsTheDefaults)
         Page p;
         CStraightLine line;
         line.SetDocument(&p.doc);
-        Read(line, text);
+        ReadShapeXml(line, text);
         ASSERT_EQ(line.Labels.GetCount(), 1);
         EXPECT_TRUE(dynamic_cast<CTextObj*>(line.Labels.GetHead())->Text.IsEmpty());
         EXPECT_FLOAT_EQ(line.Angle, 90);

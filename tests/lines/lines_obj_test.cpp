@@ -3,7 +3,7 @@
 
 #include "line_test_support.h"
 #include "lines/lines_obj.h"
-#include "shapes/style_test_support.h"
+#include "support/style_test_support.h"
 
 using Gdiplus::PointF;
 using namespace line_test;

@@ -14,52 +14,56 @@
 
 namespace doc_test {
 
-// Little-endian bytes in the archive's forms.
-struct Bytes {
+// Little-endian bytes in the archive's forms. Test files that build records of their own derive
+// from BasicBytes<TheirBytes>, so that every call chains in their own type.
+template <class Self> struct BasicBytes {
     std::vector<BYTE> b;
-    Bytes& u8(BYTE v)
+    Self& self() { return static_cast<Self&>(*this); }
+    Self& u8(BYTE v)
     {
         b.push_back(v);
-        return *this;
+        return self();
     }
-    Bytes& u16(uint16_t v)
+    Self& u16(uint16_t v)
     {
         b.push_back(BYTE(v));
         b.push_back(BYTE(v >> 8));
-        return *this;
+        return self();
     }
-    Bytes& i32(int32_t v)
+    Self& i32(int32_t v)
     {
         for (int k = 0; k < 4; ++k)
             b.push_back(BYTE(uint32_t(v) >> (8 * k)));
-        return *this;
+        return self();
     }
-    Bytes& f32(float v)
+    Self& f32(float v)
     {
         uint32_t u;
         std::memcpy(&u, &v, 4);
         return i32(int32_t(u));
     }
     // A colour as the page record stores it: alpha, red, green, blue.
-    Bytes& argb(uint32_t v)
+    Self& argb(uint32_t v)
     {
         for (int k = 3; k >= 0; --k)
             b.push_back(BYTE(v >> (8 * k)));
-        return *this;
+        return self();
     }
     // A short string: one length byte, then the bytes.
-    Bytes& str(const std::string& s)
+    Self& str(const std::string& s)
     {
         u8(BYTE(s.size()));
         b.insert(b.end(), s.begin(), s.end());
-        return *this;
+        return self();
     }
-    Bytes& raw(const std::vector<BYTE>& more)
+    Self& raw(const std::vector<BYTE>& more)
     {
         b.insert(b.end(), more.begin(), more.end());
-        return *this;
+        return self();
     }
 };
+
+struct Bytes : BasicBytes<Bytes> {};
 
 // The page record of a new document, from the field table: A4 portrait at zoom 1.0.
 inline Bytes NewPageRecord()

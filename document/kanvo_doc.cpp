@@ -5,6 +5,7 @@
 #include "platform/win/scroll_view.h"
 #include "shapes/base_obj.h"
 #include "shapes/pack_obj.h"
+#include "shapes/pack_obj_connector.h"
 
 #include <cmath>
 
@@ -326,6 +327,10 @@ void CKanvoDoc::ScaleWithLabels(const std::vector<CBaseObj*>& shapes, float from
             continue;
         shape->SetAnchorRatios(left, top, w0, h0);
         shape->SetSizeRatios(w0, h0);
+        // A smart connector re-places its route handles from route scales: taken in the same frame.
+        if (shape->TypeCode == TYPE_CONNECT_LINE)
+            if (IGroupConnector* connector = AsGroupConnector(shape))
+                connector->UpdateRouteScales(w0, h0, Gdiplus::PointF(left, top));
         shape->ScaleWithLabels(0.0f, w1, h1, w1 - w0, h1 - h0, left, top);
         shape->GetBounds(nullptr, TRUE);
         shape->UpdateShadowAnchor();

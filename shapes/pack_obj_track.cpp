@@ -15,7 +15,6 @@ using Gdiplus::RectF;
 
 namespace {
 
-constexpr DWORD kSmartConnector = 0x42001001;
 
 // Which ends of a connector are free: 3 both, 1 the start only, 2 the end only, 0 neither.
 int FreeEnds(IGroupConnector* c)
@@ -44,7 +43,7 @@ void CPackObj::TakeMemberRatios(PointF c, float w, float h)
         m->SetSizeRatios(w, h);
         if (turned)
             m->RotateGeometry(Angle, c);
-        if (m->TypeCode == kSmartConnector)
+        if (m->TypeCode == TYPE_CONNECT_LINE)
             if (IGroupConnector* conn = AsGroupConnector(m))
                 conn->UpdateRouteScales(Width, Height, PointF(CenterX, CenterY));
     }
@@ -61,7 +60,7 @@ void CPackObj::SetPosition(PointF c, float w, float h, int subID)
 void CPackObj::RefreshConnectorRatios()
 {
     for (CBaseObj* m : GetMembers()) {
-        if (m->TypeCode == kSmartConnector) {
+        if (m->TypeCode == TYPE_CONNECT_LINE) {
             if (IGroupConnector* conn = AsGroupConnector(m))
                 conn->UpdateRouteScales(Width, Height, PointF(CenterX, CenterY));
             m->SetAnchorRatios(CenterX, CenterY, Width, Height);

@@ -66,8 +66,10 @@ std::unique_ptr<CBaseObj> Place(const Subject& s, IKanvoDoc* doc)
     shape->FillInfo.ForeColor = 0xFFFF0000;
     shape->LineInfo.Color = 0xFF0000FF;
     shape->LineInfo.Width = 3;
-    if (byEnds)
+    if (byEnds) {
+        shape->TrackMouse(0, to.x, to.y);
         shape->EndTrack(0, to.x, to.y);
+    }
     else
         shape->SetPosition(PointF(kCenterX, kCenterY), kWidth, kHeight, s.kind);
     shape->UpdateBounds();
@@ -267,9 +269,16 @@ TEST(ShapeContract, MovingResizingAndTurningKeepTheFrame)
         std::unique_ptr<CBaseObj> shape = Place(s, &doc);
         ExpectHandlesOnFrame(*shape, "placing");
 
+        // A shape placed by its frame is centred on it; one drawn between its ends keeps the
+        // centre its drawing gave it.
+        const float cx = shape->CenterX, cy = shape->CenterY;
+        if (!s.cls->traits.drawnBetweenEnds) {
+            EXPECT_NEAR(cx, kCenterX, 0.01);
+            EXPECT_NEAR(cy, kCenterY, 0.01);
+        }
         shape->MoveBy(PointF(15, -10));
-        EXPECT_NEAR(shape->CenterX, kCenterX + 15, 0.01);
-        EXPECT_NEAR(shape->CenterY, kCenterY - 10, 0.01);
+        EXPECT_NEAR(shape->CenterX, cx + 15, 0.01);
+        EXPECT_NEAR(shape->CenterY, cy - 10, 0.01);
         ExpectHandlesOnFrame(*shape, "moving");
 
         if (!s.cls->traits.turnsAboutPivot) {

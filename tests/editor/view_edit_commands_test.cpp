@@ -1,6 +1,7 @@
 // The view's edit and display commands and their update handlers.
 #include "editor_window.h"
 
+#include "lines/straight_line.h"
 #include "platform/win/clipboard.h"
 #include "shapes/vector_rect.h"
 #include "support/pack_test_support.h"
@@ -154,7 +155,7 @@ TEST(ViewEditCommands, DeletingUngluesConnectorsFromBothSides)
 {
     EditorWindow w;
     auto* box = new TestBox(300, 200, 100, 60);
-    auto* connector = new TestConnector;
+    auto* connector = new CStraightLine(CPoint(350, 200), CPoint(550, 200));
     w.doc->AddObject(box);
     w.doc->AddObject(connector);
     connector->Connect(0, 1, box);
@@ -169,8 +170,8 @@ TEST(ViewEditCommands, DeletingUngluesConnectorsFromBothSides)
     Command(w, CKanvoView::kDeleteCommand);
     EXPECT_EQ(w.doc->FindObjectById(connector->ObjectId), connector);
     EXPECT_EQ(w.doc->GetObjects().GetCount(), 2);
-    EXPECT_LT(connector->Start.Index, 0);
-    EXPECT_EQ(connector->End.ObjID, other->ObjectId);
+    EXPECT_LT(connector->StartRec.Index, 0);
+    EXPECT_EQ(connector->EndRec.ObjID, other->ObjectId);
     EXPECT_TRUE(w.view->GetSelection().empty());
     EXPECT_EQ(w.doc->GetUndoStack().GetUndoName(), "Delete Shape");
     EXPECT_EQ(Update(w, ID_EDIT_CLEAR).enabled, 0);

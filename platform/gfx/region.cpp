@@ -4,6 +4,7 @@
 
 #include "platform/base/float_int.h"
 #include "platform/gfx/cairo_internal.h"
+#include "platform/gfx/region_internal.h"
 
 namespace vistrel::Gdiplus {
 
@@ -31,11 +32,18 @@ std::shared_ptr<const Node> MakePath(const GraphicsPath& path)
 
 std::shared_ptr<const Node> MakeRect(const RectF& r)
 {
-    GraphicsPath p;
     // A rectangle with a negative size is empty.
-    if (r.Width > 0 && r.Height > 0)
-        p.AddRectangle(r);
-    return p.GetPointCount() ? MakePath(p) : MakeKind(Node::Empty);
+    if (!(r.Width > 0 && r.Height > 0))
+        return MakeKind(Node::Empty);
+    return detail::MakeRectLeaf(r);
+}
+
+// A rectangle mapped by a matrix without turn or shear stays a rectangle.
+bool KeepsRectangles(const Matrix& m)
+{
+    REAL e[6];
+    m.GetElements(e);
+    return e[1] == 0 && e[2] == 0;
 }
 
 std::shared_ptr<const Node> TransformNode(const std::shared_ptr<const Node>& n, const Matrix& m)
@@ -45,6 +53,13 @@ std::shared_ptr<const Node> TransformNode(const std::shared_ptr<const Node>& n, 
     case Node::Infinite:
         return n;
     case Node::Path: {
+        if (n->isRect && KeepsRectangles(m)) {
+            PointF corners[2] = {PointF(n->rect.X, n->rect.Y), PointF(n->rect.GetRight(), n->rect.GetBottom())};
+            m.TransformPoints(corners, 2);
+            REAL x0 = std::min(corners[0].X, corners[1].X), y0 = std::min(corners[0].Y, corners[1].Y);
+            REAL x1 = std::max(corners[0].X, corners[1].X), y1 = std::max(corners[0].Y, corners[1].Y);
+            return detail::MakeRectLeaf(RectF(x0, y0, x1 - x0, y1 - y0));
+        }
         GraphicsPath p(n->path);
         p.Transform(&m);
         return MakePath(p);
@@ -133,6 +148,17 @@ bool NodeBounds(const Node& n, RectF& out, bool& infinite)
 } // namespace
 
 namespace detail {
+
+std::shared_ptr<const Region::Node> MakeRectLeaf(const RectF& r)
+{
+    auto n = std::make_shared<Node>();
+    n->kind = Node::Path;
+    n->isRect = true;
+    n->rect = r;
+    if (r.Width > 0 && r.Height > 0)
+        n->path.AddRectangle(r);
+    return n;
+}
 
 bool RegionContains(const Region::Node& n, const PointF& p)
 {

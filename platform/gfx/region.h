@@ -3,7 +3,9 @@
 // complement, kept as the tree of those operations (so that transforms stay exact). Point tests
 // evaluate the tree; bounds are those of the operands as the operations combine them.
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/gfx/graphics_path.h"
 #include "platform/gfx/matrix.h"
@@ -20,6 +22,9 @@ public:
     explicit Region(const RectF& rect);
     explicit Region(const Rect& rect);
     explicit Region(const GraphicsPath* path);
+    // A region from the bytes GetData gives (the layout is described in region_data.cpp). Data that
+    // does not read as a whole gives the empty region with status InvalidParameter.
+    Region(const uint8_t* regionData, int size);
 
     Region* Clone() const { return new Region(*this); }
 
@@ -65,6 +70,11 @@ public:
     bool IsVisible(const Point& point, const Graphics* g = nullptr) const;
     bool Equals(const Region* region, const Graphics* g) const;
 
+    // The region's data: what the data constructor reads back. Data read keeps its bytes as long as
+    // the tree it gave is unchanged, so that data read, copied and written again is the bytes read.
+    unsigned GetDataSize() const;
+    Status GetData(uint8_t* buffer, unsigned bufferSize, unsigned* sizeFilled = nullptr) const;
+
     Status GetLastStatus() const;
 
     // The operation tree, for the layer's renderers.
@@ -81,8 +91,13 @@ private:
 struct Region::Node {
     enum Kind { Empty, Infinite, Path, Combined } kind = Infinite;
     GraphicsPath path; // Path
+    // Path made from a rectangle: the rectangle, which the region data keeps as a rectangle.
+    bool isRect = false;
+    RectF rect;
     CombineMode mode = CombineModeUnion;
     std::shared_ptr<const Node> left, right; // Combined: left op right
+    // On the root of a tree read from region data: those bytes, written back as they are.
+    std::shared_ptr<const std::vector<uint8_t>> data;
 };
 
 } // namespace vistrel::Gdiplus

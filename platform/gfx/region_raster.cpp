@@ -40,6 +40,13 @@ void ClipDirect(cairo_t* cr, const Node& n)
 // An A8 mask of the node, 255 inside.
 cairo_surface_t* RenderMask(const Node& n, const cairo_matrix_t& base, int width, int height)
 {
+    // The operands first, so that a deep tree holds no mask of its own while they are drawn.
+    cairo_surface_t* left = nullptr;
+    cairo_surface_t* right = nullptr;
+    if (n.kind == Node::Combined) {
+        left = RenderMask(*n.left, base, width, height);
+        right = RenderMask(*n.right, base, width, height);
+    }
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
     cairo_t* cr = cairo_create(s);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
@@ -57,8 +64,6 @@ cairo_surface_t* RenderMask(const Node& n, const cairo_matrix_t& base, int width
         cairo_fill(cr);
         break;
     case Node::Combined: {
-        cairo_surface_t* left = RenderMask(*n.left, base, width, height);
-        cairo_surface_t* right = RenderMask(*n.right, base, width, height);
         cairo_surface_t* first = n.mode == CombineModeComplement ? right : left;
         cairo_surface_t* second = n.mode == CombineModeComplement ? left : right;
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);

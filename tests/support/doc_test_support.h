@@ -36,6 +36,7 @@ template <class Self> struct BasicBytes {
             b.push_back(BYTE(uint32_t(v) >> (8 * k)));
         return self();
     }
+    Self& u32(uint32_t v) { return i32(int32_t(v)); }
     Self& f32(float v)
     {
         uint32_t u;

@@ -263,6 +263,77 @@ void CDC::FrameRect(LPCRECT r, CBrush* pBrush)
     FillDevice(CRect(d.right - 1, d.top, d.right, d.bottom), pBrush->m_color);
 }
 
+BOOL CDC::FrameRgn(const gp::Region* pRgn, CBrush* pBrush, int nWidth, int nHeight)
+{
+    if (!pRgn || !pBrush || nWidth < 1 || nHeight < 1)
+        return FALSE;
+    gp::Surface* surface = GetSurface();
+    if (!surface)
+        return FALSE;
+    if (pBrush->m_bNull)
+        return TRUE;
+    // 1. The region in device pixels, over the part of the surface a frame can reach and the frame
+    // widths beyond it (a region going on past the surface's edge has no frame there).
+    float m[6];
+    GetMappingMatrix(m);
+    gp::Matrix mapping(m[0], m[1], m[2], m[3], m[4], m[5]);
+    gp::Region device(*pRgn);
+    device.Transform(&mapping);
+    gp::RectF b;
+    device.GetBounds(&b);
+    const double kFar = 1 << 20;
+    auto clampd = [&](double v, double lo, double hi) { return std::min(std::max(v, lo), hi); };
+    int x0 = int(clampd(std::floor(b.X), -nWidth, surface->Width() + nWidth));
+    int y0 = int(clampd(std::floor(b.Y), -nHeight, surface->Height() + nHeight));
+    int x1 = int(clampd(std::ceil(std::min<double>(b.GetRight(), kFar)), x0, surface->Width() + nWidth));
+    int y1 = int(clampd(std::ceil(std::min<double>(b.GetBottom(), kFar)), y0, surface->Height() + nHeight));
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0)
+        return TRUE;
+    gp::Bitmap mask(w, h, gp::PixelFormat32bppARGB);
+    {
+        Graphics g(&mask);
+        g.SetSmoothingMode(gp::SmoothingModeNone);
+        g.TranslateTransform(float(-x0), float(-y0));
+        gp::SolidBrush black(gp::Color(0xFF000000));
+        g.FillRegion(&black, &device);
+    }
+    const vistrel::PixelBuffer& px = mask.Pixels();
+    auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && (px.GetPixel(x, y) >> 24) >= 128; };
+    // 2. A pixel of the region is on the frame when one within the widths is outside.
+    auto onFrame = [&](int x, int y) {
+        if (!inside(x, y))
+            return false;
+        for (int d = 1; d <= nWidth; ++d)
+            if (!inside(x - d, y) || !inside(x + d, y))
+                return true;
+        for (int d = 1; d <= nHeight; ++d)
+            if (!inside(x, y - d) || !inside(x, y + d))
+                return true;
+        return false;
+    };
+    // 3. The frame's runs in one fill.
+    gp::GraphicsPath runs;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w;) {
+            if (!onFrame(x, y)) {
+                ++x;
+                continue;
+            }
+            int start = x;
+            while (x < w && onFrame(x, y))
+                ++x;
+            runs.AddRectangle(gp::Rect(x0 + start, y0 + y, x - start, 1));
+        }
+    if (runs.GetPointCount())
+        if (auto g = DevicePainter(surface, m_hasClip, m_clip)) {
+            gp::SolidBrush brush(ToColor(pBrush->m_color));
+            runs.SetFillMode(gp::FillModeWinding);
+            g->FillPath(&brush, &runs);
+        }
+    return TRUE;
+}
+
 void CDC::InvertRect(LPCRECT r)
 {
     CRect d = ToDevice(r->left, r->top, r->right, r->bottom);

@@ -12,6 +12,7 @@ namespace vistrel::Gdiplus {
 class Surface;
 class MemorySurface;
 class Graphics;
+class Region;
 } // namespace vistrel::Gdiplus
 
 // Mapping modes.
@@ -160,6 +161,9 @@ public:
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF clr);
     void FillRect(LPCRECT lpRect, CBrush* pBrush);
     void FrameRect(LPCRECT lpRect, CBrush* pBrush);
+    // Frames a region given in logical coordinates, as GDI frames the region's pixels: the pixels of
+    // the region within nWidth across or nHeight down of a pixel outside it take the brush.
+    BOOL FrameRgn(const vistrel::Gdiplus::Region* pRgn, CBrush* pBrush, int nWidth, int nHeight);
     void InvertRect(LPCRECT lpRect);
     void Draw3dRect(LPCRECT lpRect, COLORREF clrTopLeft, COLORREF clrBottomRight);
     void Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF clrBottomRight);

@@ -4,6 +4,7 @@
 #include "win_test_support.h"
 
 #include <climits>
+#include <string>
 
 namespace gp = vistrel::Gdiplus;
 
@@ -93,4 +94,45 @@ TEST(DcClip, BitBltWritesOnlyInsideTheDestinationClip)
         any.UnionRect(black, c.expectRed);
         EXPECT_EQ(any, c.expectAll) << c.clip.left;
     }
+}
+
+TEST(DcFrameRgn, FramesTheRegionsOwnEdgePixelsThroughTheMapping)
+{
+    // Two parts, (2, 2)-(8, 6) and (10, 2)-(14, 6), the context moved by (1, 1); '#' marks the frame.
+    struct Case {
+        int w, h;
+        const char* rows[8];
+    } cases[] = {
+        {1,
+         1,
+         {"...............", "...............", "...............", "...######..####", "...#....#..#..#",
+          "...#....#..#..#", "...######..####", "..............."}},
+        {2,
+         1,
+         {"...............", "...............", "...............", "...######..####", "...##..##..####",
+          "...##..##..####", "...######..####", "..............."}},
+    };
+    for (const auto& c : cases) {
+        MemDC m;
+        m.dc.SetViewportOrg(1, 1);
+        gp::Region region(gp::RectF(2, 2, 6, 4));
+        region.Union(gp::RectF(10, 2, 4, 4));
+        CBrush red(RGB(255, 0, 0));
+        EXPECT_TRUE(m.dc.FrameRgn(&region, &red, c.w, c.h));
+        vistrel::PixelBuffer px = vistrel::BitmapPixels(m.bmp);
+        for (int y = 0; y < 8; ++y) {
+            std::string row;
+            for (int x = 0; x < 15; ++x)
+                row += px.GetPixel(x, y) == 0xFFFF0000u ? '#' : '.';
+            EXPECT_EQ(row, c.rows[y]) << "width " << c.w << " row " << y;
+        }
+    }
+    // Nothing to frame, or no brush: nothing drawn.
+    MemDC m;
+    gp::Region empty;
+    empty.MakeEmpty();
+    CBrush red(RGB(255, 0, 0));
+    EXPECT_TRUE(m.dc.FrameRgn(&empty, &red, 1, 1));
+    EXPECT_FALSE(m.dc.FrameRgn(&empty, nullptr, 1, 1));
+    EXPECT_TRUE(m.Bounds(RGB(255, 0, 0)).IsRectEmpty());
 }

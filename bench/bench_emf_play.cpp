@@ -4,6 +4,8 @@
 #include "platform/gfx/emf.h"
 #include "platform/gfx/graphics.h"
 
+#include "bench/bench_timing.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,14 +15,6 @@
 using namespace vistrel::Gdiplus;
 
 namespace {
-
-double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0.0;
-    std::nth_element(v.begin(), v.begin() + ptrdiff_t(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
 
 struct Out {
     std::vector<uint8_t> b;
@@ -95,7 +89,7 @@ void BM_PlayMetafileOf10000Records(benchmark::State& state)
     }
     Bitmap bitmap(2000, 2000, PixelFormat32bppARGB);
     std::vector<double> playMs, directMs;
-    using Clock = std::chrono::steady_clock;
+    using bench::Clock;
     for (auto _ : state) {
         auto t0 = Clock::now();
         {
@@ -133,10 +127,10 @@ void BM_PlayMetafileOf10000Records(benchmark::State& state)
             }
         }
         auto t2 = Clock::now();
-        playMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        directMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        playMs.push_back(bench::Ms(t0, t1));
+        directMs.push_back(bench::Ms(t1, t2));
     }
-    const double p = Median(playMs), d = Median(directMs);
+    const double p = bench::Median(playMs), d = bench::Median(directMs);
     state.counters["play_ms"] = p;
     state.counters["direct_ms"] = d;
     state.counters["ratio"] = d > 0.0 ? p / d : 0.0;

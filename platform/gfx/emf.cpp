@@ -18,6 +18,17 @@ constexpr size_t kMinHeader = 88;
 // The largest metafile read from a file.
 constexpr uint64_t kMaxFileBytes = uint64_t(1) << 28;
 
+// Calls visit for each record up to EMR_EOF; the chain was checked on loading.
+template <typename Byte, typename Visit> void WalkRecords(Byte* bits, size_t size, const Visit& visit)
+{
+    for (size_t at = 0; at + 8 <= size;) {
+        const uint32_t type = detail::U32(bits, at), n = detail::U32(bits, at + 4);
+        if (!visit(type, bits + at, n) || type == EmfRecordEof)
+            return;
+        at += n;
+    }
+}
+
 } // namespace
 
 std::unique_ptr<EnhMetafile> EnhMetafile::FromBytes(const uint8_t* data, size_t size)
@@ -103,23 +114,12 @@ unsigned EnhMetafile::GetHeight() const
 
 void EnhMetafile::EnumerateRecords(const std::function<bool(uint32_t, uint8_t*, size_t)>& visit)
 {
-    // The chain was checked on loading.
-    for (size_t at = 0; at + 8 <= bits_.size();) {
-        const uint32_t type = detail::U32(bits_.data(), at), n = detail::U32(bits_.data(), at + 4);
-        if (!visit(type, bits_.data() + at, n) || type == EmfRecordEof)
-            return;
-        at += n;
-    }
+    WalkRecords(bits_.data(), bits_.size(), visit);
 }
 
 void EnhMetafile::EnumerateRecords(const std::function<bool(uint32_t, const uint8_t*, size_t)>& visit) const
 {
-    for (size_t at = 0; at + 8 <= bits_.size();) {
-        const uint32_t type = detail::U32(bits_.data(), at), n = detail::U32(bits_.data(), at + 4);
-        if (!visit(type, bits_.data() + at, n) || type == EmfRecordEof)
-            return;
-        at += n;
-    }
+    WalkRecords(bits_.data(), bits_.size(), visit);
 }
 
 } // namespace vistrel::Gdiplus

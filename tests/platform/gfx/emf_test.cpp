@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -161,7 +162,7 @@ TEST(Emf, RecordsAreEnumeratedAndRewrittenInPlace)
 
 TEST(Emf, PlaysOntoARectangleAndATurnedParallelogram)
 {
-    // A red square in the frame's top-left quarter (no outline), a blue line along its bottom,
+    // A red square in the frame's top-left quarter (no outline), a blue line along its bottom, text,
     // a green triangle at the bottom right, a 2 x 2 picture at (60, 0)-(80, 20).
     Bytes dib = Build()
                     .u32(40)
@@ -176,29 +177,25 @@ TEST(Emf, PlaysOntoARectangleAndATurnedParallelogram)
                     .u32(0)
                     .u32(0) // header
                     .b;
-    Bytes pixels = Build()
-                       .u8(0)
-                       .u8(0)
-                       .u8(0)
-                       .u8(0)
-                       .u8(0)
-                       .u8(0)
-                       .u16(0) // bottom row: black
-                       .u8(0)
-                       .u8(0)
-                       .u8(0)
-                       .u8(0)
-                       .u8(0)
-                       .u8(0)
-                       .u16(0) // top row: black
-                       .b;
+    const Bytes pixels(16, 0); // two rows of two black pixels, each row padded to 8 bytes
     Build sdib;
     sdib.i32(0).i32(0).i32(0).i32(0);                // bounds
     sdib.i32(60).i32(0).i32(0).i32(0).i32(2).i32(2); // xDest yDest xSrc ySrc cxSrc cySrc
     sdib.u32(80).u32(40).u32(120).u32(16).u32(0).u32(0x00CC0020).i32(20).i32(20);
     sdib.raw(dib).raw(pixels);
+    // Bold "Hi" 20 high in black at (10, 60).
+    Build font;
+    font.u32(4).i32(-20).i32(0).i32(0).i32(0).i32(700).u32(0).u32(0);
+    for (char c : std::string("DejaVu Sans"))
+        font.u16(uint16_t(c));
+    while (font.b.size() < 96)
+        font.u8(0);
+    Build text;
+    text.i32(0).i32(0).i32(0).i32(0).u32(1).f32(0).f32(0).i32(10).i32(60).u32(2).u32(76).u32(0);
+    text.i32(0).i32(0).i32(0).i32(0).u32(0).u16('H').u16('i');
     const Bytes bits =
-        Emf({Rec(37, Build().u32(kNullPen).b), BrushRec(1, 0x0000FF), SelectRec(1), RectangleRec(0, 0, 50, 50),
+        Emf({Rec(82, font.b), Rec(37, Build().u32(4).b), Rec(24, Build().u32(0).b), Rec(84, text.b),
+             Rec(37, Build().u32(kNullPen).b), BrushRec(1, 0x0000FF), SelectRec(1), RectangleRec(0, 0, 50, 50),
              PenRec(2, 0xFF0000, 3), SelectRec(2), Rec(27, Build().i32(0).i32(49).b),
              Rec(54, Build().i32(50).i32(49).b), SelectRec(kNullPen), BrushRec(3, 0x00FF00), SelectRec(3),
              Polygon16({{60, 60}, {100, 60}, {100, 100}}), Rec(81, sdib.b)});
@@ -216,6 +213,14 @@ TEST(Emf, PlaysOntoARectangleAndATurnedParallelogram)
     EXPECT_EQ(onto.At(190, 150), 0xFF00FF00u); // inside the triangle
     EXPECT_EQ(onto.At(130, 10), 0xFF000000u);  // the picture
     EXPECT_EQ(onto.At(110, 10), 0xFFFFFFFFu);
+    // The text: dark pixels in its box (doubled), none left of it.
+    int dark = 0, left = 0;
+    for (int y = 110; y < 190; ++y)
+        for (int x = 0; x < 110; ++x)
+            if ((onto.At(x, y) & 0xFF) < 96)
+                ++(x < 18 ? left : dark);
+    EXPECT_GT(dark, 40);
+    EXPECT_EQ(left, 0);
 
     // A quarter turn: upper left to (200, 0), upper right to (200, 200), lower left to (0, 0).
     Canvas turned;

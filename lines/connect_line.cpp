@@ -4,7 +4,7 @@
 
 #include "lines/connect_line.h"
 
-#include "shapes/float_int.h"
+#include "platform/base/float_int.h"
 #include "shapes/pen_factory.h"
 #include "shapes/shape_graphics.h"
 #include "shapes/shape_registry.h"

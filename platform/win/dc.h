@@ -142,7 +142,7 @@ public:
 
     // This context's handle (for Gdiplus::Graphics(HDC)); FromHandle gives back the live context.
     HDC m_hDC = nullptr;
-    HDC GetSafeHdc() const { return this ? m_hDC : nullptr; }
+    HDC GetSafeHdc() const { return m_hDC; }
     static CDC* FromHandle(HDC hDC);
 
     // A memory context drawing on the bitmap selected into it (at first a 1 x 1 monochrome one).

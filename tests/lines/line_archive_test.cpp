@@ -85,7 +85,7 @@ TEST(LineArchive, SaveLoadSaveKeepsTheGlueOnBothSides)
     ExpectAt(line->GetStartPos(), point.X, point.Y);
 }
 
-TEST(LineArchive, NonFiniteEndsLoadAndDrawWithoutHarm)
+TEST(LineArchive, NonFiniteEndsAreDamageAndEndsSetAfreshStayDefined)
 {
     const float nan = std::nanf("");
     Bytes f;
@@ -98,21 +98,22 @@ TEST(LineArchive, NonFiniteEndsLoadAndDrawWithoutHarm)
     f.point(nan, nan, 1, CPT_HANDLE);
     Page p;
     p.AddTarget(200, 150, 100, 50);
-    LoadShapes(p.doc, f.b);
-    auto* line = dynamic_cast<CStraightLine*>(p.doc.GetObjects().GetTail());
-    ASSERT_NE(line, nullptr);
+    // Numbers that are not finite make the record damaged; the drawing keeps what it had.
+    EXPECT_THROW(LoadShapes(p.doc, f.b), CArchiveException);
+    EXPECT_EQ(p.doc.GetObjects().GetCount(), 1);
+    // A line whose glued end is moved to a point that is not finite still draws, drags and takes
+    // fresh ends.
+    CStraightLine* line = p.Place(PointF(250, 150), PointF(400, 300));
     p.view.Select(line, FALSE);
     style_test::DcCanvas c(200, 200);
+    line->MoveConnectedEnd(END_END, PointF(nan, nan));
     line->Draw(c.dc());
     line->DrawCtrlPts(c.dc());
     line->UpdateBounds();
     line->HitTestHandle(250, 150);
     PointF q(250, 150);
     line->HitFreeEnd(&q);
-    // Dragging and dropping it, and the ends set afresh, stay defined.
     Page::Drag(line, CPoint(325, 225), {CPoint(330, 230)});
-    line->MoveConnectedEnd(END_END, PointF(nan, nan));
-    line->Draw(c.dc());
     line->SetStartPoint(PointF(10, 10));
     line->SetEndPoint(PointF(60, 10));
     ExpectAt(line->GetCenter(), 35, 10);

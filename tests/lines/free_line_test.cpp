@@ -16,40 +16,14 @@ using style_test::Near;
 
 namespace {
 
-struct Stroke {
-    COLORREF color;
-    float width;
-    int hidden;
-    int alpha;
-    std::vector<PointF> points;
-    int declaredPoints = -2; // the stored count, when it is not the number of points
-};
+using shape_bytes::Stroke;
 
 // A document's list holding one freehand shape with the given strokes.
 std::vector<BYTE> FreehandFixture(const std::vector<Stroke>& strokes)
 {
     Bytes f;
-    f.u16(1).newClass("CFreeLineSetObj");
-    f.root(0x20080000, 30, "CFreeLineSetObj", 20, 20, 120, 60, 100, 0, 70, 40, 1);
-    f.path({});
-    f.f32(70).f32(20).i32(0).i32(0).u16(0);
-    for (int i = 0; i < 10; ++i)
-        f.point(70, 40, i == 9 ? 3 : 1,
-                i == 8   ? CPT_ROTATE
-                : i == 9 ? CPT_PIVOT
-                         : (CPT_HANDLE | (i < 8 ? CPT_LOCKED : 0)));
-    f.u16(uint16_t(strokes.size()));
-    for (size_t s = 0; s < strokes.size(); ++s) {
-        if (s == 0)
-            f.newClass("CFreeLineObj"); // class index 3
-        else
-            f.u16(0x8003);
-        const Stroke& k = strokes[s];
-        f.i32(int32_t(k.color)).f32(k.width).i32(k.hidden).i32(k.alpha);
-        f.i32(k.declaredPoints == -2 ? int(k.points.size()) : k.declaredPoints);
-        for (size_t i = 0; i < k.points.size(); ++i)
-            f.f32(k.points[i].X).f32(k.points[i].Y).u8(i == 0 ? 0 : 1);
-    }
+    f.u16(1);
+    shape_bytes::FreehandRecord(f, strokes);
     return f.b;
 }
 

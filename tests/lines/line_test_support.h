@@ -9,6 +9,7 @@
 #include "platform/afx/file.h"
 #include "shapes/extend_obj.h"
 #include "support/doc_test_support.h"
+#include "support/shape_bytes_support.h"
 #include "support/stack_doc.h"
 
 #include <cstring>
@@ -104,47 +105,7 @@ inline void ExpectAt(Gdiplus::PointF p, float x, float y, float tol = 1e-3f)
 }
 
 // Bytes of shape records, written by hand from the record layouts.
-struct Bytes : doc_test::BasicBytes<Bytes> {
-    // A new class tag with its schema and name.
-    Bytes& newClass(const char* name)
-    {
-        u16(0xFFFF).u16(0).u16(uint16_t(std::strlen(name)));
-        b.insert(b.end(), name, name + std::strlen(name));
-        return *this;
-    }
-    // A control point record: Radio, XCenter, YCenter, Visible, Type, XScale, YScale.
-    Bytes& point(float x, float y, int visible, uint32_t type, float xs = 0, float ys = 0)
-    {
-        return i32(4).f32(x).f32(y).i32(visible).i32(int32_t(type)).f32(xs).f32(ys);
-    }
-    // The root record of a shape up to its lists: the frame is (l, t, r, b), z its order (a
-    // document gives a shape without one the next), default style records, no handles or labels.
-    Bytes& root(uint32_t typeCode, int id, const char* className, float l, float t, float r, float bottom, float width,
-                float angle, float cx, float cy, float z = 0)
-    {
-        i32(int32_t(typeCode)).i32(id).i32(0).i32(0).i32(0);
-        i32(int(l) - 6).i32(int(t) - 6).i32(int(r) + 6).i32(int(bottom) + 6);
-        f32(l).f32(t).f32(r).f32(bottom);
-        f32(cx).f32(bottom).f32(1).f32(1);
-        f32(1).f32(1).f32(1).f32(1);
-        f32(0.01f / (width > 0 ? width : 1)).f32(width).f32(0.01f).f32(angle).f32(angle).f32(cx).f32(cy);
-        i32(0).str(className).str("").f32(z).i32(0).u8(0).str("").str("");
-        // Shadow, line and fill records with their defaults.
-        u8(255).i32(0).i32(0).i32(0).i32(0).f32(1.0f).i32(0).i32(-2).argb(0xFFFFFFFF).argb(0xFF000000);
-        argb(0xFF000000).f32(1.0f).i32(1).i32(0).u8(255).i32(0).i32(2).i32(0).i32(2).i32(0);
-        u8(255).i32(2).i32(-2).argb(0xFF000000).argb(0xFFFFFFFF);
-        // No adjustment handles, no labels.
-        return u16(0).u16(0);
-    }
-    // The path and attribute lists that end the root record.
-    Bytes& path(std::initializer_list<std::pair<BYTE, Gdiplus::PointF>> points, int flags = 0x10)
-    {
-        i32(int(points.size()));
-        for (const auto& [type, p] : points)
-            u8(type).f32(p.X).f32(p.Y);
-        return i32(flags).u16(0);
-    }
-};
+using shape_bytes::Bytes;
 
 // Where two byte strings first differ (the shorter one's length when one is a prefix), or -1.
 inline long FirstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>& b)

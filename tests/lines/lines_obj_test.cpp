@@ -11,57 +11,11 @@ using style_test::DcCanvas;
 
 namespace {
 
-// The record of a straight line from a to b, without its class tag.
-void StraightLineRecord(Bytes& f, int id, PointF a, PointF b)
-{
-    const float l = std::min(a.X, b.X), t = std::min(a.Y, b.Y), r = std::max(a.X, b.X), bt = std::max(a.Y, b.Y);
-    f.root(0x42001002, id, "CStraightLine", l, t, r, bt, 1, 0, (a.X + b.X) / 2, (a.Y + b.Y) / 2);
-    f.path({{0, a}, {1, b}});
-    f.i32(-1).i32(0).i32(-1).i32(0).i32(-1).i32(0).i32(0).i32(0);
-    f.point(b.X, b.Y, 1, CPT_FREE_END, 0.5f, 0);
-    f.point(a.X, a.Y, 1, CPT_FREE_START, -0.5f, 0);
-    f.point((a.X + b.X) / 2, (a.Y + b.Y) / 2, 1, CPT_HANDLE);
-}
-
-// The extended part of a shape record: anchor, flag, no glue, no connection points, ten handles
-// of the frame (l, t, r, b).
-void ExtendedPart(Bytes& f, float l, float t, float r, float b)
-{
-    const float cx = (l + r) / 2, cy = (t + b) / 2;
-    f.f32(cx).f32(t).i32(0).i32(0).u16(0);
-    const PointF h[10] = {{l, t}, {cx, t}, {r, t}, {r, cy}, {r, b}, {cx, b}, {l, b}, {l, cy}, {cx, t - 25}, {cx, cy}};
-    for (int i = 0; i < 10; ++i)
-        f.point(h[i].X, h[i].Y, i == 9 ? 3 : 1, i == 8 ? CPT_ROTATE : i == 9 ? CPT_PIVOT : CPT_HANDLE);
-}
-
-// A document's list holding one open chain of three lines round three sides of a rectangle:
-// joints (20, 20), (120, 20), (120, 80), (20, 80); the third line runs from the last joint back.
-struct ChainJoint {
-    PointF at;
-    int prevEnd, nextEnd;
-};
-const ChainJoint kJoints[4] = {{{20, 20}, -1, 1}, {{120, 20}, 2, 1}, {{120, 80}, 2, 2}, {{20, 80}, 1, -1}};
-const PointF kMemberEnds[3][2] = {{{20, 20}, {120, 20}}, {{120, 20}, {120, 80}}, {{20, 80}, {120, 80}}};
-
 std::vector<BYTE> ChainFixture(int closed = 0, int jointCount = 4, int declaredJoints = -2)
 {
     Bytes f;
-    f.u16(1).newClass("CLinesObj");
-    f.root(0xA8000020, 20, "CLinesObj", 15, 15, 125, 85, 110, 0, 70, 50, 1);
-    f.path({{0, {20, 20}}, {1, {120, 20}}, {1, {120, 80}}, {1, {20, 80}}}, 0);
-    ExtendedPart(f, 15, 15, 125, 85);
-    f.i32(0).f32(0).f32(0).f32(0).f32(0);
-    f.i32(closed).i32(declaredJoints == -2 ? jointCount : declaredJoints);
-    for (int j = 0; j < jointCount; ++j)
-        f.i32(kJoints[j].nextEnd).i32(kJoints[j].prevEnd).point(kJoints[j].at.X, kJoints[j].at.Y, 1, CPT_JOINT);
-    f.u16(3);
-    for (int m = 0; m < 3; ++m) {
-        if (m == 0)
-            f.newClass("CStraightLine"); // class index 3, after the chain's class and object
-        else
-            f.u16(0x8003);
-        StraightLineRecord(f, 21 + m, kMemberEnds[m][0], kMemberEnds[m][1]);
-    }
+    f.u16(1);
+    shape_bytes::ChainRecord(f, closed, jointCount, declaredJoints);
     return f.b;
 }
 

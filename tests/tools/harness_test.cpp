@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "harness_support.h"
 
 #include <algorithm>
 #include <array>
@@ -7,60 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-const std::string kHarness = std::string(VISTREL_BINARY_DIR) + "/tools/vistrel-script";
-const std::string kLibrary = std::string(VISTREL_BINARY_DIR) + "/control/libvistrel.so";
-
-std::string Slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs the harness with a registry file of the test's own and DISPLAY unset; prefix goes before it
-// (a shell command such as "ulimit -f 0;").
-class HarnessTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("vistrel-harness-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        registry = dir / "registry.ini";
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    Outcome Harness(const std::string& args, const std::string& input = "", const std::string& prefix = "")
-    {
-        const fs::path in = dir / "stdin.txt", out = dir / "stdout.txt", err = dir / "stderr.txt";
-        std::ofstream(in) << input;
-        const std::string cmd = prefix + " env -u DISPLAY VISTREL_BACKEND=gtk VISTREL_REGISTRY='" + registry.string() +
-                                "' '" + kHarness + "' " + args + " <'" + in.string() + "' >'" + out.string() + "' 2>'" +
-                                err.string() + "'";
-        Outcome r;
-        const int raw = std::system(cmd.c_str());
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = Slurp(out);
-        r.err = Slurp(err);
-        return r;
-    }
-    fs::path dir, registry;
-};
-
-} // namespace
+using namespace harness_test;
 
 TEST_F(HarnessTest, RegisterWritesEveryEntryAndUnregisterKeepsTheRest)
 {

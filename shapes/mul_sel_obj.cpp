@@ -494,6 +494,8 @@ void CMulSelObj::ResizeBy(float dw, float dh)
     PointF p = FrameHandles[HANDLE_BOTTOM_RIGHT].GetPos();
     if (Angle != 0)
         p = RotatePointAbout(p, -Angle, old);
+    // Members re-placed corner by corner below: smart connectors take their route scales first.
+    TakeRouteScales();
     Width += dw;
     Height += dh;
     PointF c(p.X - Width / 2, p.Y - Height / 2);

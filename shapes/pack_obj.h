@@ -147,6 +147,9 @@ protected:
     void RefitMemberByHandle(CBaseObj* member, float dw, float dh);
     // Ratios of every member against the frame c, w x h, taken in the unturned frame.
     void TakeMemberRatios(Gdiplus::PointF c, float w, float h);
+    // Route scales of the smart-connector members against the frame as it is: a rebuild of a
+    // route since the frame last changed leaves its handles without them.
+    void TakeRouteScales();
     // Whether a mouse operation drags the stand-in frame.
     bool DragsFrame() const { return ItemCount > kFrameDragItems; }
 

@@ -49,6 +49,14 @@ void CPackObj::TakeMemberRatios(PointF c, float w, float h)
     }
 }
 
+void CPackObj::TakeRouteScales()
+{
+    for (CBaseObj* m : GetMembers())
+        if (m->TypeCode == TYPE_CONNECT_LINE)
+            if (IGroupConnector* conn = AsGroupConnector(m))
+                conn->UpdateRouteScales(Width, Height, PointF(CenterX, CenterY));
+}
+
 void CPackObj::SetPosition(PointF c, float w, float h, int subID)
 {
     // 1.
@@ -148,6 +156,9 @@ void CPackObj::ScaleAt(float angle, float gw, float gh, float dw, float dh, floa
 
 void CPackObj::ScaleWithLabels(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
 {
+    // Smart connectors re-place their route handles from route scales: taken in the frame before
+    // it changes.
+    TakeRouteScales();
     CenterX = gw * AnchorRatios.X + ox;
     CenterY = gh * AnchorRatios.Y + oy;
     const double c = std::cos(Angle2 * 0.017453292222222222);

@@ -32,23 +32,6 @@ void Glue(CStraightLine* line, int end, CExtendObj* shape, int index)
     line->MoveConnectedEnd(end, shape->GetConnectPointPos(nullptr, index));
 }
 
-// A group of the members in the document, its frame 200 x 100 centred at (100, 50).
-CPackObj* Group(Page& p, std::vector<CBaseObj*> members, PointF c = PointF(100, 50), float w = 200, float h = 100)
-{
-    auto* g = new CPackObj(CPoint(0, 0), CPoint(0, 0));
-    for (CBaseObj* m : members) {
-        if (p.doc.GetObjects().Find(m))
-            p.doc.RemoveObject(m);
-        g->AppendMember(m);
-    }
-    p.doc.AddObject(g);
-    g->SetDocument(&p.doc);
-    g->AssignPackCode();
-    g->CountItems();
-    g->SetPosition(c, w, h, 0);
-    return g;
-}
-
 Target* NewTarget(IKanvoDoc* doc, float cx, float cy, float w, float h)
 {
     auto* t = new Target;

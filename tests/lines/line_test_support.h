@@ -8,6 +8,7 @@
 #include "platform/afx/archive.h"
 #include "platform/afx/file.h"
 #include "shapes/extend_obj.h"
+#include "shapes/pack_obj.h"
 #include "support/doc_test_support.h"
 #include "support/shape_bytes_support.h"
 #include "support/stack_doc.h"
@@ -43,9 +44,19 @@ struct Target : CExtendObj {
     }
 };
 
-// A document with a view.
+// A document whose template library holds one shape: the 100 x 50 target.
+struct LibraryDoc : StackDoc {
+    CBaseObj* LoadTemplateShape(const CString&, int) override
+    {
+        auto* t = new Target;
+        t->SetPosition(Gdiplus::PointF(200, 150), 100, 50, 0);
+        return t;
+    }
+};
+
+// A document with a view; shapes of its template library are targets.
 struct Page {
-    StackDoc doc;
+    LibraryDoc doc;
     CKanvoView view;
     Page() { doc.AddView(&view); }
 
@@ -91,6 +102,24 @@ struct Page {
         s->EndTrack(0, last.x, last.y);
     }
 };
+
+// A group of the members in the document, its frame 200 x 100 centred at (100, 50).
+inline CPackObj* Group(Page& p, std::vector<CBaseObj*> members, Gdiplus::PointF c = Gdiplus::PointF(100, 50),
+                       float w = 200, float h = 100)
+{
+    auto* g = new CPackObj(CPoint(0, 0), CPoint(0, 0));
+    for (CBaseObj* m : members) {
+        if (p.doc.GetObjects().Find(m))
+            p.doc.RemoveObject(m);
+        g->AppendMember(m);
+    }
+    p.doc.AddObject(g);
+    g->SetDocument(&p.doc);
+    g->AssignPackCode();
+    g->CountItems();
+    g->SetPosition(c, w, h, 0);
+    return g;
+}
 
 // Undo step string ids.
 constexpr UINT kAddShape = 51452;

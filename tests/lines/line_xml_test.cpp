@@ -14,16 +14,6 @@ using namespace line_test;
 
 namespace {
 
-// A document whose template library holds one shape: the 100 x 50 target.
-struct LibraryDoc : StackDoc {
-    CBaseObj* LoadTemplateShape(const CString&, int) override
-    {
-        auto* t = new Target;
-        t->SetPosition(PointF(200, 150), 100, 50, 0);
-        return t;
-    }
-};
-
 // The drawing's text: the page of a new document at the given zoom, with objects in its list.
 std::string Drawing(const std::string& objects, float zoom = 1.0f)
 {

@@ -20,6 +20,9 @@ namespace {
 // Command ids of the editing view and the frame.
 constexpr UINT kEditUndo = 57643;
 constexpr UINT kEditRedo = 57644;
+constexpr UINT kEditCut = 57635;
+constexpr UINT kEditCopy = 57634;
+constexpr UINT kEditPaste = 57637;
 constexpr UINT kEditSelectAll = 32819;
 constexpr UINT kEditDelete = 57632;
 constexpr UINT kGroup = 32870;
@@ -103,11 +106,17 @@ void AddUndoMethods(MethodList& list)
 
 void AddEditMethods(MethodList& list)
 {
-    // FIXME: Cut and Copy ask the document's clipboard manager whether anything is selected, and
-    // Paste whether the clipboard holds something to paste; the manager does not exist yet.
-    list.AddLater(18, "Cut", VT_EMPTY, {});
-    list.AddLater(19, "Copy", VT_EMPTY, {});
-    list.AddLater(20, "Paste", VT_EMPTY, {});
+    // Cut and Copy do nothing with nothing selected, Paste nothing when the clipboard holds neither
+    // the drawing's format nor a bitmap; then the view's command runs.
+    auto guarded = [](UINT command, BOOL (CDocClipboard::*guard)()) {
+        return [command, guard](CVistrelCtrl& c, const Args&) {
+            if ((c.RequireDoc()->GetClipboard().*guard)())
+                RunViewCommand(c, command);
+        };
+    };
+    list.AddVoid(18, "Cut", {}, guarded(kEditCut, &CDocClipboard::HasSelection));
+    list.AddVoid(19, "Copy", {}, guarded(kEditCopy, &CDocClipboard::HasSelection));
+    list.AddVoid(20, "Paste", {}, guarded(kEditPaste, &CDocClipboard::CanPaste));
     AddViewCommand(list, 21, "SelectAll", kEditSelectAll);
     AddViewCommand(list, 22, "Delete", kEditDelete);
     AddViewCommand(list, 162, "Group", kGroup);

@@ -1092,6 +1092,20 @@ std::vector<CWnd*> TopLevelWindows()
     return out;
 }
 
+namespace {
+
+// A class-library exception leaving a handler of a dispatched message: reported in the standard
+// message box, and the message answered as failed.
+LRESULT ReportHandlerException(const CException& e, UINT message)
+{
+    const std::string what = e.what();
+    AfxMessageBox(what.empty() || what == "CException" ? "An unsupported operation was attempted." : what.c_str(),
+                  MB_OK | MB_ICONEXCLAMATION);
+    return message == WM_CREATE ? -1 : 0;
+}
+
+} // namespace
+
 bool DispatchWithTranslation(const MSG& msg)
 {
     CWnd* target = CWnd::FromHandle(msg.hwnd);
@@ -1102,10 +1116,16 @@ bool DispatchWithTranslation(const MSG& msg)
     std::vector<HWND> chain;
     for (CWnd* w = target; w; w = WindowSystemAccess::Parent(w))
         chain.push_back(w->m_hWnd);
-    for (HWND h : chain) {
-        CWnd* w = CWnd::FromHandle(h);
-        if (w && w->PreTranslateMessage(&m))
-            return true;
+    // An accelerator runs its command here: a handler's exception is reported as at dispatch.
+    try {
+        for (HWND h : chain) {
+            CWnd* w = CWnd::FromHandle(h);
+            if (w && w->PreTranslateMessage(&m))
+                return true;
+        }
+    } catch (const CException& e) {
+        ReportHandlerException(e, msg.message);
+        return true;
     }
     DispatchGuarded(msg);
     return false;
@@ -1203,19 +1223,6 @@ bool RunModalLoop(bool (*Continue)(void*), void* ctx)
     return true;
 }
 
-namespace {
-
-// A class-library exception leaving a handler of a dispatched message: reported in the standard
-// message box, and the message answered as failed.
-LRESULT ReportHandlerException(const CException& e, UINT message)
-{
-    const std::string what = e.what();
-    AfxMessageBox(what.empty() || what == "CException" ? "An unsupported operation was attempted." : what.c_str(),
-                  MB_OK | MB_ICONEXCLAMATION);
-    return message == WM_CREATE ? -1 : 0;
-}
-
-} // namespace
 
 DispatchHold::DispatchHold()
 {

@@ -1,5 +1,7 @@
 #include "automation_fixture.h"
 
+#include "platform/win/clipboard.h"
+
 namespace {
 
 bool Handles(CKanvoView* view, UINT command)
@@ -32,4 +34,28 @@ TEST_F(AutomationTest, UndoAndRedoRunTheirCommandsTheGivenNumberOfTimes)
     EXPECT_EQ(Doc()->GetUndoStack().GetRedoList().size(), 2u);
     Call("Redo", {S(1)});
     EXPECT_EQ(Doc()->GetUndoStack().GetUndoList().size(), 2u);
+}
+
+TEST_F(AutomationTest, CutCopyAndPasteGoThroughTheClipboardOnlyWhenTheyCan)
+{
+    // Nothing selected: Cut and Copy leave the clipboard as it is; text alone is nothing to paste.
+    vistrel::SetClipboardFromOutside({{CF_TEXT, {'h', 'i', 0}}}, vistrel::PixelBuffer());
+    CVectorRect* r = AddRect(300, 300, 100, 60);
+    const size_t steps = Doc()->GetUndoStack().GetUndoList().size();
+    Call("Copy");
+    Call("Cut");
+    Call("Paste");
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_EQ(Doc()->GetObjects().GetCount(), 1);
+    EXPECT_EQ(Doc()->GetUndoStack().GetUndoList().size(), steps);
+    // Copy then Paste gives a second rectangle; Cut takes the selection away and leaves it to paste.
+    View()->Select(r, FALSE);
+    Call("Copy");
+    EXPECT_TRUE(IsClipboardFormatAvailable(RegisterClipboardFormat("Lumaplan")));
+    Call("Paste");
+    EXPECT_EQ(Doc()->GetObjects().GetCount(), 2);
+    Call("Cut");
+    EXPECT_EQ(Doc()->GetObjects().GetCount(), 1);
+    Call("Paste");
+    EXPECT_EQ(Doc()->GetObjects().GetCount(), 2);
 }

@@ -70,6 +70,13 @@ public:
             throw CException();
         return CWnd::WindowProc(message, wParam, lParam);
     }
+    // An accelerator whose command fails.
+    BOOL PreTranslateMessage(MSG* pMsg) override
+    {
+        if (pMsg->message == WM_APP + 2)
+            throw CException();
+        return FALSE;
+    }
 };
 
 struct Loop {
@@ -157,6 +164,9 @@ TEST_F(WinTest, AnExceptionLeavingAHandlerIsReportedAndTheMessageAnsweredZero)
     MSG direct{w.m_hWnd, WM_APP, 0, 0, 0, {0, 0}};
     EXPECT_EQ(DispatchMessage(&direct), 0);
     EXPECT_EQ(backend->MessageBoxLog().size(), 3u);
+    // A failure in the pre-translation chain is reported the same way and the message taken.
+    EXPECT_TRUE(vistrel::DispatchWithTranslation(MSG{w.m_hWnd, WM_APP + 2, 0, 0, 0, {0, 0}}));
+    EXPECT_EQ(backend->MessageBoxLog().size(), 4u);
     w.DestroyWindow();
 }
 

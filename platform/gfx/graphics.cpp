@@ -147,7 +147,7 @@ Graphics::Graphics(HDC hdc) : impl_(std::make_unique<Impl>())
 {
     Impl& g = *impl_;
     Matrix base;
-    Rect deviceClip;
+    std::vector<Rect> deviceClip;
     bool hasClip = false;
     Surface* surface = g_dcResolver && hdc ? g_dcResolver(hdc, &base, &deviceClip, &hasClip) : nullptr;
     g.surface = surface;
@@ -158,8 +158,9 @@ Graphics::Graphics(HDC hdc) : impl_(std::make_unique<Impl>())
         g.height = s.height;
         if (hasClip) {
             // Below the saved state, so that no clip of the Graphics can widen it.
-            cairo_rectangle(g.cr, deviceClip.X, deviceClip.Y, std::max(0, deviceClip.Width),
-                            std::max(0, deviceClip.Height));
+            // The clip's disjoint rectangles as one path; none clips everything away.
+            for (const Rect& r : deviceClip)
+                cairo_rectangle(g.cr, r.X, r.Y, std::max(0, r.Width), std::max(0, r.Height));
             cairo_clip(g.cr);
         }
         cairo_matrix_t m = detail::CairoMatrix(base);

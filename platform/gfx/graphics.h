@@ -28,11 +28,11 @@ class Graphics {
 public:
     // Draws on the surface behind a window-layer device context, with the context's mapping (window
     // and viewport origins and extents) as the base under the world transform, which starts as the
-    // identity, as GDI+ over a device context does. The context's clip (a device rectangle) bounds
+    // identity, as GDI+ over a device context does. The context's clip (device rectangles) bounds
     // everything drawn, whatever clip the Graphics sets or resets. The window layer supplies the lookup,
     // which sets *hasClip and *deviceClip when the context clips.
     explicit Graphics(HDC hdc);
-    using DeviceContextResolver = Surface* (*)(HDC hdc, Matrix* base, Rect* deviceClip, bool* hasClip);
+    using DeviceContextResolver = Surface* (*)(HDC hdc, Matrix* base, std::vector<Rect>* deviceClip, bool* hasClip);
     static void SetDeviceContextResolver(DeviceContextResolver resolver);
 
     // Draws on surface, which must outlive the Graphics.

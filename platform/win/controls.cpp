@@ -1,5 +1,7 @@
 #include "platform/win/controls.h"
 
+#include "platform/base/text_encoding.h"
+#include "platform/win/list_ctrl.h"
 #include "platform/win/window_backend.h"
 
 #include <algorithm>
@@ -29,6 +31,8 @@ CWnd* AfxCreateControlObject(const std::string& className)
         return new CStatic;
     if (n == "COMBOBOX")
         return new CComboBox;
+    if (n == "SYSLISTVIEW32")
+        return new CListCtrl;
     return new CWnd;
 }
 
@@ -236,9 +240,10 @@ LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                     m_selStart = p;
                 }
                 ReplaceSel("");
-            } else if (wParam >= 0x20 && wParam < 0x80) {
-                char c[2] = {char(wParam), 0};
-                ReplaceSel(c);
+            } else if ((wParam >= 0x20 && wParam < 0xD800) || (wParam >= 0xE000 && wParam <= 0x10FFFF)) {
+                std::string c;
+                vistrel::AppendUtf8(c, uint32_t(wParam));
+                ReplaceSel(c.c_str());
             }
         }
         return 0;
@@ -252,6 +257,17 @@ LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_GETDLGCODE:
         return 0;
+    case WM_SETFONT:
+        m_hFont = reinterpret_cast<void*>(wParam);
+        vistrel::Backend().WindowChanged(this);
+        if (lParam)
+            Invalidate();
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(m_hFont);
+    case EM_SCROLLCARET:
+        ++m_caretScrolls;
+        return TRUE;
     default:
         break;
     }

@@ -21,11 +21,15 @@ constexpr DWORD BS_OWNERDRAW = 0xB;
 constexpr DWORD BS_TYPEMASK = 0xF;
 // Edit styles.
 constexpr DWORD ES_LEFT = 0x0;
+constexpr DWORD ES_CENTER = 0x1;
+constexpr DWORD ES_RIGHT = 0x2;
 constexpr DWORD ES_MULTILINE = 0x4;
+constexpr DWORD ES_AUTOVSCROLL = 0x40;
 constexpr DWORD ES_PASSWORD = 0x20;
 constexpr DWORD ES_AUTOHSCROLL = 0x80;
 constexpr DWORD ES_READONLY = 0x800;
 constexpr DWORD ES_NUMBER = 0x2000;
+constexpr unsigned EM_SCROLLCARET = 0x00B7;
 // Combo box styles.
 constexpr DWORD CBS_SIMPLE = 0x1;
 constexpr DWORD CBS_DROPDOWN = 0x2;
@@ -73,11 +77,17 @@ public:
     // The user edits the text: it changes (within the limit), the caret goes to its end, then
     // EN_UPDATE and EN_CHANGE.
     void TypeText(LPCTSTR lpszText);
+    // How often EM_SCROLLCARET brought the caret into view (tests read it).
+    int CaretScrolls() const { return m_caretScrolls; }
 
+    // Characters typed (WM_CHAR, code points) replace the selection, in UTF-8 beyond ASCII.
+    // WM_SETFONT keeps the font for WM_GETFONT.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void Notify(UINT code);
+    void* m_hFont = nullptr; // the font handle of WM_SETFONT
+    int m_caretScrolls = 0;
     int m_selStart = 0;
     int m_selEnd = 0;
     UINT m_limit = 30000;

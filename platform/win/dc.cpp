@@ -50,7 +50,39 @@ struct Stock {
     CBrush white{RGB(255, 255, 255)}, ltgray{RGB(192, 192, 192)}, gray{RGB(128, 128, 128)}, dkgray{RGB(64, 64, 64)},
         black{RGB(0, 0, 0)};
     CBrush null;
-    Stock() { null.CreateStockNull(); }
+    CFont guiFont;
+    Stock()
+    {
+        null.CreateStockNull();
+        guiFont.CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Sans");
+    }
+    CGdiObject* Find(int nIndex)
+    {
+        switch (nIndex) {
+        case WHITE_BRUSH:
+            return &white;
+        case LTGRAY_BRUSH:
+            return &ltgray;
+        case GRAY_BRUSH:
+            return &gray;
+        case DKGRAY_BRUSH:
+            return &dkgray;
+        case BLACK_BRUSH:
+            return &black;
+        case NULL_BRUSH:
+            return &null;
+        case WHITE_PEN:
+            return &whitePen;
+        case BLACK_PEN:
+            return &blackPen;
+        case NULL_PEN:
+            return &nullPen;
+        case DEFAULT_GUI_FONT:
+            return &guiFont;
+        default:
+            return nullptr;
+        }
+    }
 };
 
 Stock& Stocks()
@@ -60,7 +92,7 @@ Stock& Stocks()
 }
 
 // Gives a Graphics over a context its surface and the context's mapping as the base transform.
-gp::Surface* ResolveDC(HDC hdc, gp::Matrix* base, gp::Rect* deviceClip, bool* hasClip)
+gp::Surface* ResolveDC(HDC hdc, gp::Matrix* base, std::vector<gp::Rect>* deviceClip, bool* hasClip)
 {
     CDC* dc = CDC::FromHandle(hdc);
     if (!dc)
@@ -70,8 +102,10 @@ gp::Surface* ResolveDC(HDC hdc, gp::Matrix* base, gp::Rect* deviceClip, bool* ha
     *base = gp::Matrix(m[0], m[1], m[2], m[3], m[4], m[5]);
     CRect clip;
     *hasClip = dc->GetDeviceClip(clip);
+    deviceClip->clear();
     if (*hasClip)
-        *deviceClip = gp::Rect(clip.left, clip.top, clip.Width(), clip.Height());
+        for (const CRect& r : dc->GetDeviceClipParts())
+            deviceClip->emplace_back(r.left, r.top, r.Width(), r.Height());
     return dc->GetSurface();
 }
 
@@ -81,6 +115,8 @@ const bool g_resolverSet = [] {
 }();
 
 } // namespace
+
+IMPLEMENT_DYNAMIC(CDC, CObject)
 
 CDC::CDC()
 {
@@ -175,29 +211,20 @@ CBrush* CDC::SelectObject(CBrush* pBrush)
 
 CGdiObject* CDC::SelectStockObject(int nIndex)
 {
-    Stock& s = Stocks();
-    switch (nIndex) {
-    case WHITE_BRUSH:
-        return SelectObject(&s.white);
-    case LTGRAY_BRUSH:
-        return SelectObject(&s.ltgray);
-    case GRAY_BRUSH:
-        return SelectObject(&s.gray);
-    case DKGRAY_BRUSH:
-        return SelectObject(&s.dkgray);
-    case BLACK_BRUSH:
-        return SelectObject(&s.black);
-    case NULL_BRUSH:
-        return SelectObject(&s.null);
-    case WHITE_PEN:
-        return SelectObject(&s.whitePen);
-    case BLACK_PEN:
-        return SelectObject(&s.blackPen);
-    case NULL_PEN:
-        return SelectObject(&s.nullPen);
-    default:
-        return nullptr;
-    }
+    CGdiObject* o = Stocks().Find(nIndex);
+    if (auto* pen = dynamic_cast<CPen*>(o))
+        return SelectObject(pen);
+    if (auto* brush = dynamic_cast<CBrush*>(o))
+        return SelectObject(brush);
+    if (auto* font = dynamic_cast<CFont*>(o))
+        return SelectObject(font);
+    return nullptr;
+}
+
+HGDIOBJ GetStockObject(int nIndex)
+{
+    CGdiObject* o = Stocks().Find(nIndex);
+    return o ? o->m_hObject : nullptr;
 }
 
 CRect CDC::ToDevice(int x1, int y1, int x2, int y2) const
@@ -210,25 +237,59 @@ CRect CDC::ToDevice(int x1, int y1, int x2, int y2) const
 
 namespace {
 
-// A pixel-exact painter in device coordinates over a context's surface.
-std::unique_ptr<Graphics> DevicePainter(gp::Surface* s, bool hasClip, const CRect& clip)
+// A pixel-exact painter in device coordinates over a context's surface, clipped as the context.
+std::unique_ptr<Graphics> DevicePainter(gp::Surface* s, const CDC& dc)
 {
     if (!s)
         return nullptr;
     auto g = std::make_unique<Graphics>(s);
     g->SetSmoothingMode(gp::SmoothingModeNone);
-    if (hasClip)
-        g->SetClip(gp::Rect(clip.left, clip.top, clip.Width(), clip.Height()));
+    vistrel::ApplyDeviceClip(*g, dc);
     return g;
 }
 
+// The parts of r outside cut: up to four rectangles (bands above and below, pieces left and right).
+void Subtract(const CRect& r, const CRect& cut, std::vector<CRect>& out)
+{
+    CRect inter;
+    if (!inter.IntersectRect(r, cut)) {
+        out.push_back(r);
+        return;
+    }
+    if (r.top < inter.top)
+        out.emplace_back(r.left, r.top, r.right, inter.top);
+    if (inter.bottom < r.bottom)
+        out.emplace_back(r.left, inter.bottom, r.right, r.bottom);
+    if (r.left < inter.left)
+        out.emplace_back(r.left, inter.top, inter.left, inter.bottom);
+    if (inter.right < r.right)
+        out.emplace_back(inter.right, inter.top, r.right, inter.bottom);
+}
+
 } // namespace
+
+void vistrel::ApplyDeviceClip(Gdiplus::Graphics& g, const CDC& dc)
+{
+    CRect bounds;
+    if (!dc.GetDeviceClip(bounds))
+        return;
+    const auto& parts = dc.GetDeviceClipParts();
+    if (parts.size() == 1) {
+        g.SetClip(gp::Rect(bounds.left, bounds.top, bounds.Width(), bounds.Height()));
+        return;
+    }
+    gp::Region region;
+    region.MakeEmpty();
+    for (const CRect& r : parts)
+        region.Union(gp::Rect(r.left, r.top, r.Width(), r.Height()));
+    g.SetClip(&region);
+}
 
 void CDC::FillDevice(const CRect& r, COLORREF clr)
 {
     if (r.IsRectEmpty())
         return;
-    if (auto g = DevicePainter(GetSurface(), m_hasClip, m_clip)) {
+    if (auto g = DevicePainter(GetSurface(), *this)) {
         gp::SolidBrush b(ToColor(clr));
         g->FillRectangle(&b, r.left, r.top, r.Width(), r.Height());
     }
@@ -326,7 +387,7 @@ BOOL CDC::FrameRgn(const gp::Region* pRgn, CBrush* pBrush, int nWidth, int nHeig
             runs.AddRectangle(gp::Rect(x0 + start, y0 + y, x - start, 1));
         }
     if (runs.GetPointCount())
-        if (auto g = DevicePainter(surface, m_hasClip, m_clip)) {
+        if (auto g = DevicePainter(surface, *this)) {
             gp::SolidBrush brush(ToColor(pBrush->m_color));
             runs.SetFillMode(gp::FillModeWinding);
             g->FillPath(&brush, &runs);
@@ -356,8 +417,52 @@ void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF tl, COLORREF br)
     FillDevice(CRect(d.left, d.bottom - 1, d.right, d.bottom), br);
 }
 
+namespace {
+
+// The arrow of a scroll button: a solid triangle of n rows pointing the way asked, centred in rc.
+void ScrollArrowGlyph(CDC& dc, const CRect& rc, UINT dir, COLORREF clr)
+{
+    const bool vertical = dir == DFCS_SCROLLUP || dir == DFCS_SCROLLDOWN;
+    const int n = std::max(1, (std::min(rc.Width(), rc.Height()) + 2) / 4);
+    const int cx = rc.left + rc.Width() / 2, cy = rc.top + rc.Height() / 2;
+    for (int k = 0; k < n; ++k) {
+        // Row k from the tip: 2k + 1 pixels across.
+        const bool tipFirst = dir == DFCS_SCROLLUP || dir == DFCS_SCROLLLEFT;
+        const int at = tipFirst ? k : n - 1 - k;
+        if (vertical)
+            dc.FillSolidRect(cx - at, cy - n / 2 + k, 2 * at + 1, 1, clr);
+        else
+            dc.FillSolidRect(cx - n / 2 + k, cy - at, 1, 2 * at + 1, clr);
+    }
+}
+
+} // namespace
+
 BOOL CDC::DrawFrameControl(LPRECT r, UINT nType, UINT nState)
 {
+    if (nType == DFC_SCROLL) {
+        // A small push button with an arrow; pushed, it is framed flat in shadow and the arrow moves
+        // one pixel down and right.
+        CRect rc(*r);
+        const COLORREF bk = m_bkColor; // FillSolidRect sets it; the caller's stays
+        FillSolidRect(&rc, GetSysColor(COLOR_3DFACE));
+        const bool pushed = (nState & DFCS_PUSHED) != 0;
+        if (pushed) {
+            Draw3dRect(&rc, GetSysColor(COLOR_3DSHADOW), GetSysColor(COLOR_3DSHADOW));
+        } else {
+            Draw3dRect(&rc, GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_3DDKSHADOW));
+            CRect in = rc;
+            in.DeflateRect(1, 1);
+            Draw3dRect(&in, GetSysColor(COLOR_3DHILIGHT), GetSysColor(COLOR_3DSHADOW));
+        }
+        CRect glyph = rc;
+        if (pushed)
+            glyph.OffsetRect(1, 1);
+        ScrollArrowGlyph(*this, glyph, nState & 0x3,
+                         GetSysColor((nState & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+        m_bkColor = bk;
+        return TRUE;
+    }
     if (nType != DFC_BUTTON)
         return FALSE;
     CRect rc(*r);
@@ -427,7 +532,7 @@ BOOL CDC::Rectangle(int x1, int y1, int x2, int y2)
 BOOL CDC::Ellipse(int x1, int y1, int x2, int y2)
 {
     CRect d = ToDevice(x1, y1, x2, y2);
-    auto g = DevicePainter(GetSurface(), m_hasClip, m_clip);
+    auto g = DevicePainter(GetSurface(), *this);
     if (!g)
         return FALSE;
     if (m_pSelBrush && !m_pSelBrush->m_bNull) {
@@ -460,7 +565,7 @@ BOOL CDC::LineTo(int x, int y)
         return TRUE;
     // The layer's butt-capped one-pixel stroke already leaves out the last pixel, as GDI does.
     int dx = b.x - a.x, dy = b.y - a.y;
-    auto g = DevicePainter(GetSurface(), m_hasClip, m_clip);
+    auto g = DevicePainter(GetSurface(), *this);
     if (!g)
         return FALSE;
     gp::Pen p(ToColor(m_pSelPen->m_color), m_pSelPen->m_width > 1 ? float(m_pSelPen->m_width) : 1.f);
@@ -510,7 +615,7 @@ BOOL CDC::Polygon(const POINT* pts, int n)
 {
     if (!pts || n < 2)
         return FALSE;
-    auto g = DevicePainter(GetSurface(), m_hasClip, m_clip);
+    auto g = DevicePainter(GetSurface(), *this);
     if (!g)
         return FALSE;
     std::vector<gp::Point> dev;
@@ -584,15 +689,6 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
     pSrcDC->LPtoDP(&sp);
     CSize sz(nWidth, nHeight);
     LPtoDP(&sz);
-    if (m_hasClip && sz.cx > 0 && sz.cy > 0) {
-        // Only the part of the destination inside the clip changes; the source moves with it.
-        CRect d(dp, sz), visible;
-        if (!visible.IntersectRect(d, m_clip))
-            return TRUE;
-        sp.Offset(visible.left - d.left, visible.top - d.top);
-        dp = visible.TopLeft();
-        sz = visible.Size();
-    }
     gp::BlitMode mode;
     switch (dwRop) {
     case SRCCOPY:
@@ -610,7 +706,20 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
     default:
         return FALSE;
     }
-    return gp::BitBlt(*dst, dp.x, dp.y, sz.cx, sz.cy, *src, sp.x, sp.y, mode) == gp::Ok;
+    if (!m_hasClip || sz.cx <= 0 || sz.cy <= 0)
+        return gp::BitBlt(*dst, dp.x, dp.y, sz.cx, sz.cy, *src, sp.x, sp.y, mode) == gp::Ok;
+    // Only the parts of the destination inside the clip change; the source moves with each.
+    const CRect d(dp, sz);
+    bool ok = true;
+    for (const CRect& part : m_clipParts) {
+        CRect visible;
+        if (!visible.IntersectRect(d, part))
+            continue;
+        ok = gp::BitBlt(*dst, visible.left, visible.top, visible.Width(), visible.Height(), *src,
+                        sp.x + visible.left - d.left, sp.y + visible.top - d.top, mode) == gp::Ok &&
+             ok;
+    }
+    return ok ? TRUE : FALSE;
 }
 
 COLORREF CDC::SetBkColor(COLORREF c)
@@ -634,18 +743,58 @@ int CDC::SetBkMode(int nBkMode)
     return old;
 }
 
+int CDC::SetClipParts(std::vector<CRect> parts)
+{
+    m_clipParts = std::move(parts);
+    m_clip.SetRectEmpty();
+    for (const CRect& r : m_clipParts)
+        m_clip = m_clip.IsRectEmpty() ? r : (m_clip | r);
+    m_hasClip = true;
+    return m_clipParts.empty() ? 1 /* NULLREGION */ : m_clipParts.size() == 1 ? 2 /* SIMPLEREGION */ : 3;
+}
+
 int CDC::IntersectClipRect(int x1, int y1, int x2, int y2)
 {
-    CRect d = ToDevice(x1, y1, x2, y2);
-    m_clip = m_hasClip ? (m_clip & d) : d;
-    m_hasClip = true;
-    return m_clip.IsRectEmpty() ? 1 /* NULLREGION */ : 2 /* SIMPLEREGION */;
+    const CRect d = ToDevice(x1, y1, x2, y2);
+    std::vector<CRect> parts;
+    if (!m_hasClip) {
+        if (!d.IsRectEmpty())
+            parts.push_back(d);
+    } else {
+        for (const CRect& r : m_clipParts) {
+            CRect inter;
+            if (inter.IntersectRect(r, d))
+                parts.push_back(inter);
+        }
+    }
+    return SetClipParts(std::move(parts));
+}
+
+int CDC::ExcludeClipRect(int x1, int y1, int x2, int y2)
+{
+    const CRect d = ToDevice(x1, y1, x2, y2);
+    std::vector<CRect> from;
+    if (m_hasClip) {
+        from = m_clipParts;
+    } else {
+        // Unclipped: the whole surface, or a plane far larger than any surface without one.
+        auto* s = GetSurface();
+        from.push_back(s ? CRect(0, 0, s->Width(), s->Height()) : CRect(-0x3FFFFFF, -0x3FFFFFF, 0x3FFFFFF, 0x3FFFFFF));
+    }
+    std::vector<CRect> parts;
+    for (const CRect& r : from)
+        if (d.IsRectEmpty())
+            parts.push_back(r);
+        else
+            Subtract(r, d, parts);
+    return SetClipParts(std::move(parts));
 }
 
 void CDC::SelectClipRgnNull()
 {
     m_hasClip = false;
     m_clip.SetRectEmpty();
+    m_clipParts.clear();
 }
 
 int CDC::GetClipBox(LPRECT lpRect) const
@@ -670,9 +819,12 @@ COLORREF GetSysColor(int nIndex)
     case COLOR_HIGHLIGHTTEXT:
         return RGB(255, 255, 255);
     case COLOR_WINDOWTEXT:
+    case COLOR_WINDOWFRAME:
     case COLOR_BTNTEXT:
     case COLOR_3DDKSHADOW:
         return RGB(0, 0, 0);
+    case COLOR_HOTLIGHT:
+        return RGB(0, 0, 255);
     case COLOR_3DFACE:
     case COLOR_3DLIGHT:
         return RGB(192, 192, 192);
@@ -708,6 +860,12 @@ int GetSystemMetrics(int nIndex)
     case SM_CXEDGE:
     case SM_CYEDGE:
         return 2;
+    case SM_CXICONSPACING:
+    case SM_CYICONSPACING:
+        return 75;
+    case SM_CXDRAG:
+    case SM_CYDRAG:
+        return 4;
     default:
         return 0;
     }
@@ -856,8 +1014,8 @@ void CDC::DPtoLP(SIZE* s) const
 
 int CDC::SaveDC()
 {
-    m_saved.push_back({m_mapMode, m_windowOrg, m_viewportOrg, m_windowExt, m_viewportExt, m_clip, m_hasClip, m_bkColor,
-                       m_textColor, m_bkMode, m_pSelFont, m_textAlign});
+    m_saved.push_back({m_mapMode, m_windowOrg, m_viewportOrg, m_windowExt, m_viewportExt, m_clip, m_clipParts,
+                       m_hasClip, m_bkColor, m_textColor, m_bkMode, m_pSelFont, m_textAlign});
     return int(m_saved.size());
 }
 
@@ -875,6 +1033,7 @@ BOOL CDC::RestoreDC(int nSavedDC)
     m_windowExt = s.windowExt;
     m_viewportExt = s.viewportExt;
     m_clip = s.clip;
+    m_clipParts = s.clipParts;
     m_hasClip = s.hasClip;
     m_bkColor = s.bk;
     m_textColor = s.text;

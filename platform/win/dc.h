@@ -2,6 +2,7 @@
 // A GDI-like device context over the graphics layer's surfaces: mapping modes with window and
 // viewport origins and extents, and (with the graphics layer) fills, lines, text and BitBlt.
 
+#include "platform/afx/object.h"
 #include "platform/win/gdi_objects.h"
 #include "platform/win/wnd.h"
 
@@ -75,6 +76,8 @@ constexpr UINT DT_SINGLELINE = 0x0020;
 constexpr UINT DT_NOCLIP = 0x0100;
 constexpr UINT DT_CALCRECT = 0x0400;
 constexpr UINT DT_NOPREFIX = 0x0800;
+// A line wider than the rectangle ends in "..." (with DT_WORDBREAK: a word wider than the rectangle).
+constexpr UINT DT_END_ELLIPSIS = 0x8000;
 
 struct TEXTMETRIC {
     LONG tmHeight = 0;
@@ -92,7 +95,12 @@ struct TEXTMETRIC {
 using LPTEXTMETRIC = TEXTMETRIC*;
 
 // DrawFrameControl.
+constexpr UINT DFC_SCROLL = 3;
 constexpr UINT DFC_BUTTON = 4;
+constexpr UINT DFCS_SCROLLUP = 0x0000;
+constexpr UINT DFCS_SCROLLDOWN = 0x0001;
+constexpr UINT DFCS_SCROLLLEFT = 0x0002;
+constexpr UINT DFCS_SCROLLRIGHT = 0x0003;
 constexpr UINT DFCS_BUTTONPUSH = 0x0010;
 constexpr UINT DFCS_BUTTONCHECK = 0x0000;
 constexpr UINT DFCS_PUSHED = 0x0200;
@@ -102,6 +110,7 @@ constexpr UINT DFCS_FLAT = 0x4000;
 
 // System colours and metrics.
 constexpr int COLOR_WINDOW = 5;
+constexpr int COLOR_WINDOWFRAME = 6;
 constexpr int COLOR_WINDOWTEXT = 8;
 constexpr int COLOR_3DFACE = 15;
 constexpr int COLOR_BTNFACE = 15;
@@ -115,6 +124,7 @@ constexpr int COLOR_3DDKSHADOW = 21;
 constexpr int COLOR_3DLIGHT = 22;
 constexpr int COLOR_HIGHLIGHT = 13;
 constexpr int COLOR_HIGHLIGHTTEXT = 14;
+constexpr int COLOR_HOTLIGHT = 26;
 COLORREF GetSysColor(int nIndex);
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
@@ -126,17 +136,23 @@ constexpr int SM_CXCURSOR = 13;
 constexpr int SM_CYCURSOR = 14;
 constexpr int SM_CXDOUBLECLK = 36;
 constexpr int SM_CYDOUBLECLK = 37;
+constexpr int SM_CXICONSPACING = 38;
+constexpr int SM_CYICONSPACING = 39;
 constexpr int SM_CXEDGE = 45;
 constexpr int SM_CYEDGE = 46;
+constexpr int SM_CXDRAG = 68;
+constexpr int SM_CYDRAG = 69;
 int GetSystemMetrics(int nIndex);
 
 struct HDC__;
 using HDC = HDC__*;
 
-class CDC {
+class CDC : public CObject {
+    DECLARE_DYNAMIC(CDC)
+
 public:
     CDC();
-    virtual ~CDC();
+    ~CDC() override;
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
 
@@ -209,19 +225,28 @@ public:
     CSize GetTextExtent(const CString& str) const { return GetTextExtent(str.GetString(), str.GetLength()); }
     BOOL GetTextMetrics(LPTEXTMETRIC lpMetrics) const;
 
-    // Clip, in logical coordinates; kept as a device rectangle.
+    // Clip, in logical coordinates; kept in device pixels as disjoint rectangles (a region once a
+    // rectangle was excluded). The results are NULLREGION (1), SIMPLEREGION (2) or COMPLEXREGION (3).
     int IntersectClipRect(int x1, int y1, int x2, int y2);
     int IntersectClipRect(LPCRECT lpRect)
     {
         return IntersectClipRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
     }
+    int ExcludeClipRect(int x1, int y1, int x2, int y2);
+    int ExcludeClipRect(LPCRECT lpRect)
+    {
+        return ExcludeClipRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
+    }
     int GetClipBox(LPRECT lpRect) const;
-    // The clip as a device rectangle; false when the context does not clip.
+    // The clip's bounding device rectangle; false when the context does not clip.
     bool GetDeviceClip(CRect& rect) const
     {
         rect = m_clip;
         return m_hasClip;
     }
+    // The clip's device rectangles (one for a rectangular clip, none for an empty one); meaningful
+    // while GetDeviceClip is true.
+    const std::vector<CRect>& GetDeviceClipParts() const { return m_clipParts; }
     void SelectClipRgnNull();
 
     // Mapping: device = (logical - windowOrg) * viewportExt / windowExt + viewportOrg.
@@ -267,6 +292,7 @@ protected:
         CPoint windowOrg, viewportOrg;
         CSize windowExt, viewportExt;
         CRect clip;
+        std::vector<CRect> clipParts;
         bool hasClip;
         COLORREF bk, text;
         int bkMode;
@@ -289,7 +315,10 @@ protected:
     COLORREF m_bkColor = 0xFFFFFF;
     COLORREF m_textColor = 0;
     int m_bkMode = OPAQUE;
+    // Sets the clip to these disjoint device rectangles and their bounds.
+    int SetClipParts(std::vector<CRect> parts);
     CRect m_clip;
+    std::vector<CRect> m_clipParts;
     bool m_hasClip = false;
     int m_mapMode = MM_TEXT;
     CPoint m_windowOrg{0, 0};
@@ -331,4 +360,6 @@ namespace vistrel {
 // The surface a window paints on; supplied by the backend (headless: a memory surface of the
 // client size, made on first use and kept per window).
 Gdiplus::Surface* WindowSurface(CWnd* pWnd);
+// Gives a painter in device pixels the context's clip (nothing when the context does not clip).
+void ApplyDeviceClip(Gdiplus::Graphics& g, const CDC& dc);
 } // namespace vistrel

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace gp = vistrel::Gdiplus;
 
@@ -208,6 +209,75 @@ gp::SizeF DeviceExtent(gp::Graphics& g, const DeviceFont& f, const std::string& 
     return gp::SizeF(box.Width, gp::REAL(f.Cell()));
 }
 
+// Byte offsets where UTF-8 characters start in text, and its size at the end.
+std::vector<size_t> CharStarts(const std::string& text)
+{
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+            starts.push_back(i);
+    starts.push_back(text.size());
+    return starts;
+}
+
+// The line as is when it fits maxWidth device pixels, else its longest start that fits with "..."
+// after it (just "..." when nothing does).
+std::string Ellipsize(gp::Graphics& g, const DeviceFont& f, const std::string& line, double maxWidth)
+{
+    if (line.empty() || DeviceExtent(g, f, line).Width <= maxWidth + 1e-3)
+        return line;
+    const std::vector<size_t> starts = CharStarts(line);
+    size_t lo = 0, hi = starts.size() - 1; // characters kept: lo fits, hi does not
+    while (hi - lo > 1) {
+        size_t mid = (lo + hi) / 2;
+        if (DeviceExtent(g, f, line.substr(0, starts[mid]) + "...").Width <= maxWidth + 1e-3)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return line.substr(0, starts[lo]) + "...";
+}
+
+// The width of the widest word (run of characters between blanks and line breaks), in device pixels.
+double WidestWord(gp::Graphics& g, const DeviceFont& f, const std::string& text)
+{
+    double widest = 0;
+    std::string word;
+    auto measure = [&] {
+        if (!word.empty())
+            widest = std::max(widest, double(DeviceExtent(g, f, word).Width));
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            measure();
+        else
+            word += c;
+    }
+    measure();
+    return std::ceil(widest - 1e-3);
+}
+
+// DT_END_ELLIPSIS: each line (wrapped: each word) wider than the rectangle is cut with "...".
+std::string ApplyEllipsis(gp::Graphics& g, const DeviceFont& f, const std::string& text, double maxWidth, bool wrap)
+{
+    std::string out, piece;
+    auto flush = [&] {
+        out += Ellipsize(g, f, piece, maxWidth);
+        piece.clear();
+    };
+    for (char c : text) {
+        if (c == '\n' || c == '\r' || (wrap && (c == ' ' || c == '\t'))) {
+            flush();
+            out += c;
+        } else {
+            piece += c;
+        }
+    }
+    flush();
+    return out;
+}
+
 } // namespace
 
 CSize CDC::GetTextExtent(LPCTSTR lpszString, int nCount) const
@@ -296,8 +366,7 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount)
     }
     if (!GetSurface())
         return FALSE;
-    if (m_hasClip)
-        p.g->SetClip(gp::Rect(m_clip.left, m_clip.top, m_clip.Width(), m_clip.Height()));
+    vistrel::ApplyDeviceClip(*p.g, *this);
     gp::RectF box(gp::REAL(left), gp::REAL(top), e.Width, e.Height);
     if (m_bkMode == OPAQUE && !text.empty()) {
         gp::SolidBrush bk(ToColor(m_bkColor));
@@ -324,6 +393,8 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat)
     DcFont f(*this, m_pSelFont);
     TextPainter p(GetSurface());
     const bool wrap = (nFormat & DT_WORDBREAK) && !single;
+    if ((nFormat & DT_END_ELLIPSIS) && d.Width() > 0)
+        text = ApplyEllipsis(*p.g, f.d, text, d.Width(), wrap);
     gp::StringAlignment align = (nFormat & DT_CENTER)  ? gp::StringAlignmentCenter
                                 : (nFormat & DT_RIGHT) ? gp::StringAlignmentFar
                                                        : gp::StringAlignmentNear;
@@ -340,8 +411,13 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat)
     const int cellH = f.d.Cell();
     gp::RectF box;
     int lines = 0;
+    // Lines break between words only, as in GDI: a word wider than the rectangle sticks out of it
+    // (and widens the measured box) instead of breaking.
+    double wrapWidth = std::max(1, d.Width());
+    if (wrap && !text.empty())
+        wrapWidth = std::max(wrapWidth, WidestWord(*p.g, f.d, text));
     if (!text.empty()) {
-        gp::RectF layout(0, 0, wrap ? gp::REAL(std::max(1, d.Width())) : 0, 0);
+        gp::RectF layout(0, 0, wrap ? gp::REAL(wrapWidth) : 0, 0);
         auto mfmt = Format(gp::StringAlignmentNear, gp::StringAlignmentNear, wrap, false);
         p.g->MeasureString(text.c_str(), int(text.size()), f.d.font.get(), layout, mfmt.get(), &box, nullptr, &lines);
     }
@@ -377,8 +453,7 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat)
     else if (lineAlign == gp::StringAlignmentFar)
         by = d.bottom - blockH;
 
-    if (m_hasClip)
-        p.g->SetClip(gp::Rect(m_clip.left, m_clip.top, m_clip.Width(), m_clip.Height()));
+    vistrel::ApplyDeviceClip(*p.g, *this);
     if (clip)
         p.g->IntersectClip(gp::Rect(d.left, d.top, d.Width(), d.Height()));
     if (m_bkMode == OPAQUE && !text.empty()) {
@@ -389,7 +464,14 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat)
         gp::SolidBrush brush(ToColor(m_textColor));
         // The block is placed above; the layout rectangle spans it so that wrapped lines keep their
         // alignment within the width.
-        gp::RectF layout(gp::REAL(d.left), gp::REAL(by), gp::REAL(d.Width()), gp::REAL(blockH));
+        double lx = d.left;
+        const double lw = wrap ? wrapWidth : d.Width();
+        if (align == gp::StringAlignmentCenter)
+            lx = d.left + (d.Width() - lw) / 2.0;
+        else if (align == gp::StringAlignmentFar)
+            lx = d.right - lw;
+        const gp::RectF layout(static_cast<gp::REAL>(lx), static_cast<gp::REAL>(by), static_cast<gp::REAL>(lw),
+                               static_cast<gp::REAL>(blockH));
         auto dfmt = Format(align, gp::StringAlignmentNear, wrap, false);
         p.g->DrawString(text.c_str(), int(text.size()), f.d.font.get(), layout, dfmt.get(), &brush);
     }

@@ -37,6 +37,7 @@ constexpr int HOLLOW_BRUSH = NULL_BRUSH;
 constexpr int WHITE_PEN = 6;
 constexpr int BLACK_PEN = 7;
 constexpr int NULL_PEN = 8;
+constexpr int DEFAULT_GUI_FONT = 17;
 
 struct BITMAP {
     LONG bmType = 0;
@@ -125,6 +126,8 @@ public:
     BOOL CreatePointFont(int nPointSize, LPCTSTR lpszFaceName, CDC* pDC = nullptr);
     int GetLogFont(LOGFONT* pLogFont) const;
     const LOGFONT& LogFont() const { return m_lf; }
+    // The font of a handle (a font's handle is the font itself); null for null.
+    static CFont* FromHandle(HGDIOBJ hFont) { return static_cast<CFont*>(hFont); }
 
 protected:
     void Release() override { m_hObject = nullptr; }
@@ -197,6 +200,10 @@ using LPBITMAPINFO = BITMAPINFO*;
 // the picture's bits in biSizeImage). Returns the rows copied, 0 for another depth or a bad handle.
 // lpvBits must hold the rows asked for, each padded to 4 bytes.
 int GetDIBits(HDC hdc, HBITMAP hbm, UINT uStartScan, UINT cScanLines, void* lpvBits, LPBITMAPINFO lpbi, UINT uUsage);
+
+// The handle of a stock pen, brush or font (DEFAULT_GUI_FONT: the font of dialogs and bars); null for
+// an unknown index. Stock objects live for the whole process.
+HGDIOBJ GetStockObject(int nIndex);
 
 // Deletes a bitmap handle that no CBitmap owns (the caller's of a returned handle); unknown handles are
 // ignored.

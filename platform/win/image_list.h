@@ -7,11 +7,26 @@
 
 #include <vector>
 
+// Creation flags: a mask, and the colour depth the pictures are kept at.
 constexpr UINT ILC_MASK = 0x0001;
+constexpr UINT ILC_COLOR = 0x0000;
+constexpr UINT ILC_COLORDDB = 0x00FE;
+constexpr UINT ILC_COLOR4 = 0x0004;
+constexpr UINT ILC_COLOR8 = 0x0008;
+constexpr UINT ILC_COLOR16 = 0x0010;
 constexpr UINT ILC_COLOR24 = 0x0018;
 constexpr UINT ILC_COLOR32 = 0x0020;
 constexpr UINT ILD_NORMAL = 0x0000;
 constexpr UINT ILD_TRANSPARENT = 0x0001;
+constexpr UINT ILD_MASK = 0x0010;
+constexpr COLORREF CLR_NONE = 0xFFFFFFFFu;
+constexpr COLORREF CLR_DEFAULT = 0xFF000000u;
+
+struct IMAGEINFO {
+    HBITMAP hbmImage = nullptr;
+    HBITMAP hbmMask = nullptr;
+    RECT rcImage{0, 0, 0, 0}; // where the picture lies in the list's strip
+};
 
 class CDC;
 class CWnd;
@@ -37,20 +52,40 @@ public:
     CImageList& operator=(const CImageList&) = delete;
 
     // An empty list of cx x cy pictures; nInitial and nGrow only reserve room. FALSE for sizes under 1.
+    // The colour depth of nFlags (ILC_COLOR4 to ILC_COLOR32) is the depth pictures are kept at.
     BOOL Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow);
+    // A list of the bitmap resource's pictures, cx wide, with crMask transparent (CLR_NONE: no mask).
+    BOOL Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask);
     BOOL DeleteImageList();
     bool IsCreated() const { return m_created; }
+    HGDIOBJ GetSafeHandle() const { return m_created ? const_cast<CImageList*>(this) : nullptr; }
 
-    // Cuts the bitmap into pictures of the list's width, left to right; pixels of crMask become
-    // transparent when the list has a mask. Returns the index of the first picture added, or -1.
+    // Cuts the bitmap into pictures of the list's width, one per whole slice left to right (a strip
+    // narrower than one picture gives one); pixels of crMask become transparent when the list has a
+    // mask. Returns the index of the first picture added, or -1.
     int Add(CBitmap* pbmImage, COLORREF crMask);
+    // The same with a monochrome mask bitmap: its white pixels are transparent.
+    int Add(CBitmap* pbmImage, CBitmap* pbmMask);
+    // One picture from pixels of the list's size (ARGB; transparent pixels stay so when the list has
+    // a mask); -1 for another size.
+    int Add(const vistrel::PixelBuffer& picture);
+    // Replaces picture nImage; FALSE for a bad index or another size.
+    BOOL Replace(int nImage, const vistrel::PixelBuffer& picture);
+    // Removes picture nImage, or every picture for -1.
+    BOOL Remove(int nImage);
     int GetImageCount() const { return int(m_images.size()); }
     CSize GetImageSize() const { return CSize(m_cx, m_cy); }
+    BOOL GetImageInfo(int nImage, IMAGEINFO* pImageInfo) const;
     UINT Flags() const { return m_flags; }
+    // The colour depth pictures are kept at, in bits per pixel.
+    int BitsPerPixel() const;
+    int GrowBy() const { return m_grow; }
     // The picture's pixels (ARGB, transparent where masked); an empty buffer for a bad index.
     vistrel::PixelBuffer Picture(int nImage) const;
 
-    // Draws the picture with its top-left corner at pt; nothing for a bad index.
+    // Draws the picture with its top-left corner at pt, masked pixels left as they were (ILD_NORMAL
+    // and ILD_TRANSPARENT); ILD_MASK draws the mask, black where the picture is opaque and white
+    // elsewhere. Nothing for a bad index.
     BOOL Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle) const;
 
     // The drag image, one per process: a picture of the list that follows the pointer, its hot spot
@@ -64,8 +99,12 @@ public:
     static void EndDrag();
 
 private:
+    // A picture reduced to the list's colour depth.
+    vistrel::PixelBuffer Reduced(vistrel::PixelBuffer picture) const;
+
     bool m_created = false;
     int m_cx = 0, m_cy = 0;
     UINT m_flags = 0;
+    int m_grow = 0;
     std::vector<vistrel::PixelBuffer> m_images;
 };

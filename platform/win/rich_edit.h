@@ -9,16 +9,11 @@
 #include <string>
 #include <vector>
 
-constexpr DWORD ES_CENTER = 0x0001;
-constexpr DWORD ES_RIGHT = 0x0002;
-constexpr DWORD ES_AUTOVSCROLL = 0x0040;
-
 constexpr unsigned EM_EXGETSEL = WM_USER + 52;
 constexpr unsigned EM_EXSETSEL = WM_USER + 55;
 constexpr unsigned EM_CANPASTE = WM_USER + 50;
 constexpr unsigned EM_CANREDO = WM_USER + 85;
 constexpr unsigned EM_SETREADONLY = 0x00CF;
-constexpr unsigned EM_SCROLLCARET = 0x00B7;
 constexpr unsigned EM_GETTEXTLENGTHEX = WM_USER + 95;
 
 // Character formats.

@@ -230,6 +230,7 @@ constexpr uint32_t WS_GROUP = 0x00020000u;
 constexpr uint32_t WS_TABSTOP = 0x00010000u;
 constexpr uint32_t WS_OVERLAPPEDWINDOW = 0x00CF0000u;
 constexpr uint32_t WS_EX_CLIENTEDGE = 0x00000200u;
+constexpr uint32_t WS_EX_STATICEDGE = 0x00020000u;
 
 // Class styles.
 constexpr uint32_t CS_VREDRAW = 0x0001;

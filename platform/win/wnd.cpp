@@ -2,6 +2,7 @@
 
 #include "platform/afx/exception.h"
 #include "platform/win/dialog.h"
+#include "platform/win/gdi_objects.h"
 #include "platform/win/tool_tips.h"
 
 #include "platform/base/deferred_reports.h"
@@ -533,13 +534,6 @@ void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint)
     MoveWindow(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, bRepaint);
 }
 
-constexpr UINT SWP_NOSIZE = 0x0001;
-constexpr UINT SWP_NOMOVE = 0x0002;
-constexpr UINT SWP_NOZORDER = 0x0004;
-constexpr UINT SWP_NOREDRAW = 0x0008;
-constexpr UINT SWP_SHOWWINDOW = 0x0040;
-constexpr UINT SWP_HIDEWINDOW = 0x0080;
-
 BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags)
 {
     if (!m_hWnd)
@@ -553,6 +547,12 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags)
         cy = m_rect.Height();
     }
     MoveWindow(x, y, cx, cy, (nFlags & SWP_NOREDRAW) == 0);
+    if (nFlags & SWP_FRAMECHANGED) {
+        // The frame styles changed: the backend redraws the window's edge, the client repaints.
+        vistrel::Backend().WindowChanged(this);
+        if (!(nFlags & SWP_NOREDRAW))
+            Invalidate();
+    }
     if (nFlags & SWP_SHOWWINDOW)
         ShowWindow(SW_SHOWNA);
     if (nFlags & SWP_HIDEWINDOW)
@@ -632,20 +632,34 @@ CWnd* CWnd::WindowFromPoint(POINT point)
 // ---------------------------------------------------------------------------------------------
 // CWnd: style, text, visibility
 
-BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT)
+BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags)
 {
     DWORD old = m_dwStyle;
     m_dwStyle = (m_dwStyle & ~dwRemove) | dwAdd;
     if (old != m_dwStyle)
         vistrel::Backend().WindowChanged(this);
+    if (old != m_dwStyle && nFlags)
+        SetWindowPos(nullptr, 0, 0, 0, 0, nFlags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER);
     return old != m_dwStyle;
 }
 
-BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT)
+BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags)
 {
     DWORD old = m_dwExStyle;
     m_dwExStyle = (m_dwExStyle & ~dwRemove) | dwAdd;
+    if (old != m_dwExStyle && nFlags)
+        SetWindowPos(nullptr, 0, 0, 0, 0, nFlags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER);
     return old != m_dwExStyle;
+}
+
+void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
+{
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont ? pFont->m_hObject : nullptr), bRedraw);
+}
+
+CFont* CWnd::GetFont() const
+{
+    return CFont::FromHandle(reinterpret_cast<HGDIOBJ>(const_cast<CWnd*>(this)->SendMessage(WM_GETFONT)));
 }
 
 BOOL CWnd::ShowWindow(int nCmdShow)

@@ -21,6 +21,7 @@ struct HACCEL__;
 using HACCEL = HACCEL__*;
 
 class CCreateContext;
+class CFont;
 namespace vistrel {
 class WindowSystemAccess;
 }
@@ -70,6 +71,16 @@ struct TOOLINFO {
     RECT rect{0, 0, 0, 0};
     CString text;
 };
+
+// SetWindowPos flags.
+constexpr UINT SWP_NOSIZE = 0x0001;
+constexpr UINT SWP_NOMOVE = 0x0002;
+constexpr UINT SWP_NOZORDER = 0x0004;
+constexpr UINT SWP_NOREDRAW = 0x0008;
+constexpr UINT SWP_NOACTIVATE = 0x0010;
+constexpr UINT SWP_FRAMECHANGED = 0x0020;
+constexpr UINT SWP_SHOWWINDOW = 0x0040;
+constexpr UINT SWP_HIDEWINDOW = 0x0080;
 
 // Registers a window class style (CS_DBLCLKS, ...) and cursor under a generated name, as the class
 // library's AfxRegisterWndClass does.
@@ -145,11 +156,15 @@ public:
     static CWnd* WindowFromPoint(POINT point);
     CWnd* ChildWindowFromPoint(POINT point) const;
 
-    // Style, text, visibility, enabled state.
+    // Style, text, visibility, enabled state. With flags, a style change is followed by SetWindowPos
+    // with them (SWP_FRAMECHANGED redraws the frame), neither moving nor sizing the window.
     DWORD GetStyle() const { return m_dwStyle; }
     DWORD GetExStyle() const { return m_dwExStyle; }
     BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
     BOOL ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
+    // WM_SETFONT and WM_GETFONT: the font the window draws its text in (null: the system's).
+    void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
+    CFont* GetFont() const;
     UINT GetClassStyle() const { return m_classStyle; }
     BOOL ShowWindow(int nCmdShow);
     BOOL IsWindowVisible() const;

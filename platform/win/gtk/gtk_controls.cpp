@@ -3,10 +3,12 @@
 // comes back here through WindowChanged and updates the widget while its signals are ignored.
 
 #include "platform/base/text_encoding.h"
+#include "platform/win/gdi_objects.h"
 #include "platform/win/gtk/gtk_internal.h"
 #include "platform/win/rich_edit.h"
 #include "platform/win/toolbar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -15,6 +17,39 @@ namespace vistrel {
 namespace {
 
 enum class Kind { None, Push, Check, Radio, Group, Entry, MultiEdit, Combo, Label, Rich };
+
+// An edit's font (WM_SETFONT) and, for a multi-line edit with WS_BORDER or WS_EX_CLIENTEDGE, a frame,
+// given to its widget as a style sheet of its own; set again only when they change.
+void StyleEdit(GtkWidget* c, CWnd* w)
+{
+    std::string css = "* {";
+    if (CFont* font = w->GetFont()) {
+        const LOGFONT& lf = font->LogFont();
+        std::string face(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+        for (char& ch : face)
+            if (ch == '"' || ch == '\\' || ch == ';' || ch == '}')
+                ch = ' ';
+        css += " font-family: \"" + (face.empty() ? std::string("Sans") : face) + "\";";
+        css += " font-size: " + std::to_string(std::max(1, std::abs(int(lf.lfHeight)))) + "px;";
+        if (lf.lfWeight >= 600)
+            css += " font-weight: bold;";
+    }
+    if (GTK_IS_TEXT_VIEW(c) && ((w->GetStyle() & WS_BORDER) || (w->GetExStyle() & WS_EX_CLIENTEDGE)))
+        css += (w->GetExStyle() & WS_EX_CLIENTEDGE) ? " border: 2px inset #a0a0a0;" : " border: 1px solid #000000;";
+    css += " }";
+    auto* shown = static_cast<std::string*>(g_object_get_data(G_OBJECT(c), "vistrel-css"));
+    if (shown && *shown == css)
+        return;
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
+    GtkStyleContext* context = gtk_widget_get_style_context(c);
+    if (auto* old = static_cast<GtkCssProvider*>(g_object_get_data(G_OBJECT(c), "vistrel-css-provider")))
+        gtk_style_context_remove_provider(context, GTK_STYLE_PROVIDER(old));
+    gtk_style_context_add_provider(context, GTK_STYLE_PROVIDER(provider), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_set_data_full(G_OBJECT(c), "vistrel-css-provider", provider, g_object_unref);
+    g_object_set_data_full(G_OBJECT(c), "vistrel-css", new std::string(css),
+                           [](gpointer p) { delete static_cast<std::string*>(p); });
+}
 
 Kind KindOf(CWnd* w)
 {
@@ -420,6 +455,8 @@ void UpdateControlWidget(GtkNode& n)
         DWORD style = w->GetStyle();
         if (text != gtk_entry_get_text(GTK_ENTRY(c)))
             gtk_entry_set_text(GTK_ENTRY(c), text.c_str());
+        gtk_entry_set_alignment(GTK_ENTRY(c), (style & ES_CENTER) ? 0.5f : (style & ES_RIGHT) ? 1.0f : 0.0f);
+        StyleEdit(c, w);
         gtk_editable_set_editable(GTK_EDITABLE(c), !(style & ES_READONLY));
         gtk_entry_set_visibility(GTK_ENTRY(c), !(style & ES_PASSWORD));
         gtk_entry_set_max_length(GTK_ENTRY(c), int(std::min<UINT>(static_cast<CEdit*>(w)->GetLimitText(), 65535)));
@@ -438,6 +475,10 @@ void UpdateControlWidget(GtkNode& n)
             gtk_text_buffer_set_text(buffer, shown.c_str(), int(shown.size()));
         g_free(now);
         gtk_text_view_set_editable(GTK_TEXT_VIEW(c), !(w->GetStyle() & ES_READONLY));
+        gtk_text_view_set_justification(GTK_TEXT_VIEW(c), (w->GetStyle() & ES_CENTER)  ? GTK_JUSTIFY_CENTER
+                                                          : (w->GetStyle() & ES_RIGHT) ? GTK_JUSTIFY_RIGHT
+                                                                                       : GTK_JUSTIFY_LEFT);
+        StyleEdit(c, w);
         break;
     }
     case Kind::Combo: {

@@ -136,3 +136,83 @@ TEST(DcFrameRgn, FramesTheRegionsOwnEdgePixelsThroughTheMapping)
     EXPECT_FALSE(m.dc.FrameRgn(&empty, nullptr, 1, 1));
     EXPECT_TRUE(m.Bounds(RGB(255, 0, 0)).IsRectEmpty());
 }
+
+namespace {
+
+// Whether the pixel at (x, y) has colour c.
+bool Is(MemDC& m, int x, int y, COLORREF c)
+{
+    const uint32_t argb = 0xFF000000u | GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c);
+    return vistrel::BitmapPixels(m.bmp).GetPixel(x, y) == argb;
+}
+
+} // namespace
+
+TEST(DcClip, ExcludedRectanglesStayUntouchedByFillsBlitsTextAndGraphics)
+{
+    MemDC m;
+    EXPECT_EQ(m.dc.ExcludeClipRect(10, 10, 20, 20), 3); // a frame around a hole: complex
+    CRect box;
+    EXPECT_EQ(m.dc.GetClipBox(&box), 2);
+    EXPECT_EQ(box, CRect(0, 0, 40, 40));
+    m.dc.FillSolidRect(0, 0, 40, 40, RGB(255, 0, 0));
+    EXPECT_TRUE(Is(m, 9, 9, RGB(255, 0, 0)));
+    EXPECT_TRUE(Is(m, 10, 10, RGB(255, 255, 255)));
+    EXPECT_TRUE(Is(m, 19, 19, RGB(255, 255, 255)));
+    EXPECT_TRUE(Is(m, 20, 20, RGB(255, 0, 0)));
+
+    // A blit from a green source leaves the hole white.
+    MemDC src(RGB(0, 255, 0));
+    m.dc.BitBlt(0, 0, 40, 40, &src.dc, 0, 0, SRCCOPY);
+    EXPECT_TRUE(Is(m, 15, 15, RGB(255, 255, 255)));
+    EXPECT_TRUE(Is(m, 25, 15, RGB(0, 255, 0)));
+    EXPECT_TRUE(Is(m, 15, 25, RGB(0, 255, 0)));
+
+    // A Graphics over the context keeps to the region as well.
+    gp::Graphics g(m.dc.m_hDC);
+    gp::SolidBrush blue(gp::Color(255, 0, 0, 255));
+    g.FillRectangle(&blue, 0, 0, 40, 40);
+    EXPECT_TRUE(Is(m, 15, 15, RGB(255, 255, 255)));
+    EXPECT_TRUE(Is(m, 5, 5, RGB(0, 0, 255)));
+
+    // Excluding within an intersected clip, then restoring the saved state.
+    MemDC n;
+    int saved = n.dc.SaveDC();
+    n.dc.IntersectClipRect(0, 0, 20, 40);
+    EXPECT_EQ(n.dc.ExcludeClipRect(0, 0, 20, 20), 2); // what is left is one rectangle
+    n.dc.FillSolidRect(0, 0, 40, 40, RGB(0, 0, 0));
+    EXPECT_EQ(n.Bounds(RGB(0, 0, 0)), CRect(0, 20, 20, 40));
+    EXPECT_EQ(n.dc.ExcludeClipRect(0, 0, 40, 40), 1); // nothing left
+    n.dc.RestoreDC(saved);
+    n.dc.FillSolidRect(30, 0, 5, 5, RGB(0, 0, 255));
+    EXPECT_EQ(n.Bounds(RGB(0, 0, 255)), CRect(30, 0, 35, 5));
+}
+
+TEST(DcClip, ScrollArrowButtonsPointTheirWayAndMoveWhenPushed)
+{
+    struct Case {
+        UINT state;
+        CPoint tip;  // the arrow's single-pixel row or column
+        CPoint base; // a pixel of its widest row or column
+    };
+    // A 16 x 16 button: the arrow has four rows, 1 to 7 pixels across, centred at (8, 8).
+    const Case cases[] = {
+        {DFCS_SCROLLUP, {8, 6}, {5, 9}},
+        {DFCS_SCROLLDOWN, {8, 9}, {5, 6}},
+        {DFCS_SCROLLLEFT, {6, 8}, {9, 5}},
+        {DFCS_SCROLLRIGHT, {9, 8}, {6, 5}},
+        {DFCS_SCROLLUP | DFCS_PUSHED, {9, 7}, {6, 10}},
+    };
+    for (const Case& c : cases) {
+        MemDC m;
+        CRect r(0, 0, 16, 16);
+        ASSERT_TRUE(m.dc.DrawFrameControl(&r, DFC_SCROLL, c.state));
+        SCOPED_TRACE(c.state);
+        EXPECT_TRUE(Is(m, c.tip.x, c.tip.y, RGB(0, 0, 0)));
+        EXPECT_TRUE(Is(m, c.base.x, c.base.y, RGB(0, 0, 0)));
+        // The face around the arrow, and the edge: raised (light top-left) or pushed (shadow).
+        EXPECT_TRUE(Is(m, 3, 3, GetSysColor(COLOR_3DFACE)));
+        EXPECT_TRUE(Is(m, 0, 0, GetSysColor((c.state & DFCS_PUSHED) ? COLOR_3DSHADOW : COLOR_3DLIGHT)));
+        EXPECT_TRUE(Is(m, 15, 15, GetSysColor((c.state & DFCS_PUSHED) ? COLOR_3DSHADOW : COLOR_3DDKSHADOW)));
+    }
+}

@@ -167,12 +167,18 @@ TEST_F(DcText, CalcRectMeasuresWhatGetTextExtentAndTheMetricsGive)
     EXPECT_EQ(Ink(), CRect()); // measuring draws nothing
 
     // Word breaking in a narrow rectangle gives whole lines of the font's height, no wider than the text.
-    CRect wrapped(0, 0, ext.cx / 2 + 8, 0);
+    CRect wrapped(0, 0, ext.cx - 10, 0);
     h = dc.DrawText("Measure me", -1, &wrapped, DT_CALCRECT | DT_WORDBREAK);
     EXPECT_EQ(h, 2 * tm.tmHeight);
     EXPECT_EQ(wrapped.Height(), 2 * tm.tmHeight);
-    EXPECT_LE(wrapped.Width(), ext.cx / 2 + 8);
+    EXPECT_LE(wrapped.Width(), ext.cx - 10);
     EXPECT_GT(wrapped.Width(), 0);
+    // Lines break between words only: a word wider than the rectangle keeps its line and widens it.
+    CRect narrow(0, 0, ext.cx / 4, 0);
+    const CSize word = dc.GetTextExtent("Measure", -1);
+    h = dc.DrawText("Measure me", -1, &narrow, DT_CALCRECT | DT_WORDBREAK);
+    EXPECT_EQ(h, 2 * tm.tmHeight);
+    EXPECT_NEAR(narrow.Width(), word.cx, 1);
 
     // Logical sizes follow the mapping: twice the logical units per pixel, half the extent.
     dc.SetMapMode(MM_ANISOTROPIC);
@@ -257,3 +263,55 @@ TEST_F(DcText, FontHeightWeightAndPointSizes)
 }
 
 } // namespace
+
+TEST_F(DcText, EndEllipsisCutsWhatDoesNotFitAndLeavesWhatFits)
+{
+    const char* longText = "A rather long label for the box";
+    CRect full(0, 0, 0, 0);
+    dc.DrawText(longText, -1, &full, DT_SINGLELINE | DT_CALCRECT);
+    ASSERT_GT(full.Width(), 100);
+
+    // Measured in a narrower box, the cut text with its dots fits the box.
+    CRect cut(0, 0, 100, 0);
+    dc.DrawText(longText, -1, &cut, DT_SINGLELINE | DT_END_ELLIPSIS | DT_CALCRECT);
+    EXPECT_LE(cut.Width(), 100);
+    EXPECT_GT(cut.Width(), 60);
+
+    // Drawn, no ink lies right of the box even without clipping.
+    CRect box(10, 10, 110, 40);
+    dc.DrawText(longText, -1, &box, DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOCLIP);
+    EXPECT_LE(Ink().right, 110);
+    EXPECT_GT(Ink().right, 90); // the dots reach the end
+
+    // Text that fits measures the same with and without the flag.
+    CRect a(0, 0, 200, 0), b(0, 0, 200, 0);
+    dc.DrawText("Short", -1, &a, DT_SINGLELINE | DT_CALCRECT);
+    dc.DrawText("Short", -1, &b, DT_SINGLELINE | DT_END_ELLIPSIS | DT_CALCRECT);
+    EXPECT_EQ(a, b);
+
+    // Wrapped, only the word wider than the box is cut; the others wrap onto their lines.
+    CRect w(0, 0, 80, 0);
+    const int h =
+        dc.DrawText("ab Incomprehensibilities cd", -1, &w, DT_WORDBREAK | DT_CENTER | DT_END_ELLIPSIS | DT_CALCRECT);
+    EXPECT_LE(w.Width(), 80);
+    CRect one(0, 0, 80, 0);
+    const int line = dc.DrawText("ab", -1, &one, DT_SINGLELINE | DT_CALCRECT);
+    EXPECT_EQ(h, 3 * line);
+}
+
+TEST(DcStock, TheDefaultGuiFontIsAStockFontAndSelectsAsOne)
+{
+    HGDIOBJ h = GetStockObject(DEFAULT_GUI_FONT);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h, GetStockObject(DEFAULT_GUI_FONT));
+    CFont* font = CFont::FromHandle(h);
+    LOGFONT lf;
+    ASSERT_GT(font->GetLogFont(&lf), 0);
+    EXPECT_LT(lf.lfHeight, 0);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectStockObject(DEFAULT_GUI_FONT);
+    EXPECT_EQ(dc.GetCurrentFont(), font);
+    EXPECT_EQ(GetStockObject(12345), nullptr);
+    EXPECT_EQ(GetSysColor(COLOR_WINDOWFRAME), RGB(0, 0, 0));
+}

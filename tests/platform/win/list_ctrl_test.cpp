@@ -1,0 +1,318 @@
+// Image lists beyond the toolbar's and the list view in icon mode: layout, selection, hot tracking,
+// notifications, drag images and painting.
+#include "platform/win/controls.h"
+#include "platform/win/dc.h"
+#include "platform/win/image_list.h"
+#include "platform/win/list_ctrl.h"
+
+#include "win_test_support.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kMagenta = 0xFFFF00FFu;
+
+// A bitmap strip of count pictures of w x h, picture i filled with colours[i] and a magenta corner.
+void MakeStrip(CBitmap& bm, int w, int h, const std::vector<uint32_t>& colours)
+{
+    vistrel::PixelBuffer strip(w * int(colours.size()), h, 0);
+    for (size_t i = 0; i < colours.size(); ++i)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                strip.SetPixel(int(i) * w + x, y, (x == 0 && y == 0) ? kMagenta : colours[i]);
+    ASSERT_TRUE(bm.CreateFromPixels(strip));
+}
+
+// A parent that records the list view's notifications as text.
+class NotifyParentWnd : public CWnd {
+public:
+    std::vector<std::string> log;
+    BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) override
+    {
+        auto* nm = reinterpret_cast<NMITEMACTIVATE*>(lParam);
+        std::string what;
+        switch (nm->hdr.code) {
+        case LVN_ITEMCHANGED:
+            what = "changed " + std::to_string(nm->iItem) + " " + std::to_string(nm->uOldState) + ">" +
+                   std::to_string(nm->uNewState);
+            break;
+        case LVN_BEGINDRAG:
+            what = "begindrag " + std::to_string(nm->iItem) + " at " + std::to_string(nm->ptAction.x) + "," +
+                   std::to_string(nm->ptAction.y);
+            break;
+        case LVN_ITEMACTIVATE:
+            what = "activate " + std::to_string(nm->iItem);
+            break;
+        case UINT(NM_CLICK):
+            what = "click " + std::to_string(nm->iItem);
+            break;
+        default:
+            what = "other";
+        }
+        log.push_back(what);
+        *pResult = 0;
+        return TRUE;
+    }
+};
+
+} // namespace
+
+TEST(ImageList, DepthMaskSlicesSizesAndRemoval)
+{
+    CBitmap bm;
+    MakeStrip(bm, 8, 8, {0xFF123456u, 0xFF00FF00u, 0xFF0000FFu});
+    CImageList list;
+    ASSERT_TRUE(list.Create(8, 8, ILC_COLOR16 | ILC_MASK, 2, 4));
+    EXPECT_EQ(list.BitsPerPixel(), 16);
+    EXPECT_EQ(list.GrowBy(), 4);
+    ASSERT_EQ(list.Add(&bm, RGB(255, 0, 255)), 0); // three image-wide slices
+    ASSERT_EQ(list.GetImageCount(), 3);
+    EXPECT_EQ(list.Picture(0).GetPixel(0, 0), 0u);          // the mask colour is transparent
+    EXPECT_EQ(list.Picture(0).GetPixel(1, 1), 0xFF103152u); // five bits a channel, widened again
+    EXPECT_EQ(list.Picture(1).GetPixel(1, 1), 0xFF00FF00u);
+    IMAGEINFO info;
+    ASSERT_TRUE(list.GetImageInfo(2, &info));
+    EXPECT_EQ(CRect(info.rcImage), CRect(16, 0, 24, 8));
+    EXPECT_FALSE(list.GetImageInfo(3, &info));
+
+    // Pictures of the list's size only; removal shifts the later ones down.
+    EXPECT_EQ(list.Add(vistrel::PixelBuffer(9, 8, 0xFFFFFFFFu)), -1);
+    EXPECT_EQ(list.Add(vistrel::PixelBuffer(8, 8, 0xFFFFFFFFu)), 3);
+    ASSERT_TRUE(list.Remove(0));
+    EXPECT_EQ(list.Picture(0).GetPixel(1, 1), 0xFF00FF00u);
+    EXPECT_TRUE(list.Replace(0, vistrel::PixelBuffer(8, 8, 0xFF000000u)));
+    EXPECT_EQ(list.Picture(0).GetPixel(3, 3), 0xFF000000u);
+    EXPECT_FALSE(list.Remove(7));
+    EXPECT_TRUE(list.Remove(-1));
+    EXPECT_EQ(list.GetImageCount(), 0);
+
+    // Without a mask nothing is transparent; with a mask bitmap its white pixels are.
+    CImageList opaque;
+    ASSERT_TRUE(opaque.Create(8, 8, ILC_COLOR24, 1, 1));
+    ASSERT_EQ(opaque.Add(&bm, RGB(255, 0, 255)), 0);
+    EXPECT_EQ(opaque.Picture(0).GetPixel(0, 0), kMagenta);
+    CBitmap mask;
+    vistrel::PixelBuffer maskPixels(8, 8, 0xFF000000u);
+    maskPixels.SetPixel(5, 5, 0xFFFFFFFFu);
+    ASSERT_TRUE(mask.CreateFromPixels(maskPixels));
+    CBitmap one;
+    MakeStrip(one, 8, 8, {0xFF0000FFu});
+    CImageList masked;
+    ASSERT_TRUE(masked.Create(8, 8, ILC_COLOR32 | ILC_MASK, 1, 1));
+    ASSERT_EQ(masked.Add(&one, &mask), 0);
+    EXPECT_EQ(masked.Picture(0).GetPixel(5, 5), 0u);
+    EXPECT_EQ(masked.Picture(0).GetPixel(0, 0), kMagenta);
+
+    // Drawing is masked: the transparent corner keeps what was under it; ILD_MASK draws the mask.
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap target;
+    ASSERT_TRUE(target.CreateFromPixels(vistrel::PixelBuffer(20, 10, 0xFFFFFF00u)));
+    CBitmap* old = dc.SelectObject(&target);
+    CImageList two;
+    ASSERT_TRUE(two.Create(8, 8, ILC_COLOR32 | ILC_MASK, 1, 1));
+    ASSERT_EQ(two.Add(&one, RGB(255, 0, 255)), 0);
+    two.Draw(&dc, 0, CPoint(0, 0), ILD_NORMAL);
+    two.Draw(&dc, 0, CPoint(10, 0), ILD_MASK);
+    dc.SelectObject(old);
+    vistrel::PixelBuffer px = vistrel::BitmapPixels(target);
+    EXPECT_EQ(px.GetPixel(0, 0), 0xFFFFFF00u);
+    EXPECT_EQ(px.GetPixel(3, 3), 0xFF0000FFu);
+    EXPECT_EQ(px.GetPixel(10, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(px.GetPixel(13, 3), 0xFF000000u);
+}
+
+class ListView : public WinTest {
+protected:
+    void SetUp() override
+    {
+        WinTest::SetUp();
+        parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0);
+        ASSERT_TRUE(list.CreateEx(WS_EX_STATICEDGE, WS_CHILD | WS_VISIBLE | LVS_ICON | LVS_SINGLESEL,
+                                  CRect(10, 10, 252, 200), &parent, 32801));
+        CBitmap bm;
+        MakeStrip(bm, 32, 32, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFF808000u});
+        ASSERT_TRUE(images.Create(32, 32, ILC_COLOR32 | ILC_MASK, 8, 1));
+        ASSERT_EQ(images.Add(&bm, RGB(255, 0, 255)), 0);
+        list.SetImageList(&images, LVSIL_NORMAL);
+        list.SetIconSpacing(80, 65);
+        for (int i = 0; i < 4; ++i)
+            list.InsertItem(i, ("Item " + std::to_string(i)).c_str(), i);
+        parent.log.clear();
+    }
+    void TearDown() override
+    {
+        parent.DestroyWindow();
+        WinTest::TearDown();
+    }
+    // A client point of the list in screen coordinates.
+    CPoint Screen(CPoint p) const
+    {
+        list.ClientToScreen(&p);
+        return p;
+    }
+    uint32_t Pixel(int x, int y)
+    {
+        vistrel::UpdateAllWindows();
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap bm;
+        CRect c;
+        list.GetClientRect(&c);
+        bm.CreateFromPixels(vistrel::PixelBuffer(c.Width(), c.Height(), 0xFF000000u));
+        CBitmap* old = dc.SelectObject(&bm);
+        list.SendMessage(WM_PAINT, reinterpret_cast<WPARAM>(dc.m_hDC));
+        dc.SelectObject(old);
+        return vistrel::BitmapPixels(bm).GetPixel(x, y);
+    }
+
+    NotifyParentWnd parent;
+    CListCtrl list;
+    CImageList images;
+};
+
+TEST_F(ListView, ItemsLieInIconSpacingCellsWithTheIconCentredAboveTheLabel)
+{
+    // 240 pixels inside a one-pixel edge hold three 80-pixel columns.
+    CRect icon, label, bounds;
+    ASSERT_TRUE(list.GetItemRect(0, &icon, LVIR_ICON));
+    EXPECT_EQ(icon, CRect(1 + 24, 1 + 2, 1 + 24 + 32, 1 + 2 + 32));
+    ASSERT_TRUE(list.GetItemRect(3, &icon, LVIR_ICON));
+    EXPECT_EQ(icon.TopLeft(), CPoint(1 + 24, 66 + 2)); // second row
+    ASSERT_TRUE(list.GetItemRect(1, &label, LVIR_LABEL));
+    EXPECT_EQ(label.top, 1 + 2 + 32 + 2);
+    EXPECT_GT(label.Height(), 0);
+    EXPECT_NEAR(label.left + label.right, 2 * (81 + 40), 1); // centred in its cell
+    ASSERT_TRUE(list.GetItemRect(1, &bounds, LVIR_BOUNDS));
+    EXPECT_EQ(bounds.top, 3);
+    EXPECT_EQ(bounds.bottom, label.bottom);
+    EXPECT_FALSE(list.GetItemRect(4, &bounds, LVIR_BOUNDS));
+
+    UINT flags = 0;
+    EXPECT_EQ(list.HitTest(CPoint(30, 10), &flags), 0);
+    EXPECT_EQ(flags, LVHT_ONITEMICON);
+    EXPECT_EQ(list.HitTest(label.CenterPoint(), &flags), 1);
+    EXPECT_EQ(flags, LVHT_ONITEMLABEL);
+    EXPECT_EQ(list.HitTest(CPoint(5, 5), &flags), -1);
+    EXPECT_EQ(flags, LVHT_NOWHERE);
+
+    EXPECT_EQ(list.InsertItem(99, "Last", 0), 4);
+    EXPECT_EQ(list.InsertItem(0, "First", 0), 0);
+    EXPECT_EQ(list.GetItemText(1, 0), CString("Item 0"));
+    EXPECT_TRUE(list.DeleteAllItems());
+    EXPECT_EQ(list.GetItemCount(), 0);
+}
+
+TEST_F(ListView, SingleSelectionClickActivationAndBeginDrag)
+{
+    list.SetExtendedStyle(LVS_EX_ONECLICKACTIVATE);
+    CRect icon;
+    list.GetItemRect(1, &icon, LVIR_ICON);
+    vistrel::InputMouseDown(vistrel::MouseButton::Left, Screen(icon.CenterPoint()));
+    vistrel::InputMouseUp(vistrel::MouseButton::Left, Screen(icon.CenterPoint()));
+    const std::vector<std::string> click = {"changed 1 0>3", "click 1", "activate 1"};
+    EXPECT_EQ(parent.log, click);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1);
+
+    // Selecting another item deselects the first.
+    parent.log.clear();
+    list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    const std::vector<std::string> single = {"changed 1 3>1", "changed 2 0>2"};
+    EXPECT_EQ(parent.log, single);
+    EXPECT_EQ(list.GetSelectedCount(), 1);
+
+    // Pressing and moving past the drag distance begins a drag at the press point, and lets the
+    // capture go; the release then activates nothing.
+    parent.log.clear();
+    list.GetItemRect(0, &icon, LVIR_ICON);
+    const CPoint press = icon.CenterPoint();
+    vistrel::InputMouseDown(vistrel::MouseButton::Left, Screen(press));
+    EXPECT_EQ(CWnd::GetCapture(), &list);
+    vistrel::InputMouseMove(Screen(press + CPoint(2, 2)));
+    EXPECT_EQ(parent.log.size(), 2u); // deselect 2, select 0
+    vistrel::InputMouseMove(Screen(press + CPoint(12, 0)));
+    ASSERT_EQ(parent.log.size(), 3u);
+    EXPECT_EQ(parent.log[2], "begindrag 0 at " + std::to_string(press.x) + "," + std::to_string(press.y));
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    vistrel::InputMouseUp(vistrel::MouseButton::Left, Screen(press + CPoint(12, 0)));
+    EXPECT_EQ(parent.log.size(), 3u);
+}
+
+TEST_F(ListView, HotTrackingShowsTheHotCursorAndEndsWhenThePointerLeaves)
+{
+    HCURSOR hot = LoadCursor(nullptr, IDC_HAND);
+    list.SetExtendedStyle(LVS_EX_ONECLICKACTIVATE);
+    list.SetHotCursor(hot);
+    CRect icon;
+    list.GetItemRect(2, &icon, LVIR_ICON);
+    vistrel::InputMouseMove(Screen(icon.CenterPoint()));
+    EXPECT_EQ(list.GetHotItem(), 2);
+    EXPECT_EQ(GetCursor(), hot);
+    vistrel::InputMouseMove(Screen(CPoint(5, 5)));
+    EXPECT_EQ(list.GetHotItem(), -1);
+    vistrel::InputMouseMove(Screen(icon.CenterPoint()));
+    EXPECT_EQ(list.GetHotItem(), 2);
+    // Leaving the window: the next check of the timer lifts the hot look.
+    vistrel::InputMouseMove(CPoint(390, 290));
+    backend->AdvanceClock(150);
+    EXPECT_EQ(list.GetHotItem(), -1);
+}
+
+TEST_F(ListView, PaintsIconsOnItsBackgroundIntoAGivenContextAndMakesDragImages)
+{
+    list.SetBkColor(RGB(160, 193, 238));
+    list.SetTextBkColor(CLR_NONE);
+    CRect icon;
+    list.GetItemRect(1, &icon, LVIR_ICON);
+    EXPECT_EQ(Pixel(icon.left + 5, icon.top + 5), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(icon.left, icon.top), 0xFFA0C1EEu); // the masked corner shows the background
+    EXPECT_EQ(Pixel(0, 0), 0xFF808080u);                // the static edge
+    EXPECT_EQ(Pixel(5, 150), 0xFFA0C1EEu);
+
+    // The drag image: icon and label, transparent around them, and its upper-left corner.
+    CPoint corner;
+    CImageList* drag = list.CreateDragImage(1, &corner);
+    ASSERT_NE(drag, nullptr);
+    CRect bounds;
+    list.GetItemRect(1, &bounds, LVIR_BOUNDS);
+    EXPECT_EQ(corner, bounds.TopLeft());
+    EXPECT_EQ(drag->GetImageSize(), bounds.Size());
+    vistrel::PixelBuffer picture = drag->Picture(0);
+    EXPECT_EQ(picture.GetPixel(icon.left - bounds.left + 5, icon.top - bounds.top + 5), 0xFF00FF00u);
+    EXPECT_EQ(picture.GetPixel(0, picture.Height() - 1) >> 24, 0u);
+    delete drag;
+    EXPECT_EQ(list.CreateDragImage(9, &corner), nullptr);
+}
+
+TEST_F(WinTest, EditTakesCharactersBeyondAsciiItsFontAndAFrameChange)
+{
+    CWnd host;
+    host.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0);
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_CENTER, CRect(5, 5, 100, 30), &host, 1));
+    edit.SetFocus();
+    for (UINT ch : {UINT('a'), 0xE9u, 0x20ACu, 0x1F600u, 0xD800u /* a lone surrogate: dropped */})
+        edit.SendMessage(WM_CHAR, ch, 1);
+    EXPECT_EQ(edit.GetWindowText(), "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+    vistrel::InputKeyDown(VK_BACK, VK_BACK);
+    EXPECT_EQ(edit.GetWindowText(), "a\xC3\xA9\xE2\x82\xAC");
+
+    CFont* gui = CFont::FromHandle(GetStockObject(DEFAULT_GUI_FONT));
+    EXPECT_EQ(edit.GetFont(), nullptr);
+    edit.SetFont(gui);
+    EXPECT_EQ(edit.GetFont(), gui);
+    EXPECT_EQ(edit.SendMessage(EM_SCROLLCARET), TRUE);
+    EXPECT_EQ(edit.CaretScrolls(), 1);
+
+    // A client edge added afterwards with a frame change: kept, the window stays where it was.
+    vistrel::UpdateAllWindows();
+    EXPECT_TRUE(edit.ModifyStyleEx(0, WS_EX_CLIENTEDGE, SWP_FRAMECHANGED));
+    EXPECT_TRUE(edit.GetExStyle() & WS_EX_CLIENTEDGE);
+    CRect r;
+    edit.GetWindowRect(&r);
+    EXPECT_EQ(r, CRect(5, 5, 100, 30));
+    EXPECT_TRUE(edit.GetUpdateRect(nullptr));
+    host.DestroyWindow();
+}

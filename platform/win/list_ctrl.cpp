@@ -477,6 +477,9 @@ LRESULT CListCtrl::Notify(UINT code, int nItem, CPoint pt, UINT newState, UINT o
     nm.uChanged = code == LVN_ITEMCHANGED ? LVIF_STATE : 0;
     nm.ptAction = pt;
     nm.lParam = LPARAM(GetItemData(nItem));
+    LRESULT result = 0;
+    if (OnReflectedNotify(&nm.hdr, &result))
+        return result;
     return parent->SendMessage(WM_NOTIFY, WPARAM(GetDlgCtrlID()), reinterpret_cast<LPARAM>(&nm));
 }
 

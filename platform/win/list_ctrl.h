@@ -93,6 +93,8 @@ public:
     CListCtrl();
     ~CListCtrl() override;
 
+    using CWnd::Create;
+    using CWnd::CreateEx;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     BOOL CreateEx(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
@@ -151,6 +153,9 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
+    // A notification offered to the control itself before its parent hears of it, as the class
+    // library reflects notifications; TRUE keeps it from the parent, with *pResult the answer.
+    virtual BOOL OnReflectedNotify(NMHDR* /*pNMHDR*/, LRESULT* /*pResult*/) { return FALSE; }
     BOOL SetColour(COLORREF& slot, COLORREF cr);
     // Paints the view on dc, its client area at the context's origin.
     void PaintView(CDC& dc);

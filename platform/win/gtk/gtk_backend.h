@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vistrel {
 
@@ -59,6 +60,12 @@ public:
     bool SimulateMouseMove(CWnd* w, POINT client);
     bool SimulateButton(CWnd* w, POINT client, MouseButton b, bool press);
     bool SimulateClick(CWnd* w, POINT client, MouseButton b = MouseButton::Left);
+    // A press at the path's first point, moves along it and the release at its last point, all sent
+    // before any is delivered, so that a press loop started by the press reads the rest.
+    bool SimulatePressPath(CWnd* w, const std::vector<POINT>& path, MouseButton b = MouseButton::Left);
+    // What the drag image's window shows and where its upper-left corner is on the display; empty
+    // while no drag image shows.
+    PixelBuffer CaptureDragImage(POINT* screenTopLeft);
     // Wheel notches at a point: positive away from the user, as WM_MOUSEWHEEL counts them.
     bool SimulateWheel(CWnd* w, POINT client, int notches);
     // A key by its virtual-key code, pressed or released, into the active top-level window.

@@ -38,6 +38,12 @@ void GtkBackend::DragImageChanged(const DragImageState& d)
         impl.dragWindow = gtk_window_new(GTK_WINDOW_POPUP);
         gtk_widget_set_app_paintable(impl.dragWindow, TRUE);
         g_signal_connect(impl.dragWindow, "draw", G_CALLBACK(OnDrawDragImage), &impl);
+        // The picture lies under the pointer; the pointer's input passes through it to the windows
+        // below, as a drag image takes none.
+        gtk_widget_realize(impl.dragWindow);
+        cairo_region_t* none = cairo_region_create();
+        gdk_window_input_shape_combine_region(gtk_widget_get_window(impl.dragWindow), none, 0, 0);
+        cairo_region_destroy(none);
     }
     // Transparent pixels show the window face, as a drag image without a composited screen does.
     auto picture = std::make_unique<Gdiplus::MemorySurface>(d.image.Width(), d.image.Height());
@@ -49,6 +55,31 @@ void GtkBackend::DragImageChanged(const DragImageState& d)
     gtk_window_move(GTK_WINDOW(impl.dragWindow), d.screen.x - d.hotSpot.x, d.screen.y - d.hotSpot.y);
     gtk_widget_show(impl.dragWindow);
     gtk_widget_queue_draw(impl.dragWindow);
+}
+
+PixelBuffer GtkBackend::CaptureDragImage(POINT* screenTopLeft)
+{
+    RunUntilIdle();
+    Impl& impl = *impl_;
+    if (!impl.dragWindow || !gtk_widget_get_visible(impl.dragWindow) || !impl.dragPicture)
+        return PixelBuffer();
+    int x = 0, y = 0;
+    gtk_window_get_position(GTK_WINDOW(impl.dragWindow), &x, &y);
+    if (screenTopLeft)
+        *screenTopLeft = POINT{x, y};
+    const int w = impl.dragPicture->Width(), h = impl.dragPicture->Height();
+    PixelBuffer out(w, h, 0xFFFFFFFFu);
+    if (out.IsEmpty())
+        return out;
+    // The window drawn as the screen shows it.
+    cairo_surface_t* target = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(out.Data()),
+                                                                  CAIRO_FORMAT_ARGB32, w, h, w * 4);
+    cairo_t* cr = cairo_create(target);
+    gtk_widget_draw(impl.dragWindow, cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    cairo_surface_destroy(target);
+    return out;
 }
 
 } // namespace vistrel

@@ -354,6 +354,31 @@ bool GtkBackend::SimulateClick(CWnd* w, POINT client, MouseButton b)
     return SimulateButton(w, client, b, true) && SimulateButton(w, client, b, false);
 }
 
+bool GtkBackend::SimulatePressPath(CWnd* w, const std::vector<POINT>& path, MouseButton b)
+{
+    Display* d = XDisplayOf();
+    RunUntilIdle();
+    if (!d || path.empty())
+        return false;
+    std::vector<std::pair<int, int>> root;
+    for (POINT p : path) {
+        int x = 0, y = 0;
+        if (!RootPoint(w, p, x, y))
+            return false;
+        root.emplace_back(x, y);
+    }
+    const unsigned button = b == MouseButton::Left ? 1 : b == MouseButton::Middle ? 2 : 3;
+    for (size_t i = 0; i < root.size(); ++i) {
+        XTestFakeMotionEvent(d, -1, root[i].first, root[i].second, CurrentTime);
+        if (i == 0)
+            XTestFakeButtonEvent(d, button, True, CurrentTime);
+    }
+    XTestFakeButtonEvent(d, button, False, CurrentTime);
+    XSync(d, False);
+    RunUntilIdle();
+    return true;
+}
+
 namespace {
 
 // Gives the X keyboard focus to the active top-level window, where synthesized keys are to go.

@@ -1,0 +1,119 @@
+// The side bar and the gallery in a real window: buttons, icons and the selected folder on screen,
+// a folder press that switches folders, and an item dragged out with its picture following the
+// pointer.
+#include "editor/outbar_ctrl.h"
+#include "editor/qm_list_ctrl.h"
+#include "platform/win/dc.h"
+#include "platform/win/gtk/gtk_backend.h"
+#include "platform/win/image_list.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+uint32_t Rgb(const vistrel::PixelBuffer& shot, CPoint p)
+{
+    return shot.Contains(p.x, p.y) ? shot.GetPixel(p.x, p.y) & 0xFFFFFFu : 0xDEADBEEFu;
+}
+
+uint32_t Rgb(COLORREF c)
+{
+    return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+}
+
+// The owner of the bar: allows every change.
+class Owner : public CWnd {
+public:
+    int switches = 0;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == OutBarNotify) {
+            switches += wParam == CKVOutBarCtrl::NM_FOLDERCHANGE;
+            return 1;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+} // namespace
+
+TEST(OutBarGui, TheBarInARealWindowSwitchesFoldersAndDragsItemsOut)
+{
+    vistrel::GtkBackend* backend = vistrel::GtkBackend::Current();
+    ASSERT_NE(backend, nullptr) << "the gui tests need a display and VISTREL_BACKEND=gtk";
+    backend->Reset();
+    Owner owner;
+    ASSERT_TRUE(
+        owner.CreateEx(0, nullptr, "bar", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 440, 440), nullptr, 0));
+    CKVOutBarCtrl bar;
+    ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 180, 360), &owner, 32800, 252));
+    CQmListCtrl gallery;
+    ASSERT_TRUE(gallery.CreateEx(WS_EX_STATICEDGE, WS_CHILD | WS_VISIBLE | LVS_ICON | LVS_SINGLESEL, CRect(0, 0, 0, 0),
+                                 &bar, 32801));
+    CImageList images;
+    ASSERT_TRUE(images.Create(32, 32, ILC_COLOR32 | ILC_MASK, 8, 1));
+    images.Add(vistrel::PixelBuffer(32, 32, 0xFFFF0000u));
+    images.Add(vistrel::PixelBuffer(32, 32, 0xFF0000FFu));
+    gallery.SetImageList(&images, LVSIL_NORMAL);
+    gallery.SetIconSpacing(80, 65);
+    gallery.InsertItem(0, "Red", 0);
+    gallery.InsertItem(1, "Blue", 1);
+    for (const char* name : {"Flowchart", "Basic", "Network"})
+        bar.AddFolderWnd(name, &gallery, 0);
+    ASSERT_EQ(bar.SetSelFolder(0), 1);
+    backend->RunUntilIdle();
+
+    // A button face, the gallery's background and its first icon, on screen.
+    auto shot = [&] {
+        backend->RunUntilIdle();
+        return backend->CaptureWindow(&owner);
+    };
+    vistrel::PixelBuffer s = shot();
+    CRect b;
+    bar.GetFolderRect(2, b);
+    EXPECT_EQ(Rgb(s, CPoint(6, b.top + 5)), Rgb(GetSysColor(COLOR_BTNFACE)));
+    CRect icon;
+    gallery.GetItemRect(0, &icon, LVIR_ICON);
+    CRect g;
+    gallery.GetWindowRect(&g);
+    owner.ScreenToClient(&g);
+    EXPECT_EQ(Rgb(s, g.TopLeft() + icon.CenterPoint()), 0xFF0000u);
+    EXPECT_EQ(Rgb(s, CPoint(g.right - 5, g.bottom - 5)), 0xA0C1EEu);
+    // The selected folder's button stands at the top, the others at the bottom.
+    bar.GetFolderRect(0, b);
+    EXPECT_EQ(b.top, -1);
+
+    // A synthesized press on the last button switches to its folder, which moves up.
+    bar.GetFolderRect(2, b);
+    ASSERT_TRUE(backend->SimulatePressPath(&bar, {b.CenterPoint(), b.CenterPoint()}));
+    EXPECT_EQ(bar.GetSelFolder(), 2);
+    EXPECT_EQ(owner.switches, 2);
+    bar.GetFolderRect(2, b);
+    EXPECT_EQ(b.top, 2 * 22 - 1);
+
+    // A synthesized drag of the blue item: its picture follows the pointer on the screen.
+    gallery.GetItemRect(1, &icon, LVIR_ICON);
+    const CPoint press = icon.CenterPoint();
+    ASSERT_TRUE(backend->SimulateButton(&gallery, press, vistrel::MouseButton::Left, true));
+    ASSERT_TRUE(backend->SimulateMouseMove(&gallery, press + CPoint(12, 0)));
+    ASSERT_TRUE(backend->SimulateMouseMove(&gallery, press + CPoint(200, 40)));
+    const auto& d = vistrel::CurrentDragImage();
+    ASSERT_TRUE(d.dragging);
+    EXPECT_TRUE(d.visible);
+    POINT at{0, 0};
+    vistrel::PixelBuffer shown = backend->CaptureDragImage(&at);
+    ASSERT_FALSE(shown.IsEmpty());
+    EXPECT_EQ(CPoint(at), CPoint(d.screen.x - d.hotSpot.x, d.screen.y - d.hotSpot.y));
+    CRect bounds;
+    gallery.GetItemRect(1, &bounds, LVIR_BOUNDS);
+    EXPECT_EQ(Rgb(shown, CPoint(icon.CenterPoint().x - bounds.left, icon.CenterPoint().y - bounds.top)), 0x0000FFu);
+    ASSERT_TRUE(backend->SimulateButton(&gallery, press + CPoint(200, 40), vistrel::MouseButton::Left, false));
+    EXPECT_FALSE(d.dragging);
+    EXPECT_TRUE(backend->CaptureDragImage(&at).IsEmpty());
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+
+    bar.DestroyWindow();
+    owner.DestroyWindow();
+    backend->RunUntilIdle();
+    backend->Reset();
+}

@@ -715,3 +715,21 @@ TEST_F(OutBar, ItemRenameBoxesGrowWithTheirText)
     vistrel::PumpMessages();
     EXPECT_TRUE(owner.log.empty());
 }
+
+TEST_F(OutBar, TwoBarsKeepTheirOwnPushedLooks)
+{
+    ThreeFolders();
+    CKVOutBarCtrl other;
+    ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE, CRect(100, 0, 200, 300), &owner, 32801));
+    other.SetImageList(&large, 0x2);
+    other.AddFolder("X", 0);
+    other.InsertItem(0, 0, "", 0);
+    other.InsertItem(0, 1, "", 1);
+    bar.HighlightItem(0, FALSE);
+    other.HighlightItem(1, TRUE); // the other bar's pushed look does not count for this one
+    bar.HighlightItem(0, TRUE);
+    EXPECT_EQ(bar.GetHoverItem(), 0);
+    EXPECT_TRUE(bar.IsHoverItemPressed());
+    EXPECT_TRUE(other.IsHoverItemPressed());
+    other.DestroyWindow();
+}

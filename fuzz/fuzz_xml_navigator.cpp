@@ -1,6 +1,8 @@
-// Parses arbitrary text with the XML navigator, walks it, reads style records and writes into the
-// parsed text; every record must still point at the tag characters it names.
+// Parses arbitrary text with the XML navigator, walks it, reads style records (a damaged one fails
+// with the archive error) and writes into the parsed text; every record must still point at the tag
+// characters it names.
 #include "common/xml_navigator.h"
+#include "platform/afx/exception.h"
 #include "shapes/style_records.h"
 
 #include <cstddef>
@@ -16,9 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     xml.FindNext();
     LINEINFO line;
-    line.ReadXml(xml, "LineInfo");
     TEXTINFO info;
-    info.ReadXml(xml, "TextInfo");
+    // A number beyond the bound of numbers from files fails the record as damaged, as the document
+    // readers expect.
+    try {
+        line.ReadXml(xml, "LineInfo");
+        info.ReadXml(xml, "TextInfo");
+    } catch (const CException&) {
+    }
     while (xml.FindChild()) {
         xml.GetChildContent();
         if (xml.Enter()) {

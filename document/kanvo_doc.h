@@ -127,6 +127,29 @@ public:
     // is then kept).
     BOOL SavePicture(LPCTSTR path);
 
+    // Web transfer. The web folder is a private folder inside the scratch folder, made on first
+    // use (empty when it cannot be made).
+    static std::string WebFolder();
+    // Downloads the URL's last part ("...kvd..." an archive, else "...xml..." XML text) into the
+    // web folder and opens it. FALSE when the download fails or the file does not open.
+    BOOL OpenWebFile(CString url);
+    // Writes the drawing in form type (0 archive, 1 XML, 2 to 6 BMP, JPEG, GIF, TIFF, PNG, 7 the
+    // ZIP package) under "KV_" and the local time in the web folder and uploads it. FALSE for
+    // another type, a failed write (nothing is sent) or a failed upload.
+    BOOL SaveWebFile(CString url, long type);
+    // POSTs the file's bytes; FALSE when it cannot be sent, the status is 400 or more, or the
+    // reply reports the failure code.
+    BOOL HttpUploadFile(CString url, CString localPath);
+    // Up to three downloads of the URL into the local path, each afresh; the local file is
+    // replaced only by a complete download.
+    BOOL HttpDownloadFile(CString url, CString localPath);
+    BOOL FTPUploadFile(CString url, CString localPath, CString userName, CString password);
+    BOOL FTPDownloadFile(CString url, CString localPath, CString userName, CString password);
+    // The ZIP package of a page: base + ".png" and ".htm" exist; the archive is written to
+    // base + ".kvd" and the three go into base + ".zip", whose path comes back. FALSE, with the
+    // message "Create colorize zip failed!" for a package that cannot be made.
+    BOOL PackWebPage(const std::string& base, std::string* zipPath);
+
     // The XML document; the geometry is written as it is at zoom 1.0.
     CString WriteXmlDocument();
     // Reads an XML document into this one, bringing the geometry to the zoom in force. FALSE
@@ -179,6 +202,8 @@ private:
     // The archive in memory; FALSE when writing it failed.
     BOOL ArchiveBytes(std::string* bytes);
     BOOL OpenXml(const char* path);
+    // The ZIP package of SaveWebFile; path becomes the package's.
+    BOOL WriteWebPackage(std::string* path);
     // The page without its margins at 100 % encoded as the MIME type says; FALSE when no picture
     // could be made or encoded.
     BOOL SavePageAtFullSize(IKanvoView* view, const char* mimeType, std::string* bytes);

@@ -74,15 +74,41 @@ void AddFileMethods(MethodList& list)
     list.AddLater(148, "LoadTemplate", VT_I2, {{VT_BSTR, "filename"}, {VT_BSTR, "title"}});
     list.AddLater(149, "UnloadTemplate", VT_EMPTY, {{VT_I2, "id"}});
 
-    // Web transfer comes with the document's transfer members.
-    list.AddLater(172, "OpenWebFile", VT_BOOL, {{VT_BSTR, "strPath"}});
-    list.AddLater(173, "SaveWebFile", VT_BOOL, {{VT_BSTR, "strPath"}, {VT_I4, "nType"}});
-    list.AddLater(174, "FTPUploadFile", VT_BOOL,
-                  {{VT_BSTR, "strURL"}, {VT_BSTR, "strFilePath"}, {VT_BSTR, "UserName"}, {VT_BSTR, "Password"}});
-    list.AddLater(175, "FTPDownloadFile", VT_BOOL,
-                  {{VT_BSTR, "strURL"}, {VT_BSTR, "strFilePath"}, {VT_BSTR, "UserName"}, {VT_BSTR, "Password"}});
-    list.AddLater(176, "HttpUploadFile", VT_BOOL, {{VT_BSTR, "strURL"}, {VT_BSTR, "strFilePath"}});
-    list.AddLater(177, "HttpDownloadFile", VT_BOOL, {{VT_BSTR, "strURL"}, {VT_BSTR, "strFilePath"}});
+    // Web transfer: each forwards its strings to the document member of the same name.
+    list.Add(172, "OpenWebFile", VT_BOOL, {{VT_BSTR, "strPath"}}, [](CVistrelCtrl& c, const Args& a) {
+        CKanvoDoc* doc = c.RequireDoc();
+        return VARIANT::Bool(GuardDocumentOperation([&] { return doc->OpenWebFile(TextArg(a, 0)); }));
+    });
+    list.Add(173, "SaveWebFile", VT_BOOL, {{VT_BSTR, "strPath"}, {VT_I4, "nType"}}, [](CVistrelCtrl& c, const Args& a) {
+        CKanvoDoc* doc = c.RequireDoc();
+        return VARIANT::Bool(GuardDocumentOperation([&] { return doc->SaveWebFile(TextArg(a, 0), LongArg(a, 1)); }));
+    });
+    list.Add(174, "FTPUploadFile", VT_BOOL,
+             {{VT_BSTR, "strURL"}, {VT_BSTR, "strFilePath"}, {VT_BSTR, "UserName"}, {VT_BSTR, "Password"}},
+             [](CVistrelCtrl& c, const Args& a) {
+                 CKanvoDoc* doc = c.RequireDoc();
+                 return VARIANT::Bool(GuardDocumentOperation(
+                     [&] { return doc->FTPUploadFile(TextArg(a, 0), TextArg(a, 1), TextArg(a, 2), TextArg(a, 3)); }));
+             });
+    list.Add(175, "FTPDownloadFile", VT_BOOL,
+             {{VT_BSTR, "strURL"}, {VT_BSTR, "strFilePath"}, {VT_BSTR, "UserName"}, {VT_BSTR, "Password"}},
+             [](CVistrelCtrl& c, const Args& a) {
+                 CKanvoDoc* doc = c.RequireDoc();
+                 return VARIANT::Bool(GuardDocumentOperation(
+                     [&] { return doc->FTPDownloadFile(TextArg(a, 0), TextArg(a, 1), TextArg(a, 2), TextArg(a, 3)); }));
+             });
+    list.Add(176, "HttpUploadFile", VT_BOOL, {{VT_BSTR, "strURL"}, {VT_BSTR, "strFilePath"}},
+             [](CVistrelCtrl& c, const Args& a) {
+                 CKanvoDoc* doc = c.RequireDoc();
+                 return VARIANT::Bool(
+                     GuardDocumentOperation([&] { return doc->HttpUploadFile(TextArg(a, 0), TextArg(a, 1)); }));
+             });
+    list.Add(177, "HttpDownloadFile", VT_BOOL, {{VT_BSTR, "strURL"}, {VT_BSTR, "strFilePath"}},
+             [](CVistrelCtrl& c, const Args& a) {
+                 CKanvoDoc* doc = c.RequireDoc();
+                 return VARIANT::Bool(
+                     GuardDocumentOperation([&] { return doc->HttpDownloadFile(TextArg(a, 0), TextArg(a, 1)); }));
+             });
 }
 
 } // namespace vistrel::automation

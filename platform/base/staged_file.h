@@ -1,0 +1,37 @@
+#pragma once
+// A file written beside its target and put in its place only once complete: until Commit, the
+// target keeps what it held, and a staged file given up is removed.
+
+#include <cstddef>
+#include <string>
+
+namespace vistrel {
+
+class StagedFile {
+public:
+    StagedFile() = default;
+    ~StagedFile() { Abandon(); }
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    // Creates the temporary file in the target's folder. It takes the old target's permissions,
+    // or those a newly created file gets. False when the target has no name or the file cannot be
+    // made.
+    bool Create(const std::string& target);
+    bool Write(const void* data, size_t size);
+    // Flushes and closes the file and renames it over the target. False, with the temporary file
+    // removed and the target as it was, when any of that fails.
+    bool Commit();
+    // Closes and removes the temporary file; the target stays as it was.
+    void Abandon();
+
+    bool IsOpen() const { return m_fd >= 0; }
+
+private:
+    std::string m_target;
+    std::string m_temp;
+    int m_fd = -1;
+    bool m_ok = true;
+};
+
+} // namespace vistrel

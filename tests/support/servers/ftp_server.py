@@ -1,0 +1,24 @@
+"""An FTP server for the transfer tests (pyftpdlib), on 127.0.0.1 and a free port, which it prints.
+
+Usage: ftp_server.py HOME USER PASSWORD
+One user with a writable home folder; active mode is allowed on loopback.
+"""
+import logging
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+logging.disable(logging.CRITICAL)
+home, user, password = sys.argv[1], sys.argv[2], sys.argv[3]
+authorizer = DummyAuthorizer()
+authorizer.add_user(user, password, home, perm="elradfmwMT")
+handler = FTPHandler
+handler.authorizer = authorizer
+handler.permit_foreign_addresses = False
+# A failed login answers at once, so that the wrong-password cases do not wait.
+handler.auth_failed_timeout = 0.01
+server = FTPServer(("127.0.0.1", 0), handler)
+print(server.socket.getsockname()[1], flush=True)
+server.serve_forever()

@@ -11,11 +11,13 @@
 #include "platform/win/doc_view.h"
 #include "shapes/kanvo_services.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class CBaseObj;
 class CDC;
+class CLibraryFile;
 class CXmlNavigator;
 
 // The horizontal (cx) and vertical (cy) pixels per inch of the display.
@@ -150,6 +152,24 @@ public:
     // message "Create colorize zip failed!" for a package that cannot be made.
     BOOL PackWebPage(const std::string& base, std::string* zipPath);
 
+    // A copy of item `item` of the library that Config.xml in the system directory lists under
+    // the id (ignoring letter case), for this document, its TemplateInfo "id,item"; null when
+    // the configuration, the library or the item is not there.
+    CBaseObj* LoadTemplateShape(const CString& libraryId, int item) override;
+    // While one lives, LoadTemplateShape reads Config.xml and each library once and keeps them;
+    // an XML document read holds one. Nested scopes share the outermost one's store.
+    class TemplateCacheScope {
+    public:
+        explicit TemplateCacheScope(CKanvoDoc& doc);
+        ~TemplateCacheScope();
+        TemplateCacheScope(const TemplateCacheScope&) = delete;
+        TemplateCacheScope& operator=(const TemplateCacheScope&) = delete;
+
+    private:
+        CKanvoDoc& m_doc;
+        bool m_owner = false;
+    };
+
     // The XML document; the geometry is written as it is at zoom 1.0.
     CString WriteXmlDocument();
     // Reads an XML document into this one, bringing the geometry to the zoom in force. FALSE
@@ -202,6 +222,10 @@ private:
     // The archive in memory; FALSE when writing it failed.
     BOOL ArchiveBytes(std::string* bytes);
     BOOL OpenXml(const char* path);
+    // The library file of Config.xml's entry for the id; empty when there is none.
+    std::string FindLibraryPath(const CString& libraryId);
+    // The library read from the file, or null.
+    std::unique_ptr<CLibraryFile> LoadLibrary(const std::string& path);
     // The ZIP package of SaveWebFile; path becomes the package's.
     BOOL WriteWebPackage(std::string* path);
     // The page without its margins at 100 % encoded as the MIME type says; FALSE when no picture
@@ -217,4 +241,7 @@ private:
     CUndoStack m_undoStack;
     CDocClipboard m_clipboard;
     std::vector<UINT> m_recordedActions;
+    struct TemplateCache;
+    // Shared only so that its deleter stays with the source that completes the type.
+    std::shared_ptr<TemplateCache> m_templateCache;
 };

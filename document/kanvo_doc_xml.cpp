@@ -160,6 +160,8 @@ BOOL CKanvoDoc::ReadXmlDocument(const char* text)
         AfxMessageBox(kBadXmlMessage, MB_OK);
         return FALSE;
     }
+    // Each library that the shapes name is read once for the whole document.
+    TemplateCacheScope libraries(*this);
     // A number that breaks the rule for numbers from files damages the file as bad XML does.
     try {
         return ReadXmlContent(nav);

@@ -39,6 +39,22 @@ bool ReplyReportsFailure(const std::string& reply)
     return reply.substr(0, 6).find('-') != std::string::npos || reply.size() >= kLongReply;
 }
 
+// A URL split into its parts.
+struct UrlParts {
+    DWORD service = 0;
+    CString server, object;
+    INTERNET_PORT port = 0;
+
+    bool Split(const CString& url) { return AfxParseURL(url.c_str(), service, server, object, port) != FALSE; }
+};
+
+// The FTP connection of the transfers: no agent name, preconfigured access, active mode.
+std::unique_ptr<CFtpConnection> ConnectFtp(CInternetSession& session, const UrlParts& url, const CString& userName,
+                                           const CString& password)
+{
+    return session.GetFtpConnection(url.server.c_str(), userName.c_str(), password.c_str(), url.port, FALSE);
+}
+
 bool IsBareName(const std::string& name)
 {
     return !name.empty() && name != "." && name != "..";
@@ -171,11 +187,8 @@ BOOL CKanvoDoc::HttpUploadFile(CString url, CString localPath)
 {
     // 1. Wait cursor; the URL split (http and https only).
     CWaitCursor wait;
-    DWORD service = 0;
-    CString server, object;
-    INTERNET_PORT port = 0;
-    if (!AfxParseURL(url.c_str(), service, server, object, port) ||
-        (service != AFX_INET_SERVICE_HTTP && service != AFX_INET_SERVICE_HTTPS))
+    UrlParts parts;
+    if (!parts.Split(url) || (parts.service != AFX_INET_SERVICE_HTTP && parts.service != AFX_INET_SERVICE_HTTPS))
         return FALSE;
     // 2. The whole local file.
     std::string body;
@@ -190,11 +203,11 @@ BOOL CKanvoDoc::HttpUploadFile(CString url, CString localPath)
     }
     // 3. Session, connection, POST request with the upload header and the bytes as body.
     CInternetSession session(CHttpDownloader::kAgent, 1, INTERNET_OPEN_TYPE_PRECONFIG);
-    std::unique_ptr<CHttpConnection> connection =
-        session.GetHttpConnection(server.c_str(), service == AFX_INET_SERVICE_HTTPS ? INTERNET_FLAG_SECURE : 0, port);
+    std::unique_ptr<CHttpConnection> connection = session.GetHttpConnection(
+        parts.server.c_str(), parts.service == AFX_INET_SERVICE_HTTPS ? INTERNET_FLAG_SECURE : 0, parts.port);
     std::unique_ptr<CHttpFile> request;
     if (connection)
-        request = connection->OpenRequest(HTTP_VERB_POST, object.c_str(), nullptr, 1, nullptr, nullptr,
+        request = connection->OpenRequest(HTTP_VERB_POST, parts.object.c_str(), nullptr, 1, nullptr, nullptr,
                                           INTERNET_FLAG_EXISTING_CONNECT);
     if (!request || !request->SendRequest(kUploadHeader, DWORD(-1), body.data(), DWORD(body.size()))) {
         AfxMessageBox("Connect Server Failed!", MB_OK);
@@ -231,19 +244,16 @@ BOOL CKanvoDoc::FTPUploadFile(CString url, CString localPath, CString userName, 
 {
     // 1. Wait cursor; the URL split.
     CWaitCursor wait;
-    DWORD service = 0;
-    CString server, object;
-    INTERNET_PORT port = 0;
-    if (!AfxParseURL(url.c_str(), service, server, object, port)) {
+    UrlParts parts;
+    if (!parts.Split(url)) {
         AfxMessageBox("Error URL!", MB_OK);
         return FALSE;
     }
     // 2. Session and FTP connection, active mode.
     CInternetSession session(nullptr, 1, INTERNET_OPEN_TYPE_PRECONFIG);
-    std::unique_ptr<CFtpConnection> connection =
-        session.GetFtpConnection(server.c_str(), userName.c_str(), password.c_str(), port, FALSE);
+    std::unique_ptr<CFtpConnection> connection = ConnectFtp(session, parts, userName, password);
     // 3. The file stored under the object path, binary.
-    if (!connection || !connection->PutFile(localPath.c_str(), object.c_str(), FTP_TRANSFER_TYPE_BINARY, 1)) {
+    if (!connection || !connection->PutFile(localPath.c_str(), parts.object.c_str(), FTP_TRANSFER_TYPE_BINARY, 1)) {
         AfxMessageBox("Upload Failed!", MB_OK);
         return FALSE;
     }
@@ -257,20 +267,16 @@ BOOL CKanvoDoc::FTPDownloadFile(CString url, CString localPath, CString userName
 {
     // 1. Wait cursor; an ftp URL with an object path.
     CWaitCursor wait;
-    DWORD service = 0;
-    CString server, object;
-    INTERNET_PORT port = 0;
-    if (!AfxParseURL(url.c_str(), service, server, object, port) || service != AFX_INET_SERVICE_FTP ||
-        object.IsEmpty() || object == "/") {
+    UrlParts parts;
+    if (!parts.Split(url) || parts.service != AFX_INET_SERVICE_FTP || parts.object.IsEmpty() || parts.object == "/") {
         AfxMessageBox("Error URL!", MB_OK);
         return FALSE;
     }
     // 2. Session and FTP connection, active mode.
     CInternetSession session(nullptr, 1, INTERNET_OPEN_TYPE_PRECONFIG);
-    std::unique_ptr<CFtpConnection> connection =
-        session.GetFtpConnection(server.c_str(), userName.c_str(), password.c_str(), port, FALSE);
+    std::unique_ptr<CFtpConnection> connection = ConnectFtp(session, parts, userName, password);
     // 3. The object fetched into the local path; the local file stays until the fetch is complete.
-    if (!connection || !connection->GetFile(object.c_str(), localPath.c_str(), FALSE, FILE_ATTRIBUTE_NORMAL,
+    if (!connection || !connection->GetFile(parts.object.c_str(), localPath.c_str(), FALSE, FILE_ATTRIBUTE_NORMAL,
                                             FTP_TRANSFER_TYPE_BINARY, 1)) {
         AfxMessageBox("Download Failed!", MB_OK);
         return FALSE;

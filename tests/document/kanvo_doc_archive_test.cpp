@@ -3,24 +3,16 @@
 #include "shapes/extend_obj.h"
 #include "shapes/vector_rect.h"
 #include "support/doc_test_support.h"
+#include "support/shape_record.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 using doc_test::Bytes;
+using doc_test::RecordOf;
 using doc_test::TempDir;
 
 namespace {
-
-// A shape's own record alone.
-std::vector<BYTE> RecordOf(CBaseObj& shape)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    shape.Serialize(ar);
-    ar.Close();
-    return file.Data();
-}
 
 // A shape without nested objects in its record, so that its record reads the same anywhere in a
 // stream.

@@ -7,26 +7,19 @@
 #include "platform/win/headless/headless_backend.h"
 #include "shapes/vector_rect.h"
 #include "support/doc_test_support.h"
+#include "support/shape_record.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
 using doc_test::Bytes;
+using doc_test::RecordOf;
 using doc_test::TempDir;
 using doc_test::WriteBytes;
 using doc_test::WriteText;
 
 namespace {
-
-std::vector<BYTE> RecordOf(CBaseObj& shape)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    shape.Serialize(ar);
-    ar.Close();
-    return file.Data();
-}
 
 // A 2 x 1 BMP of 24 bits, blue then red, from the format's layout.
 std::vector<BYTE> TinyBmp()

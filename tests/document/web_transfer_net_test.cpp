@@ -8,6 +8,7 @@
 #include "shapes/extend_obj.h"
 #include "support/doc_test_support.h"
 #include "support/http_test_server.h"
+#include "support/shape_record.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -56,11 +57,7 @@ std::string TwoShapeArchive()
         CExtendObj s;
         s.CenterX = cx;
         s.Width = 40;
-        CMemFile file;
-        CArchive ar(&file, CArchive::store);
-        s.Serialize(ar);
-        ar.Close();
-        return file.Data();
+        return doc_test::RecordOf(s);
     };
     doc_test::Bytes b;
     b.u8(0).raw(doc_test::NewPageRecord().b).u8(0);
@@ -72,13 +69,7 @@ std::string TwoShapeArchive()
 
 class WebTransfer : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        test_servers::NoProxyForLoopback();
-        vistrel::net::SetTransferLimits({5, 5});
-        server = new test_servers::HttpTestServer;
-        ASSERT_TRUE(server->Start());
-    }
+    static void SetUpTestSuite() { server = test_servers::StartSuiteServer(); }
     static void TearDownTestSuite()
     {
         delete server;
@@ -285,8 +276,7 @@ class FtpTransfer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test_servers::NoProxyForLoopback();
-        vistrel::net::SetTransferLimits({5, 5});
+        test_servers::UseLoopbackSettings();
         vistrel::HeadlessBackend::Install().Reset();
         std::filesystem::create_directory(home.File("sub"));
         ASSERT_TRUE(server.Start(test_servers::ServerScript("ftp_server.py"), {home.Path(), kUser, kPassword}));

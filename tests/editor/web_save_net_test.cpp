@@ -16,13 +16,7 @@ namespace {
 
 class WebSave : public AutomationTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        test_servers::NoProxyForLoopback();
-        vistrel::net::SetTransferLimits({5, 5});
-        server = new test_servers::HttpTestServer;
-        ASSERT_TRUE(server->Start());
-    }
+    static void SetUpTestSuite() { server = test_servers::StartSuiteServer(); }
     static void TearDownTestSuite()
     {
         delete server;

@@ -2,6 +2,7 @@
 // The HTTP test server with its folders: files it serves, the requests it recorded, the reply it
 // gives to uploads.
 
+#include "platform/net/internet.h"
 #include "support/doc_test_support.h"
 #include "support/test_servers.h"
 
@@ -62,5 +63,22 @@ private:
     doc_test::TempDir root_;
     ServerProcess process_;
 };
+
+// Loopback without proxies, and short time bounds for transfers that are meant to fail.
+inline void UseLoopbackSettings()
+{
+    NoProxyForLoopback();
+    vistrel::net::SetTransferLimits({5, 5});
+}
+
+// The server a test suite shares, started with the loopback settings; null when it did not
+// start (the suite's tests then fail on it).
+inline HttpTestServer* StartSuiteServer()
+{
+    UseLoopbackSettings();
+    auto* server = new HttpTestServer;
+    EXPECT_TRUE(server->Start());
+    return server;
+}
 
 } // namespace test_servers

@@ -2,6 +2,7 @@
 
 #include "platform/base/regular_file.h"
 #include "platform/base/staged_file.h"
+#include "platform/base/text_lines.h"
 #include "platform/net/socket_init.h"
 
 #include <curl/curl.h>
@@ -86,15 +87,7 @@ Easy NewEasy(const char* protocols, const std::string& agent)
 // Header lines separated by CR LF (or LF) appended to the list; empty lines are skipped.
 bool AppendHeaderLines(HeaderList& list, const std::string& text)
 {
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        start = end + 1;
+    for (const std::string& line : vistrel::SplitLines(text)) {
         if (line.empty())
             continue;
         curl_slist* grown = curl_slist_append(list.get(), line.c_str());
@@ -403,9 +396,10 @@ BOOL CHttpFile::AddRequestHeaders(LPCTSTR headers)
 
 BOOL CHttpFile::SendRequest(LPCTSTR headers, DWORD headersLength, const void* body, DWORD bodyLength)
 {
-    m_reply.clear();
-    m_readOffset = 0;
+    m_lines.clear();
+    m_readIndex = 0;
     m_status = 0;
+    std::string reply;
     Easy easy = NewEasy(kHttpProtocols, m_agent);
     if (!easy)
         return FALSE;
@@ -424,32 +418,23 @@ BOOL CHttpFile::SendRequest(LPCTSTR headers, DWORD headersLength, const void* bo
         curl_easy_setopt(e, CURLOPT_READDATA, &source);
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(source.left));
     }
-    BoundedText reply{&m_reply, kMaxReplyBytes};
+    BoundedText replyText{&reply, kMaxReplyBytes};
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &AppendBounded);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &reply);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &replyText);
     const CURLcode result = curl_easy_perform(e);
     curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &m_status);
-    if (result != CURLE_OK) {
-        m_reply.clear();
+    if (result != CURLE_OK)
         return FALSE;
-    }
+    m_lines = vistrel::SplitLines(reply);
     return TRUE;
 }
 
 BOOL CHttpFile::ReadString(CString& line)
 {
     line.Empty();
-    if (m_readOffset >= m_reply.size())
+    if (m_readIndex >= m_lines.size())
         return FALSE;
-    size_t end = m_reply.find('\n', m_readOffset);
-    const size_t next = end == std::string::npos ? m_reply.size() : end + 1;
-    if (end == std::string::npos)
-        end = m_reply.size();
-    std::string text = m_reply.substr(m_readOffset, end - m_readOffset);
-    if (!text.empty() && text.back() == '\r')
-        text.pop_back();
-    m_readOffset = next;
-    line = CString(std::move(text));
+    line = CString(m_lines[m_readIndex++]);
     return TRUE;
 }
 
@@ -461,8 +446,8 @@ BOOL CHttpFile::QueryInfoStatusCode(DWORD& status) const
 
 void CHttpFile::Close()
 {
-    m_reply.clear();
-    m_readOffset = 0;
+    m_lines.clear();
+    m_readIndex = 0;
 }
 
 // --- FTP ---

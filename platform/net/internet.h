@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 using INTERNET_PORT = WORD;
 
@@ -130,8 +131,8 @@ private:
     std::string m_url;
     std::string m_verb;
     std::string m_headers;
-    std::string m_reply;
-    size_t m_readOffset = 0;
+    std::vector<std::string> m_lines;
+    size_t m_readIndex = 0;
     long m_status = 0;
 };
 

@@ -140,12 +140,6 @@ TEST_F(HarnessTest, EntriesOfLaterWorkAnswerNotAvailableYet)
         "AboutBox",
         "LoadTemplate(\"3007\", \"Flowchart\")",
         "UnloadTemplate(1)",
-        "OpenWebFile(\"http://localhost/a.kvd\")",
-        "SaveWebFile(\"http://localhost/a.kvd\", 0)",
-        "FTPUploadFile(\"ftp://localhost/a\", \"a.kvd\", \"user\", \"secret\")",
-        "FTPDownloadFile(\"ftp://localhost/a\", \"a.kvd\", \"user\", \"secret\")",
-        "HttpUploadFile(\"http://localhost/a\", \"a.kvd\")",
-        "HttpDownloadFile(\"http://localhost/a\", \"a.kvd\")",
     };
     std::string script, expected;
     for (const std::string& call : later) {

@@ -200,3 +200,36 @@ TEST(ConnectGroup, AMultipleSelectionResizeScalesAFreeConnectorCornerByCorner)
     EXPECT_TRUE(SameWithin(line->TempPT, want, 1e-2f)) << Text(line->TempPT) << " / " << Text(want);
     EXPECT_TRUE(AxisParallel(line->TempPT)) << Text(line->TempPT);
 }
+
+// A line drawn in join mode while a smart connector is selected joins nothing: it stands alone,
+// selected, and the connector keeps its route.
+TEST(ConnectGroup, JoinModeWithAConnectorSelectedJoinsNothing)
+{
+    Page p;
+    const Route route = {{20, 20}, {20, 60}, {180, 60}, {180, 100}};
+    CConnectLine* line = WithRoute(p, route);
+    p.view.Select(line, FALSE);
+    CStraightLine* drawn = p.Draw(CPoint(181, 101), CPoint(300, 200), LINE_MODE_JOIN);
+    EXPECT_EQ(p.doc.GetObjects().GetCount(), 2);
+    EXPECT_EQ(p.view.GetSelection(), std::vector<CBaseObj*>{drawn});
+    EXPECT_TRUE(Same(line->TempPT, route)) << Text(line->TempPT);
+    EXPECT_LT(drawn->StartRec.Index, 0);
+}
+
+// Turning rebuilds the route at a tolerance of 0.1: the ends turned by 90 degrees about
+// (2.5, 100) to (102.5, 97.5) and (-97.5, 102.5) keep their segments' axes, with jogs of 2.5
+// pixels that stay until the next edit; its rebuild at 8 removes the first (a three-point route
+// keeps its last segment, the rule table's row for it).
+TEST(ConnectGroup, TurningKeepsShortJogsUntilTheNextEdit)
+{
+    Page p;
+    const Route route = {{0, 0}, {0, 100}, {5, 100}, {5, 200}};
+    CConnectLine* line = WithRoute(p, route);
+    line->RotateAt(0, 2.5f, 100);
+    EXPECT_TRUE(Same(line->TempPT, route)) << Text(line->TempPT);
+    line->RotateAt(90, 2.5f, 100);
+    EXPECT_TRUE(Same(line->TempPT, {{102.5f, 97.5f}, {102.5f, 100}, {-97.5f, 100}, {-97.5f, 102.5f}}))
+        << Text(line->TempPT);
+    line->MoveConnectedEnd(END_END, line->GetEndPos());
+    EXPECT_TRUE(Same(line->TempPT, {{102.5f, 97.5f}, {-97.5f, 97.5f}, {-97.5f, 102.5f}})) << Text(line->TempPT);
+}

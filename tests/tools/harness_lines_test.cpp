@@ -61,12 +61,32 @@ PointF SavedConnectPoint(const std::string& text, size_t element, int k)
     return PointF(float(Attribute(text, point, "XCenter")), float(Attribute(text, point, "YCenter")));
 }
 
+// Opens a drawing file holding the shapes, turns shape 40 by a quarter about a point of the
+// window and saves the drawing as XML; the saved text.
+class LinesHarnessTest : public HarnessTest {
+protected:
+    std::string OpenTurnAndSave(int count, const Bytes& shapes)
+    {
+        const fs::path kvd = dir / "drawing.kvd", xml = dir / "turned.xml";
+        WriteFile(kvd, shape_bytes::DrawingFile(count, shapes));
+        const Outcome r = Harness("--library " + kLibrary, "OpenDocument(\"" + kvd.string() +
+                                                               "\")\n"
+                                                               "RotateAt(40, 90, 30, 20)\n"
+                                                               "SaveDocument(\"" +
+                                                               xml.string() + "\")\n");
+        EXPECT_EQ(r.out, "TRUE\nvoid\nTRUE\n");
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 0);
+        return Slurp(xml);
+    }
+};
+
 } // namespace
 
 // The shape is turned by a quarter about a point of the window; the line's glued start follows to
 // the turned connection point (offset (50, 0) from the centre turned to (0, 50)), the free end
 // stays, and both sides keep the glue in the saved text.
-TEST_F(HarnessTest, LineGluedToATurnedShapeIsSavedOnItsPoint)
+TEST_F(LinesHarnessTest, LineGluedToATurnedShapeIsSavedOnItsPoint)
 {
     Bytes shapes;
     GluedShapeRecord(shapes);
@@ -76,19 +96,7 @@ TEST_F(HarnessTest, LineGluedToATurnedShapeIsSavedOnItsPoint)
     ends.startObj = 40;
     ends.startPort = 1;
     shape_bytes::StraightLineRecord(shapes, 41, PointF(250, 150), PointF(400, 300), ends);
-    const fs::path kvd = dir / "glued.kvd", xml = dir / "turned.xml";
-    WriteFile(kvd, shape_bytes::DrawingFile(2, shapes));
-
-    const Outcome r = Harness("--library " + kLibrary, "OpenDocument(\"" + kvd.string() +
-                                                           "\")\n"
-                                                           "RotateAt(40, 90, 30, 20)\n"
-                                                           "SaveDocument(\"" +
-                                                           xml.string() + "\")\n");
-    EXPECT_EQ(r.out, "TRUE\nvoid\nTRUE\n");
-    EXPECT_EQ(r.err, "");
-    ASSERT_EQ(r.status, 0);
-
-    const std::string text = Slurp(xml);
+    const std::string text = OpenTurnAndSave(2, shapes);
     const size_t shape = text.find("<object type=\"BasicObject\" guid=\"40\"");
     const size_t line = text.find("<object type=\"Beeline\" guid=\"41\"");
     ASSERT_NE(shape, std::string::npos) << text;
@@ -147,7 +155,7 @@ TEST_F(HarnessTest, ChainAndFreehandShapeOpenAndSaveToTheSameBytes)
 // A smart connector from the right point of shape 40 to the left point of shape 42 on the route
 // (250, 150), (350, 150), (350, 350), (450, 350). Shape 40 is turned by a quarter: the saved
 // route starts on its turned point, ends where it ended, and every segment lies on an axis.
-TEST_F(HarnessTest, ConnectorGluedToATurnedShapeIsSavedRerouted)
+TEST_F(LinesHarnessTest, ConnectorGluedToATurnedShapeIsSavedRerouted)
 {
     Bytes shapes;
     GluedShapeRecord(shapes); // classes and objects 1 to 7
@@ -183,18 +191,7 @@ TEST_F(HarnessTest, ConnectorGluedToATurnedShapeIsSavedRerouted)
         for (const PointF& p : route)
             shapes.f32(p.X).f32(p.Y);
     }
-    const fs::path kvd = dir / "connector.kvd", xml = dir / "rerouted.xml";
-    WriteFile(kvd, shape_bytes::DrawingFile(3, shapes));
-
-    const Outcome r = Harness("--library " + kLibrary, "OpenDocument(\"" + kvd.string() +
-                                                           "\")\n"
-                                                           "RotateAt(40, 90, 30, 20)\n"
-                                                           "SaveDocument(\"" +
-                                                           xml.string() + "\")\n");
-    EXPECT_EQ(r.out, "TRUE\nvoid\nTRUE\n");
-    ASSERT_EQ(r.status, 0);
-
-    const std::string text = Slurp(xml);
+    const std::string text = OpenTurnAndSave(3, shapes);
     const size_t first = text.find("<object type=\"BasicObject\" guid=\"40\"");
     const size_t second = text.find("<object type=\"BasicObject\" guid=\"42\"");
     const size_t line = text.find("<object type=\"ConnectLine\" guid=\"41\"");

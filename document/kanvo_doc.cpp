@@ -66,30 +66,12 @@ std::vector<CBaseObj*> CKanvoDoc::GetShapeList()
 
 CBaseObj* CKanvoDoc::FindObjectById(int id)
 {
-    for (POSITION pos = m_objects.GetHeadPosition(); pos;)
-        if (CBaseObj* shape = m_objects.GetNext(pos); shape && shape->ObjectId == id)
-            return shape;
-    return nullptr;
+    return m_idIndex.Find(m_objects, id);
 }
 
 CBaseObj* CKanvoDoc::FindObjectByIdDeep(int id)
 {
-    for (POSITION pos = m_objects.GetHeadPosition(); pos;) {
-        CBaseObj* shape = m_objects.GetNext(pos);
-        if (!shape)
-            continue;
-        if (shape->TypeCode & TYPE_GROUP_FAMILY) {
-            // Groups and multiple selections are searched through their members; their own id
-            // is never compared.
-            if (CPackObj* group = CPackObj::AsPack(shape))
-                if (CBaseObj* member = group->FindMember(id))
-                    return member;
-            continue;
-        }
-        if (shape->ObjectId == id)
-            return shape;
-    }
-    return nullptr;
+    return m_idIndex.FindDeep(m_objects, id);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "document/doc_clipboard.h"
 #include "document/guideline_obj.h"
 #include "document/page_info.h"
+#include "document/shape_id_index.h"
 #include "document/undo_stack.h"
 #include "platform/afx/oblist.h"
 #include "platform/win/doc_view.h"
@@ -238,6 +239,8 @@ private:
 
     GuidelineList m_guidelines;
     ShapeList m_objects;
+    // Look-ups of m_objects by object id.
+    ShapeIdIndex m_idIndex;
     CUndoStack m_undoStack;
     CDocClipboard m_clipboard;
     std::vector<UINT> m_recordedActions;

@@ -60,6 +60,7 @@ POSITION CObList::AddHead(CObject* element)
         m_tail = n;
     m_head = n;
     ++m_count;
+    ++m_changes;
     return Pos(n);
 }
 
@@ -72,6 +73,7 @@ POSITION CObList::AddTail(CObject* element)
         m_head = n;
     m_tail = n;
     ++m_count;
+    ++m_changes;
     return Pos(n);
 }
 
@@ -101,6 +103,7 @@ void CObList::RemoveAll()
     }
     m_head = m_tail = nullptr;
     m_count = 0;
+    ++m_changes;
 }
 
 CObject*& CObList::GetNext(POSITION& pos)
@@ -142,6 +145,7 @@ CObject* CObList::GetAt(POSITION pos) const
 void CObList::SetAt(POSITION pos, CObject* element)
 {
     NodeOf(pos)->data = element;
+    ++m_changes;
 }
 
 void CObList::RemoveAt(POSITION pos)
@@ -159,6 +163,7 @@ void CObList::RemoveAt(POSITION pos)
         m_tail = n->prev;
     delete n;
     --m_count;
+    ++m_changes;
 }
 
 POSITION CObList::InsertBefore(POSITION pos, CObject* element)
@@ -173,6 +178,7 @@ POSITION CObList::InsertBefore(POSITION pos, CObject* element)
         m_head = n;
     at->prev = n;
     ++m_count;
+    ++m_changes;
     return Pos(n);
 }
 
@@ -188,6 +194,7 @@ POSITION CObList::InsertAfter(POSITION pos, CObject* element)
         m_tail = n;
     at->next = n;
     ++m_count;
+    ++m_changes;
     return Pos(n);
 }
 

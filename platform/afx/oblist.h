@@ -10,6 +10,7 @@
 #include "platform/afx/object.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <type_traits>
 
@@ -60,6 +61,11 @@ public:
 
     void Serialize(CArchive& ar) override;
 
+    // How many times elements were added, removed or replaced through the list's own calls (not
+    // through the references GetHead, GetTail, GetNext, GetPrev and GetAt give): equal counts
+    // mean an unchanged list.
+    uint64_t GetChangeCount() const { return m_changes; }
+
 protected:
     // Reads a list of objects of cls (see the header comment).
     void SerializeOf(CArchive& ar, const CRuntimeClass* cls);
@@ -76,6 +82,7 @@ private:
     Node* m_head = nullptr;
     Node* m_tail = nullptr;
     int m_count = 0;
+    uint64_t m_changes = 0;
 };
 
 // The typed list over CObList. TYPE is a pointer to a class with run-time class information.

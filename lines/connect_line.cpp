@@ -198,7 +198,9 @@ void CConnectLine::BuildPath()
 {
     if (ConnectPoint.IsEmpty())
         return;
-    std::vector<PointF> points;
+    // Through every route handle; the buffer is kept for the next route.
+    static thread_local std::vector<PointF> points;
+    points.clear();
     for (POSITION pos = ConnectPoint.GetHeadPosition(); pos;)
         points.push_back(ConnectPoint.GetNext(pos)->GetPos());
     Path.Path.Reset();

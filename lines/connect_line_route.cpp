@@ -83,19 +83,28 @@ void CConnectLine::RouteFromHandles()
 
 void CConnectLine::RebuildRoute(float tol)
 {
-    // 1.-2.
+    // 1.-2. The handles are renewed: those there are, when their number fits the route, are given
+    // the values of new ones (a route that follows a shape keeps its length), the others made anew.
     SimplifyRoute(tol);
-    DeleteRouteHandles();
+    const size_t n = TempPT.size();
+    const int count = n >= 2 ? int(2 * n - 1) : 0;
+    if (ConnectPoint.GetCount() != count)
+        DeleteRouteHandles();
     // 3.
     if (TempPT.empty())
         return;
     // 4.
-    const size_t n = TempPT.size();
     StartPt.SetPos(TempPT.front());
     EndPt.SetPos(TempPT.back());
     // 5. Start, then each segment's handle and the corner after it, then the end.
     if (n >= 2) {
-        auto add = [this](PointF p, DWORD type) { ConnectPoint.AddTail(new CCtrlPt(p, type, CPT_SHOWN, 4)); };
+        POSITION at = ConnectPoint.GetHeadPosition();
+        auto add = [this, &at](PointF p, DWORD type) {
+            if (at)
+                *ConnectPoint.GetNext(at) = CCtrlPt(p, type, CPT_SHOWN, 4);
+            else
+                ConnectPoint.AddTail(new CCtrlPt(p, type, CPT_SHOWN, 4));
+        };
         add(TempPT[0], StartRec.Index >= 0 ? CPT_GLUED_START : CPT_FREE_START);
         for (size_t k = 0; k + 1 < n; ++k) {
             const PointF a = TempPT[k], b = TempPT[k + 1];

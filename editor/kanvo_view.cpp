@@ -38,6 +38,7 @@ ON_COMMAND(CKanvoView::kSnapGridCommand, OnSnapGrid)
 ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
 ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
 ON_COMMAND(CKanvoView::kFormatShapesCommand, OnFormatShapes)
+ON_COMMAND(CKanvoView::kConnectorToolCommand, OnConnectorTool)
 ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateNeedsSelection)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateNeedsSelection)
 ON_UPDATE_COMMAND_UI(CKanvoView::kDeleteCommand, OnUpdateNeedsSelection)
@@ -52,6 +53,7 @@ ON_UPDATE_COMMAND_UI(CKanvoView::kRulerCommand, OnUpdateRuler)
 ON_UPDATE_COMMAND_UI(CKanvoView::kGuidelineCommand, OnUpdateGuidelines)
 ON_UPDATE_COMMAND_UI(CKanvoView::kConnectPointsCommand, OnUpdateConnectPoints)
 ON_UPDATE_COMMAND_UI(CKanvoView::kSnapGridCommand, OnUpdateSnapGrid)
+ON_UPDATE_COMMAND_UI(CKanvoView::kConnectorToolCommand, OnUpdateConnectorTool)
 END_MESSAGE_MAP()
 
 namespace {
@@ -201,13 +203,15 @@ void CKanvoView::ClientToLogicalRect(CRect* rect)
     dc.DPtoLP(rect);
 }
 
+// The screen mapping OnPrepareDC sets is MM_TEXT with the viewport origin at minus the scroll
+// position: a page point is the client point moved by the scroll position, worked out here
+// without a device context (shapes ask for it at every repaint).
 void CKanvoView::LogicalToClientRect(CRect* rect)
 {
     if (!rect)
         return;
-    CClientDC dc(this);
-    OnPrepareDC(&dc);
-    dc.LPtoDP(rect);
+    const CPoint scroll = GetDeviceScrollPosition();
+    rect->OffsetRect(-scroll.x, -scroll.y);
     rect->NormalizeRect();
 }
 
@@ -246,4 +250,36 @@ CRect CKanvoView::GetViewClientRect() const
 CPoint CKanvoView::GetViewScrollPosition() const
 {
     return GetScrollPosition();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tools
+
+void CKanvoView::MakeCursorCurrent(int index)
+{
+    if (index < 0)
+        index = CursorIndex;
+    if (index < 0 || index >= kCursorCount || index == ShownCursorIndex)
+        return;
+    ::SetCursor(Cursors[index]);
+    ShownCursorIndex = index;
+}
+
+// The smart connector stays armed for the next drag; the selection stays, its first shape repainted.
+void CKanvoView::OnConnectorTool()
+{
+    ToolId = 8;
+    ActionState = 8;
+    PrevActionState = 0;
+    CursorIndex = 16;
+    MakeCursorCurrent(-1);
+    const std::vector<CBaseObj*> selected = GetSelection();
+    if (!selected.empty() && selected.front())
+        selected.front()->InvalidateOffset(0, 0);
+}
+
+// Checked while the smart connector or the connection-point tool is current.
+void CKanvoView::OnUpdateConnectorTool(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(ToolId == 8 || ToolId == 9 ? 1 : 0);
 }

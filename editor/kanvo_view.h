@@ -165,6 +165,12 @@ public:
     void OnUpdateGuidelines(CCmdUI* pCmdUI);
     void OnUpdateConnectPoints(CCmdUI* pCmdUI);
     void OnUpdateSnapGrid(CCmdUI* pCmdUI);
+    // The tool commands (the smart connector's so far) and their check states.
+    void OnConnectorTool();
+    void OnUpdateConnectorTool(CCmdUI* pCmdUI);
+    // Makes the cursor of the index current (a negative index: CursorIndex's); CursorIndex itself
+    // stays.
+    void MakeCursorCurrent(int index);
 
     // File commands.
     void OnFileOpen();
@@ -244,6 +250,7 @@ public:
     static constexpr UINT kGuidelineCommand = 32823;
     static constexpr UINT kConnectPointsCommand = 32824;
     static constexpr UINT kSnapGridCommand = 32888;
+    static constexpr UINT kConnectorToolCommand = 32815;
     static constexpr UINT kFormatShapesCommand = 32898;
     static constexpr UINT kPageSetupCommand = 32770;
     static constexpr int kFullSizeUpdates = 8;

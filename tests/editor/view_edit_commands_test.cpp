@@ -240,3 +240,50 @@ TEST(ViewEditCommands, SaveAsReportsAFileThatCannotBeWritten)
     ASSERT_EQ(w.backend->MessageBoxLog().size(), 1u);
     EXPECT_EQ(w.backend->MessageBoxLog()[0].text, "Failed to execute the command.");
 }
+
+// The Smart Connector command arms its tool for the next drag: tool 8, state 8 with nothing to go
+// back to, the connector cursor shown at once; the selection stays. Its button is checked while
+// that tool or the connection-point tool is current.
+TEST(ViewEditCommands, TheSmartConnectorToolIsArmedAndItsButtonChecked)
+{
+    EditorWindow w;
+    CVectorRect* box = Box(w.doc, 200, 150);
+    w.view->Select(box, FALSE);
+    w.view->ActionState = 38;
+    w.view->PrevActionState = 38;
+    EXPECT_EQ(Update(w, CKanvoView::kConnectorToolCommand).check, 0);
+    Command(w, CKanvoView::kConnectorToolCommand);
+    EXPECT_EQ(w.view->ToolId, 8);
+    EXPECT_EQ(w.view->ActionState, 8);
+    EXPECT_EQ(w.view->PrevActionState, 0);
+    EXPECT_EQ(w.view->CursorIndex, 16);
+    EXPECT_EQ(w.view->ShownCursorIndex, 16);
+    ASSERT_EQ(w.view->GetSelection().size(), 1u);
+    EXPECT_EQ(w.view->GetSelection().front(), box);
+    EXPECT_EQ(Update(w, CKanvoView::kConnectorToolCommand).check, 1);
+    w.view->ToolId = 9;
+    EXPECT_EQ(Update(w, CKanvoView::kConnectorToolCommand).check, 1);
+    w.view->ToolId = 1;
+    EXPECT_EQ(Update(w, CKanvoView::kConnectorToolCommand).check, 0);
+}
+
+// Page rectangles in client coordinates, worked out without a device context, agree with the
+// screen mapping the view prepares, scrolled or not.
+TEST(ViewEditCommands, PageRectanglesMapToTheClientAsTheScreenMappingDoes)
+{
+    EditorWindow w;
+    for (CPoint scroll : {CPoint(0, 0), CPoint(120, 200)}) {
+        w.view->ScrollToPosition(scroll);
+        ASSERT_EQ(w.view->GetDeviceScrollPosition(), scroll);
+        const CRect page(300, 250, 180, 400); // given the wrong way round
+        CRect got = page;
+        w.view->LogicalToClientRect(&got);
+        CClientDC dc(w.view);
+        w.view->OnPrepareDC(&dc);
+        CRect want = page;
+        dc.LPtoDP(&want);
+        want.NormalizeRect();
+        EXPECT_EQ(got, want) << scroll.x << "," << scroll.y;
+        EXPECT_EQ(got.left, 180 - w.view->GetDeviceScrollPosition().x);
+    }
+}

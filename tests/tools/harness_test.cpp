@@ -114,7 +114,6 @@ TEST_F(HarnessTest, EntriesOfLaterWorkAnswerNotAvailableYet)
         "SetAddBezierState",
         "SetAddTextState",
         "SetAddImageState",
-        "SetAddConnectLineState",
         "SetAddConnectDotState",
         "SetAddOleObjectState",
         "Group",

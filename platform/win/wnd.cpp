@@ -252,8 +252,12 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
     if (!m_hWnd)
         return 0;
     MSG saved = m_currentMsg;
+    const HWND self = m_hWnd;
     m_currentMsg = MSG{m_hWnd, message, wParam, lParam, 0, Sys().cursorPos};
     LRESULT r = WindowProc(message, wParam, lParam);
+    // A window that destroyed itself in its handler may be deleted already: touch nothing of it.
+    if (FromHandle(self) != this)
+        return r;
     if (FromHandle(saved.hwnd) == this || saved.hwnd == nullptr)
         m_currentMsg = saved;
     return r;

@@ -1,5 +1,6 @@
 #include "platform/win/dc.h"
 
+#include "platform/gfx/emf.h"
 #include "platform/gfx/graphics.h"
 #include "platform/win/window_backend.h"
 
@@ -393,6 +394,18 @@ BOOL CDC::FrameRgn(const gp::Region* pRgn, CBrush* pBrush, int nWidth, int nHeig
             g->FillPath(&brush, &runs);
         }
     return TRUE;
+}
+
+BOOL CDC::PlayEnhMetaFile(const gp::EnhMetafile* pMetafile, LPCRECT r)
+{
+    if (!pMetafile || !r || !GetSurface())
+        return FALSE;
+    // A graphics object on this context's handle draws through its mapping and clip.
+    Graphics g(m_hDC);
+    const gp::RectF dest(float(r->left), float(r->top), float(r->right - r->left), float(r->bottom - r->top));
+    const gp::Status status = pMetafile->Play(g, dest);
+    g.Flush();
+    return status == gp::Ok ? TRUE : FALSE;
 }
 
 void CDC::InvertRect(LPCRECT r)

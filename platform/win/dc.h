@@ -14,6 +14,7 @@ class Surface;
 class MemorySurface;
 class Graphics;
 class Region;
+class EnhMetafile;
 } // namespace vistrel::Gdiplus
 
 // Mapping modes.
@@ -180,6 +181,9 @@ public:
     // Frames a region given in logical coordinates, as GDI frames the region's pixels: the pixels of
     // the region within nWidth across or nHeight down of a pixel outside it take the brush.
     BOOL FrameRgn(const vistrel::Gdiplus::Region* pRgn, CBrush* pBrush, int nWidth, int nHeight);
+    // Plays an enhanced metafile with its frame mapped onto a rectangle in logical coordinates,
+    // through this context's mapping and clip. FALSE without a metafile or a surface to draw on.
+    BOOL PlayEnhMetaFile(const vistrel::Gdiplus::EnhMetafile* pMetafile, LPCRECT lpBounds);
     void InvertRect(LPCRECT lpRect);
     void Draw3dRect(LPCRECT lpRect, COLORREF clrTopLeft, COLORREF clrBottomRight);
     void Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF clrBottomRight);

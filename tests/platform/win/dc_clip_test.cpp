@@ -1,6 +1,8 @@
+#include "platform/gfx/emf.h"
 #include "platform/gfx/graphics.h"
 #include "platform/win/dc.h"
 
+#include "support/emf_test_support.h"
 #include "win_test_support.h"
 
 #include <climits>
@@ -215,4 +217,29 @@ TEST(DcClip, ScrollArrowButtonsPointTheirWayAndMoveWhenPushed)
         EXPECT_TRUE(Is(m, 0, 0, GetSysColor((c.state & DFCS_PUSHED) ? COLOR_3DSHADOW : COLOR_3DLIGHT)));
         EXPECT_TRUE(Is(m, 15, 15, GetSysColor((c.state & DFCS_PUSHED) ? COLOR_3DSHADOW : COLOR_3DDKSHADOW)));
     }
+}
+
+TEST(DcClip, EnhancedMetafilePlaysThroughTheMappingAndClip)
+{
+    using namespace emf_test;
+    // A blue picture whose frame is mapped onto the logical rectangle (5, 5, 15, 15): at a mapping
+    // of two device pixels a unit that is (10, 10) - (30, 30), cut by the clip at device x = 20.
+    const Bytes bits = Emf({SelectRec(kNullPen), BrushRec(1, 0xFF0000), SelectRec(1), RectangleRec(0, 0, 100, 100)});
+    auto emf = gp::EnhMetafile::FromBytes(bits.data(), bits.size());
+    ASSERT_NE(emf, nullptr);
+    MemDC m;
+    m.dc.SetMapMode(MM_ANISOTROPIC);
+    m.dc.SetWindowExt(1, 1);
+    m.dc.SetViewportExt(2, 2);
+    m.dc.IntersectClipRect(0, 0, 10, 20);
+    const CRect dest(5, 5, 15, 15);
+    EXPECT_TRUE(m.dc.PlayEnhMetaFile(emf.get(), &dest));
+    const CRect blue = m.Bounds(RGB(0, 0, 255));
+    EXPECT_NEAR(blue.left, 10, 1);
+    EXPECT_NEAR(blue.top, 10, 1);
+    EXPECT_EQ(blue.right, 20);
+    EXPECT_NEAR(blue.bottom, 30, 1);
+    EXPECT_FALSE(m.dc.PlayEnhMetaFile(nullptr, &dest));
+    CDC unattached;
+    EXPECT_FALSE(unattached.PlayEnhMetaFile(emf.get(), &dest));
 }

@@ -1,0 +1,49 @@
+#include "shapes/picture_shadow.h"
+
+#include "shapes/brush_factory.h"
+#include "shapes/extend_obj.h"
+#include "shapes/shape_graphics.h"
+
+#include <memory>
+
+using Gdiplus::PointF;
+
+void DrawPictureShadow(CExtendObj& s, CDC* ctx)
+{
+    if (s.ShadowInfo.ShadowMode == 0)
+        return;
+    std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx);
+    if (!g)
+        return;
+    // 1.
+    Gdiplus::Matrix shadow;
+    ApplyShadowTransform(&s.ShadowInfo, s.ShadowAnchor.X, s.ShadowAnchor.Y, &shadow);
+    // 2.
+    PointF corners[4];
+    s.GetFramePolygon(corners);
+    Gdiplus::GraphicsPath path;
+    path.AddPolygon(corners, 4);
+    path.Transform(&shadow);
+    // 3. The unturned frame.
+    Gdiplus::Matrix back;
+    back.RotateAt(-s.Angle, PointF(s.CenterX, s.CenterY));
+    back.TransformPoints(corners, 4);
+    const int x = int(corners[0].X), y = int(corners[0].Y);
+    const int w = int(corners[2].X - corners[0].X), h = int(corners[2].Y - corners[0].Y);
+    // 4.
+    std::unique_ptr<Gdiplus::Brush> brush{CreateFillBrush(&s.ShadowInfo, nullptr, x, y, w, h)};
+    // 5. Textures and gradients turn with the shape and follow the shadow.
+    if (brush && (s.ShadowInfo.FillMode == 1 || s.ShadowInfo.FillMode >= 70)) {
+        Gdiplus::Matrix turn;
+        turn.RotateAt(s.Angle, PointF(s.CenterX, s.CenterY));
+        turn.Multiply(&shadow, Gdiplus::MatrixOrderAppend);
+        brush->MultiplyTransform(&turn, Gdiplus::MatrixOrderAppend);
+    }
+    // 6.
+    g->SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+    if (brush)
+        g->FillPath(brush.get(), &path);
+    Gdiplus::Pen outline(Gdiplus::Color(s.ShadowInfo.BackColor), 1.0f);
+    g->DrawPath(&outline, &path);
+    g->Flush();
+}

@@ -2,6 +2,7 @@
 
 #include "document/kanvo_doc.h"
 #include "shapes/base_obj.h"
+#include "shapes/ddb_obj.h"
 #include "shapes/shape_registry.h"
 
 #include <memory>
@@ -149,12 +150,32 @@ void CDocClipboard::Paste()
             SerializeSelection(ar);
             ar.Close();
         }
-    }
-    // 4. and 5. FIXME: a clipboard bitmap becomes a picture shape, and other clipboard data an
-    // embedded object, once both shapes exist; until then such a paste adds nothing.
+    } else if (data.IsDataAvailable(CF_BITMAP))
+        PasteBitmap(data, view);
+    // 5. FIXME: other clipboard data becomes an embedded object once that shape exists; until then
+    // such a paste adds nothing.
     // 6. Repaint; the data object is let go.
     view->InvalidateClient();
     data.Release();
+}
+
+void CDocClipboard::PasteBitmap(COleDataObject& data, IKanvoView* view)
+{
+    // 4. A picture shape from the clipboard's bitmap, placed by the bitmap itself; a bitmap that
+    // cannot be taken adds nothing.
+    FORMATETC format{CF_BITMAP, TYMED_GDI};
+    STGMEDIUM medium;
+    if (!data.GetData(CF_BITMAP, &medium, &format))
+        return;
+    const CPoint at = view->ClientToPagePoint(CPoint(200, 200));
+    auto* picture = new CImageObj(at, CPoint(0, 0));
+    Document->AddAndSelectObject(picture);
+    if (!picture->SetBitmap(medium.hBitmap)) {
+        view->Deselect(picture);
+        Document->RemoveObject(picture);
+        delete picture;
+    }
+    ReleaseStgMedium(&medium);
 }
 
 void CDocClipboard::SerializeSelection(CArchive& ar)

@@ -9,6 +9,7 @@
 #include "platform/win/clipboard.h"
 
 class CKanvoDoc;
+class IKanvoView;
 
 class CDocClipboard : public CObject {
 public:
@@ -49,6 +50,7 @@ public:
 
 private:
     void LoadSelection(CArchive& ar);
+    void PasteBitmap(COleDataObject& data, IKanvoView* view);
 };
 
 // The data source of one copy; the clipboard owns it once the copy put it there.

@@ -58,6 +58,11 @@ public:
     std::vector<CBaseObj*> GetSelection() override;
     void ClearSelectionList() override;
     CRect GetPasteRect() override;
+    CPoint ClientToPagePoint(CPoint client) override
+    {
+        ClientToLogical(&client);
+        return client;
+    }
     void SwitchSelectionFocus();
 
     // Hit searches over the document's shape list, in page coordinates.

@@ -67,6 +67,8 @@ public:
     virtual void ClearSelectionList() = 0;
     // An empty rectangle at the page point of client (10, 10): where pasted objects go.
     virtual CRect GetPasteRect() = 0;
+    // The page point of a client point of the view.
+    virtual CPoint ClientToPagePoint(CPoint client) { return client; }
     // Opens the text dialog on the selected text box, or on the first label of the selected shape.
     virtual void EditSelectedText() {}
     // Face and size of the view's default text format (either pointer may be null); both are left

@@ -6,6 +6,7 @@
 #include "platform/afx/file.h"
 #include "platform/afx/object.h"
 #include "shapes/base_obj.h"
+#include "shapes/shape_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -101,11 +102,18 @@ TEST(RegisteredClasses, PlacedShapesKeepTheirRecordsAndCloneIntoTheirClass)
         shape->RotateAboutCtrlPt(30);
         ExpectStableRecord(*shape, cls);
 
-        // The root makes no clones; every class that does makes one of its own class.
+        // The root makes no clones; every class that does makes one of its own class, except the
+        // image and glyph pictures, whose clones are plain bitmap pictures of the same type code.
         std::unique_ptr<CBaseObj> clone(shape->Clone(nullptr));
         if (!clone)
             continue;
-        EXPECT_EQ(clone->GetRuntimeClass(), cls) << "the clone is of another class";
+        const ShapeClass* registered = FindShapeClass(cls);
+        const std::string name = cls->m_lpszClassName;
+        const bool clonesAsBitmap = name == "CImageObj" || name == "CCharObj";
+        EXPECT_EQ(registered && registered->traits.cloneClass, clonesAsBitmap);
+        CRuntimeClass* expected = clonesAsBitmap ? CRuntimeClass::FromName("CDdbObj") : cls;
+        EXPECT_EQ(clone->GetRuntimeClass(), expected) << "the clone is of another class";
+        EXPECT_EQ(clone->TypeCode, shape->TypeCode);
         EXPECT_NE(clone->ObjectId, shape->ObjectId);
     }
 }

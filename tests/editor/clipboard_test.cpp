@@ -4,6 +4,7 @@
 
 #include "platform/afx/exception.h"
 #include "platform/win/clipboard.h"
+#include "shapes/ddb_obj.h"
 #include "shapes/mul_sel_obj.h"
 #include "shapes/vector_rect.h"
 #include "support/doc_test_support.h"
@@ -164,16 +165,25 @@ TEST(DocClipboard, WhatMakesAPastePossible)
     EXPECT_FALSE(clip.HasSelection());
     Command(w, ID_EDIT_COPY);
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
-    // A bitmap alone can be pasted, but no picture shape exists yet: the paste clears the
-    // selection and adds nothing.
-    vistrel::PixelBuffer picture(4, 4);
+    // A bitmap alone can be pasted: the paste clears the selection and adds a selected picture
+    // shape of the bitmap's size, centred at (400, 800).
+    vistrel::PixelBuffer picture(120, 80, 0xFF00FF00);
     vistrel::SetClipboardFromOutside({}, picture);
     EXPECT_TRUE(clip.CanPaste());
     CVectorRect* box = Box(w.doc, 300, 200);
     w.view->Select(box, FALSE);
     clip.Paste();
-    EXPECT_TRUE(w.view->GetSelection().empty());
-    EXPECT_EQ(w.doc->GetObjects().GetCount(), 1);
+    auto* pasted = dynamic_cast<CImageObj*>(OnlySelected(w));
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(w.doc->GetObjects().GetCount(), 2);
+    EXPECT_EQ(pasted->GetCenter().X, 400.0f);
+    EXPECT_EQ(pasted->GetCenter().Y, 800.0f);
+    EXPECT_EQ(pasted->Width, 120.0f);
+    EXPECT_EQ(pasted->Height, 80.0f);
+    ASSERT_NE(pasted->GetBitmap(), nullptr);
+    Gdiplus::Color px;
+    pasted->GetBitmap()->GetPixel(60, 40, &px);
+    EXPECT_EQ(px.GetValue() & 0xFFFFFF, 0x00FF00u);
 }
 
 TEST(DocClipboard, ABlockThatDoesNotReadFailsAndLeavesTheDocumentAsTheClearedSelectionLeftIt)

@@ -2,6 +2,7 @@
 // record against hand-built metafiles, the label below it, and the picture played onto the turned
 // frame by sampled pixels.
 #include "shapes/meta_obj.h"
+#include "support/canvas_test_support.h"
 #include "support/doc_test_support.h"
 #include "support/emf_test_support.h"
 #include "support/stack_doc.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 
+using canvas_test::Canvas;
 using Gdiplus::PointF;
 using namespace emf_test;
 
@@ -48,22 +50,6 @@ std::unique_ptr<CMetaObj> Read(const Bytes& pictureRecord, int* marker)
     });
     return s;
 }
-
-struct Canvas {
-    static constexpr int kW = 240, kH = 200;
-    CDC screen, mem;
-    CBitmap bitmap;
-    CBitmap* old = nullptr;
-    Canvas()
-    {
-        mem.CreateCompatibleDC(&screen);
-        bitmap.CreateCompatibleBitmap(&screen, kW, kH);
-        old = mem.SelectObject(&bitmap);
-        mem.FillSolidRect(0, 0, kW, kH, RGB(255, 255, 255));
-    }
-    ~Canvas() { mem.SelectObject(old); }
-    COLORREF At(int x, int y) const { return mem.GetPixel(x, y); }
-};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The region shape: its record against region data built by hand, hits, moves and turns of the
 // region, clones, and its fill, frame and shadow by sampled pixels.
 #include "shapes/region_obj.h"
+#include "support/canvas_test_support.h"
 #include "support/region_test_support.h"
 #include "support/stack_doc.h"
 #include "support/style_test_support.h"
@@ -10,6 +11,7 @@
 #include <limits>
 #include <memory>
 
+using canvas_test::Canvas;
 using Gdiplus::PointF;
 using namespace region_test;
 
@@ -89,23 +91,6 @@ Bytes RegionRecordOf(CRegionObj& s)
     const size_t head = VectorRecord().size();
     return all.size() >= head ? Bytes(all.begin() + long(head), all.end()) : Bytes();
 }
-
-// A white canvas of a memory context.
-struct Canvas {
-    static constexpr int kW = 240, kH = 200;
-    CDC screen, mem;
-    CBitmap bitmap;
-    CBitmap* old = nullptr;
-    Canvas()
-    {
-        mem.CreateCompatibleDC(&screen);
-        bitmap.CreateCompatibleBitmap(&screen, kW, kH);
-        old = mem.SelectObject(&bitmap);
-        mem.FillSolidRect(0, 0, kW, kH, RGB(255, 255, 255));
-    }
-    ~Canvas() { mem.SelectObject(old); }
-    COLORREF At(int x, int y) const { return mem.GetPixel(x, y); }
-};
 
 } // namespace
 

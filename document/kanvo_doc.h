@@ -185,6 +185,11 @@ public:
     bool IsGridSnapOn() override;
     bool IsGuidelineSnapOn() override;
     float GetZoom() override { return m_PageInfo.Zoom; }
+    Gdiplus::RectF GetPageRect() override
+    {
+        const PAGERECTF& r = m_PageInfo.PageRect;
+        return Gdiplus::RectF(r.X, r.Y, r.Width, r.Height);
+    }
     float GetLastRescaleZoom() override { return m_PageInfo.LastZoom; }
     void AddActionById(UINT stringId) override;
     BOOL IsSnapshotArchive(const CArchive& ar) override;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class CBackObj;
 class CKanvoDoc;
 class CMainFrame;
 class CPrintInfo;
@@ -220,7 +221,7 @@ public:
     // One grid cell, owned.
     std::unique_ptr<Gdiplus::Metafile> GridTile;
     // The page background drawn behind all shapes; the document's, not in its list.
-    CBaseObj* BackgroundShape = nullptr;
+    CBackObj* BackgroundShape = nullptr;
     CPoint RightClickPoint;
     // The rubber band of a selection drag, and the frame of a box being dragged (states 3 and 7).
     CRect BandRect{0, 0, 0, 0};

@@ -12,6 +12,7 @@
 #include "platform/win/cursor.h"
 #include "platform/win/dialog.h"
 #include "platform/win/printing.h"
+#include "shapes/back_obj.h"
 #include "shapes/extend_obj.h"
 
 #include <cmath>
@@ -120,17 +121,14 @@ HBITMAP CKanvoView::RenderPageBitmap(BOOL printerPaper)
         return nullptr;
     CBitmap* old = mem.SelectObject(&bitmap);
     mem.FillSolidRect(0, 0, canvas.cx, canvas.cy, PaperRgb(page.PaperColor));
-    // 3. The background and the shapes: with their marks, or plainly on the paper.
-    if (!printerPaper) {
-        if (BackgroundShape)
-            BackgroundShape->DrawBody(&mem);
+    // 3. The background over the picture's size, and the shapes: with their marks, or plainly
+    // on the paper.
+    if (BackgroundShape)
+        BackgroundShape->DrawPageBackground(&mem, picture.cx, picture.cy);
+    if (!printerPaper)
         doc->DrawAllShapes(&mem, this, TRUE);
-    } else {
-        // FIXME: the page background plays over the paper once the background class exists.
-        if (BackgroundShape)
-            BackgroundShape->DrawBody(&mem);
+    else
         DrawShapesOnPaper(&mem, picture);
-    }
     mem.SelectObject(old);
     // 4. The page cut out at the margins into a 24-bit picture on white.
     std::unique_ptr<Gdiplus::Bitmap> whole(Gdiplus::Bitmap::FromHBITMAP(HBITMAP(bitmap.m_hObject), nullptr));
@@ -204,9 +202,8 @@ void CKanvoView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
     dc->SetViewportOrg(0, 0);
     dc->SetViewportExt(dpiX, dpiY);
     // 6. The page background over the paper.
-    // FIXME: drawn for printing over the paper size once the background class exists.
     if (BackgroundShape)
-        BackgroundShape->DrawBody(dc);
+        BackgroundShape->DrawPageBackground(dc, paper.cx, paper.cy);
     // 7. Every shape, the page centred on the paper: embedded objects at the margins, the others
     // through the shifted origin.
     const CPoint margins(int(page.LeftMargin), int(page.TopMargin));

@@ -135,6 +135,8 @@ public:
     virtual Gdiplus::PointF SnapToGuidelines(float x, float y) = 0;
     // Size of the whole canvas.
     virtual Gdiplus::SizeF GetPageExtent() = 0;
+    // The page on the canvas: its corner at the margins and its zoomed size.
+    virtual Gdiplus::RectF GetPageRect() { return Gdiplus::RectF(); }
 
     // Page switches: grid shown with snap mode "snapgrid"; guidelines shown.
     virtual bool IsGridSnapOn() = 0;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <ftw.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -125,6 +126,32 @@ std::string FindRelativePathIgnoringCase(const std::string& base, const std::str
         named = true;
     }
     return named ? path : std::string();
+}
+
+std::string ExecutableFolder()
+{
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty())
+        return std::string();
+    return exe.parent_path().string();
+}
+
+std::vector<std::string> FoldersBesideExecutable(const std::string& relative)
+{
+    std::vector<std::string> folders;
+    const std::string exe = ExecutableFolder();
+    const char* data = std::getenv("VISTREL_DATA_DIR");
+    if (data && *data)
+        folders.push_back(data);
+    else if (!exe.empty())
+        folders.push_back((std::filesystem::path(exe).parent_path() / "share" / "vistrel").string());
+    if (!exe.empty())
+        folders.push_back(exe);
+    for (std::string& f : folders)
+        if (!relative.empty())
+            f += "/" + relative;
+    return folders;
 }
 
 } // namespace vistrel

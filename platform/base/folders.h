@@ -5,6 +5,7 @@
 // whatever their letter case, as on Windows.
 
 #include <string>
+#include <vector>
 
 namespace vistrel {
 
@@ -30,5 +31,13 @@ std::string FindNameIgnoringCase(const std::string& folder, const std::string& n
 // skipped) looked up under base one component at a time by FindNameIgnoringCase. The full path,
 // or empty when a component is missing or is "..", or when the path names no component.
 std::string FindRelativePathIgnoringCase(const std::string& base, const std::string& relative);
+
+// The folder of the running executable, without a trailing separator; empty when unknown.
+std::string ExecutableFolder();
+
+// The places of a folder beside the executable, in look-up order: the installed data folder (the
+// one VISTREL_DATA_DIR names, else share/vistrel above the executable's folder), then the
+// executable's folder; relative ("Libraries/BkGround") is joined to each with "/".
+std::vector<std::string> FoldersBesideExecutable(const std::string& relative);
 
 } // namespace vistrel

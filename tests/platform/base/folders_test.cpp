@@ -119,3 +119,21 @@ TEST(Folders, StagedFileReplacesOnlyOnCommit)
     EXPECT_FALSE(f.Create(t.root + "/"));
     EXPECT_FALSE(f.Create(t.root + "/no-such-folder/file"));
 }
+
+TEST(Folders, BesideTheExecutableMeansTheDataFolderThenTheExecutablesOwn)
+{
+    const std::string exe = vistrel::ExecutableFolder();
+    ASSERT_FALSE(exe.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(exe));
+    const char* old = std::getenv("VISTREL_DATA_DIR");
+    const std::string saved = old ? old : "";
+    ::setenv("VISTREL_DATA_DIR", "/opt/data", 1);
+    EXPECT_EQ(vistrel::FoldersBesideExecutable("Libraries/BkGround"),
+              (std::vector<std::string>{"/opt/data/Libraries/BkGround", exe + "/Libraries/BkGround"}));
+    ::unsetenv("VISTREL_DATA_DIR");
+    EXPECT_EQ(vistrel::FoldersBesideExecutable("Libraries"),
+              (std::vector<std::string>{
+                  (std::filesystem::path(exe).parent_path() / "share/vistrel/Libraries").string(), exe + "/Libraries"}));
+    if (old)
+        ::setenv("VISTREL_DATA_DIR", saved.c_str(), 1);
+}

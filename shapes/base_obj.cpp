@@ -756,13 +756,18 @@ void CBaseObj::SetColors(DWORD line, DWORD fillFore, DWORD fillBack, DWORD shado
 {
     if (ColorLock == 1)
         return;
+    MixColors(line, fillFore, fillBack, shadowFore, shadowBack);
+    SetTextColor(text);
+}
+
+void CBaseObj::MixColors(DWORD line, DWORD fillFore, DWORD fillBack, DWORD shadowFore, DWORD shadowBack)
+{
     auto mix = [](DWORD own, DWORD given) { return (own & 0xFF000000) | (given & 0x00FFFFFF); };
     LineInfo.Color = mix(LineInfo.Color, line);
     FillInfo.ForeColor = mix(FillInfo.ForeColor, fillFore);
     FillInfo.BackColor = mix(FillInfo.BackColor, fillBack);
     ShadowInfo.ForeColor = mix(ShadowInfo.ForeColor, shadowFore);
     ShadowInfo.BackColor = mix(ShadowInfo.BackColor, shadowBack);
-    SetTextColor(text);
 }
 
 // ---------------------------------------------------------------------------------------------

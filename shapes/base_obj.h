@@ -229,6 +229,9 @@ public:
 
 protected:
     void InitFields();
+    // The new RGB over the old alpha of the line, fill and shadow colours (SetColors without the
+    // colour lock and the text).
+    void MixColors(DWORD line, DWORD fillFore, DWORD fillBack, DWORD shadowFore, DWORD shadowBack);
     // The colour-lock byte of every label, and the shadow offsets scaled by the last zoom change:
     // the two halves of rescaling with labels.
     void MarkLabels(BYTE colorLock);

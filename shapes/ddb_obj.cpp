@@ -284,14 +284,9 @@ void CCharObj::SetFillInfo(const REGIONINFO* record)
 
 void CCharObj::SetColors(DWORD line, DWORD fillFore, DWORD fillBack, DWORD shadowFore, DWORD shadowBack, DWORD)
 {
-    if (ColorLock == 1)
-        return;
-    auto mix = [](DWORD own, DWORD given) { return (own & 0xFF000000) | (given & 0x00FFFFFF); };
-    LineInfo.Color = mix(LineInfo.Color, line);
-    FillInfo.ForeColor = mix(FillInfo.ForeColor, fillFore);
-    FillInfo.BackColor = mix(FillInfo.BackColor, fillBack);
-    ShadowInfo.ForeColor = mix(ShadowInfo.ForeColor, shadowFore);
-    ShadowInfo.BackColor = mix(ShadowInfo.BackColor, shadowBack);
+    // The text colour is not passed to labels.
+    if (ColorLock != 1)
+        MixColors(line, fillFore, fillBack, shadowFore, shadowBack);
 }
 
 void CCharObj::RenderGlyph(const CString& face, UINT character, COLORREF color)

@@ -203,6 +203,12 @@ void CExtendObj::RotateGeometry(float angle, PointF c)
     CBaseObj::RotateGeometry(angle, c);
     Gdiplus::Matrix m;
     m.RotateAt(angle, c);
+    TurnFrameParts(m);
+    Path.Path.Transform(&m);
+}
+
+void CExtendObj::TurnFrameParts(const Gdiplus::Matrix& m)
+{
     auto turn = [&m](PointF p) {
         m.TransformPoints(&p, 1);
         return p;
@@ -221,7 +227,6 @@ void CExtendObj::RotateGeometry(float angle, PointF c)
                 const PointF p = turn(pt->GetPos());
                 pt->SetPos(p.X, p.Y);
             }
-    Path.Path.Transform(&m);
 }
 
 void CExtendObj::RotateAt(float angle, float cx, float cy)

@@ -127,6 +127,9 @@ public:
 
 protected:
     void InitExtend();
+    // Turns the frame handles, the centre, the rotation anchor, the connection points and the
+    // adjustment handles by m (labels and path not).
+    void TurnFrameParts(const Gdiplus::Matrix& m);
     void LayoutFrame(float x, float y, float w, float h);
     // Kinds, pivot visibility and layout of the handles of a newly placed frame.
     void PlaceHandles(Gdiplus::PointF c, float w, float h);

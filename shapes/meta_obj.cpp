@@ -119,20 +119,7 @@ void CMetaObj::RotateGeometry(float angle, PointF c)
     // By one matrix; the label follows through BuildPath.
     Gdiplus::Matrix m;
     m.RotateAt(angle, c);
-    auto turn = [&m](PointF p) {
-        m.TransformPoints(&p, 1);
-        return p;
-    };
-    for (CCtrlPt& h : FrameHandles)
-        h.SetPos(turn(h.GetPos()));
-    const PointF centre = turn(PointF(CenterX, CenterY));
-    CenterX = centre.X;
-    CenterY = centre.Y;
-    RotAnchor = turn(RotAnchor);
-    for (CTypedPtrList<CObList, CCtrlPt*>* list : {&ConnectCpt, &CptAlter})
-        for (POSITION pos = list->GetHeadPosition(); pos;)
-            if (CCtrlPt* pt = list->GetNext(pos))
-                pt->SetPos(turn(pt->GetPos()));
+    TurnFrameParts(m);
 }
 
 CBaseObj* CMetaObj::Clone(IKanvoDoc* document)

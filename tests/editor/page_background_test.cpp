@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+using canvas_test::PaperDC;
 using doc_test::TempDir;
 
 namespace {
@@ -54,24 +55,6 @@ uint32_t Rgb(const vistrel::PixelBuffer& px, int x, int y)
 {
     return px.GetPixel(x, y) & 0x00FFFFFF;
 }
-
-// A printer-like memory context at 100 dots per inch.
-struct PaperDC : CDC {
-    explicit PaperDC(CSize size)
-    {
-        CDC screen;
-        CreateCompatibleDC(&screen);
-        bitmap.CreateCompatibleBitmap(&screen, size.cx, size.cy);
-        old = SelectObject(&bitmap);
-        FillSolidRect(0, 0, size.cx, size.cy, RGB(255, 255, 255));
-        m_bPrinting = TRUE;
-        m_dpiX = m_dpiY = 100;
-    }
-    ~PaperDC() override { SelectObject(old); }
-    vistrel::PixelBuffer Pixels() { return vistrel::BitmapPixels(HBITMAP(bitmap.m_hObject)); }
-    CBitmap bitmap;
-    CBitmap* old = nullptr;
-};
 
 } // namespace
 

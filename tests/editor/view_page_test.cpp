@@ -7,6 +7,7 @@
 #include "platform/win/printing.h"
 #include "shapes/pack_obj.h"
 #include "shapes/vector_rect.h"
+#include "support/canvas_test_support.h"
 #include "support/doc_test_support.h"
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <unistd.h>
 
+using canvas_test::PaperDC;
 using doc_test::TempDir;
 using Gdiplus::PointF;
 
@@ -40,24 +42,6 @@ uint32_t Rgb(const vistrel::PixelBuffer& px, int x, int y)
 {
     return px.GetPixel(x, y) & 0x00FFFFFF;
 }
-
-// A printer-like memory context at 100 dots per inch: one page unit is one pixel.
-struct PaperDC : CDC {
-    PaperDC(CSize size)
-    {
-        CDC screen;
-        CreateCompatibleDC(&screen);
-        bitmap.CreateCompatibleBitmap(&screen, size.cx, size.cy);
-        old = SelectObject(&bitmap);
-        FillSolidRect(0, 0, size.cx, size.cy, RGB(255, 255, 255));
-        m_bPrinting = TRUE;
-        m_dpiX = m_dpiY = 100;
-    }
-    ~PaperDC() override { SelectObject(old); }
-    vistrel::PixelBuffer Pixels() { return vistrel::BitmapPixels(HBITMAP(bitmap.m_hObject)); }
-    CBitmap bitmap;
-    CBitmap* old = nullptr;
-};
 
 } // namespace
 

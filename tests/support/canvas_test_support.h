@@ -1,5 +1,6 @@
 #pragma once
-// A memory context over a bitmap filled with one colour, whose pixels the drawing tests sample.
+// Memory contexts whose pixels the drawing tests sample: a canvas filled with one colour, and a
+// printer-like paper.
 
 #include "platform/win/dc.h"
 
@@ -19,6 +20,24 @@ struct Canvas {
     }
     ~Canvas() { mem.SelectObject(old); }
     COLORREF At(int x, int y) const { return mem.GetPixel(x, y); }
+};
+
+// A printer-like memory context at 100 dots per inch: one page unit is one pixel.
+struct PaperDC : CDC {
+    explicit PaperDC(CSize size)
+    {
+        CDC screen;
+        CreateCompatibleDC(&screen);
+        bitmap.CreateCompatibleBitmap(&screen, size.cx, size.cy);
+        old = SelectObject(&bitmap);
+        FillSolidRect(0, 0, size.cx, size.cy, RGB(255, 255, 255));
+        m_bPrinting = TRUE;
+        m_dpiX = m_dpiY = 100;
+    }
+    ~PaperDC() override { SelectObject(old); }
+    vistrel::PixelBuffer Pixels() { return vistrel::BitmapPixels(HBITMAP(bitmap.m_hObject)); }
+    CBitmap bitmap;
+    CBitmap* old = nullptr;
 };
 
 } // namespace canvas_test

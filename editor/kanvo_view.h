@@ -133,6 +133,8 @@ public:
     // A 24-bit picture of the page without its margins, owned by the caller: at the current zoom
     // (FALSE) or on the default printer's paper (TRUE). Null when it cannot be made.
     HBITMAP RenderPageBitmap(BOOL printerPaper) override;
+    CWnd* GetViewWindow() override { return this; }
+    void DrawPage(CDC* ctx) override;
     // Sets the default printer's paper from the page record; the paper size in hundredths of an
     // inch (the page's own size in pixels for a custom page), empty without a printer.
     CSize GetPrinterPaperSize();

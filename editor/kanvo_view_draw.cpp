@@ -59,11 +59,8 @@ void CKanvoView::OnDraw(CDC* pDC)
             DrawGrid(&g);
         g.Flush();
     }
-    // 5. The page background.
-    if (BackgroundShape)
-        BackgroundShape->DrawBody(dc);
-    // 6. Every shape, with its marks.
-    doc->DrawAllShapes(dc, this, TRUE);
+    // 5. and 6. The page background, then every shape with its marks.
+    DrawPage(dc);
     {
         Graphics g(dc->GetSafeHdc());
         // 7. The frame of a box being dragged.

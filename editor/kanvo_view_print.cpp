@@ -93,6 +93,14 @@ void CKanvoView::DrawShapesOnPaper(CDC* dc, CSize paper)
     dc->SetWindowOrg(org);
 }
 
+void CKanvoView::DrawPage(CDC* ctx)
+{
+    if (BackgroundShape)
+        BackgroundShape->DrawBody(ctx);
+    if (CKanvoDoc* doc = GetKanvoDocument())
+        doc->DrawAllShapes(ctx, this, TRUE);
+}
+
 HBITMAP CKanvoView::RenderPageBitmap(BOOL printerPaper)
 {
     CKanvoDoc* doc = GetKanvoDocument();

@@ -3,15 +3,10 @@
 
 #include "platform/win/gdi_objects.h"
 
-#include <cstdint>
-#include <vector>
-
 // The printer paper code of a page record's paper index (0 for a custom paper) and, for a custom
 // paper, its width and length in tenths of a millimetre. FALSE for an index above the table.
 BOOL GetPaperCode(int paperIndex, short* code, short* width, short* length);
 
-// The bytes of an uncompressed 24-bit Windows bitmap file of a bitmap (empty for a bad handle).
-std::vector<uint8_t> BitmapFileBytes(HBITMAP bitmap);
 // Writes a bitmap as an uncompressed 24-bit Windows bitmap file, created anew. FALSE when the
 // bitmap cannot be read or the file cannot be written.
 BOOL SaveBitmapFile(HBITMAP bitmap, const char* path);

@@ -12,6 +12,8 @@
 
 class CArchive;
 class CBaseObj;
+class CDC;
+class CWnd;
 
 // View services that shapes call. The editing view implements them.
 class IKanvoView {
@@ -112,6 +114,12 @@ public:
         (void)printerPaper;
         return nullptr;
     }
+
+    // What the clip frame and embedded objects ask of the view.
+    // The view's window (the parent of its dialogs), or null.
+    virtual CWnd* GetViewWindow() { return nullptr; }
+    // Draws the page background and every shape of the document, with their marks.
+    virtual void DrawPage(CDC* ctx) { (void)ctx; }
 };
 
 // Document services that shapes call. The drawing document implements them.

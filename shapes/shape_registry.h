@@ -98,6 +98,11 @@ struct ShapeClassTraits {
         turnsAboutPivot = false;
         return *this;
     }
+    ShapeClassTraits& VeilsCanvas()
+    {
+        drawsOverCanvas = true;
+        return *this;
+    }
     ShapeClassTraits& ClonesAs(CRuntimeClass* other)
     {
         cloneClass = other;
@@ -131,6 +136,9 @@ struct ShapeClassTraits {
     // False for a class without a rotation pivot (lines): the Rotate command (RotateAboutCtrlPt)
     // leaves it as it is; groups and callers turn it with RotateAt.
     bool turnsAboutPivot = true;
+    // True for a class that draws over the whole canvas outside its frame (the clip frame's veil):
+    // its drawing is not held inside its bounds.
+    bool drawsOverCanvas = false;
     // The class its Clone makes when that is not the class itself; null: its own.
     CRuntimeClass* cloneClass = nullptr;
 };

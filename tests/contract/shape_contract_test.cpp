@@ -69,8 +69,7 @@ std::unique_ptr<CBaseObj> Place(const Subject& s, IKanvoDoc* doc)
     if (byEnds) {
         shape->TrackMouse(0, to.x, to.y);
         shape->EndTrack(0, to.x, to.y);
-    }
-    else
+    } else
         shape->SetPosition(PointF(kCenterX, kCenterY), kWidth, kHeight, s.kind);
     shape->UpdateBounds();
     return shape;
@@ -339,7 +338,10 @@ TEST(ShapeContract, DrawingStaysInsideTheReportedBounds)
                 else
                     outside += marked;
             }
-        EXPECT_EQ(outside, 0) << "drawn outside (" << left << ", " << top << ")-(" << right << ", " << bottom << ")";
+        if (!s.cls->traits.drawsOverCanvas) {
+            EXPECT_EQ(outside, 0) << "drawn outside (" << left << ", " << top << ")-(" << right << ", " << bottom
+                                  << ")";
+        }
         if ((s.cls->traits.filled || s.cls->traits.outlined) && !s.cls->traits.IsEmptyKind(s.kind)) {
             EXPECT_GT(inside, 0) << "nothing drawn";
         }

@@ -1,0 +1,13 @@
+#pragma once
+// Windows bitmap files of device bitmaps: uncompressed, 24 bits a pixel, bottom row first.
+
+#include "platform/win/gdi_objects.h"
+
+#include <cstdint>
+#include <vector>
+
+// The bytes of an uncompressed 24-bit Windows bitmap file of a bitmap (empty for a bad handle).
+std::vector<uint8_t> BitmapFileBytes(HBITMAP bitmap);
+// Writes a bitmap as an uncompressed 24-bit Windows bitmap file, created anew. FALSE when the
+// bitmap cannot be read or the file cannot be written.
+BOOL WriteBitmapFile(HBITMAP bitmap, const char* path);

@@ -129,6 +129,13 @@ public:
     // when the path names none, without a view, or when encoding or writing failed (the old file
     // is then kept).
     BOOL SavePicture(LPCTSTR path);
+    // The page as a PNG picture and an HTML page showing it with an image map: one rectangle per
+    // top-level shape with a hyperlink ("href,alt"), front to back, so that a browser sends a
+    // click on overlapping shapes to the front one. Both files are base + ".png" and base + ".htm"
+    // under a unique base name "kv..." in the scratch folder; the base path comes back, empty
+    // when no name could be had. The page is written even when the picture fails; a page that
+    // cannot be written raises the file exception.
+    CString ExportHtml();
 
     // Web transfer. The web folder is a private folder inside the scratch folder, made on first
     // use (empty when it cannot be made).

@@ -1,15 +1,21 @@
-// Save As with its format choice, and pictures of the page. Every file is built in memory first and
-// then replaces the old one at once, so a failed write never loses what was there.
+// Save As with its format choice, pictures of the page and the HTML page with its image map. Every
+// file is built in memory first and then replaces the old one at once, so a failed write never
+// loses what was there.
 
 #include "document/kanvo_doc.h"
 
 #include "common/image_encoders.h"
+#include "common/xml_navigator.h"
 #include "document/document_file.h"
 #include "platform/afx/exception.h"
+#include "platform/base/float_int.h"
+#include "platform/base/folders.h"
+#include "platform/base/number_text.h"
 #include "platform/win/common_dialogs.h"
 #include "platform/win/cursor.h"
 #include "platform/win/dc.h"
 #include "platform/win/toolbar.h" // AfxLoadString
+#include "shapes/base_obj.h"
 
 #include <cerrno>
 #include <cstring>
@@ -77,6 +83,36 @@ void WriteOrThrow(const CString& path, const std::string& bytes)
         return;
     const int error = errno;
     throw CFileException(CFileException::OsErrorToException(error), error, path);
+}
+
+// The element appended as a child of the current one and entered; its attributes then go to it.
+void AppendEnter(CXmlNavigator& nav, const char* name)
+{
+    nav.Append(name, nullptr, FALSE, TRUE);
+    nav.Enter();
+}
+
+void SetAttr(CXmlNavigator& nav, const char* name, const std::string& value)
+{
+    nav.SetAttribute(nav.GetCurrent(), name, value.c_str());
+}
+
+// One area of the image map: the shape's frame less the margins, its hyperlink cut at the first
+// comma into href and alt.
+void AppendArea(CXmlNavigator& nav, const CBaseObj& shape, const PAGEINFO& page)
+{
+    const float left = shape.CenterX - shape.Width / 2 - page.LeftMargin;
+    const float top = shape.CenterY - shape.Height / 2 - page.TopMargin;
+    const float right = shape.CenterX + shape.Width / 2 - page.LeftMargin;
+    const float bottom = shape.CenterY + shape.Height / 2 - page.TopMargin;
+    const std::string& link = shape.Url.str();
+    const size_t comma = link.find(',');
+    AppendEnter(nav, "area");
+    SetAttr(nav, "shape", "rect");
+    SetAttr(nav, "coords", vistrel::FormatC("%.0f,%.0f,%.0f,%.0f", left, top, right, bottom));
+    SetAttr(nav, "href", comma == std::string::npos ? std::string() : link.substr(0, comma));
+    SetAttr(nav, "alt", comma == std::string::npos ? link : link.substr(comma + 1));
+    nav.Leave();
 }
 
 // Sets the view to 100 % for the life of the object when it is at another zoom, and puts the
@@ -216,4 +252,74 @@ BOOL CKanvoDoc::SavePicture(LPCTSTR path)
         return FALSE;
     // 4. TRUE once the whole file is there.
     return ReplaceFile(path, bytes) ? TRUE : FALSE;
+}
+
+CString CKanvoDoc::ExportHtml()
+{
+    // 1. The scratch folder, private to this process.
+    const std::string folder = vistrel::ScratchFolder();
+    if (folder.empty())
+        return CString();
+    // 2. A unique name in it with the prefix "kv" (an empty ".tmp" file holds it).
+    const std::string reserved = vistrel::MakeUniqueTempFile(folder, "kv");
+    if (reserved.empty())
+        return CString();
+    // 3. Base path, base name, page and picture paths.
+    const std::string base = reserved.substr(0, reserved.size() - 4);
+    const std::string name = base.substr(base.rfind('/') + 1);
+    const std::string pagePath = base + ".htm", picturePath = base + ".png";
+    // 4. The picture; the page is written whatever became of it.
+    SavePicture(picturePath.c_str());
+    // 5. html and head with the two meta elements and the title.
+    CXmlNavigator nav;
+    nav.Append("html");
+    AppendEnter(nav, "head");
+    AppendEnter(nav, "meta");
+    SetAttr(nav, "http-equiv", "Content-Language");
+    SetAttr(nav, "content", "en-us");
+    nav.Leave();
+    AppendEnter(nav, "meta");
+    SetAttr(nav, "http-equiv", "Content-Type");
+    SetAttr(nav, "content", "text/html; charset=utf-8");
+    nav.Leave();
+    nav.Append("title", "Kanvo Document", FALSE, TRUE);
+    nav.Leave();
+    // 6. body, table, tr and the empty map.
+    AppendEnter(nav, "body");
+    AppendEnter(nav, "table");
+    SetAttr(nav, "border", "0");
+    SetAttr(nav, "width", "100%");
+    SetAttr(nav, "style", "height:100%;");
+    AppendEnter(nav, "tr");
+    AppendEnter(nav, "map");
+    SetAttr(nav, "name", "DrawArea");
+    nav.Leave();
+    // 7. An area per top-level shape with a hyperlink, front to back: a browser takes the first
+    // area that holds the point. Members of the view's multiple selection are top-level shapes.
+    for (POSITION pos = m_objects.GetTailPosition(); pos;) {
+        auto* shape = dynamic_cast<CBaseObj*>(GetObjects().GetPrev(pos));
+        if (!shape)
+            continue;
+        std::vector<CBaseObj*> members;
+        if (!GetSelectionMembers(shape, &members))
+            members = {shape};
+        for (auto it = members.rbegin(); it != members.rend(); ++it)
+            if (*it && !(*it)->Url.IsEmpty())
+                AppendArea(nav, **it, m_PageInfo);
+    }
+    // 8. The picture with its size and the map; out of tr, table and body.
+    AppendEnter(nav, "img");
+    SetAttr(nav, "src", name + ".png");
+    SetAttr(nav, "width", vistrel::FormatInt(TruncToInt(m_PageInfo.PageRect.Width)));
+    SetAttr(nav, "height", vistrel::FormatInt(TruncToInt(m_PageInfo.PageRect.Height)));
+    SetAttr(nav, "alt", "DrawPic");
+    SetAttr(nav, "usemap", "#DrawArea");
+    SetAttr(nav, "border", "0");
+    nav.Leave();
+    nav.Leave();
+    nav.Leave();
+    nav.Leave();
+    // 9. The page's text as it is (UTF-8, as its meta says); the base path.
+    WriteOrThrow(CString(pagePath), nav.GetText().str());
+    return CString(base);
 }

@@ -151,10 +151,12 @@ BOOL CKanvoDoc::SaveWebFile(CString url, long type)
 
 BOOL CKanvoDoc::WriteWebPackage(std::string* path)
 {
-    // FIXME: the page's HTML and picture come from ExportHtml, which the pictures work brings;
-    // until then the package cannot be made.
-    (void)path;
-    return FALSE;
+    // The page and its picture, then the archive and the package beside them in the scratch
+    // folder; no base name, no package (it would be ".zip" in the current folder).
+    const CString base = ExportHtml();
+    if (base.IsEmpty())
+        return FALSE;
+    return PackWebPage(base.str(), path);
 }
 
 BOOL CKanvoDoc::PackWebPage(const std::string& base, std::string* zipPath)

@@ -70,6 +70,18 @@ std::string MakePrivateFolder(const std::string& parent, const char* prefix)
     return pattern;
 }
 
+std::string MakeUniqueTempFile(const std::string& folder, const char* prefix)
+{
+    if (folder.empty())
+        return {};
+    std::string pattern = JoinPath(folder, std::string(prefix ? prefix : "") + "XXXXXX.tmp");
+    const int fd = ::mkstemps(pattern.data(), 4);
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    return pattern;
+}
+
 std::string ScratchFolder()
 {
     static std::once_flag once;

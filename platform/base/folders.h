@@ -22,6 +22,11 @@ std::string ScratchFolder();
 // Empty when it cannot be made.
 std::string MakePrivateFolder(const std::string& parent, const char* prefix);
 
+// A new empty file (mode 0600) in folder, its name the prefix, six random characters and
+// ".tmp", as the platform's temporary-file-name service makes them; its full path, or empty when
+// it cannot be made. The name stays taken while the file is there.
+std::string MakeUniqueTempFile(const std::string& folder, const char* prefix);
+
 // The entry of folder named name: the name as written when it exists, else the one entry whose
 // name equals it ignoring ASCII letter case. The full path, or empty when there is none, more
 // than one, or name is empty, ".", ".." or holds a "/".

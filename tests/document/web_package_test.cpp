@@ -4,8 +4,8 @@
 #include "document/kanvo_doc.h"
 #include "platform/win/headless/headless_backend.h"
 #include "support/doc_test_support.h"
+#include "support/run_python.h"
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -24,20 +24,6 @@ uint32_t U16(const std::vector<BYTE>& b, size_t at)
 uint32_t U32(const std::vector<BYTE>& b, size_t at)
 {
     return at + 4 <= b.size() ? U16(b, at) | U16(b, at + 2) << 16 : 0xFFFFFFFF;
-}
-
-std::string RunPython(const std::string& program)
-{
-    const std::string command = "/usr/bin/python3 -c '" + program + "'";
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        std::array<char, 512> chunk;
-        size_t n;
-        while ((n = std::fread(chunk.data(), 1, chunk.size(), p)) > 0)
-            out.append(chunk.data(), n);
-        ::pclose(p);
-    }
-    return out;
 }
 
 } // namespace
@@ -117,9 +103,10 @@ TEST(WebPackage, PictureThenPageThenArchiveUnderBareNames)
     EXPECT_EQ(U32(zip, at + 16), centralAt);
 
     // Python's reader agrees: names in order, deflated, CRCs good.
-    const std::string out =
-        RunPython("import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1] if len(sys.argv)>1 else \"" + zipPath +
-                  "\")\nprint(z.testzip())\nfor i in z.infolist(): print(i.filename, i.compress_type, i.file_size)");
+    const std::string out = test_python::Run({"-c",
+                                              "import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1])\nprint(z.testzip())\n"
+                                              "for i in z.infolist(): print(i.filename, i.compress_type, i.file_size)",
+                                              zipPath});
     EXPECT_EQ(out, "None\nkvAB12.png 8 " + std::to_string(png.size()) + "\nkvAB12.htm 8 " + std::to_string(htm.size()) +
                        "\nkvAB12.kvd 8 " + std::to_string(kvd.size()) + "\n");
     EXPECT_TRUE(vistrel::HeadlessBackend::Install().MessageBoxLog().empty());

@@ -2,10 +2,12 @@
 // the transfer entries forwarding to the document.
 
 #include "editor/automation_fixture.h"
+#include "platform/base/folders.h"
 #include "platform/base/local_time.h"
 #include "platform/net/internet.h"
 #include "support/doc_test_support.h"
 #include "support/http_test_server.h"
+#include "support/run_python.h"
 
 #include <filesystem>
 
@@ -94,6 +96,58 @@ TEST_F(WebSave, EachFormIsWrittenUnderTheTimeStampAndSent)
     // A failed upload reply is the result.
     server->SetUploadReply(200, "-1940");
     EXPECT_EQ(Call("SaveWebFile", {Str(url), L(6)}), B(false));
+}
+
+TEST_F(WebSave, ThePackageHoldsThePictureThePageAndTheArchive)
+{
+    CVectorRect* linked = AddRect(500, 500, 80, 40);
+    linked->Url = "http://h/x,Linked";
+    TempDir dir;
+    const std::string kvd = dir.File("same.kvd");
+    ASSERT_TRUE(Doc()->SaveDocument(kvd.c_str()));
+    const size_t before = server->Requests().size();
+    EXPECT_EQ(Call("SaveWebFile", {Str(server->Url("/save.php?form=zip")), L(7)}), B(true));
+    const std::string sent = LastBodySince(before);
+    ASSERT_EQ(sent.substr(0, 4), "PK\x03\x04");
+    doc_test::WriteText(dir.File("sent.zip"), sent);
+
+    // Python's reader: CRCs good, three deflated entries in this order, under one bare name.
+    const std::string out =
+        test_python::Run({"-c",
+                          "import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1])\nprint(z.testzip())\n"
+                          "for i in z.infolist(): print(i.filename, i.compress_type)\nz.extractall(sys.argv[2])",
+                          dir.File("sent.zip"), dir.File("out")});
+    ASSERT_EQ(out.size(), 5 + 3 * 15) << out;
+    const std::string name = out.substr(5, 8);
+    EXPECT_EQ(name.substr(0, 2), "kv");
+    EXPECT_EQ(out, "None\n" + name + ".png 8\n" + name + ".htm 8\n" + name + ".kvd 8\n");
+
+    // The entries are ExportHtml's files and the archive, the package lies beside them in the
+    // scratch folder, and the web folder holds no package.
+    const std::string base = vistrel::ScratchFolder() + "/" + name;
+    EXPECT_TRUE(ReadText(base + ".zip") == sent);
+    EXPECT_TRUE(ReadText(dir.File("out/" + name + ".kvd")) == ReadText(kvd));
+    const std::string png = ReadText(dir.File("out/" + name + ".png"));
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_TRUE(png == ReadText(base + ".png"));
+    const std::string page = ReadText(dir.File("out/" + name + ".htm"));
+    EXPECT_EQ(page, ReadText(base + ".htm"));
+    EXPECT_NE(page.find("<area shape=\"rect\" coords=\"271,291,351,331\" href=\"http://h/x\" alt=\"Linked\"/>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<img src=\"" + name + ".png\""), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(CKanvoDoc::WebFolder() + "/KV_20240315143005.zip"));
+    EXPECT_TRUE(backend->MessageBoxLog().empty());
+}
+
+TEST_F(WebSave, APackageThatCannotBeMadeIsNotSent)
+{
+    // Without a view there is no picture, so the package cannot take it.
+    CKanvoDoc alone;
+    const size_t before = server->Requests().size();
+    EXPECT_FALSE(alone.SaveWebFile(server->Url("/save"), 7));
+    EXPECT_EQ(server->Requests().size(), before);
+    ASSERT_EQ(backend->MessageBoxLog().size(), 1u);
+    EXPECT_EQ(backend->MessageBoxLog()[0].text, "Create colorize zip failed!");
 }
 
 TEST_F(WebSave, UnknownFormsSendNothing)

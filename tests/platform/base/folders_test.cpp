@@ -74,6 +74,19 @@ TEST(Folders, SystemAndScratchFolders)
     ASSERT_EQ(::stat(inner.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_NE(vistrel::MakePrivateFolder(scratch, "in-"), inner);
+
+    // Unique empty files: the prefix, six characters, ".tmp"; never the same name twice.
+    const std::string a = vistrel::MakeUniqueTempFile(inner, "kv"), b = vistrel::MakeUniqueTempFile(inner, "kv");
+    ASSERT_EQ(a.size(), inner.size() + 1 + 2 + 6 + 4) << a;
+    EXPECT_EQ(a.substr(0, inner.size() + 3), inner + "/kv");
+    EXPECT_EQ(a.substr(a.size() - 4), ".tmp");
+    EXPECT_NE(a, b);
+    ASSERT_EQ(::stat(a.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_size, 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(vistrel::MakeUniqueTempFile(inner + "/missing", "kv"), "");
+    EXPECT_EQ(vistrel::MakeUniqueTempFile("", "kv"), "");
 }
 
 TEST(Folders, FixedLocalTime)
@@ -132,8 +145,8 @@ TEST(Folders, BesideTheExecutableMeansTheDataFolderThenTheExecutablesOwn)
               (std::vector<std::string>{"/opt/data/Libraries/BkGround", exe + "/Libraries/BkGround"}));
     ::unsetenv("VISTREL_DATA_DIR");
     EXPECT_EQ(vistrel::FoldersBesideExecutable("Libraries"),
-              (std::vector<std::string>{
-                  (std::filesystem::path(exe).parent_path() / "share/vistrel/Libraries").string(), exe + "/Libraries"}));
+              (std::vector<std::string>{(std::filesystem::path(exe).parent_path() / "share/vistrel/Libraries").string(),
+                                        exe + "/Libraries"}));
     if (old)
         ::setenv("VISTREL_DATA_DIR", saved.c_str(), 1);
 }

@@ -10,6 +10,7 @@
 #include "platform/com/dispatch_driver.h"
 #include "platform/win/headless/headless_backend.h"
 #include "sdk/vistrel_ids.h"
+#include "shapes/pack_obj.h"
 #include "shapes/vector_rect.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,18 @@ protected:
         Doc()->AddObject(r);
         r->SetPosition(Gdiplus::PointF(cx, cy), w, h, 0);
         return r;
+    }
+
+    // The shape taken out of the list into a group of its own, which takes its place.
+    CPackObj* GroupAlone(CBaseObj* member)
+    {
+        Doc()->RemoveObject(member);
+        auto* group = new CPackObj(CPoint(0, 0), CPoint(0, 0));
+        group->AppendMember(member);
+        Doc()->AddObject(group);
+        group->AssignPackCode();
+        group->GetBounds(nullptr, TRUE);
+        return group;
     }
 
     static VARIANT L(int32_t v) { return VARIANT::Long(v); }

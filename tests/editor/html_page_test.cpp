@@ -3,7 +3,6 @@
 
 #include "editor/automation_fixture.h"
 #include "platform/base/folders.h"
-#include "shapes/pack_obj.h"
 #include "support/doc_test_support.h"
 
 #include <filesystem>
@@ -67,19 +66,13 @@ TEST_F(HtmlPage, WithoutLinksTheMapIsEmpty)
 
 TEST_F(HtmlPage, AreasFrontToBackWithHrefAndAltEscaped)
 {
-    // Back to front as added: the page's example, one without a comma, one with every character
+    // Back to front as added: 100 x 50 at (300, 200), one without a comma, one with every character
     // that needs a reference, one without a link and one grouped, then one with several commas.
     Linked(300, 200, 100, 50, "http://h/a.htm,Example");
     Linked(500.4f, 600.6f, 40, 30, "no comma at all");
     Linked(700, 300, 60, 20, "http://h/q?a=1&b=\"2\",<b>Tom's</b> & co");
     AddRect(400, 400, 10, 10);
-    CVectorRect* member = Linked(250, 700, 50, 50, "http://h/grouped,Grouped");
-    Doc()->RemoveObject(member);
-    auto* group = new CPackObj(CPoint(0, 0), CPoint(0, 0));
-    group->AppendMember(member);
-    Doc()->AddObject(group);
-    group->AssignPackCode();
-    group->GetBounds(nullptr, TRUE);
+    GroupAlone(Linked(250, 700, 50, 50, "http://h/grouped,Grouped"));
     Linked(320, 220, 100, 50, "http://h/front.htm,one, two, caf\xC3\xA9");
 
     std::string name;

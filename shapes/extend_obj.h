@@ -147,6 +147,9 @@ protected:
     // the mouse step and gives the drag delta before it (FALSE: nothing moves); FollowBodyStep
     // snaps and moves the frame and the tracked area by what the step added.
     BOOL StartBodyStep(int x, int y, Gdiplus::PointF* before);
+    // r widened by a 10 x 10 square around every connection point and by the labels with text:
+    // the area of a body drag fixed at its first step.
+    Gdiplus::RectF WithPointsAndLabels(Gdiplus::RectF r) const;
     void FollowBodyStep(int x, int y, Gdiplus::PointF before);
     // The body drag let go: the shape moves by the delta kept on the page, glues its free ends
     // and updates its connectors.

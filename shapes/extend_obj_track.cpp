@@ -51,17 +51,8 @@ void CExtendObj::TrackHandle(int hit, int x, int y)
         // connection points and the labels with text.
         if (HitCode == HIT_BODY) {
             const float lw = LineInfo.Width;
-            RectF r(Frame.X - lw, Frame.Y - lw, Frame.Width + 2 * lw, Frame.Height + 2 * lw);
-            for (CCtrlPt* pt : ConnectCpt) {
-                const PointF q = pt->GetPos();
-                RectF::Union(r, r, RectF(q.X - 5, q.Y - 5, 10, 10));
-            }
-            for (CBaseObj* label : Labels)
-                if (LabelHasText(label)) {
-                    const CRect& lr = label->RepaintRect;
-                    RectF::Union(r, r, RectF(float(lr.left), float(lr.top), float(lr.Width()), float(lr.Height())));
-                }
-            TrackRect = r;
+            TrackRect =
+                WithPointsAndLabels(RectF(Frame.X - lw, Frame.Y - lw, Frame.Width + 2 * lw, Frame.Height + 2 * lw));
             HitCode = HIT_BODY_MOVING;
         }
         FollowBodyStep(x, y, before);
@@ -112,6 +103,20 @@ void CExtendObj::TrackPivotMove(int x, int y)
     MovePivot(TrackPoint.x, TrackPoint.y);
     UpdateBounds();
     InvalidateOffset(0, 0);
+}
+
+RectF CExtendObj::WithPointsAndLabels(RectF r) const
+{
+    for (CCtrlPt* pt : ConnectCpt) {
+        const PointF q = pt->GetPos();
+        RectF::Union(r, r, RectF(q.X - 5, q.Y - 5, 10, 10));
+    }
+    for (CBaseObj* label : Labels)
+        if (LabelHasText(label)) {
+            const CRect& lr = label->RepaintRect;
+            RectF::Union(r, r, RectF(float(lr.left), float(lr.top), float(lr.Width()), float(lr.Height())));
+        }
+    return r;
 }
 
 BOOL CExtendObj::StartBodyStep(int x, int y, PointF* before)

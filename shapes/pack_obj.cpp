@@ -1,5 +1,7 @@
 #include "shapes/pack_obj.h"
 
+#include "shapes/linked_shape.h"
+
 #include "shapes/pack_obj_connector.h"
 #include "shapes/shape_registry.h"
 
@@ -290,6 +292,12 @@ void CPackObj::UpdateLinkPackCodes()
                 for (ConnectionRecord& rec : e->ConnectInfo)
                     if (CBaseObj* other = byId(rec.ObjID))
                         rec.PackCode = other->PackCode;
+            // The links of a linked shape, like the ends of a connector.
+            if (auto* linked = dynamic_cast<ILinkedShape*>(s))
+                for (ConnectionRecord& rec : linked->GetLinkRecords())
+                    if (rec.Index >= 0)
+                        if (CBaseObj* other = byId(rec.ObjID))
+                            rec.PackCode = other->PackCode;
         } else if (IGroupConnector* c = AsGroupConnector(s)) {
             for (int end : {1, 2})
                 if (ConnectionRecord* rec = c->GetEndRecord(end))
@@ -374,6 +382,22 @@ void CPackObj::RelinkCopiedConnections(CPackObj* copy, CPackObj* source)
                 const int j = positionOf(r.ObjID);
                 if (j >= 0)
                     to->ConnectInfo.push_back({r.Index, r.Port, a[size_t(j)]->ObjectId, a[size_t(j)]->PackCode});
+            }
+            // The links of a linked member are relinked as line ends are: the copy's link k names
+            // the copy of the member that the source's link k is glued to.
+            auto* linksFrom = dynamic_cast<ILinkedShape*>(m);
+            auto* linksTo = dynamic_cast<ILinkedShape*>(a[i]);
+            if (!linksFrom || !linksTo)
+                continue;
+            const std::vector<ConnectionRecord>& rf = linksFrom->GetLinkRecords();
+            std::vector<ConnectionRecord>& rt = linksTo->GetLinkRecords();
+            for (size_t k = 0; k < rf.size() && k < rt.size(); ++k) {
+                const ConnectionRecord& r = rf[k];
+                if (r.Index < 0 || r.PackCode != m->PackCode)
+                    continue;
+                const int j = positionOf(r.ObjID);
+                if (j >= 0)
+                    rt[k] = {r.Index, r.Port, a[size_t(j)]->ObjectId, a[size_t(j)]->PackCode};
             }
         } else if (m->TypeCode & TYPE_CLINE_FAMILY) {
             IGroupConnector* from = AsGroupConnector(m);

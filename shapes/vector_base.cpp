@@ -91,6 +91,34 @@ void CVectorBase::UpdateBounds()
     }
 }
 
+void CVectorBase::WidenRepaintByMembers()
+{
+    const RectF& m = MemberBounds;
+    if (!(m.Width > 1.1920929e-7f && m.Height > 1.1920929e-7f))
+        return;
+    const int p = TruncToCoord(double(LineInfo.Width) + 6);
+    const int l = TruncToCoord(m.X) - p, t = TruncToCoord(m.Y) - p;
+    const CRect grown(l, t, l + TruncToCoord(m.Width) + 2 * p, t + TruncToCoord(m.Height) + 2 * p);
+    RepaintRect.UnionRect(CRect(RepaintRect), grown);
+}
+
+void CVectorBase::TrackMemberBodyStep(int x, int y)
+{
+    // 2.-4. Locked both ways or no change: nothing moves.
+    PointF before;
+    if (!StartBodyStep(x, y, &before))
+        return;
+    // 5. The first step widens the area by the connection points and the labels with text.
+    if (HitCode == HIT_BODY) {
+        MemberBounds = WithPointsAndLabels(MemberBounds);
+        HitCode = HIT_BODY_MOVING;
+    }
+    // 6.-7. Repaint at the old place, snap, move the area and the frame, repaint at the new one.
+    TrackRect = MemberBounds;
+    FollowBodyStep(x, y, before);
+    MemberBounds = TrackRect;
+}
+
 void CVectorBase::UpdateCtrlPts()
 {
     CExtendObj::UpdateCtrlPts();

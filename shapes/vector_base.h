@@ -31,8 +31,17 @@ public:
 
     // The kind's proportion that an adjustment handle controls.
     int AdjustValue = 0;
-    // Cached bounds of the members of a composite shape; not copied.
+    // Cached bounds of the members or pieces of a composite shape (the piece rectangle of the
+    // multi-path shapes, the member rectangle of the composed shapes).
     Gdiplus::RectF MemberBounds;
+
+protected:
+    // What the shapes made of several outlines share: the repaint rectangle widened by the member
+    // rectangle grown by the line width + 6, and one body-drag step whose repaint area is the
+    // member rectangle, widened on the first step by the connection points and the labels with
+    // text.
+    void WidenRepaintByMembers();
+    void TrackMemberBodyStep(int x, int y);
 
 private:
     void InitVector();

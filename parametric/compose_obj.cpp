@@ -1,0 +1,355 @@
+// Composed shapes and their kind family of three stacked rectangles or documents.
+
+#include "parametric/compose_obj.h"
+
+#include "lines/con_vector_obj.h"
+#include "parametric/srect.h"
+#include "platform/base/float_int.h"
+#include "shapes/frame_math.h"
+#include "shapes/shape_registry.h"
+#include "shapes/text_obj.h"
+
+using Gdiplus::PointF;
+using Gdiplus::RectF;
+
+IMPLEMENT_SERIAL(CComposeObj, CVectorBase, 0)
+IMPLEMENT_SERIAL(CBaseComObjs, CComposeObj, 0)
+// Written as "BasicObject" and read back through its library template, so no XML type word. Kind 3
+// and above have no members: only their label would draw.
+REGISTER_SHAPE_CLASS(CBaseComObjs, ShapeClassTraits(TYPE_COMPOSED).KindRange(1, 2));
+
+namespace {
+
+// Raises a width or height below 1 by 1, as every bounds of the shapes do.
+RectF RaisedToOne(RectF r)
+{
+    if (r.Width < 1)
+        r.Width += 1;
+    if (r.Height < 1)
+        r.Height += 1;
+    return r;
+}
+
+} // namespace
+
+CComposeObj::CComposeObj()
+{
+    ClassName = "CComposeObj";
+}
+
+CComposeObj::~CComposeObj()
+{
+    while (!Members.IsEmpty())
+        delete Members.RemoveHead();
+}
+
+void CComposeObj::AddMember(CBaseObj* member)
+{
+    if (member)
+        Members.AddTail(member);
+}
+
+CBaseObj* CComposeObj::MemberAt(int index) const
+{
+    if (index < 0 || index >= Members.GetCount())
+        return nullptr;
+    POSITION pos = Members.FindIndex(index);
+    return pos ? Members.GetAt(pos) : nullptr;
+}
+
+void CComposeObj::InitParts()
+{
+    AddTextLabel();
+    CreateConnectPoints();
+    BuildMembers();
+    BuildPath();
+}
+
+void CComposeObj::BuildMembers() {}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+void CComposeObj::DrawBody(CDC* ctx)
+{
+    for (CBaseObj* m : Members)
+        m->DrawBody(ctx);
+    // The composed shape's own path stays empty; its label lies on top.
+    CBaseObj::DrawBody(ctx);
+}
+
+void CComposeObj::DrawShadow(CDC* ctx)
+{
+    for (CBaseObj* m : Members)
+        m->DrawShadow(ctx);
+}
+
+void CComposeObj::DrawDragOutline(CDC* ctx, float dx, float dy)
+{
+    for (CBaseObj* m : Members)
+        m->DrawDragOutline(ctx, dx, dy);
+    CExtendObj::DrawDragOutline(ctx, dx, dy);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Geometry
+
+void CComposeObj::MoveBy(PointF d)
+{
+    CExtendObj::MoveBy(d);
+    for (CBaseObj* m : Members)
+        m->MoveBy(d);
+}
+
+void CComposeObj::RotateGeometry(float angle, PointF c)
+{
+    CExtendObj::RotateGeometry(angle, c);
+    for (CBaseObj* m : Members) {
+        m->RotateGeometry(angle, c);
+        m->AddAngle(angle);
+    }
+}
+
+BOOL CComposeObj::HitTest(int x, int y)
+{
+    for (CBaseObj* label : Labels)
+        if (BOOL hit = label->HitTest(x, y))
+            return hit;
+    for (CBaseObj* m : Members)
+        if (m->HitTest(x, y))
+            return TRUE;
+    return FALSE;
+}
+
+RectF CComposeObj::GetBounds(RectF* out, BOOL store)
+{
+    bool first = true;
+    for (CBaseObj* m : Members) {
+        const RectF b = m->GetBounds(nullptr, TRUE);
+        if (first)
+            MemberBounds = b;
+        else
+            RectF::Union(MemberBounds, MemberBounds, b);
+        first = false;
+    }
+    MemberBounds = RaisedToOne(MemberBounds);
+    return GetMemberBounds(out, store);
+}
+
+RectF CComposeObj::GetMemberBounds(RectF* out, BOOL store)
+{
+    RectF r(0, 0, 1, 1);
+    if (!Members.IsEmpty())
+        r = RaisedToOne(Members.GetTail()->GetBounds(nullptr, TRUE));
+    if (store)
+        Frame = r;
+    if (out)
+        *out = r;
+    return r;
+}
+
+void CComposeObj::UpdateBounds()
+{
+    CExtendObj::UpdateBounds();
+    GetBounds(nullptr, TRUE);
+    WidenRepaintByMembers();
+}
+
+void CComposeObj::TrackHandle(int hit, int x, int y)
+{
+    if (hit != HIT_BODY && hit != HIT_BODY_MOVING)
+        CExtendObj::TrackHandle(hit, x, y);
+    else
+        TrackMemberBodyStep(x, y);
+}
+
+PointF CComposeObj::UpdateShadowAnchor(PointF* out)
+{
+    for (CBaseObj* m : Members)
+        m->UpdateShadowAnchor();
+    return CBaseObj::UpdateShadowAnchor(out);
+}
+
+void CComposeObj::GetShadowBounds(CRect* out)
+{
+    if (!out)
+        return;
+    int result[4] = {0, 0, 0, 0};
+    bool first = true;
+    for (CBaseObj* m : Members) {
+        CRect b;
+        m->GetShadowBounds(&b);
+        const int here[4] = {b.left, b.top, b.Width(), b.Height()};
+        if (first) {
+            std::copy(here, here + 4, result);
+            first = false;
+        } else {
+            int both[4];
+            UnionBounds(both, result, here);
+            std::copy(both, both + 4, result);
+        }
+    }
+    *out = CRect(result[0], result[1], result[0] + result[2], result[1] + result[3]);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Styles
+
+void CComposeObj::SetLineInfo(const LINEINFO* record)
+{
+    if (!record)
+        return;
+    for (CBaseObj* m : Members)
+        m->LineInfo.CopyFrom(*record);
+    LineInfo.CopyFrom(*record);
+}
+
+void CComposeObj::SetShadowInfo(const SHADOWINFO* record)
+{
+    if (!record)
+        return;
+    for (CBaseObj* m : Members)
+        m->ShadowInfo.CopyFrom(*record);
+    ShadowInfo.CopyFrom(*record);
+}
+
+void CComposeObj::SetFillInfo(const REGIONINFO* record)
+{
+    if (!record)
+        return;
+    // The members' colour locks stay as they are.
+    for (CBaseObj* m : Members)
+        m->FillInfo.CopyFrom(*record);
+    FillInfo.CopyFrom(*record);
+    ColorLock = 0;
+}
+
+void CComposeObj::SetColors(DWORD line, DWORD fillFore, DWORD fillBack, DWORD shadowFore, DWORD shadowBack, DWORD text)
+{
+    if (ColorLock == 1)
+        return;
+    for (CBaseObj* m : Members)
+        m->SetColors(line, fillFore, fillBack, shadowFore, shadowBack, text);
+    CBaseObj::SetColors(line, fillFore, fillBack, shadowFore, shadowBack, text);
+}
+
+void CComposeObj::ReadXml(CXmlNavigator& nav, const char* name)
+{
+    CVectorBase::ReadXml(nav, name);
+    // The members draw with their own records: they take the ones just read, as the setters do.
+    for (CBaseObj* m : Members) {
+        m->LineInfo.CopyFrom(LineInfo);
+        m->FillInfo.CopyFrom(FillInfo);
+        m->ShadowInfo.CopyFrom(ShadowInfo);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Copying and the archive
+
+void CComposeObj::CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document)
+{
+    if (!dest || !src || dest == src)
+        return;
+    CVectorBase::CopyTo(dest, src, document);
+    auto* d = dynamic_cast<CComposeObj*>(dest);
+    auto* s = dynamic_cast<CComposeObj*>(src);
+    if (!d || !s)
+        return;
+    for (CBaseObj* m : s->Members)
+        d->AddMember(m->Clone(document));
+}
+
+void CComposeObj::Serialize(CArchive& ar)
+{
+    CVectorBase::Serialize(ar);
+    if (ar.IsStoring()) {
+        Members.Serialize(ar);
+        return;
+    }
+    // Members read by a failed attempt are deleted here; only complete reads join the list.
+    CTypedPtrList<CObList, CBaseObj*> loaded;
+    try {
+        loaded.Serialize(ar);
+    } catch (...) {
+        while (!loaded.IsEmpty())
+            delete loaded.RemoveHead();
+        throw;
+    }
+    while (!loaded.IsEmpty())
+        AddMember(loaded.RemoveHead());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Three stacked rectangles or documents
+
+CBaseComObjs::CBaseComObjs()
+{
+    ClassName = "CBaseComObjs";
+    TypeCode = TYPE_COMPOSED;
+}
+
+CBaseComObjs::~CBaseComObjs() = default;
+
+CBaseObj* CBaseComObjs::Clone(IKanvoDoc* document)
+{
+    auto* copy = new CBaseComObjs;
+    CopyTo(copy, this, document);
+    return copy;
+}
+
+void CBaseComObjs::AddTextLabel()
+{
+    if (SubID < 1)
+        return;
+    auto* label = new CTextObj;
+    label->SetDocument(Document);
+    label->SetSelectBits(SELECT_LABEL, TRUE);
+    label->SetPositionMarked(PointF(CenterX, CenterY), Width, Height, 0);
+    Labels.AddTail(label);
+}
+
+void CBaseComObjs::BuildMembers()
+{
+    if (SubID != 1 && SubID != 2)
+        return;
+    // 1.
+    AdjustValue = 20;
+    const float a = float(AdjustValue);
+    const int kind = SubID == 1 ? 2 : 31;
+    // 2. Back to front.
+    for (const PointF c :
+         {PointF(CenterX + 2 * a, CenterY - 2 * a), PointF(CenterX + a, CenterY - a), PointF(CenterX, CenterY)}) {
+        auto* member = new CSRect;
+        member->SetDocument(Document);
+        member->SetPositionMarked(c, Width, Height, kind);
+        // 3. The document's wave is a quarter of its height deep.
+        if (SubID == 2)
+            member->AdjustValue = TruncToInt(member->Height / 4);
+        AddMember(member);
+    }
+}
+
+void CBaseComObjs::BuildPath()
+{
+    if (SubID != 1 && SubID != 2)
+        return;
+    // 1.
+    const float a = float(AdjustValue);
+    const PointF c(CenterX, CenterY);
+    PointF p1(CenterX + 2 * a, CenterY - 2 * a), p2(CenterX + a, CenterY - a);
+    if (Angle != 0) {
+        p1 = RotatePointAbout(p1, Angle, c);
+        p2 = RotatePointAbout(p2, Angle, c);
+    }
+    // 2. Only the members the list holds: a damaged record may bring fewer than three.
+    const PointF centres[3] = {p1, p2, c};
+    for (int i = 0; i < 3; ++i)
+        if (CBaseObj* m = MemberAt(i)) {
+            m->CenterX = centres[i].X;
+            m->CenterY = centres[i].Y;
+            m->Width = Width;
+            m->Height = Height;
+            m->BuildPath();
+        }
+}

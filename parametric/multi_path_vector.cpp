@@ -1,0 +1,340 @@
+// The multi-path shape base: the piece list with its bounds, hit test, shadow, body drag and
+// live drag outline, moves, turns, copies and archive record.
+
+#include "parametric/multi_path_vector.h"
+
+#include "lines/con_vector_obj.h"
+#include "platform/base/float_int.h"
+#include "shapes/brush_factory.h"
+#include "shapes/pen_factory.h"
+#include "shapes/shape_graphics.h"
+
+#include <memory>
+
+using Gdiplus::PointF;
+using Gdiplus::RectF;
+
+IMPLEMENT_SERIAL(CMultiPathVector, CVectorBase, 0)
+
+CMultiPathVector::CMultiPathVector()
+{
+    ClassName = "CMultiPathVector";
+}
+
+CMultiPathVector::~CMultiPathVector()
+{
+    while (!Pieces.IsEmpty())
+        delete Pieces.RemoveHead();
+}
+
+CPath* CMultiPathVector::PieceAt(int index) const
+{
+    if (index < 0 || index >= Pieces.GetCount())
+        return nullptr;
+    POSITION pos = Pieces.FindIndex(index);
+    return pos ? Pieces.GetAt(pos) : nullptr;
+}
+
+CPath* CMultiPathVector::AddPiece(int flags)
+{
+    auto* piece = new CPath;
+    piece->Flags = flags;
+    Pieces.AddTail(piece);
+    return piece;
+}
+
+RectF CMultiPathVector::FlattenedBounds(const Gdiplus::GraphicsPath& path)
+{
+    Gdiplus::GraphicsPath scratch;
+    scratch.AddPath(&path, false);
+    scratch.Flatten(nullptr, 0.25f);
+    RectF r;
+    scratch.GetBounds(&r);
+    return r;
+}
+
+void CMultiPathVector::TurnPath(Gdiplus::GraphicsPath& path, float angle, PointF c)
+{
+    if (angle == 0)
+        return;
+    Gdiplus::Matrix m;
+    m.Translate(c.X, c.Y);
+    m.Rotate(angle);
+    m.Translate(-c.X, -c.Y);
+    path.Transform(&m);
+}
+
+void CMultiPathVector::FrameBrushBox(int box[4]) const
+{
+    box[0] = TruncToCoord(CenterX - Width / 2);
+    box[1] = TruncToCoord(CenterY - Height / 2);
+    box[2] = TruncToCoord(Width);
+    box[3] = TruncToCoord(Height);
+}
+
+void CMultiPathVector::OffsetPieces(PointF d)
+{
+    Gdiplus::Matrix m;
+    m.Translate(d.X, d.Y);
+    for (CPath* piece : Pieces)
+        piece->Path.Transform(&m);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building
+
+void CMultiPathVector::InitParts()
+{
+    AddTextLabel();
+    CreateAdjustHandles();
+    CreateConnectPoints();
+    BuildPieces();
+    BuildPath();
+}
+
+void CMultiPathVector::CreateAdjustHandles() {}
+void CMultiPathVector::BuildPieces() {}
+
+void CMultiPathVector::ClearPieceMarks()
+{
+    for (CPath* piece : Pieces)
+        piece->Flags &= ~PATH_PIECE_MARK;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bounds
+
+RectF CMultiPathVector::GetPiecesBounds(RectF* out, BOOL recompute)
+{
+    if (recompute) {
+        bool first = true;
+        for (CPath* piece : Pieces) {
+            const RectF b = FlattenedBounds(piece->Path);
+            if (first)
+                MemberBounds = b;
+            else
+                RectF::Union(MemberBounds, MemberBounds, b);
+            first = false;
+        }
+    }
+    if (out)
+        *out = MemberBounds;
+    return MemberBounds;
+}
+
+RectF CMultiPathVector::GetBounds(RectF* out, BOOL store)
+{
+    // 1.-2. The piece rectangle of all pieces; the result of those that count for the frame.
+    RectF result(0, 0, 0, 0);
+    bool firstPiece = true, firstFrame = true;
+    for (CPath* piece : Pieces) {
+        const RectF b = FlattenedBounds(piece->Path);
+        if (firstPiece)
+            MemberBounds = b;
+        else
+            RectF::Union(MemberBounds, MemberBounds, b);
+        firstPiece = false;
+        if (piece->Flags & PIECE_FRAME) {
+            if (firstFrame)
+                result = b;
+            else
+                RectF::Union(result, result, b);
+            firstFrame = false;
+        }
+    }
+    // 3.
+    if (Pieces.IsEmpty() || result.Height < 1)
+        result.Height += 1;
+    if (result.Width < 1)
+        result.Width += 1;
+    // 4.
+    if (store)
+        Frame = result;
+    if (out)
+        *out = result;
+    return result;
+}
+
+void CMultiPathVector::UpdateBounds()
+{
+    // 1.
+    CExtendObj::UpdateBounds();
+    // 2.
+    GetBounds(nullptr, TRUE);
+    // 3.
+    WidenRepaintByMembers();
+}
+
+void CMultiPathVector::GetShadowBounds(CRect* out)
+{
+    if (!out)
+        return;
+    // 1.
+    Gdiplus::Matrix m;
+    ApplyShadowTransform(&ShadowInfo, ShadowAnchor.X, ShadowAnchor.Y, &m);
+    std::unique_ptr<Gdiplus::Pen> pen(CreatePenFromLineInfo(&LineInfo));
+    int result[4] = {0, 0, 0, 0};
+    if (pen) {
+        // 2.
+        bool first = true;
+        for (CPath* piece : Pieces) {
+            Gdiplus::GraphicsPath p;
+            p.AddPath(&piece->Path, false);
+            p.Transform(&m);
+            p.Flatten(nullptr, 0.25f);
+            Gdiplus::Rect b;
+            p.GetBounds(&b, nullptr, pen.get());
+            const int here[4] = {b.X, b.Y, b.Width, b.Height};
+            if (first) {
+                std::copy(here, here + 4, result);
+                first = false;
+            } else {
+                int both[4];
+                UnionBounds(both, result, here);
+                std::copy(both, both + 4, result);
+            }
+        }
+    }
+    // 3.
+    *out = CRect(result[0], result[1], result[0] + result[2], result[1] + result[3]);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hit test
+
+BOOL CMultiPathVector::HitOutline(const Gdiplus::GraphicsPath& path, int x, int y)
+{
+    const float width = LineInfo.Width + 6;
+    if (LineInfo.StartStyle == 0 && LineInfo.EndStyle == 0) {
+        Gdiplus::Pen pen(Gdiplus::Color(LineInfo.Color), width);
+        return path.IsOutlineVisible(x, y, &pen) ? TRUE : FALSE;
+    }
+    std::unique_ptr<Gdiplus::Pen> pen(CreatePenFromLineInfo(&LineInfo));
+    if (!pen)
+        return FALSE;
+    pen->SetWidth(width);
+    return path.IsOutlineVisible(x, y, pen.get()) ? TRUE : FALSE;
+}
+
+BOOL CMultiPathVector::HitTest(int x, int y)
+{
+    // 1. Labels first.
+    for (CBaseObj* label : Labels)
+        if (BOOL hit = label->HitTest(x, y))
+            return hit;
+    // 2. Filled pieces by their inside, the others by their outline.
+    const bool byArea = FillInfo.Mode != 0 && Width >= 1 && Height >= 1;
+    for (CPath* piece : Pieces) {
+        if (byArea && (piece->Flags & PATH_FILLED)) {
+            if (piece->Path.IsVisible(x, y))
+                return TRUE;
+        } else if (HitOutline(piece->Path, x, y)) {
+            return TRUE;
+        }
+    }
+    // 3.
+    return FALSE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Moving and turning
+
+void CMultiPathVector::MoveBy(PointF d)
+{
+    CExtendObj::MoveBy(d);
+    OffsetPieces(d);
+}
+
+void CMultiPathVector::RotateGeometry(float angle, PointF c)
+{
+    CExtendObj::RotateGeometry(angle, c);
+    Gdiplus::Matrix m;
+    m.Translate(c.X, c.Y);
+    m.Rotate(angle);
+    m.Translate(-c.X, -c.Y);
+    for (CPath* piece : Pieces)
+        piece->Path.Transform(&m);
+}
+
+void CMultiPathVector::TrackHandle(int hit, int x, int y)
+{
+    // 1. Frame, rotation, pivot, connection points and adjustment handles.
+    if (hit != HIT_BODY && hit != HIT_BODY_MOVING) {
+        CExtendObj::TrackHandle(hit, x, y);
+        return;
+    }
+    // 2.-7. The body, repainting the piece rectangle.
+    TrackMemberBodyStep(x, y);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+void CMultiPathVector::DrawShadow(CDC* ctx)
+{
+    std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx);
+    if (!g)
+        return;
+    g->SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+    for (CPath* piece : Pieces)
+        RenderShadow(g.get(), &piece->Path, FillInfo.Mode != 0 ? piece->Flags : 0, &ShadowInfo);
+}
+
+void CMultiPathVector::DrawDragOutline(CDC* ctx, float dx, float dy)
+{
+    // The whole body, rendered where the drag has taken it.
+    if (std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx)) {
+        g->SetSmoothingMode(Gdiplus::SmoothingModeHighSpeed);
+        CenterX += dx;
+        CenterY += dy;
+        OffsetPieces(PointF(dx, dy));
+        Render(g.get());
+        CenterX -= dx;
+        CenterY -= dy;
+        OffsetPieces(PointF(-dx, -dy));
+    }
+    CExtendObj::DrawDragOutline(ctx, dx, dy);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Copying and the archive
+
+void CMultiPathVector::CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document)
+{
+    if (!dest || !src || dest == src)
+        return;
+    CVectorBase::CopyTo(dest, src, document);
+    auto* d = dynamic_cast<CMultiPathVector*>(dest);
+    auto* s = dynamic_cast<CMultiPathVector*>(src);
+    if (!d || !s)
+        return;
+    d->MemberBounds = s->MemberBounds;
+    for (CPath* piece : s->Pieces) {
+        CPath* copy = d->AddPiece(piece->Flags);
+        copy->Path.AddPath(&piece->Path, false);
+        copy->Path.SetFillMode(piece->Path.GetFillMode());
+    }
+}
+
+void CMultiPathVector::Serialize(CArchive& ar)
+{
+    CVectorBase::Serialize(ar);
+    if (ar.IsStoring()) {
+        Pieces.Serialize(ar);
+        return;
+    }
+    // Pieces read by a failed attempt are deleted here; the list keeps only complete reads.
+    CTypedPtrList<CObList, CPath*> loaded;
+    try {
+        loaded.Serialize(ar);
+    } catch (...) {
+        while (!loaded.IsEmpty())
+            delete loaded.RemoveHead();
+        throw;
+    }
+    while (!loaded.IsEmpty()) {
+        CPath* piece = loaded.RemoveHead();
+        if (piece)
+            Pieces.AddTail(piece);
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The shape drawn as several separate outlines ("pieces") instead of one path: a callout's leader
+// and box, the faces of a box in oblique projection, the spokes and hub of a network figure. Each
+// piece is a CPath whose flags say whether it is filled, stroked, counted for the frame, filled
+// with the winding rule in the shadow, or marked. Subclasses decide which pieces a kind has
+// (BuildPieces) and what they hold (BuildPath); this class owns the list and does what is the
+// same for all of them: shadows, hit testing, bounds, the body drag with its live outline,
+// moving and turning the pieces, copying and archiving.
+
+#include "shapes/vector_base.h"
+
+// Bit of the piece flags besides those of CPath: the piece counts for the shape's frame.
+constexpr int PIECE_FRAME = 0x08;
+
+class CMultiPathVector : public CVectorBase {
+    DECLARE_SERIAL(CMultiPathVector)
+
+public:
+    CMultiPathVector();
+    ~CMultiPathVector() override;
+
+    // Overrides, in the order of the root interface.
+    void Serialize(CArchive& ar) override;
+    void MoveBy(Gdiplus::PointF d) override;
+    void RotateGeometry(float angle, Gdiplus::PointF c) override;
+    void CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document) override;
+    void UpdateBounds() override;
+    Gdiplus::RectF GetBounds(Gdiplus::RectF* out, BOOL store) override;
+    BOOL HitTest(int x, int y) override;
+    void TrackHandle(int hit, int x, int y) override;
+    void DrawShadow(CDC* ctx) override;
+    void DrawDragOutline(CDC* ctx, float dx, float dy) override;
+    void GetShadowBounds(CRect* out) override;
+    void CreateAdjustHandles() override;
+    void InitParts() override;
+
+    // Operations this class adds.
+    virtual void ClearPieceMarks();
+    // The piece rectangle (MemberBounds), recomputed from the pieces first when recompute is TRUE.
+    virtual Gdiplus::RectF GetPiecesBounds(Gdiplus::RectF* out, BOOL recompute);
+    // Appends the kind's pieces; here none.
+    virtual void BuildPieces();
+
+    // The piece at index, or null past the end of the list.
+    CPath* PieceAt(int index) const;
+    int GetPieceCount() const { return int(Pieces.GetCount()); }
+    // Appends an empty piece with the flags and returns it.
+    CPath* AddPiece(int flags);
+
+    // The pieces in drawing order, owned.
+    CTypedPtrList<CObList, CPath*> Pieces;
+
+protected:
+    // Whether (x, y) hits the outline of path as drawn with the line record's pen widened to the
+    // line width + 6 (the arrowed pen when the record has arrowheads).
+    BOOL HitOutline(const Gdiplus::GraphicsPath& path, int x, int y);
+    // The bounds of a piece flattened into line segments (flatness 0.25).
+    static Gdiplus::RectF FlattenedBounds(const Gdiplus::GraphicsPath& path);
+    // Turns a path by angle degrees about c; nothing when angle is 0.
+    static void TurnPath(Gdiplus::GraphicsPath& path, float angle, Gdiplus::PointF c);
+    // The frame rectangle's brush box in integers: (CX - W/2, CY - H/2, W, H), truncated.
+    void FrameBrushBox(int box[4]) const;
+    // Every piece moved by d.
+    void OffsetPieces(Gdiplus::PointF d);
+};

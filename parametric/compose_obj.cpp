@@ -2,7 +2,7 @@
 
 #include "parametric/compose_obj.h"
 
-#include "lines/con_vector_obj.h"
+#include "parametric/multi_path_vector.h"
 #include "parametric/srect.h"
 #include "platform/base/float_int.h"
 #include "shapes/frame_math.h"
@@ -174,22 +174,14 @@ void CComposeObj::GetShadowBounds(CRect* out)
 {
     if (!out)
         return;
-    int result[4] = {0, 0, 0, 0};
     bool first = true;
+    CRect result(0, 0, 0, 0);
     for (CBaseObj* m : Members) {
         CRect b;
         m->GetShadowBounds(&b);
-        const int here[4] = {b.left, b.top, b.Width(), b.Height()};
-        if (first) {
-            std::copy(here, here + 4, result);
-            first = false;
-        } else {
-            int both[4];
-            UnionBounds(both, result, here);
-            std::copy(both, both + 4, result);
-        }
+        CMultiPathVector::UniteBounds(result, first, b);
     }
-    *out = CRect(result[0], result[1], result[0] + result[2], result[1] + result[3]);
+    *out = result;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,12 +3,12 @@
 
 #include "parametric/multi_path_vector.h"
 
-#include "lines/con_vector_obj.h"
 #include "platform/base/float_int.h"
 #include "shapes/brush_factory.h"
 #include "shapes/pen_factory.h"
 #include "shapes/shape_graphics.h"
 
+#include <algorithm>
 #include <memory>
 
 using Gdiplus::PointF;
@@ -70,6 +70,17 @@ void CMultiPathVector::FrameBrushBox(int box[4]) const
     box[1] = TruncToCoord(CenterY - Height / 2);
     box[2] = TruncToCoord(Width);
     box[3] = TruncToCoord(Height);
+}
+
+void CMultiPathVector::UniteBounds(CRect& acc, bool& first, const CRect& r)
+{
+    if (first) {
+        acc = r;
+        first = false;
+        return;
+    }
+    acc = CRect(std::min(acc.left, r.left), std::min(acc.top, r.top), std::max(acc.right, r.right),
+                std::max(acc.bottom, r.bottom));
 }
 
 void CMultiPathVector::OffsetPieces(PointF d)
@@ -173,7 +184,7 @@ void CMultiPathVector::GetShadowBounds(CRect* out)
     Gdiplus::Matrix m;
     ApplyShadowTransform(&ShadowInfo, ShadowAnchor.X, ShadowAnchor.Y, &m);
     std::unique_ptr<Gdiplus::Pen> pen(CreatePenFromLineInfo(&LineInfo));
-    int result[4] = {0, 0, 0, 0};
+    CRect result(0, 0, 0, 0);
     if (pen) {
         // 2.
         bool first = true;
@@ -184,19 +195,11 @@ void CMultiPathVector::GetShadowBounds(CRect* out)
             p.Flatten(nullptr, 0.25f);
             Gdiplus::Rect b;
             p.GetBounds(&b, nullptr, pen.get());
-            const int here[4] = {b.X, b.Y, b.Width, b.Height};
-            if (first) {
-                std::copy(here, here + 4, result);
-                first = false;
-            } else {
-                int both[4];
-                UnionBounds(both, result, here);
-                std::copy(both, both + 4, result);
-            }
+            UniteBounds(result, first, CRect(b.X, b.Y, b.X + b.Width, b.Y + b.Height));
         }
     }
     // 3.
-    *out = CRect(result[0], result[1], result[0] + result[2], result[1] + result[3]);
+    *out = result;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -47,6 +47,10 @@ public:
     // Appends an empty piece with the flags and returns it.
     CPath* AddPiece(int flags);
 
+    // Unites r into acc (left and top the minimum, right and bottom the maximum, empty rectangles
+    // included); the first rectangle replaces acc.
+    static void UniteBounds(CRect& acc, bool& first, const CRect& r);
+
     // The pieces in drawing order, owned.
     CTypedPtrList<CObList, CPath*> Pieces;
 

@@ -87,8 +87,9 @@ TEST(Links, LifeCycleGluesAndUngluesOnBothSides)
             EXPECT_TRUE(s.TargetMirrors(0));
         } else {
             EXPECT_EQ(r, CMultiConVector::kFreeLink);
-            if (std::string(step.what) != "the target goes away")
+            if (std::string(step.what) != "the target goes away") {
                 EXPECT_FALSE(s.TargetMirrors(0));
+            }
         }
     }
     EXPECT_EQ(c->HitCode, HIT_NONE);
@@ -114,7 +115,7 @@ TEST(Links, DisconnectAllFreesEveryLinkAndTellsTheTargets)
 TEST(Links, OneGluedOneFreeThroughMovesTurnsAndResizes)
 {
     Page p;
-    Target* t = p.AddTarget(100, 400, 60, 40);
+    p.AddTarget(100, 400, 60, 40);
     // Rails at (250, 100), 120 x 40: links at (210, 100) and (290, 100).
     auto* net = Add<CNetTopo>(p, 7, 250, 100, 120, 40);
     Page::Drag(net, Round(LinkAt(*net, 0)), {{70, 402}}); // onto the target's left point (70, 400)

@@ -19,23 +19,6 @@ REGISTER_SHAPE_CLASS(CBaseMulObjs, ShapeClassTraits(TYPE_MULTI_PART).KindRange(1
 
 namespace {
 
-// The frame's edges in the unrotated frame.
-struct Edges {
-    float CX, CY, W, H, L, T, R, B;
-};
-
-Edges EdgesOf(const CBaseObj& s)
-{
-    return {s.CenterX,
-            s.CenterY,
-            s.Width,
-            s.Height,
-            s.CenterX - s.Width / 2,
-            s.CenterY - s.Height / 2,
-            s.CenterX + s.Width / 2,
-            s.CenterY + s.Height / 2};
-}
-
 void Polygon(Gdiplus::GraphicsPath& p, std::initializer_list<PointF> points)
 {
     p.AddPolygon(points.begin(), int(points.size()));
@@ -100,7 +83,7 @@ void CBaseMulObjs::ScaleWithLabels(float angle, float gw, float gh, float dw, fl
 
 void CBaseMulObjs::BuildPieces()
 {
-    const Edges e = EdgesOf(*this);
+    const FrameEdges e = EdgesOf(*this);
     switch (SubID) {
     case 1: {
         AdjustValue = TruncToInt(e.W / 4);
@@ -128,6 +111,10 @@ void CBaseMulObjs::BuildPieces()
         ColorLock = 1;
         AddPiece(PATH_FILLED);
         AddPiece(PIECE_FRAME);
+        // The label was made before the value was set: it is sized to the header band now, as a
+        // library template's is, rather than left at height 0 on the top edge.
+        if (!Labels.IsEmpty())
+            PlaceHeaderLabel(Labels.GetHead());
         break;
     case 4:
         ColorLock = 1;
@@ -140,21 +127,20 @@ void CBaseMulObjs::BuildPieces()
     }
 }
 
+void CBaseMulObjs::PlaceHeaderLabel(CBaseObj* label)
+{
+    const FrameEdges e = EdgesOf(*this);
+    const int a = AdjustValue;
+    label->SetPositionMarked(PointF(e.CX, e.T + float(a / 2)), e.W - 2 * float(a), float(a), 0);
+}
+
 void CBaseMulObjs::AddTextLabel()
 {
     if (SubID < 1)
         return;
-    auto* label = new CTextObj;
-    label->SetDocument(Document);
-    label->SetSelectBits(SELECT_LABEL, TRUE);
-    if (SubID == 3) {
-        const Edges e = EdgesOf(*this);
-        const int a = AdjustValue;
-        label->SetPositionMarked(PointF(e.CX, e.T + float(a / 2)), e.W - 2 * float(a), float(a), 0);
-    } else {
-        label->SetPositionMarked(PointF(CenterX, CenterY), Width, Height, 0);
-    }
-    Labels.AddTail(label);
+    CTextObj* label = AddPartLabel(*this, PointF(CenterX, CenterY), Width, Height);
+    if (SubID == 3)
+        PlaceHeaderLabel(label);
 }
 
 void CBaseMulObjs::CreateAdjustHandles()
@@ -196,7 +182,7 @@ void CBaseMulObjs::BuildPath()
 
 void CBaseMulObjs::BuildCard()
 {
-    const Edges e = EdgesOf(*this);
+    const FrameEdges e = EdgesOf(*this);
     // 1.
     float f = float(AdjustValue);
     if (f > 0.75f * e.H)
@@ -215,7 +201,7 @@ void CBaseMulObjs::BuildCard()
 
 void CBaseMulObjs::BuildDocument()
 {
-    const Edges e = EdgesOf(*this);
+    const FrameEdges e = EdgesOf(*this);
     // 1.
     const float w = WaveDepth(AdjustValue, e.H);
     float f = float(SecondAdjustValue);
@@ -243,7 +229,7 @@ void CBaseMulObjs::BuildDocument()
 
 void CBaseMulObjs::BuildRoundedBox()
 {
-    const Edges e = EdgesOf(*this);
+    const FrameEdges e = EdgesOf(*this);
     // 1.
     float r = float(AdjustValue);
     if (2 * r > e.H)
@@ -272,7 +258,7 @@ void CBaseMulObjs::BuildRoundedBox()
 
 void CBaseMulObjs::BuildObliqueBox()
 {
-    const Edges e = EdgesOf(*this);
+    const FrameEdges e = EdgesOf(*this);
     // 1. The front face.
     CPath* front = PieceAt(0);
     front->Path.Reset();
@@ -310,7 +296,7 @@ void CBaseMulObjs::Render(Gdiplus::Graphics* graphics)
 {
     if (Pieces.IsEmpty() || SubID < 1 || SubID > 4)
         return;
-    const Edges e = EdgesOf(*this);
+    const FrameEdges e = EdgesOf(*this);
     const int L = TruncToCoord(e.L), T = TruncToCoord(e.T), W = TruncToCoord(e.W), H = TruncToCoord(e.H);
     CPath* first = PieceAt(0);
     switch (SubID) {

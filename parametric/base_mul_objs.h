@@ -28,6 +28,8 @@ public:
     int SecondAdjustValue = 0;
 
 private:
+    // The label of kind 3 over the header band: centred at (CX, T + a/2), W - 2a wide, a high.
+    void PlaceHeaderLabel(CBaseObj* label);
     void BuildCard();
     void BuildDocument();
     void BuildRoundedBox();

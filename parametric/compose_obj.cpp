@@ -259,17 +259,7 @@ void CComposeObj::Serialize(CArchive& ar)
         Members.Serialize(ar);
         return;
     }
-    // Members read by a failed attempt are deleted here; only complete reads join the list.
-    CTypedPtrList<CObList, CBaseObj*> loaded;
-    try {
-        loaded.Serialize(ar);
-    } catch (...) {
-        while (!loaded.IsEmpty())
-            delete loaded.RemoveHead();
-        throw;
-    }
-    while (!loaded.IsEmpty())
-        AddMember(loaded.RemoveHead());
+    LoadOwnedList<CBaseObj>(ar, [this](CBaseObj* member) { AddMember(member); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -292,13 +282,8 @@ CBaseObj* CBaseComObjs::Clone(IKanvoDoc* document)
 
 void CBaseComObjs::AddTextLabel()
 {
-    if (SubID < 1)
-        return;
-    auto* label = new CTextObj;
-    label->SetDocument(Document);
-    label->SetSelectBits(SELECT_LABEL, TRUE);
-    label->SetPositionMarked(PointF(CenterX, CenterY), Width, Height, 0);
-    Labels.AddTail(label);
+    if (SubID >= 1)
+        AddPartLabel(*this, PointF(CenterX, CenterY), Width, Height);
 }
 
 void CBaseComObjs::BuildMembers()

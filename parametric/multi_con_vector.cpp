@@ -6,6 +6,8 @@
 #include "platform/afx/file_numbers.h"
 #include "shapes/frame_math.h"
 
+#include <cmath>
+
 using Gdiplus::PointF;
 using Gdiplus::RectF;
 
@@ -178,6 +180,31 @@ void CMultiConVector::UpdateCtrlPts()
     }
 }
 
+void CMultiConVector::ScaleWithLabels(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
+{
+    // The glued handles, turned back into the rescaled frame, scaled about its origin by the
+    // frame's change and turned again.
+    const float w0 = gw - dw, h0 = gh - dh;
+    std::vector<PointF> glued;
+    for (int k = 0; HasLink(k); ++k)
+        if (IsLinkGlued(k))
+            glued.push_back(LinkHandleAt(k)->GetPos());
+    CMultiPathVector::ScaleWithLabels(angle, gw, gh, dw, dh, ox, oy);
+    if (glued.empty() || w0 == 0 || h0 == 0)
+        return;
+    const PointF o(ox, oy);
+    size_t i = 0;
+    for (int k = 0; HasLink(k); ++k) {
+        if (!IsLinkGlued(k))
+            continue;
+        const PointF u = RotatePointAbout(glued[i++], -angle, o);
+        const PointF scaled(ox + (u.X - ox) * gw / w0, oy + (u.Y - oy) * gh / h0);
+        if (std::isfinite(scaled.X) && std::isfinite(scaled.Y))
+            LinkHandleAt(k)->SetPos(RotatePointAbout(scaled, angle, o));
+    }
+    BuildPath();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Copying
 
@@ -202,20 +229,7 @@ void CMultiConVector::CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document)
 int CMultiConVector::HitTestHandle(int x, int y)
 {
     // 1.-2. The connection-point tool finds connection points first.
-    int code = HIT_NONE;
-    if (IKanvoView* view = GetView()) {
-        const int state = view->GetActionState();
-        if (state == 38 || state == 39) {
-            int i = 0;
-            for (CCtrlPt* pt : ConnectCpt) {
-                if (pt->HitTest(x, y, 6)) {
-                    code = HIT_CONNECT_POINT + i;
-                    break;
-                }
-                ++i;
-            }
-        }
-    }
+    const int code = HitConnectPointInTool(x, y);
     // 3.
     if (!IsSelected() || code >= 0)
         return code;
@@ -357,16 +371,6 @@ void CMultiConVector::Serialize(CArchive& ar)
         ar >> r.Index >> r.ObjID >> r.PackCode >> r.Port;
         records.push_back(r);
     }
-    CTypedPtrList<CObList, CCtrlPt*> loaded;
-    try {
-        loaded.Serialize(ar);
-    } catch (...) {
-        while (!loaded.IsEmpty())
-            delete loaded.RemoveHead();
-        throw;
-    }
+    LoadOwnedList<CCtrlPt>(ar, [this](CCtrlPt* h) { LinkHandles.AddTail(h); });
     LinkRecords.insert(LinkRecords.end(), records.begin(), records.end());
-    while (!loaded.IsEmpty())
-        if (CCtrlPt* h = loaded.RemoveHead())
-            LinkHandles.AddTail(h);
 }

@@ -37,6 +37,9 @@ public:
     void InitParts() override;
     void WriteXml(CXmlNavigator& nav) override;
     void ReadXml(CXmlNavigator& nav, const char* name) override;
+    // The vector shape's rescale; glued link handles, which no frame places, go with the page (or
+    // the group) they are rescaled in, as their targets do.
+    void ScaleWithLabels(float angle, float gw, float gh, float dw, float dh, float ox, float oy) override;
     void MoveConnectedEnd(int k, Gdiplus::PointF p) override;
 
     // Operations this class adds.

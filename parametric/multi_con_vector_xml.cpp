@@ -22,17 +22,7 @@ void CMultiConVector::WriteXml(CXmlNavigator& nav)
         nav.Leave();
         return;
     }
-    AppendEnter(nav, "LinkInfo");
-    Set(nav, "Count", Int(int(LinkRecords.size())));
-    for (const ConnectionRecord& rec : LinkRecords) {
-        AppendEnter(nav, "SubConnectInfo");
-        Set(nav, "Index", Int(rec.Index));
-        Set(nav, "ObjID", Int(rec.ObjID));
-        Set(nav, "Port", Int(rec.Port));
-        Set(nav, "PackCode", Int(rec.PackCode));
-        nav.Leave();
-    }
-    nav.Leave();
+    WriteXmlGlue(nav, "LinkInfo", LinkRecords);
     AppendEnter(nav, "LinkCpt");
     for (CCtrlPt* h : LinkHandles)
         h->WriteXml(nav);
@@ -50,20 +40,7 @@ void CMultiConVector::ReadXml(CXmlNavigator& nav, const char* name)
     if (!nav.Enter())
         return;
     std::vector<ConnectionRecord> records;
-    bool haveRecords = false;
-    if (FindEnter(nav, "LinkInfo")) {
-        haveRecords = true;
-        while (FindEnter(nav, "SubConnectInfo")) {
-            ConnectionRecord rec;
-            rec.Index = ToInt(nav.GetCurrentAttribute("Index"));
-            rec.ObjID = ToInt(nav.GetCurrentAttribute("ObjID"));
-            rec.Port = ToInt(nav.GetCurrentAttribute("Port"));
-            rec.PackCode = ToInt(nav.GetCurrentAttribute("PackCode"));
-            records.push_back(rec);
-            nav.Leave();
-        }
-        nav.Leave();
-    }
+    const bool haveRecords = ReadXmlGlue(nav, "LinkInfo", records) != FALSE;
     CTypedPtrList<CObList, CCtrlPt*> handles;
     bool haveHandles = false;
     try {

@@ -7,6 +7,7 @@
 #include "shapes/brush_factory.h"
 #include "shapes/pen_factory.h"
 #include "shapes/shape_graphics.h"
+#include "shapes/text_obj.h"
 
 #include <algorithm>
 #include <memory>
@@ -15,6 +16,22 @@ using Gdiplus::PointF;
 using Gdiplus::RectF;
 
 IMPLEMENT_SERIAL(CMultiPathVector, CVectorBase, 0)
+
+FrameEdges EdgesOf(const CBaseObj& s)
+{
+    const float w = s.Width, h = s.Height;
+    return {s.CenterX, s.CenterY, w, h, s.CenterX - w / 2, s.CenterY - h / 2, s.CenterX + w / 2, s.CenterY + h / 2};
+}
+
+CTextObj* AddPartLabel(CBaseObj& shape, PointF c, float w, float h)
+{
+    auto* label = new CTextObj;
+    label->SetDocument(shape.Document);
+    label->SetSelectBits(SELECT_LABEL, TRUE);
+    label->SetPositionMarked(c, w, h, 0);
+    shape.Labels.AddTail(label);
+    return label;
+}
 
 CMultiPathVector::CMultiPathVector()
 {
@@ -326,18 +343,5 @@ void CMultiPathVector::Serialize(CArchive& ar)
         Pieces.Serialize(ar);
         return;
     }
-    // Pieces read by a failed attempt are deleted here; the list keeps only complete reads.
-    CTypedPtrList<CObList, CPath*> loaded;
-    try {
-        loaded.Serialize(ar);
-    } catch (...) {
-        while (!loaded.IsEmpty())
-            delete loaded.RemoveHead();
-        throw;
-    }
-    while (!loaded.IsEmpty()) {
-        CPath* piece = loaded.RemoveHead();
-        if (piece)
-            Pieces.AddTail(piece);
-    }
+    LoadOwnedList<CPath>(ar, [this](CPath* piece) { Pieces.AddTail(piece); });
 }

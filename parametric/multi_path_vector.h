@@ -12,6 +12,35 @@
 // Bit of the piece flags besides those of CPath: the piece counts for the shape's frame.
 constexpr int PIECE_FRAME = 0x08;
 
+class CTextObj;
+
+// The frame of a shape in its unrotated frame: centre, size and the four edges.
+struct FrameEdges {
+    float CX, CY, W, H, L, T, R, B;
+};
+FrameEdges EdgesOf(const CBaseObj& s);
+
+// A new text label of a parametric shape: marked as a part, given the document, placed over the
+// box centred at c, w x h, and appended to the shape's labels.
+CTextObj* AddPartLabel(CBaseObj& shape, Gdiplus::PointF c, float w, float h);
+
+// Reads an owned object list of the archive into a list of its own, so that a read that fails
+// deletes what it read and leaves the shape as it was; then hands each element to keep.
+template <class T, class Keep> void LoadOwnedList(CArchive& ar, Keep keep)
+{
+    CTypedPtrList<CObList, T*> loaded;
+    try {
+        loaded.Serialize(ar);
+    } catch (...) {
+        while (!loaded.IsEmpty())
+            delete loaded.RemoveHead();
+        throw;
+    }
+    while (!loaded.IsEmpty())
+        if (T* element = loaded.RemoveHead())
+            keep(element);
+}
+
 class CMultiPathVector : public CVectorBase {
     DECLARE_SERIAL(CMultiPathVector)
 

@@ -13,22 +13,6 @@ using Gdiplus::PointF;
 
 namespace {
 
-struct Box {
-    float CX, CY, W, H, L, T, R, B;
-};
-
-Box BoxOf(const CBaseObj& s)
-{
-    return {s.CenterX,
-            s.CenterY,
-            s.Width,
-            s.Height,
-            s.CenterX - s.Width / 2,
-            s.CenterY - s.Height / 2,
-            s.CenterX + s.Width / 2,
-            s.CenterY + s.Height / 2};
-}
-
 // Whether p lies more than 1.0 from q in x or in y.
 bool FarFrom(PointF p, PointF q)
 {
@@ -84,7 +68,7 @@ void CNetTopo::BuildPath()
 // Kind 1: a horizontal cylinder with drop lines from the link handles to its axis.
 void CNetTopo::BuildCylinderBus()
 {
-    const Box b = BoxOf(*this);
+    const FrameEdges b = EdgesOf(*this);
     const PointF c(b.CX, b.CY);
     // 1.
     const std::vector<PointF> P = UnrotatedLinkPositions();
@@ -129,7 +113,7 @@ void CNetTopo::BuildCylinderBus()
 // Kind 3: a bus line through the centre with drop lines, extended to link handles beside it.
 void CNetTopo::BuildBusLine()
 {
-    const Box b = BoxOf(*this);
+    const FrameEdges b = EdgesOf(*this);
     const PointF c(b.CX, b.CY);
     // 1.
     if (CPath* drops = PieceAt(0)) {
@@ -164,7 +148,7 @@ void CNetTopo::BuildBusLine()
 // Kind 7: two rails with drop lines from link handles above or below them; exact comparisons.
 void CNetTopo::BuildRails()
 {
-    const Box b = BoxOf(*this);
+    const FrameEdges b = EdgesOf(*this);
     const PointF c(b.CX, b.CY);
     // 1.
     if (CPath* drops = PieceAt(0)) {
@@ -200,7 +184,7 @@ void CNetTopo::BuildRails()
 // third.
 void CNetTopo::BuildBentLink()
 {
-    const Box b = BoxOf(*this);
+    const FrameEdges b = EdgesOf(*this);
     CPath* line = PieceAt(0);
     if (!line)
         return;
@@ -281,7 +265,7 @@ void CNetTopo::BuildEllipse(CPath* piece, bool inner)
 {
     if (!piece)
         return;
-    const Box b = BoxOf(*this);
+    const FrameEdges b = EdgesOf(*this);
     piece->Path.Reset();
     if (!inner)
         piece->Path.AddEllipse(b.L, b.T, b.W, b.H);
@@ -293,7 +277,7 @@ void CNetTopo::BuildEllipse(CPath* piece, bool inner)
 // Kind 6: spokes, the drum's body reaching down to CY + H, and its top over the frame.
 void CNetTopo::BuildDrum()
 {
-    const Box b = BoxOf(*this);
+    const FrameEdges b = EdgesOf(*this);
     const PointF c(b.CX, b.CY);
     // 1.
     BuildSpokes(PieceAt(0));

@@ -60,13 +60,8 @@ CBaseObj* CRemarkObj::Clone(IKanvoDoc* document)
 
 void CRemarkObj::AddTextLabel()
 {
-    if (SubID < 1)
-        return;
-    auto* label = new CTextObj;
-    label->SetDocument(Document);
-    label->SetSelectBits(SELECT_LABEL, TRUE);
-    label->SetPositionMarked(PointF(CenterX, CenterY), Width, Height, 0);
-    Labels.AddTail(label);
+    if (SubID >= 1)
+        AddPartLabel(*this, PointF(CenterX, CenterY), Width, Height);
 }
 
 void CRemarkObj::BuildPieces()
@@ -113,8 +108,7 @@ void CRemarkObj::BuildPath()
     CPath* body = PieceAt(1);
     if (!HasKind() || !leader)
         return;
-    const float CX = CenterX, CY = CenterY, W = Width, H = Height;
-    const float L = CX - W / 2, T = CY - H / 2, R = CX + W / 2, B = CY + H / 2;
+    const auto [CX, CY, W, H, L, T, R, B] = EdgesOf(*this);
     const PointF c(CX, CY);
     // 1.-3. The leader, from the link handle turned back into the frame.
     leader->Path.Reset();

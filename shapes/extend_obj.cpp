@@ -370,20 +370,24 @@ BOOL CExtendObj::HitTest(int x, int y)
     return frame.IsVisible(x, y) ? TRUE : FALSE;
 }
 
+int CExtendObj::HitConnectPointInTool(int x, int y)
+{
+    IKanvoView* view = GetView();
+    const int state = view ? view->GetActionState() : 0;
+    if (state != 38 && state != 39)
+        return HIT_NONE;
+    int i = 0;
+    for (POSITION pos = ConnectCpt.GetHeadPosition(); pos; ++i)
+        if (auto* pt = dynamic_cast<CCtrlPt*>(ConnectCpt.GetNext(pos)))
+            if (pt->HitTest(x, y, 6))
+                return HIT_CONNECT_POINT + i;
+    return HIT_NONE;
+}
+
 int CExtendObj::HitTestHandle(int x, int y)
 {
     // 1. The connection-point tool finds connection points of any shape.
-    int code = HIT_NONE;
-    if (IKanvoView* view = GetView()) {
-        const int state = view->GetActionState();
-        if (state == 38 || state == 39) {
-            int i = 0;
-            for (POSITION pos = ConnectCpt.GetHeadPosition(); pos && code < 0; ++i)
-                if (auto* pt = dynamic_cast<CCtrlPt*>(ConnectCpt.GetNext(pos)))
-                    if (pt->HitTest(x, y, 6))
-                        code = HIT_CONNECT_POINT + i;
-        }
-    }
+    const int code = HitConnectPointInTool(x, y);
     if (code >= 0)
         return code;
     // 2. Handles belong to selected shapes only; an unselected shape answers for its body alone.

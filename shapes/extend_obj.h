@@ -156,6 +156,14 @@ protected:
     void DropBodyMove();
     // Ends a mouse operation: the tracking fields cleared and the pending undo step recorded.
     void ResetTracking();
+    // The first connection point under (x, y) while the view's connection-point tool is on, as its
+    // hit code 200 + i; -1 otherwise.
+    int HitConnectPointInTool(int x, int y);
+    // Glue records as an XML child element of the current element: "Count", then one
+    // "SubConnectInfo" per record with "Index", "ObjID", "Port" and "PackCode"; and read back from
+    // the next such child, appended to records (FALSE when there is none).
+    static void WriteXmlGlue(CXmlNavigator& nav, const char* element, const std::vector<ConnectionRecord>& records);
+    static BOOL ReadXmlGlue(CXmlNavigator& nav, const char* element, std::vector<ConnectionRecord>& records);
 };
 
 // The checked downcast for code that a TypeCode test leads to: null unless the object really is an

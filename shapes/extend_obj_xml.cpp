@@ -9,12 +9,11 @@ using Gdiplus::PointF;
 
 using namespace shape_xml;
 
-void CExtendObj::WriteXml(CXmlNavigator& nav)
+void CExtendObj::WriteXmlGlue(CXmlNavigator& nav, const char* element, const std::vector<ConnectionRecord>& records)
 {
-    WriteXmlHead(nav);
-    AppendEnter(nav, "ConnectInfo");
-    Set(nav, "Count", Int(int(ConnectInfo.size())));
-    for (const ConnectionRecord& rec : ConnectInfo) {
+    AppendEnter(nav, element);
+    Set(nav, "Count", Int(int(records.size())));
+    for (const ConnectionRecord& rec : records) {
         AppendEnter(nav, "SubConnectInfo");
         Set(nav, "Index", Int(rec.Index));
         Set(nav, "ObjID", Int(rec.ObjID));
@@ -23,6 +22,29 @@ void CExtendObj::WriteXml(CXmlNavigator& nav)
         nav.Leave();
     }
     nav.Leave();
+}
+
+BOOL CExtendObj::ReadXmlGlue(CXmlNavigator& nav, const char* element, std::vector<ConnectionRecord>& records)
+{
+    if (!FindEnter(nav, element))
+        return FALSE;
+    while (FindEnter(nav, "SubConnectInfo")) {
+        ConnectionRecord rec;
+        rec.Index = ToInt(nav.GetCurrentAttribute("Index"));
+        rec.ObjID = ToInt(nav.GetCurrentAttribute("ObjID"));
+        rec.Port = ToInt(nav.GetCurrentAttribute("Port"));
+        rec.PackCode = ToInt(nav.GetCurrentAttribute("PackCode"));
+        records.push_back(rec);
+        nav.Leave();
+    }
+    nav.Leave();
+    return TRUE;
+}
+
+void CExtendObj::WriteXml(CXmlNavigator& nav)
+{
+    WriteXmlHead(nav);
+    WriteXmlGlue(nav, "ConnectInfo", ConnectInfo);
     AppendEnter(nav, "ConnectCpt");
     for (POSITION pos = ConnectCpt.GetHeadPosition(); pos;)
         if (auto* pt = dynamic_cast<CCtrlPt*>(ConnectCpt.GetNext(pos)))
@@ -51,18 +73,7 @@ void CExtendObj::ReadXml(CXmlNavigator& nav, const char* name)
     // 8.
     ReadXmlPoints(nav, "CptAlter", CptAlter);
     // 9.
-    if (FindEnter(nav, "ConnectInfo")) {
-        while (FindEnter(nav, "SubConnectInfo")) {
-            ConnectionRecord rec;
-            rec.Index = ToInt(nav.GetCurrentAttribute("Index"));
-            rec.ObjID = ToInt(nav.GetCurrentAttribute("ObjID"));
-            rec.Port = ToInt(nav.GetCurrentAttribute("Port"));
-            rec.PackCode = ToInt(nav.GetCurrentAttribute("PackCode"));
-            ConnectInfo.push_back(rec);
-            nav.Leave();
-        }
-        nav.Leave();
-    }
+    ReadXmlGlue(nav, "ConnectInfo", ConnectInfo);
     // 10.
     ReadXmlPoints(nav, "ConnectCpt", ConnectCpt);
     // 11.

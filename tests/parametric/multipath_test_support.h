@@ -79,9 +79,17 @@ inline std::vector<std::pair<PointF, PointF>> Segments(const CMultiPathVector& s
         return out;
     const std::vector<PointF> pts = PiecePoints(s, i);
     const std::vector<uint8_t> types = piece->Path.Types();
-    for (size_t k = 1; k < pts.size(); ++k)
-        if ((types[k] & 0x7) != 0)
-            out.push_back({pts[k - 1], pts[k]});
+    size_t start = 0;
+    for (size_t k = 0; k < pts.size(); ++k) {
+        if ((types[k] & 0x7) == 0) {
+            start = k;
+            continue;
+        }
+        out.push_back({pts[k - 1], pts[k]});
+        // A closed figure of three or more points also has its closing side.
+        if ((types[k] & 0x80) && k - start >= 2)
+            out.push_back({pts[k], pts[start]});
+    }
     return out;
 }
 

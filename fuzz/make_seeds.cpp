@@ -3,6 +3,10 @@
 // CF_DIB block, RTF, and a registry file and property bag followed by script lines. Run as
 // `make_seeds <folder>`; each target's seeds go to <folder>/<target>/.
 #include "document/kanvo_doc.h"
+#include "parametric/base_mul_objs.h"
+#include "parametric/compose_obj.h"
+#include "parametric/net_topo.h"
+#include "parametric/remark_obj.h"
 #include "parametric/srect.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/file.h"
@@ -87,6 +91,43 @@ void Build(CKanvoDoc& doc)
     doc.AddGuideline(new CGuidelineObj);
 }
 
+// Shapes of several outlines: a callout whose tip is glued to a rectangle, a hub with a link
+// pulled out and glued to it, three stacked documents and a box in oblique projection.
+void BuildLinked(CKanvoDoc& doc)
+{
+    auto* rect = new CVectorRect;
+    doc.AddObject(rect);
+    rect->SetPosition(Gdiplus::PointF(400, 300), 100, 50, 0);
+    auto* callout = new CRemarkObj;
+    callout->SetDocument(&doc);
+    doc.AddObject(callout);
+    callout->SetPosition(Gdiplus::PointF(200, 150), 120, 60, 7);
+    auto* hub = new CNetTopo;
+    hub->SetDocument(&doc);
+    doc.AddObject(hub);
+    hub->SetPosition(Gdiplus::PointF(200, 400), 80, 40, 8);
+    hub->AddLinkHandle(Gdiplus::PointF(400, 325), 0, 0, {-1, 0, 0, 0});
+    // Glued as a drop on the rectangle's left and bottom connection points glues them.
+    const struct {
+        CMultiConVector* shape;
+        int index;
+    } links[] = {{callout, 3}, {hub, 2}};
+    for (const auto& l : links) {
+        l.shape->Connect(l.index, 0, rect);
+        rect->AddConnection(l.index, 0, l.shape);
+        l.shape->MoveConnectedEnd(0, rect->GetConnectPointPos(nullptr, l.index));
+    }
+    auto* stack = new CBaseComObjs;
+    stack->SetDocument(&doc);
+    doc.AddObject(stack);
+    stack->SetPosition(Gdiplus::PointF(520, 150), 90, 45, 2);
+    auto* box = new CBaseMulObjs;
+    box->SetDocument(&doc);
+    doc.AddObject(box);
+    box->SetPosition(Gdiplus::PointF(520, 450), 80, 40, 4);
+    box->RotateBy(20.0f);
+}
+
 std::vector<BYTE> Archive(const std::function<void(CArchive&)>& write)
 {
     CMemFile file(4096);
@@ -107,12 +148,13 @@ int main(int argc, char** argv)
     g_root = argv[1];
     vistrel::HeadlessBackend::Install();
 
-    // Documents: empty, and the small drawing.
-    for (bool drawing : {false, true}) {
+    // Documents: empty, the small drawing, and shapes of several outlines with their links.
+    for (const std::string name : {"empty", "drawing", "linked"}) {
         Doc doc;
-        if (drawing)
+        if (name == "drawing")
             Build(doc);
-        const std::string name = drawing ? "drawing" : "empty";
+        else if (name == "linked")
+            BuildLinked(doc);
         Put("fuzz_document_archive", name + ".kvd", Archive([&](CArchive& ar) { doc.Serialize(ar); }));
         Put("fuzz_undo_snapshot", name + ".snapshot", Archive([&](CArchive& ar) { doc.WriteUndoSnapshot(ar); }));
         const std::string xml = doc.WriteXmlDocument().str();

@@ -62,6 +62,8 @@ function(vistrel_test name dir)
     target_compile_definitions(${exe} PRIVATE VISTREL_FIXTURES_DIR="${VISTREL_FIXTURES_DIR}"
                                               VISTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                               VISTREL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    # Every test runs with the build's system folder (Config.xml and its libraries); a test that
+    # needs another makes its own.
     if(kind STREQUAL "gui")
       set(backend gtk)
     else()
@@ -75,7 +77,8 @@ function(vistrel_test name dir)
     endif()
     gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
                          PROPERTIES TIMEOUT ${limit} LABELS ${kind} RUN_SERIAL ${serial}
-                                    ENVIRONMENT "VISTREL_BACKEND=${backend}")
+                                    ENVIRONMENT "VISTREL_BACKEND=${backend}"
+                                    ENVIRONMENT_MODIFICATION "VISTREL_SYSTEM_DIR=set:${CMAKE_BINARY_DIR}/system")
   endforeach()
 endfunction()
 

@@ -4,7 +4,11 @@
 
 #include "document/kanvo_doc.h"
 #include "editor/kanvo_view.h"
+#include "editor/main_frame.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <memory>
 
 namespace vistrel::automation {
@@ -70,9 +74,19 @@ void AddFileMethods(MethodList& list)
     // Shape libraries: the control carries none of its own.
     list.Add(147, "CanLoadExternalTemplate", VT_BOOL, {},
              [](CVistrelCtrl&, const Args&) { return VARIANT::Bool(false); });
-    // The template bar's libraries come with the side bar.
-    list.AddLater(148, "LoadTemplate", VT_I2, {{VT_BSTR, "filename"}, {VT_BSTR, "title"}});
-    list.AddLater(149, "UnloadTemplate", VT_EMPTY, {{VT_I2, "id"}});
+    // The libraries built into the control, by number: loading one that is in the bar already
+    // unloads it and answers 0.
+    list.Add(148, "LoadTemplate", VT_I2, {{VT_BSTR, "filename"}, {VT_BSTR, "title"}},
+             [](CVistrelCtrl& c, const Args& a) {
+                 // Read as the C library reads a decimal number, held to the range of an int.
+                 const long number = std::strtol(TextArg(a, 0).c_str(), nullptr, 10);
+                 const int id = int(std::clamp<long>(number, INT_MIN, INT_MAX));
+                 CTemplateBar& bar = c.RequireFrame()->GetTemplateBar();
+                 return VARIANT::Short(bar.LoadTemplateLibrary(id, CString(TextArg(a, 1))) ? 1 : 0);
+             });
+    list.AddVoid(149, "UnloadTemplate", {{VT_I2, "id"}}, [](CVistrelCtrl& c, const Args& a) {
+        c.RequireFrame()->GetTemplateBar().UnloadTemplateLibrary(ShortArg(a, 0));
+    });
 
     // Web transfer: each forwards its strings to the document member of the same name.
     list.Add(172, "OpenWebFile", VT_BOOL, {{VT_BSTR, "strPath"}}, [](CVistrelCtrl& c, const Args& a) {

@@ -1,6 +1,6 @@
 // The editor's own resources: the cursors of the view, toolbar 128 and its pictures (bitmap 262),
-// the print and shape drop-down menus, the scale factor dialog, the empty template bar, the preview
-// bar and the strings these name. The pictures are drawn by make_pictures.py.
+// the print and shape drop-down menus, the scale factor dialog, the template bar and its gallery
+// picture (bitmap 155), the preview bar and the strings these name. The pictures are drawn by make_pictures.py.
 
 #include "resources/editor_resources.h"
 
@@ -58,6 +58,7 @@ const vistrel::StringResource kStrings[] = {
 
 const vistrel::BitmapResource kBitmaps[] = {
     {262, "toolbar_128"},
+    {155, "bitmap_155"},
 };
 
 const MenuTemplate kPrintMenu{242,

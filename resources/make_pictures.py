@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the editor's own cursor and toolbar pictures into pictures/ as PNG files.
+"""Draws the editor's own cursor, toolbar and gallery pictures into pictures/ as PNG files.
 
 Cursors are 32 x 32 with transparent backgrounds; the toolbar strip holds one 16 x 16 picture per
 button of toolbar 128, in button order, on magenta (the strip's key colour).
@@ -261,6 +261,11 @@ def main():
     for i, cmd in enumerate(TOOLBAR):
         button(strip, 16 * i, cmd)
     write_png(os.path.join(HERE, "toolbar_128.png"), strip.w, 16, strip.px)
+    # Bitmap 155: the small picture of every gallery item, a framed shape on magenta.
+    small = Canvas(16, 16, (255, 0, 255, 255))
+    small.rect(1, 3, 14, 12, (0, 0, 128, 255), (255, 255, 255, 255))
+    small.rect(4, 6, 11, 9, (0, 0, 128, 255), (128, 192, 255, 255))
+    write_png(os.path.join(HERE, "bitmap_155.png"), 16, 16, small.px)
 
 
 if __name__ == "__main__":

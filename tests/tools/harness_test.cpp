@@ -137,8 +137,6 @@ TEST_F(HarnessTest, EntriesOfLaterWorkAnswerNotAvailableYet)
         "TextDlg",
         "AboutDlg",
         "AboutBox",
-        "LoadTemplate(\"3007\", \"Flowchart\")",
-        "UnloadTemplate(1)",
     };
     std::string script, expected;
     for (const std::string& call : later) {
@@ -168,6 +166,22 @@ TEST_F(HarnessTest, DrawingIsOpenedAndItsPageExported)
     ASSERT_GT(bytes.size(), 8u);
     EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     EXPECT_FALSE(fs::exists(png.string() + "6"));
+}
+
+// The built-in libraries through the harness; without Config.xml in the system folder the control
+// says so once, as it starts.
+TEST_F(HarnessTest, BuiltInLibrariesAndAMissingConfig)
+{
+    const std::string script =
+        "LoadTemplate(\"3007\", \"Blocks\")\nLoadTemplate(\"3007\", \"Blocks\")\nUnloadTemplate(241)\n";
+    Outcome r = Harness("--library " + kLibrary, script);
+    EXPECT_EQ(r.out, "1\n0\nvoid\n");
+    EXPECT_EQ(r.status, 0);
+    const fs::path empty = dir / "system";
+    fs::create_directories(empty);
+    r = Harness("--library " + kLibrary, script, "VISTREL_SYSTEM_DIR='" + empty.string() + "'");
+    EXPECT_EQ(r.out, "message: file: not found\n1\n0\nvoid\n");
+    EXPECT_EQ(r.status, 0);
 }
 
 TEST_F(HarnessTest, HarnessFailuresSayWhyAndExitTwo)

@@ -1,32 +1,14 @@
 // The editor in a real window on the display: the control sited in a top-level window, its chrome
 // where it belongs in a screenshot, and a choice in the zoom box rescaling the page.
+#include "control_window_gui.h"
 #include "document/kanvo_doc.h"
-#include "editor/control_module.h"
 #include "editor/kanvo_view.h"
 #include "editor/main_frame.h"
-#include "editor/vistrel_ctrl.h"
 #include "platform/win/gtk/gtk_backend.h"
-#include "sdk/vistrel_ids.h"
 #include "shapes/vector_rect.h"
 
-#include <gtest/gtest.h>
-
-namespace {
-
-uint32_t Rgb(const vistrel::PixelBuffer& shot, CPoint p)
-{
-    return shot.Contains(p.x, p.y) ? shot.GetPixel(p.x, p.y) & 0xFFFFFFu : 0xDEADBEEFu;
-}
-
-CRect RectIn(CWnd* ancestor, CWnd* w)
-{
-    CRect r;
-    w->GetWindowRect(&r);
-    ancestor->ScreenToClient(&r);
-    return r;
-}
-
-} // namespace
+using gui_test::RectIn;
+using gui_test::Rgb;
 
 TEST(EditorGui, ControlInARealWindowShowsItsChromeAndZooms)
 {
@@ -34,18 +16,8 @@ TEST(EditorGui, ControlInARealWindowShowsItsChromeAndZooms)
     ASSERT_NE(backend, nullptr) << "the gui tests need a display and VISTREL_BACKEND=gtk";
     backend->Reset();
     CWnd host;
-    ASSERT_TRUE(
-        host.CreateEx(0, nullptr, "editor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 810, 480), nullptr, 0));
-    IClassFactory* factory = nullptr;
-    ASSERT_EQ(DllGetClassObject(vistrel::ids::CLSID_Vistrel, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
-              S_OK);
-    IDispatch* dispatch = nullptr;
-    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&dispatch)), S_OK);
-    factory->Release();
-    auto* control = static_cast<CVistrelCtrl*>(static_cast<COleControl*>(dispatch));
-    CRect client;
-    host.GetClientRect(&client);
-    ASSERT_EQ(control->Activate(&host, client), S_OK);
+    CVistrelCtrl* control = gui_test::OpenControl(host, "editor", CRect(0, 0, 810, 480));
+    ASSERT_NE(control, nullptr);
     CMainFrame* frame = control->GetMainFrame();
     CKanvoView* view = control->GetKanvoView();
     CKanvoDoc* doc = control->GetKanvoDoc();

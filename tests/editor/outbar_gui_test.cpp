@@ -1,6 +1,7 @@
 // The side bar and the gallery in a real window: buttons, icons and the selected folder on screen,
 // a folder press that switches folders, and an item dragged out with its picture following the
 // pointer.
+#include "control_window_gui.h"
 #include "editor/outbar_ctrl.h"
 #include "editor/qm_list_ctrl.h"
 #include "platform/win/dc.h"
@@ -11,15 +12,7 @@
 
 namespace {
 
-uint32_t Rgb(const vistrel::PixelBuffer& shot, CPoint p)
-{
-    return shot.Contains(p.x, p.y) ? shot.GetPixel(p.x, p.y) & 0xFFFFFFu : 0xDEADBEEFu;
-}
-
-uint32_t Rgb(COLORREF c)
-{
-    return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
-}
+using gui_test::Rgb;
 
 // The owner of the bar: allows every change.
 class Owner : public CWnd {

@@ -1,39 +1,15 @@
 // The template bar of a control in a real window, with the build's system folder: its folder
 // buttons, the selected library's icons and the selected folder on screen, a press that switches
 // libraries, and a gallery item dragged onto the drawing view with its picture on screen.
+#include "control_window_gui.h"
 #include "document/library_file.h"
-#include "editor/control_module.h"
 #include "editor/kanvo_view.h"
 #include "editor/main_frame.h"
-#include "editor/vistrel_ctrl.h"
-#include "platform/win/dc.h"
 #include "platform/win/gtk/gtk_backend.h"
 #include "platform/win/image_list.h"
-#include "sdk/vistrel_ids.h"
 
-#include <gtest/gtest.h>
-
-namespace {
-
-uint32_t Rgb(const vistrel::PixelBuffer& shot, CPoint p)
-{
-    return shot.Contains(p.x, p.y) ? shot.GetPixel(p.x, p.y) & 0xFFFFFFu : 0xDEADBEEFu;
-}
-
-uint32_t Rgb(COLORREF c)
-{
-    return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
-}
-
-CRect RectIn(CWnd* ancestor, CWnd* w)
-{
-    CRect r;
-    w->GetWindowRect(&r);
-    ancestor->ScreenToClient(&r);
-    return r;
-}
-
-} // namespace
+using gui_test::RectIn;
+using gui_test::Rgb;
 
 TEST(TemplateBarGui, LibrariesOnScreenSwitchAndDragOntoTheView)
 {
@@ -41,18 +17,8 @@ TEST(TemplateBarGui, LibrariesOnScreenSwitchAndDragOntoTheView)
     ASSERT_NE(backend, nullptr) << "the gui tests need a display and VISTREL_BACKEND=gtk";
     backend->Reset();
     CWnd host;
-    ASSERT_TRUE(
-        host.CreateEx(0, nullptr, "editor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 810, 560), nullptr, 0));
-    IClassFactory* factory = nullptr;
-    ASSERT_EQ(DllGetClassObject(vistrel::ids::CLSID_Vistrel, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
-              S_OK);
-    IDispatch* dispatch = nullptr;
-    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&dispatch)), S_OK);
-    factory->Release();
-    auto* control = static_cast<CVistrelCtrl*>(static_cast<COleControl*>(dispatch));
-    CRect client;
-    host.GetClientRect(&client);
-    ASSERT_EQ(control->Activate(&host, client), S_OK);
+    CVistrelCtrl* control = gui_test::OpenControl(host, "editor", CRect(0, 0, 810, 560));
+    ASSERT_NE(control, nullptr);
     backend->RunUntilIdle();
     CMainFrame* frame = control->GetMainFrame();
     ASSERT_NE(frame, nullptr);

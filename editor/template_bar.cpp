@@ -158,11 +158,14 @@ CString CTemplateBar::ResolveLibraryPath(const std::string& system, const CStrin
     const std::string found = vistrel::FindRelativePathIgnoringCase(system, relative.str());
     if (!found.empty())
         return CString(found);
-    // Not there: the path as written, which reading then reports as missing.
+    // Not there: the path as written, which reading then reports as missing. A path that climbs
+    // out of the system folder ("..") names no file at all.
     std::string joined = relative.str();
     for (char& c : joined)
         if (c == '\\')
             c = '/';
+    if (("/" + joined + "/").find("/../") != std::string::npos)
+        return CString();
     return CString(system + "/" + joined);
 }
 

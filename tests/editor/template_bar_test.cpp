@@ -141,12 +141,14 @@ protected:
 TEST_F(TemplateBar, ConfigGivesOneFolderPerShownPathAndIdAndTheLastIsSelected)
 {
     WriteBytes(system.File("Libraries/broken.fcl"), {0x05, 'B', 'r'});
+    std::filesystem::create_directory(system.File("Libraries/up"));
     Start(Config(Entry("1", "A", "Libraries\\a.fcl", "TRUE", "TRUE") +
-                 Entry("2", "A again", "LIBRARIES\\A.fcl", "true") + // the same file, found ignoring case
-                 Entry("1", "Same id", "Libraries\\c.fcl") +         // an id that has a folder
-                 Entry("3", "Hidden", "Libraries\\c.fcl", "false") + //
-                 Entry("4", "Broken", "Libraries\\broken.fcl") +     // reported, then the next entry
-                 Entry("5", "Missing", "Libraries\\none.fcl") +      //
+                 Entry("2", "A again", "LIBRARIES\\A.fcl", "true") +  // the same file, found ignoring case
+                 Entry("1", "Same id", "Libraries\\c.fcl") +          // an id that has a folder
+                 Entry("3", "Hidden", "Libraries\\c.fcl", "false") +  //
+                 Entry("4", "Broken", "Libraries\\broken.fcl") +      // reported, then the next entry
+                 Entry("5", "Missing", "Libraries\\none.fcl") +       //
+                 Entry("7", "Climbing", "Libraries\\up\\..\\a.fcl") + // ".." is refused
                  Entry("6", "B", "Libraries\\b.fcl")));
     EXPECT_EQ(Folders(), (std::vector<std::string>{"A:1", "B:6"}));
     // A had the focus, but B came last: B's folder is selected and shown.
@@ -154,7 +156,8 @@ TEST_F(TemplateBar, ConfigGivesOneFolderPerShownPathAndIdAndTheLastIsSelected)
     EXPECT_EQ(Bar().GetCurrentLibraryId(), 6);
     EXPECT_EQ(Items(), (std::vector<std::string>{"b0", "b1", "b2"}));
     EXPECT_EQ(Bar().GetCurrentLibrary()->m_Name, "B");
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"archive: unexpected end of data", "file: not found"}));
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"archive: unexpected end of data", "file: not found", "file: not found"}));
     // The table: folder numbers in order, resolved paths.
     const auto& table = Bar().GetLibraries();
     ASSERT_EQ(table.size(), 2u);

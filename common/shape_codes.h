@@ -93,9 +93,10 @@ enum : DWORD {
 };
 // A locked point is never hit and is drawn as a padlock.
 constexpr DWORD CPT_LOCKED = 0x100000;
-// Segment families in the top byte.
-constexpr DWORD CPT_SEG_HORIZONTAL = 0x1000000;
-constexpr DWORD CPT_SEG_VERTICAL = 0x2000000;
+// Segment families in the top byte: the orientation of a route-segment handle, and the special
+// adjustment handle.
+constexpr DWORD CPT_SEG_VERTICAL = 0x1000000;
+constexpr DWORD CPT_SEG_HORIZONTAL = 0x2000000;
 constexpr DWORD CPT_SEG_SPECIAL = 0x4000000;
 
 // Visible values: drawn and hit; hit but not drawn; neither.

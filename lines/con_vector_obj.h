@@ -8,6 +8,8 @@
 #include "shapes/extend_obj.h"
 #include "shapes/pack_obj_connector.h"
 
+#include <functional>
+
 // Union of two integer rectangles given as x, y, width, height; TRUE when the result is at least
 // 1 x 1. The rectangle is written in either case; empty inputs take part like any other.
 BOOL UnionBounds(int* out, const int* a, const int* b);
@@ -93,6 +95,14 @@ protected:
     // become the ends; with growHeight the second angle follows and the thickness grows.
     void ScaleEndsInFrame(float angle, float gw, float gh, float dw, float dh, float ox, float oy, bool storeEnds,
                           bool growHeight);
+    // One mouse step of a body drag (hit 1000 at the first step, 1005 after it): the drag delta
+    // follows the mouse, snapped; only the frame and the covered area move, the geometry moves at
+    // the release. firstArea gives the area the drag covers, asked at the first step.
+    void TrackBodyDrag(int hit, int x, int y, const std::function<Gdiplus::RectF()>& firstArea);
+    // Appends a new handle for each "CtrlPt" child of the next child element called element (up
+    // to its Count attribute when counted is set). The children are counted first, then read.
+    static void ReadXmlHandles(CXmlNavigator& nav, const char* element, CTypedPtrList<CObList, CCtrlPt*>& handles,
+                               bool counted);
     // Empties the view's highlighted points.
     void ClearHighlights();
 

@@ -170,15 +170,7 @@ void CConVectorObj::TrackHandle(int hit, int x, int y)
         return;
     }
     if (hit == HIT_BODY || hit == HIT_BODY_MOVING) {
-        // A connector with a locked end cannot be moved by dragging.
-        if (LockState & (LOCK_END | LOCK_BEGIN))
-            return;
-        const PointF kept = DragDelta;
-        if (!TrackMove(x, y))
-            return;
-        PendingAction = 3;
-        // The first step fixes the area the drag covers.
-        if (hit == HIT_BODY) {
+        TrackBodyDrag(hit, x, y, [this] {
             const float lw = LineInfo.Width;
             RectF r(float(RepaintRect.left) - lw, float(RepaintRect.top) - lw, float(RepaintRect.Width()) + 2 * lw,
                     float(RepaintRect.Height()) + 2 * lw);
@@ -188,23 +180,38 @@ void CConVectorObj::TrackHandle(int hit, int x, int y)
                         const CRect& lr = label->RepaintRect;
                         RectF::Union(r, r, RectF(float(lr.left), float(lr.top), float(lr.Width()), float(lr.Height())));
                     }
-            TrackRect = r;
-            HitCode = HIT_BODY_MOVING;
-        }
-        ClearHighlights();
-        InvalidateAreaF(TrackRect.X, TrackRect.Y, TrackRect.Width, TrackRect.Height);
-        SnapDrag(x, y);
-        // The frame follows, the geometry moves only at the release.
-        const float sx = DragDelta.X - kept.X, sy = DragDelta.Y - kept.Y;
-        Frame.X += sx;
-        Frame.Y += sy;
-        TrackRect.X += sx;
-        TrackRect.Y += sy;
-        InvalidateAreaF(TrackRect.X, TrackRect.Y, TrackRect.Width, TrackRect.Height);
+            return r;
+        });
         return;
     }
     if (hit >= HIT_ADJUST_HANDLE)
         MoveAdjustHandle(hit, x, y);
+}
+
+void CConVectorObj::TrackBodyDrag(int hit, int x, int y, const std::function<RectF()>& firstArea)
+{
+    // A connector with a locked end cannot be moved by dragging.
+    if (LockState & (LOCK_END | LOCK_BEGIN))
+        return;
+    const PointF kept = DragDelta;
+    if (!TrackMove(x, y))
+        return;
+    PendingAction = PENDING_MOVE;
+    // The first step fixes the area the drag covers.
+    if (hit == HIT_BODY) {
+        TrackRect = firstArea();
+        HitCode = HIT_BODY_MOVING;
+    }
+    ClearHighlights();
+    InvalidateAreaF(TrackRect.X, TrackRect.Y, TrackRect.Width, TrackRect.Height);
+    SnapDrag(x, y);
+    // The frame follows, the geometry moves only at the release.
+    const float sx = DragDelta.X - kept.X, sy = DragDelta.Y - kept.Y;
+    Frame.X += sx;
+    Frame.Y += sy;
+    TrackRect.X += sx;
+    TrackRect.Y += sy;
+    InvalidateAreaF(TrackRect.X, TrackRect.Y, TrackRect.Width, TrackRect.Height);
 }
 
 BOOL CConVectorObj::TrackMove(int x, int y)

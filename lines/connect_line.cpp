@@ -130,8 +130,7 @@ bool CConnectLine::RouteHandlesFitRoute() const
         } else if (i % 2 == 0) {
             if (!h->IsKind(CPT_JOINT))
                 return false;
-        } else if (!h->IsKind(CPT_MARKER) ||
-                   (!h->IsSegKind(ROUTE_SEG_HORIZONTAL) && !h->IsSegKind(ROUTE_SEG_VERTICAL))) {
+        } else if (!h->IsKind(CPT_MARKER) || (!h->IsSegKind(CPT_SEG_HORIZONTAL) && !h->IsSegKind(CPT_SEG_VERTICAL))) {
             return false;
         }
     }
@@ -316,7 +315,7 @@ int CConnectLine::GetHandleCursor(int hit, UINT flags)
     if (hit > HIT_ADJUST_HANDLE && hit <= HIT_ADJUST_HANDLE_LAST && !ConnectPoint.IsEmpty()) {
         const CCtrlPt* h = RouteHandle(hit - HIT_ADJUST_HANDLE);
         if (h && h->IsKind(CPT_MARKER))
-            return h->IsSegKind(ROUTE_SEG_VERTICAL) ? 4 : 2;
+            return h->IsSegKind(CPT_SEG_VERTICAL) ? 4 : 2;
         return 23;
     }
     if (hit == HIT_START_END || hit == HIT_END_END)

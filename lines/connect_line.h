@@ -9,11 +9,6 @@
 
 #include <vector>
 
-// The top byte of a segment handle's Type: the segment is vertical (equal x at both ends) or
-// horizontal.
-constexpr DWORD ROUTE_SEG_VERTICAL = 0x1000000;
-constexpr DWORD ROUTE_SEG_HORIZONTAL = 0x2000000;
-
 class CConnectLine : public CConVectorObj {
     DECLARE_SERIAL(CConnectLine)
 

@@ -20,7 +20,7 @@ bool IsEndHandle(const CCtrlPt* h)
 
 bool IsVertical(const CCtrlPt* h)
 {
-    return h && h->IsSegKind(ROUTE_SEG_VERTICAL);
+    return h && h->IsSegKind(CPT_SEG_VERTICAL);
 }
 
 // The coordinate a segment moves in (x for a vertical one) and the other one.
@@ -62,14 +62,7 @@ void CConnectLine::TrackHandle(int hit, int x, int y)
         return;
     }
     if (hit == HIT_BODY || hit == HIT_BODY_MOVING) {
-        if (LockState & (LOCK_BEGIN | LOCK_END))
-            return;
-        const PointF kept = DragDelta;
-        if (!TrackMove(x, y))
-            return;
-        PendingAction = PENDING_MOVE;
-        // The first step fixes the area the drag covers.
-        if (hit == HIT_BODY) {
+        TrackBodyDrag(hit, x, y, [this] {
             const float grow = LineInfo.Width + 4.0f;
             RectF r(Frame.X - grow, Frame.Y - grow, Frame.Width + 2 * grow, Frame.Height + 2 * grow);
             for (POSITION pos = Labels.GetHeadPosition(); pos;)
@@ -78,18 +71,8 @@ void CConnectLine::TrackHandle(int hit, int x, int y)
                         const CRect lr = label->GetStrokeBounds(nullptr);
                         RectF::Union(r, r, RectF(float(lr.left), float(lr.top), float(lr.Width()), float(lr.Height())));
                     }
-            TrackRect = r;
-            HitCode = HIT_BODY_MOVING;
-        }
-        ClearHighlights();
-        InvalidateAreaF(TrackRect.X, TrackRect.Y, TrackRect.Width, TrackRect.Height);
-        SnapDrag(x, y);
-        const float sx = DragDelta.X - kept.X, sy = DragDelta.Y - kept.Y;
-        Frame.X += sx;
-        Frame.Y += sy;
-        TrackRect.X += sx;
-        TrackRect.Y += sy;
-        InvalidateAreaF(TrackRect.X, TrackRect.Y, TrackRect.Width, TrackRect.Height);
+            return r;
+        });
         return;
     }
     if (hit >= HIT_ADJUST_HANDLE)

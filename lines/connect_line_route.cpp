@@ -109,9 +109,9 @@ void CConnectLine::RebuildRoute(float tol)
         for (size_t k = 0; k + 1 < n; ++k) {
             const PointF a = TempPT[k], b = TempPT[k + 1];
             if (a.X == b.X)
-                add(PointF(a.X, (a.Y + b.Y) * 0.5f), ROUTE_SEG_VERTICAL | CPT_MARKER);
+                add(PointF(a.X, (a.Y + b.Y) * 0.5f), CPT_SEG_VERTICAL | CPT_MARKER);
             else
-                add(PointF((a.X + b.X) * 0.5f, a.Y), ROUTE_SEG_HORIZONTAL | CPT_MARKER);
+                add(PointF((a.X + b.X) * 0.5f, a.Y), CPT_SEG_HORIZONTAL | CPT_MARKER);
             if (k + 2 < n)
                 add(b, CPT_JOINT);
         }
@@ -213,7 +213,7 @@ void CConnectLine::SetStartPoint(PointF p)
         return;
     const CCtrlPt* h = RouteHandle(1);
     const PointF g = h->GetPos();
-    const bool vertical = h->IsSegKind(ROUTE_SEG_VERTICAL) != FALSE;
+    const bool vertical = h->IsSegKind(CPT_SEG_VERTICAL) != FALSE;
     if (TempPT.size() == 2) {
         // The straight segment becomes a Z through its old middle.
         const PointF x = vertical ? PointF(p.X, g.Y) : PointF(g.X, p.Y);
@@ -236,7 +236,7 @@ void CConnectLine::SetEndPoint(PointF p)
         return;
     const CCtrlPt* h = RouteHandle(count - 2);
     const PointF g = h->GetPos();
-    const bool vertical = h->IsSegKind(ROUTE_SEG_VERTICAL) != FALSE;
+    const bool vertical = h->IsSegKind(CPT_SEG_VERTICAL) != FALSE;
     const size_t n = TempPT.size();
     if (n == 2) {
         const PointF x = vertical ? PointF(p.X, g.Y) : PointF(g.X, p.Y);

@@ -38,26 +38,6 @@ void ReadPoints(CXmlNavigator& nav, const char* element, std::vector<PointF>& po
     nav.Leave();
 }
 
-// Up to Count new handles, one for each "CtrlPt" child there is: the children are counted
-// first, then read from the first one again.
-void ReadHandles(CXmlNavigator& nav, const char* element, CTypedPtrList<CObList, CCtrlPt*>& handles)
-{
-    if (!FindEnter(nav, element))
-        return;
-    const int count = ToInt(nav.GetCurrentAttribute("Count"));
-    int found = 0;
-    while (found < count && nav.FindChild("CtrlPt"))
-        ++found;
-    nav.Leave();
-    nav.Enter();
-    for (int i = 0; i < found; ++i) {
-        auto* pt = new CCtrlPt;
-        pt->ReadXml(nav, "CtrlPt");
-        handles.AddTail(pt);
-    }
-    nav.Leave();
-}
-
 void WriteHandles(CXmlNavigator& nav, const char* element, const CTypedPtrList<CObList, CCtrlPt*>& handles)
 {
     AppendEnter(nav, element);
@@ -121,8 +101,8 @@ void CConnectLine::ReadXml(CXmlNavigator& nav, const char* name)
         nav.Leave();
     ReadXmlLabel(nav);
     // The handle lists, the route and the saved route.
-    ReadHandles(nav, "CptAlter", CptAlter);
-    ReadHandles(nav, "ConnectPoint", ConnectPoint);
+    ReadXmlHandles(nav, "CptAlter", CptAlter, true);
+    ReadXmlHandles(nav, "ConnectPoint", ConnectPoint, true);
     ReadPoints(nav, "TempPT", TempPT);
     ReadPoints(nav, "TempPT2", TempPT2);
     // The connection records and both ends.

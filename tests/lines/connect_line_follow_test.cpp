@@ -178,9 +178,9 @@ Bytes ConnectorFixture(int special = 0, int handles = 7)
     const struct {
         PointF at;
         DWORD type;
-    } layout[] = {{{100, 100}, CPT_FREE_START}, {{100, 110}, ROUTE_SEG_VERTICAL | CPT_MARKER},
-                  {{100, 120}, CPT_JOINT},      {{200, 120}, ROUTE_SEG_HORIZONTAL | CPT_MARKER},
-                  {{300, 120}, CPT_JOINT},      {{300, 160}, ROUTE_SEG_VERTICAL | CPT_MARKER},
+    } layout[] = {{{100, 100}, CPT_FREE_START}, {{100, 110}, CPT_SEG_VERTICAL | CPT_MARKER},
+                  {{100, 120}, CPT_JOINT},      {{200, 120}, CPT_SEG_HORIZONTAL | CPT_MARKER},
+                  {{300, 120}, CPT_JOINT},      {{300, 160}, CPT_SEG_VERTICAL | CPT_MARKER},
                   {{300, 200}, CPT_GLUED_END}};
     f.u16(uint16_t(handles));
     for (int i = 0; i < handles; ++i) {
@@ -232,7 +232,7 @@ TEST(ConnectArchive, HandlesThatDoNotFitTheRouteAreRenewed)
     const std::vector<CCtrlPt> h = Handles(line);
     ASSERT_EQ(h.size(), 7u);
     ExpectAt(h[3].GetPos(), 200, 120);
-    EXPECT_EQ(h[3].Type, DWORD(ROUTE_SEG_HORIZONTAL | CPT_MARKER));
+    EXPECT_EQ(h[3].Type, DWORD(CPT_SEG_HORIZONTAL | CPT_MARKER));
     EXPECT_EQ(h.back().Type, DWORD(CPT_GLUED_END));
     // Renewed without simplifying.
     EXPECT_TRUE(Same(line.TempPT, {{100, 100}, {100, 120}, {300, 120}, {300, 200}}));

@@ -23,7 +23,7 @@ Route Transposed(const Route& r)
 
 TEST(ConnectLine, RouteHandleLayoutHitCodesAndCursors)
 {
-    const DWORD V = ROUTE_SEG_VERTICAL | CPT_MARKER, H = ROUTE_SEG_HORIZONTAL | CPT_MARKER;
+    const DWORD V = CPT_SEG_VERTICAL | CPT_MARKER, H = CPT_SEG_HORIZONTAL | CPT_MARKER;
     struct Want {
         PointF at;
         DWORD type;

@@ -44,8 +44,8 @@ TEST(CCtrlPt, ConstructorsAndDefaults)
     EXPECT_EQ(connect.GetPos(), PointF(3.5f, 4.5f));
     CCtrlPt route(PointF(1, 2), 0x1000100, 2, 4);
     EXPECT_TRUE(route.IsKind(CPT_MARKER));
-    EXPECT_TRUE(route.IsSegKind(CPT_SEG_HORIZONTAL));
-    EXPECT_FALSE(route.IsSegKind(CPT_SEG_VERTICAL));
+    EXPECT_TRUE(route.IsSegKind(CPT_SEG_VERTICAL));
+    EXPECT_FALSE(route.IsSegKind(CPT_SEG_HORIZONTAL));
     route.Offset(0.5f, -1);
     EXPECT_EQ(route.GetPos(), PointF(1.5f, 1));
 }

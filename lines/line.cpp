@@ -4,11 +4,13 @@
 #include "lines/line.h"
 
 #include "lines/lines_obj.h"
+#include "platform/base/float_int.h"
 #include "shapes/brush_factory.h"
 #include "shapes/pen_factory.h"
 #include "shapes/shape_graphics.h"
 #include "shapes/text_obj.h"
 
+#include <cstdlib>
 #include <memory>
 
 using Gdiplus::PointF;
@@ -371,4 +373,143 @@ void CLine::DrawSelectMarks(CDC* ctx)
         Gdiplus::Pen thin(Gdiplus::Color(0xFFFF00FF), 1.0f);
         g->DrawPath(&thin, &Path.Path);
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the curved lines share
+
+void CLine::FollowEnds()
+{
+    const PointF s = StartPt.GetPos(), e = EndPt.GetPos();
+    CenterX = (s.X + e.X) * 0.5f;
+    CenterY = (s.Y + e.Y) * 0.5f;
+    Angle = Angle2 = DirectionAngle(s.X, s.Y, e.X, e.Y);
+    Width = PointDistance(s.X, s.Y, e.X, e.Y);
+    BuildPath();
+}
+
+BOOL CLine::DrawCreationPreview(CDC* ctx)
+{
+    if (CreationMode == LINE_MODE_DONE)
+        return FALSE;
+    if (std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx)) {
+        Gdiplus::Pen pen(Gdiplus::Color(0xFF000000), 1.0f);
+        const float dashes[] = {3, 3};
+        pen.SetDashPattern(dashes, 2);
+        g->DrawPath(&pen, &Path.Path);
+        g->Flush();
+    }
+    return TRUE;
+}
+
+BOOL CLine::DrawEditOutline(CDC* ctx)
+{
+    auto outline = [&] {
+        std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx);
+        if (!g)
+            return;
+        Gdiplus::Pen pen(Gdiplus::Color(0xFF00FF00), 1.0f);
+        const float dashes[] = {4, 4};
+        pen.SetDashPattern(dashes, 2);
+        g->DrawPath(&pen, &Path.Path);
+        g->Flush();
+    };
+    // 1.
+    if (SelectState & SELECT_FRAME_ONLY) {
+        outline();
+        return FALSE;
+    }
+    // 2. The connection-point tool shows the outline only.
+    if (IKanvoView* view = GetView()) {
+        const int a = view->GetActionState(), b = view->GetPrevActionState();
+        if (a == 38 || a == 39 || b == 38 || b == 39) {
+            outline();
+            return FALSE;
+        }
+    }
+    // 3.
+    if (!(SelectState & SELECT_SELECTED))
+        return FALSE;
+    // 4.
+    outline();
+    return TRUE;
+}
+
+int CLine::HitTestTwoHandles(int x, int y, const CCtrlPt& a, const CCtrlPt& b)
+{
+    if (!(SelectState & SELECT_SELECTED))
+        return HIT_NONE;
+    if (StartPt.HitTest(x, y, kLineHandleTolerance))
+        return HIT_START_END;
+    if (a.HitTest(x, y, kLineHandleTolerance))
+        return HIT_ADJUST_HANDLE;
+    if (b.HitTest(x, y, kLineHandleTolerance))
+        return HIT_ADJUST_HANDLE + 1;
+    if (EndPt.HitTest(x, y, kLineHandleTolerance))
+        return HIT_END_END;
+    return HitTest(x, y) ? HIT_BODY : HIT_NONE;
+}
+
+BOOL CLine::EndDrawnLine(int x, int y)
+{
+    if (CreationMode == LINE_MODE_DONE)
+        return FALSE;
+    const int mode = CreationMode;
+    CreationMode = LINE_MODE_DONE;
+    const PointF s = StartPt.GetPos();
+    const PointF m{float(x), float(y)};
+    if (mode == LINE_MODE_JOIN) {
+        FitFrame(s, m);
+        JoinToLines(s, m);
+        return TRUE;
+    }
+    // 1. Too short in both axes: the line goes, without an undo step.
+    if (std::abs(TruncToInt(s.X) - x) < 5 && std::abs(TruncToInt(s.Y) - y) < 5) {
+        InvalidateOffset(0, 0);
+        if (Document)
+            Document->RemoveObject(this);
+        delete this;
+        return TRUE;
+    }
+    // 2. Selected alone, glued, fitted between the glued ends.
+    if (IKanvoView* view = GetView())
+        view->Select(this, FALSE);
+    FinishCreation(s, m);
+    FitFrame(StartPt.GetPos(), EndPt.GetPos());
+    return TRUE;
+}
+
+PointF CLine::TurnPoint(PointF p, float angle, PointF c)
+{
+    TurnPoints(&p, 1, angle, c);
+    return p;
+}
+
+void CLine::TurnPoints(PointF* points, int count, float angle, PointF c)
+{
+    if (angle == 0 || count <= 0)
+        return;
+    Gdiplus::Matrix m;
+    m.RotateAt(angle, c);
+    m.TransformPoints(points, count);
+}
+
+void CLine::TurnPath(Gdiplus::GraphicsPath* path, float angle, PointF c)
+{
+    if (angle == 0)
+        return;
+    Gdiplus::Matrix m;
+    m.RotateAt(angle, c);
+    path->Transform(&m);
+}
+
+float CLine::TurnedHeight(const Gdiplus::GraphicsPath& path, float angle, PointF c)
+{
+    Gdiplus::GraphicsPath copy;
+    copy.AddPath(&path, FALSE);
+    TurnPath(&copy, angle, c);
+    copy.Flatten(nullptr, 0.25f);
+    Gdiplus::RectF r;
+    copy.GetBounds(&r);
+    return r.Height;
 }

@@ -62,4 +62,37 @@ public:
 protected:
     // A pen from the line record; never null.
     Gdiplus::Pen* MakeLinePen() const;
+
+    // The frame of a finished line follows its two ends: the centre is their midpoint, Width
+    // their distance, Angle (and the second angle) the direction of the start seen from the end;
+    // then the path is rebuilt.
+    void FollowEnds();
+    // While a line is being drawn, strokes only its path with a black dashed pen; TRUE then.
+    BOOL DrawCreationPreview(CDC* ctx);
+    // The green dashed outline of a line being edited: alone while only the frame shows or the
+    // connection-point tool is on, else under the handles of a selected line. TRUE when the
+    // caller draws the handles next.
+    BOOL DrawEditOutline(CDC* ctx);
+    // Handle hits of a line with two inner handles a (1100) and b (1101): -1 unless selected;
+    // then the start, a, b, the end, the body.
+    int HitTestTwoHandles(int x, int y, const CCtrlPt& a, const CCtrlPt& b);
+    // The release that ends dragging out a curved line: a line shorter than 5 in both axes is
+    // removed and deleted; else it is selected, glued and fitted (or, in join mode, fitted and
+    // joined). FALSE, doing nothing, when the line is not being drawn.
+    BOOL EndDrawnLine(int x, int y);
+    // The head of a line's "object" element: type, id, template, then in "Content" the SubID,
+    // Position, Format and SubTextObj children. The navigator is left in "Content".
+    void WriteXmlLineHead(CXmlNavigator& nav, const char* type);
+    // Reads those children, each when present, and steps over an "Info" child. The navigator
+    // stands in "Content".
+    void ReadXmlLineHead(CXmlNavigator& nav);
+    // p, points or a path turned by angle degrees about c (one GDI+ rotation about c).
+    static Gdiplus::PointF TurnPoint(Gdiplus::PointF p, float angle, Gdiplus::PointF c);
+    static void TurnPoints(Gdiplus::PointF* points, int count, float angle, Gdiplus::PointF c);
+    static void TurnPath(Gdiplus::GraphicsPath* path, float angle, Gdiplus::PointF c);
+    // The height of a path's flattened figure after turning it by angle about c.
+    static float TurnedHeight(const Gdiplus::GraphicsPath& path, float angle, Gdiplus::PointF c);
 };
+
+// The half side of the square around a line's handle that hits it.
+constexpr int kLineHandleTolerance = 6;

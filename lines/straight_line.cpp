@@ -15,23 +15,8 @@ using Gdiplus::RectF;
 
 namespace {
 
-// The half side of the square around a handle that hits it.
-constexpr int kHandleTolerance = 6;
 // A line whose end lies this close to its start in both axes is discarded when drawing ends.
 constexpr float kMinDrawnExtent = 5.0f;
-
-// The green dashed outline of a line being edited.
-void DrawEditOutline(CDC* ctx, Gdiplus::GraphicsPath* path)
-{
-    std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx);
-    if (!g)
-        return;
-    Gdiplus::Pen pen(Gdiplus::Color(0xFF00FF00), 1.0f);
-    const float dashes[] = {4, 4};
-    pen.SetDashPattern(dashes, 2);
-    g->DrawPath(&pen, path);
-    g->Flush();
-}
 
 } // namespace
 
@@ -198,11 +183,11 @@ int CStraightLine::HitTestHandle(int x, int y)
 {
     if (!(SelectState & SELECT_SELECTED))
         return -1;
-    if (StartPt.HitTest(x, y, kHandleTolerance))
+    if (StartPt.HitTest(x, y, kLineHandleTolerance))
         return HIT_START_END;
-    if (MiddlePt.HitTest(x, y, kHandleTolerance))
+    if (MiddlePt.HitTest(x, y, kLineHandleTolerance))
         return HIT_BODY;
-    if (EndPt.HitTest(x, y, kHandleTolerance))
+    if (EndPt.HitTest(x, y, kLineHandleTolerance))
         return HIT_END_END;
     return HitTest(x, y) ? HIT_BODY : HIT_NONE;
 }
@@ -262,24 +247,8 @@ void CStraightLine::Draw(CDC* ctx)
 
 void CStraightLine::DrawCtrlPts(CDC* ctx)
 {
-    // 1.
-    if (SelectState & SELECT_FRAME_ONLY) {
-        DrawEditOutline(ctx, &Path.Path);
+    if (!DrawEditOutline(ctx))
         return;
-    }
-    // 2. The connection-point tool shows the outline only.
-    if (IKanvoView* view = GetView()) {
-        const int a = view->GetActionState(), b = view->GetPrevActionState();
-        if (a == 38 || a == 39 || b == 38 || b == 39) {
-            DrawEditOutline(ctx, &Path.Path);
-            return;
-        }
-    }
-    // 3.
-    if (!(SelectState & SELECT_SELECTED))
-        return;
-    // 4.
-    DrawEditOutline(ctx, &Path.Path);
     StartPt.Draw(ctx);
     MiddlePt.Draw(ctx);
     EndPt.Draw(ctx);

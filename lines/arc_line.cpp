@@ -21,7 +21,8 @@ constexpr float kMinScaledSize = 0.01f;
 } // namespace
 
 IMPLEMENT_SERIAL(CArcLine, CLine, 0)
-REGISTER_SHAPE_CLASS(CArcLine, ShapeClassTraits(TYPE_ARC_LINE).XmlType("Arc").NoFill().DrawnBetweenEnds().NoPivot());
+REGISTER_SHAPE_CLASS(CArcLine,
+                     ShapeClassTraits(TYPE_ARC_LINE).XmlType("Arc").NoFill().DrawnBetweenEnds().NoPivot().FixedSize());
 
 CArcLine::CArcLine()
 {
@@ -436,7 +437,7 @@ void CArcLine::Draw(CDC* ctx)
 
 void CArcLine::DrawCtrlPts(CDC* ctx)
 {
-    if (!DrawEditOutline(ctx))
+    if (!DrawEditOutline(ctx, &Path.Path))
         return;
     ArcHandle.Draw(ctx);
     CrownHandle.Draw(ctx);

@@ -71,4 +71,6 @@ private:
     void PlaceOnEllipse();
     void DragArcHandle(Gdiplus::PointF m);
     void DragCrownHandle(Gdiplus::PointF m);
+    // Whether ArcHandle lies on the ellipse within 0.05.
+    bool HandleOnEllipse() const;
 };

@@ -8,6 +8,7 @@
 #include "shapes/shape_xml.h"
 
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 
 using Gdiplus::PointF;
@@ -24,6 +25,19 @@ float ToRatio(const CString& s)
 }
 
 } // namespace
+
+bool CArcLine::HandleOnEllipse() const
+{
+    if (!(XRadius > 0) || !(YRadius > 0))
+        return false;
+    const PointF c(CenterX, CenterY);
+    const PointF h = TurnPoint(ArcHandle.GetPos(), -Angle, c);
+    const PointF d = TurnPoint(PointF(ptXDot, ptYDot), -Angle, c);
+    const double u = (double(h.X) - d.X) / XRadius, v = (double(h.Y) - d.Y) / YRadius;
+    // How far the handle lies off the ellipse, roughly, in page units.
+    const double off = std::fabs(std::sqrt(u * u + v * v) - 1.0) * std::fmin(XRadius, YRadius);
+    return off < 0.05;
+}
 
 void CArcLine::WriteXml(CXmlNavigator& nav)
 {
@@ -74,11 +88,14 @@ void CArcLine::ReadXml(CXmlNavigator& nav, const char* name)
         nav.Leave();
     }
     nav.Leave();
+    EnsureLabel();
     BuildPath();
     RefreshShadowBounds();
     // The ellipse solved again through the handle as read: not rounded, not snapped to the grid,
-    // and no undo step left pending.
-    DragArcHandle(ArcHandle.GetPos());
+    // and no undo step left pending. An ellipse that meets the handle as read (the file holds
+    // two decimals) is kept as it is, so that a load changes nothing.
+    if (!HandleOnEllipse())
+        DragArcHandle(ArcHandle.GetPos());
     GetBounds(nullptr, TRUE);
     UpdateBounds();
     UpdateShadowAnchor();

@@ -22,8 +22,9 @@ constexpr float kControlShare = 0.16666667f;
 } // namespace
 
 IMPLEMENT_SERIAL(CBezierLine, CLine, 0)
-REGISTER_SHAPE_CLASS(CBezierLine,
-                     ShapeClassTraits(TYPE_BEZIER_LINE).XmlType("Bezier").NoFill().DrawnBetweenEnds().NoPivot());
+REGISTER_SHAPE_CLASS(
+    CBezierLine,
+    ShapeClassTraits(TYPE_BEZIER_LINE).XmlType("Bezier").NoFill().DrawnBetweenEnds().NoPivot().FixedSize());
 
 CBezierLine::CBezierLine()
 {
@@ -266,7 +267,7 @@ void CBezierLine::Draw(CDC* ctx)
 
 void CBezierLine::DrawCtrlPts(CDC* ctx)
 {
-    if (!DrawEditOutline(ctx))
+    if (!DrawEditOutline(ctx, &Path.Path))
         return;
     ControlPt1.Draw(ctx);
     ControlPt2.Draw(ctx);
@@ -303,9 +304,12 @@ void CBezierLine::ReadXml(CXmlNavigator& nav, const char* name)
         ControlPt1.ReadXml(nav, "CtrlPt");
         ControlPt2.ReadXml(nav, "CtrlPt");
         nav.Leave();
+        ScalesFromPosition(ControlPt1);
+        ScalesFromPosition(ControlPt2);
     }
     nav.Leave();
-    // The control points re-placed from the scales just read.
+    EnsureLabel();
+    // The control points re-placed from their scales.
     BuildPath();
     GetBounds(nullptr, TRUE);
     UpdateBounds();

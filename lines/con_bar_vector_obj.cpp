@@ -31,7 +31,7 @@ void Turn(PointF* pts, int count, float angle, PointF c)
 } // namespace
 
 IMPLEMENT_SERIAL(CConBarVectorObj, CConVectorObj, 0)
-REGISTER_SHAPE_CLASS(CConBarVectorObj, ShapeClassTraits(TYPE_CONBAR_VECTOR).NoFill().NoOutline());
+REGISTER_SHAPE_CLASS(CConBarVectorObj, ShapeClassTraits(TYPE_CONBAR_VECTOR).NoFill().NoOutline().NoPivot().FixedSize());
 
 CConBarVectorObj::CConBarVectorObj()
 {
@@ -55,6 +55,15 @@ void CConBarVectorObj::Serialize(CArchive& ar)
     }
     TopHandle.Serialize(ar);
     BottomHandle.Serialize(ar);
+}
+
+CBaseObj* CConBarVectorObj::Clone(IKanvoDoc* document)
+{
+    auto* copy = new CConBarVectorObj;
+    CopyTo(copy, this, document);
+    copy->UpdateEndStyle(END_START);
+    copy->UpdateEndStyle(END_END);
+    return copy;
 }
 
 void CConBarVectorObj::CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document)
@@ -127,34 +136,30 @@ void CConBarVectorObj::SetStartPoint(PointF p)
 {
     // 1.
     StartPt.SetPos(p);
-    const PointF e = EndPt.GetPos();
-    // 2.
-    CenterX = (p.X + e.X) * 0.5f;
-    CenterY = (p.Y + e.Y) * 0.5f;
-    // 3. Coincident ends give the direction 0.
-    Angle = Angle2 = DirectionAngle(p.X, p.Y, e.X, e.Y);
-    // 4. The start turned onto the horizontal through the end.
-    PointF s = p;
-    Turn(&s, 1, -Angle, e);
-    Width = s.X - e.X;
-    if (Width < 0)
-        Width = 0;
-    // 5.
-    UpdateCtrlPts();
-    BuildPath();
+    FrameFromEnds(0.0f);
 }
 
 void CConBarVectorObj::SetEndPoint(PointF p)
 {
     EndPt.SetPos(p);
-    PointF s = StartPt.GetPos();
-    CenterX = (s.X + p.X) * 0.5f;
-    CenterY = (s.Y + p.Y) * 0.5f;
-    Angle = Angle2 = DirectionAngle(s.X, s.Y, p.X, p.Y);
-    Turn(&s, 1, -Angle, p);
-    Width = s.X - p.X;
+    FrameFromEnds(0.001f);
+}
+
+void CConBarVectorObj::FrameFromEnds(float shortest)
+{
+    const PointF s = StartPt.GetPos(), e = EndPt.GetPos();
+    // 2.
+    CenterX = (s.X + e.X) * 0.5f;
+    CenterY = (s.Y + e.Y) * 0.5f;
+    // 3. The direction of the start seen from the end; coincident ends give 0.
+    Angle = Angle2 = DirectionAngle(s.X, s.Y, e.X, e.Y);
+    // 4. The start turned onto the horizontal through the end.
+    PointF t = s;
+    Turn(&t, 1, -Angle, e);
+    Width = t.X - e.X;
     if (Width < 0)
-        Width = 0.001f;
+        Width = shortest;
+    // 5.
     UpdateCtrlPts();
     BuildPath();
 }
@@ -290,33 +295,10 @@ CRect CConBarVectorObj::GetStrokeBounds(CRect* out)
 
 void CConBarVectorObj::DrawCtrlPts(CDC* ctx)
 {
-    auto outline = [&] {
-        std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx);
-        if (!g)
-            return;
-        Gdiplus::GraphicsPath path;
-        CornerOutline(&path);
-        Gdiplus::Pen pen(Gdiplus::Color(0xFF00FF00), 1.0f);
-        const float dashes[] = {4, 4};
-        pen.SetDashPattern(dashes, 2);
-        g->DrawPath(&pen, &path);
-        g->Flush();
-    };
-    if (SelectState & SELECT_FRAME_ONLY) {
-        outline();
+    Gdiplus::GraphicsPath outline;
+    CornerOutline(&outline);
+    if (!DrawEditOutline(ctx, &outline))
         return;
-    }
-    // The connection-point tool shows the outline only.
-    if (IKanvoView* view = GetView()) {
-        const int a = view->GetActionState(), b = view->GetPrevActionState();
-        if (a == 38 || a == 39 || b == 38 || b == 39) {
-            outline();
-            return;
-        }
-    }
-    if (!(SelectState & SELECT_SELECTED))
-        return;
-    outline();
     CBaseObj::DrawCtrlPts(ctx);
     StartPt.Draw(ctx);
     EndPt.Draw(ctx);
@@ -326,45 +308,14 @@ void CConBarVectorObj::DrawCtrlPts(CDC* ctx)
 
 void CConBarVectorObj::DrawSelectMarks(CDC* ctx)
 {
-    const bool anchor = (SelectState & SELECT_MULSEL_ANCHOR) != 0;
-    const bool member = (SelectState & SELECT_MULSEL_MEMBER) && !(SelectState & SELECT_GROUP_MEMBER);
-    if (!anchor && !member)
-        return;
-    std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx);
-    if (!g)
-        return;
-    Gdiplus::GraphicsPath path;
-    CornerOutline(&path);
-    if (anchor) {
-        Gdiplus::Pen wide(Gdiplus::Color(0xFFFF00FF), 3.0f);
-        g->DrawPath(&wide, &path);
-        Gdiplus::Pen dashed(Gdiplus::Color(0xFF000000), 1.0f);
-        const float dashes[] = {4, 4};
-        dashed.SetDashPattern(dashes, 2);
-        g->DrawPath(&dashed, &path);
-    } else {
-        Gdiplus::Pen thin(Gdiplus::Color(0xFFFF00FF), 1.0f);
-        g->DrawPath(&thin, &path);
-    }
-    g->Flush();
+    Gdiplus::GraphicsPath outline;
+    CornerOutline(&outline);
+    DrawSelectionOutline(ctx, &outline);
 }
 
 void CConBarVectorObj::DrawDragOutline(CDC* ctx, float dx, float dy)
 {
     // The whole body at the dragged place, then the frame and the labels' outlines.
-    if (std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx)) {
-        g->SetSmoothingMode(Gdiplus::SmoothingModeHighSpeed);
-        Gdiplus::Matrix there, back;
-        there.Translate(dx, dy);
-        back.Translate(-dx, -dy);
-        Path.Path.Transform(&there);
-        CenterX += dx;
-        CenterY += dy;
-        Render(g.get());
-        Path.Path.Transform(&back);
-        CenterX -= dx;
-        CenterY -= dy;
-        g->Flush();
-    }
+    RenderShapeOffset(this, ctx, dx, dy);
     CBaseObj::DrawDragOutline(ctx, dx, dy);
 }

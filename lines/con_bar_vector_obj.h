@@ -18,6 +18,7 @@ public:
     void Serialize(CArchive& ar) override;
     void MoveBy(Gdiplus::PointF d) override;
     void RotateGeometry(float angle, Gdiplus::PointF c) override;
+    CBaseObj* Clone(IKanvoDoc* document) override;
     void CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document) override;
     CRect GetStrokeBounds(CRect* out) override;
     int HitTestHandle(int x, int y) override;
@@ -46,4 +47,6 @@ private:
     // The polygon through the corners.
     void CornerOutline(Gdiplus::GraphicsPath* path) const;
     void DragSide(int hit);
+    // The frame from the two ends; a width that comes out negative becomes shortest.
+    void FrameFromEnds(float shortest);
 };

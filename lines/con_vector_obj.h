@@ -103,6 +103,13 @@ protected:
     // to its Count attribute when counted is set). The children are counted first, then read.
     static void ReadXmlHandles(CXmlNavigator& nav, const char* element, CTypedPtrList<CObList, CCtrlPt*>& handles,
                                bool counted);
+    // The green dashed outline of a connector being edited: alone while only the frame shows or the
+    // connection-point tool is on, else under the handles of a selected connector. TRUE when the
+    // caller draws the handles next.
+    BOOL DrawEditOutline(CDC* ctx, Gdiplus::GraphicsPath* outline);
+    // The outline of the anchor (magenta, black dashes along it) or of a member (thin magenta)
+    // of a multiple selection; nothing otherwise.
+    void DrawSelectionOutline(CDC* ctx, Gdiplus::GraphicsPath* outline);
     // Empties the view's highlighted points.
     void ClearHighlights();
 

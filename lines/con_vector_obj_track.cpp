@@ -7,8 +7,10 @@
 
 #include "platform/base/float_int.h"
 #include "shapes/frame_math.h"
+#include "shapes/shape_graphics.h"
 
 #include <cstdlib>
+#include <memory>
 
 using Gdiplus::PointF;
 using Gdiplus::RectF;
@@ -349,4 +351,64 @@ void CConVectorObj::EndTrack(UINT, int, int)
     if (pending)
         FlushPendingAction();
     PendingAction = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Marks along the outline
+
+BOOL CConVectorObj::DrawEditOutline(CDC* ctx, Gdiplus::GraphicsPath* outline)
+{
+    auto draw = [&] {
+        std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx);
+        if (!g)
+            return;
+        Gdiplus::Pen pen(Gdiplus::Color(0xFF00FF00), 1.0f);
+        const float dashes[] = {4, 4};
+        pen.SetDashPattern(dashes, 2);
+        g->DrawPath(&pen, outline);
+        g->Flush();
+    };
+    // 1.
+    if (SelectState & SELECT_FRAME_ONLY) {
+        draw();
+        return FALSE;
+    }
+    // 2. The connection-point tool shows the outline only.
+    if (IKanvoView* view = GetView()) {
+        const int a = view->GetActionState(), b = view->GetPrevActionState();
+        if (a == 38 || a == 39 || b == 38 || b == 39) {
+            draw();
+            return FALSE;
+        }
+    }
+    // 3.
+    if (!(SelectState & SELECT_SELECTED))
+        return FALSE;
+    // 4.
+    draw();
+    return TRUE;
+}
+
+void CConVectorObj::DrawSelectionOutline(CDC* ctx, Gdiplus::GraphicsPath* outline)
+{
+    const bool anchor = (SelectState & SELECT_MULSEL_ANCHOR) != 0;
+    const bool member = (SelectState & SELECT_MULSEL_MEMBER) && !(SelectState & SELECT_GROUP_MEMBER);
+    if (!anchor && !member)
+        return;
+    std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx);
+    if (!g)
+        return;
+    g->SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+    if (anchor) {
+        Gdiplus::Pen wide(Gdiplus::Color(0xFFFF00FF), 3.0f);
+        g->DrawPath(&wide, outline);
+        Gdiplus::Pen dashed(Gdiplus::Color(0xFF000000), 1.0f);
+        const float dashes[] = {4, 4};
+        dashed.SetDashPattern(dashes, 2);
+        g->DrawPath(&dashed, outline);
+    } else {
+        Gdiplus::Pen thin(Gdiplus::Color(0xFFFF00FF), 1.0f);
+        g->DrawPath(&thin, outline);
+    }
+    g->Flush();
 }

@@ -29,8 +29,8 @@ constexpr float kMinLineExtent = 5.0f;
 } // namespace
 
 IMPLEMENT_SERIAL(CCurveLine, CLine, 0)
-REGISTER_SHAPE_CLASS(CCurveLine,
-                     ShapeClassTraits(TYPE_CURVE_LINE).XmlType("Curve").NoFill().DrawnBetweenEnds().NoPivot());
+REGISTER_SHAPE_CLASS(
+    CCurveLine, ShapeClassTraits(TYPE_CURVE_LINE).XmlType("Curve").NoFill().DrawnBetweenEnds().NoPivot().FixedSize());
 
 CCurveLine::CCurveLine()
 {
@@ -201,6 +201,9 @@ void CCurveLine::EndTrack(UINT flags, int x, int y)
         UpdateBounds();
         InvalidateOffset(0, 0);
     }
+    // The release ends whatever mouse operation began with the press.
+    Tracking = 0;
+    HitCode = HIT_NONE;
 }
 
 void CCurveLine::OnDoubleClick(UINT flags, int x, int y)
@@ -351,8 +354,10 @@ void CCurveLine::BuildPath()
         CurveCtlPts.GetNext(pos)->PlaceFromScales(Width, Height, CenterX, CenterY);
     // 2.-3.
     SetPathThrough(TurnPoint(StartPt.GetPos(), -Angle, c), TurnPoint(EndPt.GetPos(), -Angle, c));
-    // 4.-5. Path and list points turned onto the page; the path data stays in the own frame.
+    // 4.-5. Path, path data and list points turned onto the page.
     TurnPath(&Path.Path, Angle, c);
+    if (PathDataFits())
+        TurnPoints(CurvePathData.Points, CurvePathData.Count, Angle, c);
     for (POSITION pos = CurveCtlPts.GetHeadPosition(); pos;) {
         CCtrlPt* pt = CurveCtlPts.GetNext(pos);
         pt->SetPos(TurnPoint(pt->GetPos(), Angle, c));
@@ -431,6 +436,12 @@ void CCurveLine::MoveBy(PointF d)
     CConVectorObj::MoveBy(d);
     for (POSITION pos = CurveCtlPts.GetHeadPosition(); pos;)
         CurveCtlPts.GetNext(pos)->Offset(d.X, d.Y);
+    // The path data stays with the path.
+    if (PathDataFits())
+        for (int i = 0; i < CurvePathData.Count; ++i) {
+            CurvePathData.Points[i].X += d.X;
+            CurvePathData.Points[i].Y += d.Y;
+        }
 }
 
 void CCurveLine::RotateGeometry(float angle, PointF c)
@@ -441,6 +452,8 @@ void CCurveLine::RotateGeometry(float angle, PointF c)
         pt->SetPos(TurnPoint(pt->GetPos(), angle, c));
     }
     TurnPath(&Path.Path, angle, c);
+    if (PathDataFits())
+        TurnPoints(CurvePathData.Points, CurvePathData.Count, angle, c);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -496,7 +509,7 @@ void CCurveLine::Draw(CDC* ctx)
 
 void CCurveLine::DrawCtrlPts(CDC* ctx)
 {
-    if (!DrawEditOutline(ctx))
+    if (!DrawEditOutline(ctx, &Path.Path))
         return;
     DrawCurveHandles(ctx);
     StartPt.Draw(ctx);

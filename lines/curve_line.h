@@ -56,7 +56,8 @@ public:
     CTypedPtrList<CObList, CCtrlPt*> CurveCtlPts;
     // The spline's tension: 1.0 by default, 0.8 when drawn with the tool.
     float Tension = 1.0f;
-    // The finished curve's Bezier path in the own frame (points and GDI+ point types).
+    // The finished curve's Bezier path (points and GDI+ point types): made in the own frame, and
+    // on the page, where the list points are, after every rebuild.
     Gdiplus::PathData CurvePathData;
 
 private:

@@ -53,7 +53,14 @@ void CCurveLine::ReadXml(CXmlNavigator& nav, const char* name)
         nav.Leave();
     }
     // One point for each "CtrlPt" child there is, whatever the count says.
+    const int before = CurveCtlPts.GetCount();
     ReadXmlHandles(nav, "CurveCtlPt", CurveCtlPts, false);
+    int index = 0;
+    for (POSITION pos = CurveCtlPts.GetHeadPosition(); pos; ++index) {
+        CCtrlPt* pt = CurveCtlPts.GetNext(pos);
+        if (index >= before)
+            ScalesFromPosition(*pt);
+    }
     // Path data only at the size the list uses; other counts leave the curve without it.
     if (FindEnter(nav, "CurvePathData")) {
         const int count = ToInt(nav.GetCurrentAttribute("Count"));
@@ -67,6 +74,7 @@ void CCurveLine::ReadXml(CXmlNavigator& nav, const char* name)
         nav.Leave();
     }
     nav.Leave();
+    EnsureLabel();
     BuildPath();
     GetBounds(nullptr, TRUE);
     UpdateBounds();

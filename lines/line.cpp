@@ -10,6 +10,7 @@
 #include "shapes/shape_graphics.h"
 #include "shapes/text_obj.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -355,24 +356,7 @@ void CLine::DrawDragOutline(CDC* ctx, float dx, float dy)
 
 void CLine::DrawSelectMarks(CDC* ctx)
 {
-    const bool anchor = (SelectState & SELECT_MULSEL_ANCHOR) != 0;
-    const bool member = (SelectState & SELECT_MULSEL_MEMBER) && !(SelectState & SELECT_GROUP_MEMBER);
-    if (!anchor && !member)
-        return;
-    std::unique_ptr<Gdiplus::Graphics> g = LineGraphics(ctx);
-    if (!g)
-        return;
-    if (anchor) {
-        Gdiplus::Pen wide(Gdiplus::Color(0xFFFF00FF), 3.0f);
-        g->DrawPath(&wide, &Path.Path);
-        Gdiplus::Pen dashed(Gdiplus::Color(0xFF000000), 1.0f);
-        const float dashes[] = {4, 4};
-        dashed.SetDashPattern(dashes, 2);
-        g->DrawPath(&dashed, &Path.Path);
-    } else {
-        Gdiplus::Pen thin(Gdiplus::Color(0xFFFF00FF), 1.0f);
-        g->DrawPath(&thin, &Path.Path);
-    }
+    DrawSelectionOutline(ctx, &Path.Path);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -399,39 +383,6 @@ BOOL CLine::DrawCreationPreview(CDC* ctx)
         g->DrawPath(&pen, &Path.Path);
         g->Flush();
     }
-    return TRUE;
-}
-
-BOOL CLine::DrawEditOutline(CDC* ctx)
-{
-    auto outline = [&] {
-        std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx);
-        if (!g)
-            return;
-        Gdiplus::Pen pen(Gdiplus::Color(0xFF00FF00), 1.0f);
-        const float dashes[] = {4, 4};
-        pen.SetDashPattern(dashes, 2);
-        g->DrawPath(&pen, &Path.Path);
-        g->Flush();
-    };
-    // 1.
-    if (SelectState & SELECT_FRAME_ONLY) {
-        outline();
-        return FALSE;
-    }
-    // 2. The connection-point tool shows the outline only.
-    if (IKanvoView* view = GetView()) {
-        const int a = view->GetActionState(), b = view->GetPrevActionState();
-        if (a == 38 || a == 39 || b == 38 || b == 39) {
-            outline();
-            return FALSE;
-        }
-    }
-    // 3.
-    if (!(SelectState & SELECT_SELECTED))
-        return FALSE;
-    // 4.
-    outline();
     return TRUE;
 }
 
@@ -477,6 +428,26 @@ BOOL CLine::EndDrawnLine(int x, int y)
     FinishCreation(s, m);
     FitFrame(StartPt.GetPos(), EndPt.GetPos());
     return TRUE;
+}
+
+void CLine::ScalesFromPosition(CCtrlPt& pt) const
+{
+    const float xs = pt.XScale, ys = pt.YScale;
+    pt.SetPos(TurnPoint(pt.GetPos(), -Angle, PointF(CenterX, CenterY)));
+    pt.UpdateScales(Width, Height, CenterX, CenterY);
+    // A scale of (nearly) 0 keeps the sign it was written with, so that it is written back alike.
+    auto keepSign = [](float& derived, float read) {
+        if (std::fabs(derived) < 1e-4f && std::signbit(derived) != std::signbit(read))
+            derived = std::copysign(0.0f, read);
+    };
+    keepSign(pt.XScale, xs);
+    keepSign(pt.YScale, ys);
+}
+
+void CLine::EnsureLabel()
+{
+    if (Labels.IsEmpty())
+        AddTextLabel();
 }
 
 PointF CLine::TurnPoint(PointF p, float angle, PointF c)

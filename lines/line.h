@@ -69,10 +69,6 @@ protected:
     void FollowEnds();
     // While a line is being drawn, strokes only its path with a black dashed pen; TRUE then.
     BOOL DrawCreationPreview(CDC* ctx);
-    // The green dashed outline of a line being edited: alone while only the frame shows or the
-    // connection-point tool is on, else under the handles of a selected line. TRUE when the
-    // caller draws the handles next.
-    BOOL DrawEditOutline(CDC* ctx);
     // Handle hits of a line with two inner handles a (1100) and b (1101): -1 unless selected;
     // then the start, a, b, the end, the body.
     int HitTestTwoHandles(int x, int y, const CCtrlPt& a, const CCtrlPt& b);
@@ -86,6 +82,11 @@ protected:
     // Reads those children, each when present, and steps over an "Info" child. The navigator
     // stands in "Content".
     void ReadXmlLineHead(CXmlNavigator& nav);
+    // A point read from a file: its scales taken from its page position, which the file holds to
+    // two decimals (its scales are held to two decimals only, too coarse for a long line).
+    void ScalesFromPosition(CCtrlPt& pt) const;
+    // After reading: a line without a label gets the empty one a drawn line has.
+    void EnsureLabel();
     // p, points or a path turned by angle degrees about c (one GDI+ rotation about c).
     static Gdiplus::PointF TurnPoint(Gdiplus::PointF p, float angle, Gdiplus::PointF c);
     static void TurnPoints(Gdiplus::PointF* points, int count, float angle, Gdiplus::PointF c);

@@ -247,7 +247,7 @@ void CStraightLine::Draw(CDC* ctx)
 
 void CStraightLine::DrawCtrlPts(CDC* ctx)
 {
-    if (!DrawEditOutline(ctx))
+    if (!DrawEditOutline(ctx, &Path.Path))
         return;
     StartPt.Draw(ctx);
     MiddlePt.Draw(ctx);

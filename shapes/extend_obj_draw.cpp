@@ -106,19 +106,7 @@ void CExtendObj::DrawDragOutline(CDC* ctx, float dx, float dy)
 void CVectorBase::DrawDragOutline(CDC* ctx, float dx, float dy)
 {
     // 1. The whole shape, rendered where the drag has taken it.
-    if (std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx)) {
-        g->SetSmoothingMode(Gdiplus::SmoothingModeHighSpeed);
-        Gdiplus::Matrix there, back;
-        there.Translate(dx, dy);
-        back.Translate(-dx, -dy);
-        Path.Path.Transform(&there);
-        CenterX += dx;
-        CenterY += dy;
-        Render(g.get());
-        Path.Path.Transform(&back);
-        CenterX -= dx;
-        CenterY -= dy;
-    }
+    RenderShapeOffset(this, ctx, dx, dy);
     // 2.
     CExtendObj::DrawDragOutline(ctx, dx, dy);
 }

@@ -28,3 +28,21 @@ Gdiplus::Bitmap* RenderShapeToBitmap(CBaseObj* shape, const CRect& r)
     }
     return bitmap;
 }
+
+void RenderShapeOffset(CBaseObj* shape, CDC* ctx, float dx, float dy)
+{
+    std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx);
+    if (!g || !shape)
+        return;
+    g->SetSmoothingMode(Gdiplus::SmoothingModeHighSpeed);
+    Gdiplus::Matrix there, back;
+    there.Translate(dx, dy);
+    back.Translate(-dx, -dy);
+    shape->Path.Path.Transform(&there);
+    shape->CenterX += dx;
+    shape->CenterY += dy;
+    shape->Render(g.get());
+    shape->Path.Path.Transform(&back);
+    shape->CenterX -= dx;
+    shape->CenterY -= dy;
+}

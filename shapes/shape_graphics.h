@@ -12,6 +12,10 @@ class CBaseObj;
 // has nothing to draw on.
 std::unique_ptr<Gdiplus::Graphics> MakeShapeGraphics(CDC* ctx);
 
+// The shape rendered with its own records as if moved by (dx, dy), in high-speed smoothing: the
+// body a drag shows where it has taken the shape.
+void RenderShapeOffset(CBaseObj* shape, CDC* ctx, float dx, float dy);
+
 // Whether the context prints (no selection marks or connection points then).
 inline bool IsPrintingContext(CDC* ctx)
 {

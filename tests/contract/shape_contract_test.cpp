@@ -6,12 +6,14 @@
 
 #include "common/xml_navigator.h"
 #include "document/kanvo_doc.h"
+#include "lines/curve_line.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/file.h"
 #include "platform/win/dc.h"
 #include "platform/win/gdi_objects.h"
 #include "shapes/base_obj.h"
 #include "shapes/extend_obj.h"
+#include "shapes/frame_math.h"
 #include "shapes/shape_registry.h"
 #include "support/stack_doc.h"
 
@@ -69,6 +71,11 @@ std::unique_ptr<CBaseObj> Place(const Subject& s, IKanvoDoc* doc)
     if (byEnds) {
         shape->TrackMouse(0, to.x, to.y);
         shape->EndTrack(0, to.x, to.y);
+        // A curve takes clicked points until the right button finishes it, as its tool does.
+        if (auto* curve = dynamic_cast<CCurveLine*>(shape.get())) {
+            curve->AddCurvePoint(int(kCenterX), int(kCenterY - kHeight / 4), CPT_JOINT);
+            curve->ShowContextMenu(0, to.x, to.y);
+        }
     } else
         shape->SetPosition(PointF(kCenterX, kCenterY), kWidth, kHeight, s.kind);
     shape->UpdateBounds();
@@ -280,13 +287,15 @@ TEST(ShapeContract, MovingResizingAndTurningKeepTheFrame)
         EXPECT_NEAR(shape->CenterY, cy - 10, 0.01);
         ExpectHandlesOnFrame(*shape, "moving");
 
+        // A line's angle follows its own convention (an arc's is the direction from its start).
+        const float angle = shape->Angle;
         if (!s.cls->traits.turnsAboutPivot) {
             shape->RotateAboutCtrlPt(30);
-            EXPECT_NEAR(shape->Angle, 0, 0.01) << "turned about a pivot it does not have";
+            EXPECT_NEAR(shape->Angle, angle, 0.01) << "turned about a pivot it does not have";
         }
         Turn(*shape, s, 30);
         EXPECT_TRUE(IsFinite(*shape));
-        EXPECT_NEAR(shape->Angle, 30, 0.01);
+        EXPECT_NEAR(shape->Angle, NormalizeAngle(angle + 30), 0.01);
         ExpectHandlesOnFrame(*shape, "turning");
 
         // Drag the bottom right corner outward along the diagonal.

@@ -48,7 +48,8 @@ TEST(CurveLine, FinishedByADoubleClickIntoBezierSegments)
     EXPECT_FLOAT_EQ(curve->Width, 200);
     ASSERT_EQ(curve->CurvePathData.Count, 7);
     ASSERT_EQ(curve->CurveCtlPts.GetCount(), 5);
-    // The path data is the layer's spline through the three points, in the curve's own frame.
+    // The path data is the layer's spline through the three points: made in the curve's own
+    // frame and turned onto the page with the path.
     const PointF through[] = {{100, 100}, {200, 50}, {300, 100}};
     Gdiplus::GraphicsPath spline;
     spline.AddCurve(through, 3, 0.8f);
@@ -56,8 +57,7 @@ TEST(CurveLine, FinishedByADoubleClickIntoBezierSegments)
     const std::vector<PointF> data = DataPoints(*curve);
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
-        const PointF own = RotatePointAbout(spline.Points()[size_t(i)], -180, PointF(200, 100));
-        ExpectAt(data[size_t(i)], own.X, own.Y, 0.01f);
+        ExpectAt(data[size_t(i)], spline.Points()[size_t(i)].X, spline.Points()[size_t(i)].Y, 0.01f);
         EXPECT_EQ(curve->CurvePathData.Types[i], spline.Types()[size_t(i)]);
     }
     // The list: C, C, P1, C, C on the page; the clicked point keeps its kind.

@@ -38,7 +38,21 @@ ON_COMMAND(CKanvoView::kSnapGridCommand, OnSnapGrid)
 ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
 ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
 ON_COMMAND(CKanvoView::kFormatShapesCommand, OnFormatShapes)
+ON_WM_SETCURSOR()
+ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
+ON_COMMAND(CKanvoView::kSelectToolCommand, OnSelectTool)
+ON_COMMAND(CKanvoView::kLineToolCommand, OnLineTool)
+ON_COMMAND(CKanvoView::kRectangleToolCommand, OnRectangleTool)
+ON_COMMAND(CKanvoView::kEllipseToolCommand, OnEllipseTool)
+ON_COMMAND(CKanvoView::kTextToolCommand, OnTextTool)
 ON_COMMAND(CKanvoView::kConnectorToolCommand, OnConnectorTool)
+ON_COMMAND(CKanvoView::kArcToolCommand, OnArcTool)
+ON_COMMAND(CKanvoView::kCurveToolCommand, OnCurveTool)
+ON_COMMAND(CKanvoView::kBezierToolCommand, OnBezierTool)
+ON_COMMAND(CKanvoView::kConnectPointToolCommand, OnConnectPointTool)
+ON_COMMAND(CKanvoView::kSaveRegionToolCommand, OnSaveRegionTool)
 ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateNeedsSelection)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateNeedsSelection)
 ON_UPDATE_COMMAND_UI(CKanvoView::kDeleteCommand, OnUpdateNeedsSelection)
@@ -53,7 +67,12 @@ ON_UPDATE_COMMAND_UI(CKanvoView::kRulerCommand, OnUpdateRuler)
 ON_UPDATE_COMMAND_UI(CKanvoView::kGuidelineCommand, OnUpdateGuidelines)
 ON_UPDATE_COMMAND_UI(CKanvoView::kConnectPointsCommand, OnUpdateConnectPoints)
 ON_UPDATE_COMMAND_UI(CKanvoView::kSnapGridCommand, OnUpdateSnapGrid)
+ON_UPDATE_COMMAND_UI(CKanvoView::kSelectToolCommand, OnUpdateSelectTool)
+ON_UPDATE_COMMAND_UI(CKanvoView::kRectangleToolCommand, OnUpdateRectangleTool)
+ON_UPDATE_COMMAND_UI(CKanvoView::kEllipseToolCommand, OnUpdateEllipseTool)
+ON_UPDATE_COMMAND_UI(CKanvoView::kLineToolCommand, OnUpdateLineTool)
 ON_UPDATE_COMMAND_UI(CKanvoView::kConnectorToolCommand, OnUpdateConnectorTool)
+ON_UPDATE_COMMAND_UI(CKanvoView::kTextToolCommand, OnUpdateTextTool)
 END_MESSAGE_MAP()
 
 namespace {
@@ -250,36 +269,4 @@ CRect CKanvoView::GetViewClientRect() const
 CPoint CKanvoView::GetViewScrollPosition() const
 {
     return GetScrollPosition();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Tools
-
-void CKanvoView::MakeCursorCurrent(int index)
-{
-    if (index < 0)
-        index = CursorIndex;
-    if (index < 0 || index >= kCursorCount || index == ShownCursorIndex)
-        return;
-    ::SetCursor(Cursors[index]);
-    ShownCursorIndex = index;
-}
-
-// The smart connector stays armed for the next drag; the selection stays, its first shape repainted.
-void CKanvoView::OnConnectorTool()
-{
-    ToolId = 8;
-    ActionState = 8;
-    PrevActionState = 0;
-    CursorIndex = 16;
-    MakeCursorCurrent(-1);
-    const std::vector<CBaseObj*> selected = GetSelection();
-    if (!selected.empty() && selected.front())
-        selected.front()->InvalidateOffset(0, 0);
-}
-
-// Checked while the smart connector or the connection-point tool is current.
-void CKanvoView::OnUpdateConnectorTool(CCmdUI* pCmdUI)
-{
-    pCmdUI->SetCheck(ToolId == 8 || ToolId == 9 ? 1 : 0);
 }

@@ -3,7 +3,7 @@
 // bottom-right pane of the frame's ruler splitter. It holds the editor's working state (tool state,
 // selection, default styles for new shapes, cursors, highlights), paints the drawing off-screen,
 // keeps canvas, scroll bars and rulers in step with the zoom, and prints.
-// FIXME: tools, mouse and keyboard handling and the text dialog come with the tools' own work.
+// FIXME: mouse and keyboard handling and the text dialog come with the tools' own work.
 
 #include "document/guideline_obj.h"
 #include "platform/afx/oblist.h"
@@ -17,6 +17,7 @@
 #include <vector>
 
 class CBackObj;
+class CClipObj;
 class CKanvoDoc;
 class CMainFrame;
 class CPrintInfo;
@@ -173,12 +174,47 @@ public:
     void OnUpdateGuidelines(CCmdUI* pCmdUI);
     void OnUpdateConnectPoints(CCmdUI* pCmdUI);
     void OnUpdateSnapGrid(CCmdUI* pCmdUI);
-    // The tool commands (the smart connector's so far) and their check states.
+    // The tool commands and their check states. A tool stays armed until another is chosen.
+    void OnSelectTool();
+    void OnRectangleTool();
+    void OnEllipseTool();
+    void OnLineTool();
+    void OnArcTool();
+    void OnBezierTool();
+    void OnCurveTool();
     void OnConnectorTool();
+    void OnConnectPointTool();
+    void OnTextTool();
+    void OnSaveRegionTool();
+    void OnUpdateSelectTool(CCmdUI* pCmdUI);
+    void OnUpdateRectangleTool(CCmdUI* pCmdUI);
+    void OnUpdateEllipseTool(CCmdUI* pCmdUI);
+    void OnUpdateLineTool(CCmdUI* pCmdUI);
     void OnUpdateConnectorTool(CCmdUI* pCmdUI);
+    void OnUpdateTextTool(CCmdUI* pCmdUI);
     // Makes the cursor of the index current (a negative index: CursorIndex's); CursorIndex itself
     // stays.
     void MakeCursorCurrent(int index);
+    // CursorIndex for the current state after a drag or a key move, at a page point; the cursor
+    // is not made current.
+    void UpdateCursorForState(int x, int y);
+    // Sets TrackPoint to the point, reduced to the 5 px grid while grid snapping is on; FALSE when
+    // that leaves TrackPoint where it was.
+    BOOL SnapPoint(int x, int y);
+    // Repaints the squares round the highlight marks; the marks stay.
+    void InvalidateHighlights();
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    // The region frame when it is the one selected shape, else null.
+    CClipObj* SelectedRegionFrame();
+    // Takes the selected region frame out of the document, frees it and stops its timer.
+    void RemoveRegionFrame();
+
+    // The left button: selecting, moving, copying, handle and guideline drags, the drawing tools.
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    // Text-edit mode ends: the selection goes and "Edit Text" is recorded.
+    void EndTextEdit();
 
     // File commands.
     void OnFileOpen();
@@ -227,6 +263,19 @@ public:
     CPoint RightClickPoint;
     // The rubber band of a selection drag, and the frame of a box being dragged (states 3 and 7).
     CRect BandRect{0, 0, 0, 0};
+    // Set from a left press until its release; the page point of the last press and of the mouse
+    // as last tracked (grid-snapped while a drawing tool is armed).
+    BOOL MouseDown = FALSE;
+    // The shape the current drag's BeginTrack went to; dropped when it leaves the selection or
+    // the document, so a drag never goes on with another shape.
+    CBaseObj* TrackedShape = nullptr;
+    // A selected guideline is being dragged (its copy in DragGuidelines); a new one is being
+    // pulled out of a ruler.
+    BOOL GuidelineDrag = FALSE;
+    BOOL NewGuideline = FALSE;
+    CGuidelineObj* DragSource = nullptr;
+    CPoint PressPoint{0, 0};
+    CPoint TrackPoint{0, 0};
     CBaseObj* ShapeInMaking = nullptr;
     CRect ToolRect{0, 0, 0, 0};
     int MouseValues[4] = {0, 0, 0, 0};
@@ -258,7 +307,21 @@ public:
     static constexpr UINT kGuidelineCommand = 32823;
     static constexpr UINT kConnectPointsCommand = 32824;
     static constexpr UINT kSnapGridCommand = 32888;
+    static constexpr UINT kSelectToolCommand = 32780;
+    static constexpr UINT kLineToolCommand = 32781;
+    static constexpr UINT kRectangleToolCommand = 32782;
+    static constexpr UINT kEllipseToolCommand = 32783;
+    static constexpr UINT kTextToolCommand = 32784;
     static constexpr UINT kConnectorToolCommand = 32815;
+    static constexpr UINT kArcToolCommand = 32847;
+    static constexpr UINT kCurveToolCommand = 32848;
+    static constexpr UINT kBezierToolCommand = 32849;
+    static constexpr UINT kConnectPointToolCommand = 32854;
+    static constexpr UINT kSaveRegionToolCommand = 33018;
+    // Shown while a region frame exists: switches the frame's dash phase.
+    static constexpr UINT_PTR kRegionFrameTimer = 1;
+    // Scrolls while a rubber band is held near the window's edge.
+    static constexpr UINT_PTR kAutoscrollTimer = 2;
     static constexpr UINT kFormatShapesCommand = 32898;
     static constexpr UINT kPageSetupCommand = 32770;
     static constexpr int kFullSizeUpdates = 8;
@@ -277,6 +340,33 @@ private:
 
     CMainFrame* m_pRulerFrame = nullptr;
     CMainFrame* m_pFrame = nullptr;
+
+    // Sets tool, state and (for a cursor index of 0 or more) the cursor shown at once; the first
+    // selected shape is repainted.
+    void ArmTool(int toolId, int actionState, int cursorIndex, bool keepPrevious);
+    void InvalidateHighlightAt(const Gdiplus::PointF& p);
+
+    // Mouse handling.
+    CBaseObj* FirstSelected();
+    void BeginTrackOf(CBaseObj* shape, UINT flags, int x, int y);
+    // The first selected shape while it is the one the drag began with, else null.
+    CBaseObj* LiveTrackedShape();
+    // Lets go of a shape that leaves the selection or the document.
+    void ForgetShape(CBaseObj* shape);
+    // The three track points of a shape as ruler marker lines.
+    void UpdateMarkersOf(CBaseObj* shape);
+    void MoveBand(CPoint client);
+    void EndMove(CBaseObj* tracked, UINT flags, CPoint point, bool ctrl);
+    void AddConnectPointAt(int x, int y);
+    void ReleaseGuidelines();
+    // The drawing tools' share of the three handlers, the armed tools' snap of the tracked point
+    // (TRUE when it changed), the autoscroll test and the gallery drop.
+    void DrawingPress(UINT flags, CPoint point);
+    void DrawingMove(UINT flags, CPoint point, bool moved);
+    void DrawingRelease(UINT flags, CPoint point);
+    bool TrackDrawingPoint(CPoint point);
+    void AutoscrollTest(CPoint client);
+    void GalleryDrop(CPoint point);
 
     // Unselects every listed shape (a multiple selection is dissolved) and empties the list.
     void UnselectListed(bool repaint);

@@ -301,8 +301,7 @@ void CKanvoView::OnFileOpen()
     // 4. Page, scroll sizes and the select tool; the snap mode stays as it was stored.
     doc->ComputePageSize();
     UpdateScrollSizes();
-    ToolId = 1;
-    ActionState = 0;
+    OnSelectTool();
     // 5. The zoom box in line with the document's zoom.
     if (!m_pFrame) {
         AfxMessageBox("Error! The Main Frame is NULL.", MB_OK);

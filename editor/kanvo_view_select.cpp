@@ -41,6 +41,9 @@ std::vector<CBaseObj*> CKanvoView::GetSelection()
 
 void CKanvoView::ClearSelectionList()
 {
+    // The shapes are about to go: the current drag lets go of them.
+    ShapeInMaking = nullptr;
+    TrackedShape = nullptr;
     Selection.RemoveAll();
 }
 
@@ -77,6 +80,8 @@ void CKanvoView::Select(CBaseObj* shape, BOOL add)
 
 void CKanvoView::Deselect(CBaseObj* shape)
 {
+    // The document calls this for every shape it takes out.
+    ForgetShape(shape);
     POSITION at = shape ? Selection.Find(shape) : nullptr;
     if (!at)
         return;
@@ -86,7 +91,7 @@ void CKanvoView::Deselect(CBaseObj* shape)
 
 void CKanvoView::DeselectAll()
 {
-    // FIXME: ends in-place text editing first once the text editor exists.
+    // Text-edit mode stays: it ends only at the next left press.
     UnselectListed(true);
 }
 

@@ -124,6 +124,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     // 1. The standard frame with its client area.
     if (CFrameWnd::OnCreate(lpcs) == -1)
         return -1;
+    // The keys of the frame's commands, translated before the focused window sees them.
+    LoadAccelTable(kAcceleratorTable);
     // 2. The toolbar.
     if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 0, 0), kToolBarId) ||
         !m_wndToolBar.LoadToolBar(kToolBarResource))

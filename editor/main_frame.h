@@ -23,6 +23,7 @@ class CMainFrame : public CFrameWnd {
 public:
     static constexpr UINT kToolBarId = 59392;
     static constexpr UINT kToolBarResource = 128;
+    static constexpr UINT kAcceleratorTable = 128;
     static constexpr UINT kToolBarBitmap = 262;
     static constexpr UINT kZoomBoxId = 32789;
     static constexpr UINT kFormatShapesButton = 32898;

@@ -111,6 +111,49 @@ const MenuTemplate kShapeMenu{
          {"Same Height", 32812, 0, {}},
          {"Same Size", 32813, 0, {}}}}}}}};
 
+// Virtual-key code of F4.
+constexpr WORD kKeyF4 = 0x73;
+constexpr BYTE kCtrl = FVIRTKEY | FCONTROL;
+constexpr BYTE kCtrlShift = FVIRTKEY | FCONTROL | FSHIFT;
+constexpr BYTE kCtrlAlt = FVIRTKEY | FCONTROL | FALT;
+
+// The frame's keys, translated before the view's key handler sees them. Delete is not here: the
+// view's own key handler deletes shapes and guidelines together.
+const AcceleratorTemplate kFrameKeys{128,
+                                     {// Files and edits.
+                                      {kCtrl, 'N', 57600},
+                                      {kCtrl, 'O', 57601},
+                                      {kCtrl, 'P', 57607},
+                                      {kCtrlShift, 'P', 57606},
+                                      {kCtrl, 'X', 57635},
+                                      {kCtrl, 'C', 57634},
+                                      {kCtrl, 'V', 57637},
+                                      {kCtrl, 'Z', 57643},
+                                      {kCtrl, 'Y', 57644},
+                                      {kCtrl, 'A', 32819},
+                                      // Tools and view.
+                                      {kCtrlAlt, 'T', 32824},
+                                      {kCtrl, '1', 32844},
+                                      {kCtrl, '2', 32845},
+                                      {kCtrl, '3', 32846},
+                                      {kCtrl, '4', 32847},
+                                      {kCtrl, '5', 32848},
+                                      {kCtrl, '6', 32849},
+                                      {kCtrl, '7', 32850},
+                                      {kCtrl, '8', 32815},
+                                      {kCtrlAlt, 'N', 32817},
+                                      // Arrange.
+                                      {kCtrlShift, 'G', 32870},
+                                      {kCtrlShift, 'U', 32871},
+                                      {kCtrl, 'L', 32872},
+                                      {kCtrl, 'R', 32873},
+                                      {kCtrl, 'B', 32877},
+                                      {kCtrl, 'H', 32874},
+                                      {kCtrl, 'F', 32875},
+                                      // Frame.
+                                      {FVIRTKEY, kKeyF4, 32820},
+                                      {FVIRTKEY, VK_F5, 32825}}};
+
 constexpr DWORD kOwnerDraw = 0x0000000B;
 constexpr DWORD kHidden = 0x10000000;
 
@@ -163,6 +206,7 @@ void RegisterEditorResources()
         vistrel::RegisterBitmapResources(kBitmaps);
         vistrel::RegisterMenuTemplate(&kPrintMenu);
         vistrel::RegisterMenuTemplate(&kShapeMenu);
+        vistrel::RegisterAcceleratorTemplate(&kFrameKeys);
         vistrel::RegisterDialogTemplate(&kScaleFactorDialog);
         vistrel::RegisterDialogTemplate(&kTemplateBarDialog);
         vistrel::RegisterDialogTemplate(&kPreviewBarDialog);

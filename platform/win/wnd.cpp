@@ -383,13 +383,38 @@ BOOL CWnd::PreTranslateMessage(MSG*)
     return FALSE;
 }
 
+namespace {
+
+// Records what an update handler says of a command's enabled state, touching no window.
+class CommandEnableProbe : public CCmdUI {
+public:
+    void Enable(BOOL bOn) override
+    {
+        enabled = bOn != FALSE;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int) override {}
+    void SetText(LPCTSTR) override {}
+    bool enabled = true;
+};
+
+} // namespace
+
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     UINT nID = LOWORD(wParam);
     int nCode = HIWORD(wParam);
     HWND hCtl = reinterpret_cast<HWND>(lParam);
     if (hCtl == nullptr) {
-        // A menu command or an accelerator (code 1).
+        // A menu command or an accelerator (code 1). One that its update handler disables is
+        // taken and not run.
+        if (nID == 0)
+            return FALSE;
+        CommandEnableProbe probe;
+        probe.m_nID = nID;
+        OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+        if (!probe.enabled)
+            return TRUE;
         nCode = CN_COMMAND;
     } else if (!FromHandle(hCtl)) {
         return FALSE;
@@ -1240,7 +1265,6 @@ bool RunModalLoop(bool (*Continue)(void*), void* ctx)
     }
     return true;
 }
-
 
 DispatchHold::DispatchHold()
 {

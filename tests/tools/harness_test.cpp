@@ -106,15 +106,7 @@ TEST_F(HarnessTest, ListPrintsTheTableInOrder)
 TEST_F(HarnessTest, EntriesOfLaterWorkAnswerNotAvailableYet)
 {
     const std::vector<std::string> later = {
-        "SetStateNone",
-        "SetAddLineState",
-        "SetAddRectangleState",
-        "SetAddEllipseState",
-        "SetAddArcState",
-        "SetAddBezierState",
-        "SetAddTextState",
         "SetAddImageState",
-        "SetAddConnectDotState",
         "SetAddOleObjectState",
         "Group",
         "UnGroup",
@@ -150,6 +142,21 @@ TEST_F(HarnessTest, EntriesOfLaterWorkAnswerNotAvailableYet)
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 1);
+}
+
+// The automation tool methods reach the view's tool commands and answer as void methods do.
+TEST_F(HarnessTest, ToolMethodsArmTheirTools)
+{
+    const std::string script = "SetAddRectangleState\nSetAddEllipseState\nSetAddLineState\nSetAddArcState\n"
+                               "SetAddBezierState\nSetAddConnectLineState\nSetAddConnectDotState\n"
+                               "SetAddTextState\nSetStateNone\n";
+    const Outcome r = Harness("--library " + kLibrary, script);
+    std::string expected;
+    for (int i = 0; i < 9; ++i)
+        expected += "void\n";
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
 }
 
 // The page of a small drawing, exported as a PNG through the harness.

@@ -13,6 +13,8 @@ constexpr UINT ID_BOTH = 40004;
 constexpr UINT ID_PASS_ON = 40005;
 constexpr UINT ID_NOBODY = 40006;
 constexpr UINT ID_CHECKED = 40007;
+constexpr UINT ID_DISABLED = 40008;
+constexpr UINT kKeyF3 = 0x72;
 constexpr UINT IDR_TEST_FRAME = 300;
 
 std::vector<std::string> g_calls;
@@ -49,6 +51,8 @@ public:
         ui->SetCheck(1);
         ui->Enable(TRUE);
     }
+    void OnDisabled() { g_calls.push_back("disabled"); }
+    void OnUpdateDisabled(CCmdUI* ui) { ui->Enable(FALSE); }
     void OnKeyDown(UINT c, UINT, UINT) { keys.push_back("KEY " + std::to_string(c)); }
     void OnChar(UINT c, UINT, UINT) { keys.push_back("CHAR " + std::to_string(c)); }
     DECLARE_MESSAGE_MAP()
@@ -59,6 +63,8 @@ ON_COMMAND(ID_VIEW_ONLY, OnViewOnly)
 ON_COMMAND(ID_BOTH, OnBoth)
 ON_COMMAND_EX(ID_PASS_ON, OnPassOn)
 ON_UPDATE_COMMAND_UI(ID_CHECKED, OnUpdateChecked)
+ON_COMMAND(ID_DISABLED, OnDisabled)
+ON_UPDATE_COMMAND_UI(ID_DISABLED, OnUpdateDisabled)
 ON_WM_KEYDOWN()
 ON_WM_CHAR()
 END_MESSAGE_MAP()
@@ -113,8 +119,10 @@ public:
     void SetCheck(int c) override { check = c; }
 };
 
-const AcceleratorTemplate kAccel{
-    IDR_TEST_FRAME, {{FVIRTKEY | FCONTROL, 'C', WORD(ID_VIEW_ONLY)}, {FVIRTKEY, VK_F2, WORD(ID_FRAME_ONLY)}}};
+const AcceleratorTemplate kAccel{IDR_TEST_FRAME,
+                                 {{FVIRTKEY | FCONTROL, 'C', WORD(ID_VIEW_ONLY)},
+                                  {FVIRTKEY, VK_F2, WORD(ID_FRAME_ONLY)},
+                                  {FVIRTKEY, WORD(kKeyF3), WORD(ID_DISABLED)}}};
 
 struct App {
     CSingleDocTemplate tmpl{IDR_TEST_FRAME, RUNTIME_CLASS(RouteDoc), RUNTIME_CLASS(RouteFrame),
@@ -271,4 +279,22 @@ TEST_F(WinTest, TheApplicationIsTheLastCommandTarget)
     DEVMODE dm;
     EXPECT_TRUE(theApp.GetPrinterDeviceDefaults(&dm));
     EXPECT_EQ(dm.dmPaperSize, DMPAPER_A4);
+}
+
+// A menu or key command whose update handler disables it is taken and not run; the same id from a
+// control window (which the class library enables by its own means) still runs.
+TEST_F(WinTest, DisabledMenuAndKeyCommandsAreNotRun)
+{
+    App app;
+    app.Command(ID_DISABLED);
+    vistrel::InputKeyDown(kKeyF3);
+    vistrel::InputKeyUp(kKeyF3);
+    EXPECT_EQ(g_calls, std::vector<std::string>{});
+    EXPECT_EQ(app.view->keys, std::vector<std::string>{});
+
+    CWnd button;
+    ASSERT_TRUE(button.Create(nullptr, "", WS_CHILD, CRect(0, 0, 5, 5), app.frame, ID_DISABLED));
+    app.frame->SendMessage(WM_COMMAND, MAKEWPARAM(int(ID_DISABLED), 0), LPARAM(button.m_hWnd));
+    EXPECT_EQ(g_calls, std::vector<std::string>{"disabled"});
+    button.DestroyWindow();
 }

@@ -1,0 +1,555 @@
+// The view's three left-button handlers: selecting by click and band, moving and copying the
+// selection, handle drags, the connection-point tool, guidelines, and the ruler markers. The
+// drawing tools hook in through DrawingPress, DrawingMove and DrawingRelease.
+
+#include "document/kanvo_doc.h"
+#include "editor/kanvo_view.h"
+#include "editor/main_frame.h"
+#include "shapes/clip_obj.h"
+#include "shapes/mul_sel_obj.h"
+
+#include <cstdlib>
+
+namespace {
+
+// Cursors that start a handle drag of the first selected shape.
+bool IsHandleCursor(int index, int actionState)
+{
+    switch (index) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 7:
+    case 9:
+        return true;
+    case 23:
+        return actionState != 38;
+    default:
+        return false;
+    }
+}
+
+bool IsArmedDrawingState(int state)
+{
+    switch (state) {
+    case 8:
+    case 10:
+    case 12:
+    case 14:
+    case 17:
+    case 20:
+    case 22:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsDrawingState(int state)
+{
+    switch (state) {
+    case 9:
+    case 11:
+    case 13:
+    case 15:
+    case 18:
+    case 21:
+    case 23:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A press must move farther than this on an axis before a Ctrl-drag drops a copy.
+constexpr int kCopyDistance = 10;
+
+} // namespace
+
+CBaseObj* CKanvoView::FirstSelected()
+{
+    return Selection.IsEmpty() ? nullptr : Selection.GetHead();
+}
+
+void CKanvoView::BeginTrackOf(CBaseObj* shape, UINT flags, int x, int y)
+{
+    TrackedShape = shape;
+    if (shape)
+        shape->BeginTrack(flags, x, y);
+}
+
+CBaseObj* CKanvoView::LiveTrackedShape()
+{
+    CBaseObj* first = FirstSelected();
+    return first && first == TrackedShape ? first : nullptr;
+}
+
+void CKanvoView::ForgetShape(CBaseObj* shape)
+{
+    if (!shape)
+        return;
+    if (shape == ShapeInMaking)
+        ShapeInMaking = nullptr;
+    if (shape == TrackedShape)
+        TrackedShape = nullptr;
+}
+
+void CKanvoView::UpdateMarkersOf(CBaseObj* shape)
+{
+    Gdiplus::PointF p[3] = {};
+    if (shape)
+        shape->GetTrackPoints(&p[0], &p[1], &p[2]);
+    UpdateRulers(3, GetDeviceScrollPosition(), 3, p[0], p[1], p[2]);
+}
+
+void CKanvoView::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    // 1. Button down, page point, capture; the press starts from the last tracked point.
+    MouseDown = TRUE;
+    ClientToLogical(&point);
+    if (m_hWnd) {
+        SetFocus();
+        SetCapture();
+    }
+    PressPoint = TrackPoint;
+    const bool ctrl = (nFlags & MK_CONTROL) != 0;
+    // 2. Guideline and shape under the point.
+    CGuidelineObj* guideline = GuidelineAt(Gdiplus::PointF(float(point.x), float(point.y)));
+    CBaseObj* shape = ShapeAt(point);
+    // 3. Guideline selection.
+    if (guideline && !shape) {
+        if (!ctrl)
+            ClearSelectedGuidelines();
+        if (!SelectedGuidelines.Find(guideline))
+            SelectedGuidelines.AddTail(guideline);
+        guideline->SetSelected(TRUE);
+    } else {
+        ClearSelectedGuidelines();
+    }
+    // 4. Repaint.
+    InvalidateClient();
+    // 5. A text edited in place ends here.
+    if (EditMode == kEditModeText)
+        EndTextEdit();
+    // 6. A region frame goes once another tool is chosen.
+    if (ToolId != 11)
+        RemoveRegionFrame();
+    // 7. The press dispatch.
+    if (CursorIndex == 0 && ActionState != 6) {
+        ActionState = 0;
+    } else if (IsHandleCursor(CursorIndex, ActionState)) {
+        PrevActionState = ActionState;
+        ActionState = 34;
+        BeginTrackOf(FirstSelected(), nFlags, point.x, point.y);
+    } else if ((CursorIndex == 5 || CursorIndex == 15) && ActionState != 6) {
+        PrevActionState = ActionState;
+        ShapeInMaking = shape;
+        CBaseObj* first = FirstSelected();
+        if (!first)
+            ActionState = 31;
+        else if (ShapeInMaking == first)
+            ActionState = 32;
+        else
+            ActionState = ctrl ? 33 : 31;
+    } else if (CursorIndex == 5 || CursorIndex == 15) {
+        if (CClipObj* frame = SelectedRegionFrame())
+            BeginTrackOf(frame, nFlags, point.x, point.y);
+    } else if (ActionState == 38) {
+        Gdiplus::PointF p(float(point.x), float(point.y));
+        PrevActionState = 38;
+        ShapeInMaking = FindConnectionPointAt(&p);
+        if (ShapeInMaking) {
+            MarkerPoint = p;
+            CursorIndex = 23;
+            TrackedShape = ShapeInMaking;
+            ShapeInMaking->BeginTrack(nFlags, int(p.X), int(p.Y));
+            ActionState = 39;
+        }
+    } else {
+        DrawingPress(nFlags, point);
+    }
+    // 8. Embedded files are never active in place: nothing to close.
+    // 9. The cursor.
+    MakeCursorCurrent(-1);
+    // 10. Ruler markers of the first selected shape.
+    if (CBaseObj* first = FirstSelected())
+        UpdateMarkersOf(first);
+    Default();
+}
+
+void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
+{
+    const CPoint client = point;
+    const bool buttonDown = (nFlags & MK_LBUTTON) != 0;
+    const bool ctrl = (nFlags & MK_CONTROL) != 0;
+    // 1. The old highlights go.
+    InvalidateHighlights();
+    SnapPointHighlight = Gdiplus::PointF(-1.0f, -1.0f);
+    ClientToLogical(&point);
+    CKanvoDoc* doc = GetKanvoDocument();
+    // 2. A new guideline pulled out of a ruler.
+    if (m_pFrame && doc && m_pFrame->GetRulerSplitter().IsRulerPressed()) {
+        CRulerSplitterWnd& splitter = m_pFrame->GetRulerSplitter();
+        NewGuideline = TRUE;
+        auto* pulled = new CGuidelineObj(splitter.GetPressedRuler() == 1 ? TRUE : FALSE, GetViewClientRect(),
+                                         GetDeviceScrollPosition(), doc);
+        ClearDragGuidelines();
+        ClearSelectedGuidelines();
+        DragGuidelines.AddTail(pulled);
+        splitter.ClearRulerPressed();
+        InvalidateClient();
+    }
+    // 3. A selected guideline starts to move.
+    if (buttonDown && DragGuidelines.IsEmpty() && !SelectedGuidelines.IsEmpty()) {
+        DragSource = SelectedGuidelines.GetHead();
+        CGuidelineObj* copy = DragSource->Clone();
+        if (copy) {
+            copy->SetSelected(FALSE);
+            DragGuidelines.AddTail(copy);
+            GuidelineDrag = TRUE;
+        }
+    }
+    // 4. Dragged guidelines follow the point.
+    if (!DragGuidelines.IsEmpty()) {
+        for (POSITION pos = DragGuidelines.GetHeadPosition(); pos;) {
+            CGuidelineObj* g = DragGuidelines.GetNext(pos);
+            g->SetPositionFromView(float(g->IsHorizontal() ? point.y : point.x));
+        }
+        InvalidateClient();
+    }
+    // 5. Tracking: the armed drawing tools snap.
+    bool trackChanged = false;
+    if (IsArmedDrawingState(ActionState))
+        trackChanged = TrackDrawingPoint(point);
+    else
+        TrackPoint = point;
+    // 6. By state.
+    switch (ActionState) {
+    case 0:
+        if (!buttonDown) {
+            CursorIndex = ShapeAt(point) ? (ctrl ? 15 : 5) : 0;
+            if (CBaseObj* first = FirstSelected())
+                first->TrackMouse(nFlags, point.x, point.y);
+        } else {
+            DeselectAll();
+            CursorIndex = 22;
+            PrevActionState = 0;
+            ActionState = 1;
+        }
+        break;
+    case 1:
+        MoveBand(client);
+        break;
+    case 31:
+        if (ShapeInMaking) {
+            if (!(ShapeInMaking->SelectState & SELECT_SELECTED))
+                Select(ShapeInMaking, FALSE);
+            BeginTrackOf(ShapeInMaking, nFlags, PressPoint.x, PressPoint.y);
+            ShapeInMaking->TrackMouse(nFlags, point.x, point.y);
+        }
+        ActionState = 35;
+        break;
+    case 32:
+        if (CBaseObj* first = FirstSelected()) {
+            BeginTrackOf(first, nFlags, PressPoint.x, PressPoint.y);
+            first->TrackMouse(nFlags, point.x, point.y);
+        }
+        ActionState = 35;
+        break;
+    case 33:
+        if (ShapeInMaking) {
+            Select(ShapeInMaking, TRUE);
+            BuildMultiSelection(TRUE);
+            if (CBaseObj* first = FirstSelected()) {
+                BeginTrackOf(first, nFlags, PressPoint.x, PressPoint.y);
+                first->TrackMouse(nFlags, point.x, point.y);
+            }
+            ActionState = 35;
+        }
+        break;
+    case 34:
+    case 35:
+        if (CBaseObj* tracked = LiveTrackedShape())
+            tracked->TrackMouse(nFlags, point.x, point.y);
+        break;
+    case 38:
+        if (!buttonDown) {
+            MarkerPoint = Gdiplus::PointF(-1.0f, -1.0f);
+            CursorIndex = ShapeAt(point) ? (ctrl ? 15 : 5) : 20;
+            Gdiplus::PointF p(float(point.x), float(point.y));
+            if (FindConnectionPointAt(&p)) {
+                MarkerPoint = p;
+                CursorIndex = 23;
+            }
+        } else {
+            DeselectAll();
+            CursorIndex = 22;
+            PrevActionState = 38;
+            ActionState = 1;
+        }
+        break;
+    case 39:
+        if (ShapeInMaking && ShapeInMaking == TrackedShape)
+            ShapeInMaking->TrackMouse(nFlags, point.x, point.y);
+        break;
+    case 6:
+        CursorIndex = 0;
+        if (CClipObj* frame = SelectedRegionFrame())
+            frame->TrackMouse(nFlags, point.x, point.y);
+        break;
+    default:
+        DrawingMove(nFlags, point, trackChanged);
+        break;
+    }
+    // 7. Ruler markers.
+    if (trackChanged) {
+        const Gdiplus::PointF t(float(TrackPoint.x), float(TrackPoint.y));
+        UpdateRulers(3, GetDeviceScrollPosition(), 1, t, Gdiplus::PointF(), Gdiplus::PointF());
+    } else if (IsDrawingState(ActionState)) {
+        if (doc && !doc->GetObjects().IsEmpty())
+            UpdateMarkersOf(dynamic_cast<CBaseObj*>(doc->GetObjects().GetTail()));
+    } else if (buttonDown) {
+        if (CBaseObj* first = FirstSelected())
+            UpdateMarkersOf(first);
+    }
+    // 8. Cursor and the new highlights.
+    MakeCursorCurrent(-1);
+    InvalidateHighlights();
+    Default();
+}
+
+void CKanvoView::MoveBand(CPoint client)
+{
+    CRect old = BandRect;
+    LogicalToClientRect(&old);
+    old.InflateRect(1, 1);
+    InvalidateClientRect(old);
+    BandRect = CRect(PressPoint, TrackPoint);
+    BandRect.NormalizeRect();
+    CRect now = BandRect;
+    LogicalToClientRect(&now);
+    now.InflateRect(1, 1);
+    InvalidateClientRect(now);
+    AutoscrollTest(client);
+}
+
+void CKanvoView::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    const bool ctrl = (nFlags & MK_CONTROL) != 0;
+    // 1. Highlights and autoscroll end.
+    InvalidateHighlights();
+    HighlightPoints.clear();
+    if (m_hWnd)
+        KillTimer(kAutoscrollTimer);
+    // 2. Page point; the marks go; button up.
+    ClientToLogical(&point);
+    SnapPointHighlight = Gdiplus::PointF(-1.0f, -1.0f);
+    MarkerPoint = Gdiplus::PointF(-1.0f, -1.0f);
+    TrackPoint = point;
+    MouseDown = FALSE;
+    // 3. Guidelines.
+    ReleaseGuidelines();
+    // 4. By state.
+    const int x = point.x, y = point.y;
+    switch (ActionState) {
+    case 34:
+        if (CBaseObj* tracked = LiveTrackedShape())
+            tracked->EndTrack(nFlags, x, y);
+        TrackedShape = nullptr;
+        ActionState = PrevActionState;
+        UpdateCursorForState(x, y);
+        break;
+    case 35:
+        if (CBaseObj* tracked = LiveTrackedShape())
+            EndMove(tracked, nFlags, point, ctrl);
+        TrackedShape = nullptr;
+        ShapeInMaking = nullptr;
+        ActionState = PrevActionState;
+        UpdateCursorForState(x, y);
+        break;
+    case 32:
+        if (PrevActionState == 38 && ctrl) {
+            AddConnectPointAt(x, y);
+        } else if (CBaseObj* first = FirstSelected()) {
+            if (auto* multi = first->TypeCode == TYPE_MULSEL ? dynamic_cast<CMulSelObj*>(first) : nullptr) {
+                if (ctrl) {
+                    multi->RemoveMemberAt(x, y);
+                } else {
+                    multi->InvalidateOffset(0, 0);
+                    multi->Dissolve();
+                }
+            } else {
+                Deselect(first);
+                first->InvalidateOffset(0, 0);
+            }
+        }
+        ShapeInMaking = nullptr;
+        ActionState = PrevActionState;
+        break;
+    case 31:
+    case 33:
+        if (FirstSelected() && ctrl && PrevActionState == 38) {
+            AddConnectPointAt(x, y);
+        } else {
+            ShapeInMaking = nullptr;
+            ClickSelect(nFlags, x, y);
+        }
+        ActionState = PrevActionState == 38 ? 38 : 0;
+        break;
+    case 1: {
+        CRect band(PressPoint, TrackPoint);
+        band.NormalizeRect();
+        LogicalToClientRect(&band);
+        SelectInRect(band);
+        BandRect.SetRectEmpty();
+        band.InflateRect(2, 2);
+        InvalidateClientRect(band);
+        CursorIndex = 0;
+        ActionState = PrevActionState;
+        break;
+    }
+    case 38:
+        ClickSelect(nFlags, x, y);
+        break;
+    case 39:
+        if (ShapeInMaking && ShapeInMaking == TrackedShape)
+            ShapeInMaking->EndTrack(nFlags, x, y);
+        if (ShapeInMaking)
+            ActionState = 38;
+        TrackedShape = nullptr;
+        break;
+    case 6:
+        if (CClipObj* frame = SelectedRegionFrame(); frame && frame == TrackedShape)
+            frame->EndTrack(nFlags, x, y);
+        TrackedShape = nullptr;
+        break;
+    case 0:
+    case 8:
+    case 10:
+    case 12:
+    case 14:
+    case 20:
+    case 22:
+        ClickSelect(nFlags, x, y);
+        break;
+    case 5:
+    case 17:
+        break;
+    default:
+        DrawingRelease(nFlags, point);
+        break;
+    }
+    // 5. The gallery drop.
+    GalleryDrop(point);
+    // 6. The marker lines go.
+    if (FirstSelected()) {
+        UpdateRulers(2, GetDeviceScrollPosition(), 0, Gdiplus::PointF(), Gdiplus::PointF(), Gdiplus::PointF());
+        UpdateRulers(1, GetDeviceScrollPosition(), 0, Gdiplus::PointF(), Gdiplus::PointF(), Gdiplus::PointF());
+    }
+    // 7. Capture and cursor.
+    if (m_hWnd && GetCapture() == this)
+        ReleaseCapture();
+    MakeCursorCurrent(-1);
+    Default();
+}
+
+// The end of a move: a Ctrl-drag beyond the copy distance drops a copy and puts the dragged shapes
+// back; anything else (also a shape that cannot be copied) is an ordinary move.
+void CKanvoView::EndMove(CBaseObj* tracked, UINT flags, CPoint point, bool ctrl)
+{
+    CKanvoDoc* doc = GetKanvoDocument();
+    const int dx = point.x - PressPoint.x, dy = point.y - PressPoint.y;
+    CBaseObj* copy = nullptr;
+    if (ctrl && doc && (std::abs(dx) > kCopyDistance || std::abs(dy) > kCopyDistance))
+        copy = tracked->Clone(doc);
+    if (!copy) {
+        tracked->EndTrack(flags, point.x, point.y);
+        return;
+    }
+    tracked->ResetTrack();
+    doc->AddObject(copy);
+    copy->Offset(dx, dy);
+    copy->GetBounds(nullptr, TRUE);
+    copy->UpdateShadowAnchor();
+    copy->UpdateBounds();
+    Select(copy, FALSE);
+}
+
+void CKanvoView::AddConnectPointAt(int x, int y)
+{
+    CBaseObj* first = FirstSelected();
+    if (!first || !(first->TypeCode & TYPE_CONNECT_TARGET) || (first->TypeCode & TYPE_GROUP_FAMILY))
+        return;
+    auto* extended = dynamic_cast<CExtendObj*>(first);
+    if (!extended)
+        return;
+    extended->AddConnectPoint(x, y);
+    if (CKanvoDoc* doc = GetKanvoDocument())
+        doc->GetUndoStack().AddAction("Add Connect Dot");
+}
+
+void CKanvoView::ReleaseGuidelines()
+{
+    CKanvoDoc* doc = GetKanvoDocument();
+    if (GuidelineDrag) {
+        // The guideline that was dragged gives way to its copy; other selected ones stay.
+        if (doc && DragSource) {
+            if (POSITION at = SelectedGuidelines.Find(DragSource))
+                SelectedGuidelines.RemoveAt(at);
+            doc->DeleteGuideline(DragSource);
+        }
+        for (POSITION pos = DragGuidelines.GetHeadPosition(); pos;) {
+            CGuidelineObj* g = DragGuidelines.GetNext(pos);
+            if (doc) {
+                doc->AddGuideline(g);
+                SelectedGuidelines.AddTail(g);
+                g->SetSelected(TRUE);
+            } else {
+                delete g;
+            }
+        }
+        DragGuidelines.RemoveAll();
+        DragSource = nullptr;
+        GuidelineDrag = FALSE;
+        InvalidateClient();
+        return;
+    }
+    for (POSITION pos = DragGuidelines.GetHeadPosition(); pos;) {
+        CGuidelineObj* g = DragGuidelines.GetNext(pos);
+        if (NewGuideline && doc) {
+            doc->AddGuideline(g);
+            SelectedGuidelines.AddTail(g);
+            g->SetSelected(TRUE);
+            InvalidateClient();
+        } else {
+            delete g;
+        }
+    }
+    NewGuideline = FALSE;
+    DragGuidelines.RemoveAll();
+}
+
+void CKanvoView::EndTextEdit()
+{
+    DeselectAll();
+    if (CKanvoDoc* doc = GetKanvoDocument())
+        doc->GetUndoStack().AddAction("Edit Text");
+    EditMode = 0;
+}
+
+void CKanvoView::RemoveRegionFrame()
+{
+    CClipObj* frame = SelectedRegionFrame();
+    if (!frame)
+        return;
+    ForgetShape(frame);
+    if (CKanvoDoc* doc = GetKanvoDocument())
+        doc->RemoveObject(frame);
+    // Out of the document the frame belongs to nobody.
+    delete frame;
+    if (m_hWnd) {
+        KillTimer(kRegionFrameTimer);
+        Invalidate(FALSE);
+    }
+}

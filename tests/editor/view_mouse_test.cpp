@@ -1,0 +1,317 @@
+// Pressing, dragging and releasing on shapes and guidelines, through the window layer's mouse
+// and key input on a control made as a container makes it.
+
+#include "automation_fixture.h"
+
+#include "document/guideline_obj.h"
+#include "shapes/mul_sel_obj.h"
+
+#include <functional>
+
+namespace {
+
+// A shape whose Clone makes nothing, as the root class's does.
+class NoCloneRect : public CVectorRect {
+public:
+    CBaseObj* Clone(IKanvoDoc*) override { return nullptr; }
+};
+
+} // namespace
+
+class ViewMouseTest : public AutomationTest {
+public:
+    void SetUp() override
+    {
+        AutomationTest::SetUp();
+        // Pointer input finds its window by position: the container is shown.
+        host.ShowWindow(SW_SHOW);
+        vistrel::PumpMessages();
+        // Page and client points one and the same.
+        View()->ScrollToPosition(CPoint(0, 0));
+        View()->SetFocus();
+        a = AddRect(300, 300, 100, 60);
+        b = AddRect(500, 300, 100, 60);
+    }
+    // A page point as the screen point the input functions take.
+    CPoint Screen(CPoint page)
+    {
+        const CPoint scroll = View()->GetDeviceScrollPosition();
+        CPoint p(page.x - scroll.x, page.y - scroll.y);
+        View()->ClientToScreen(&p);
+        return p;
+    }
+    void Move(CPoint page) { vistrel::InputMouseMove(Screen(page)); }
+    void Down(CPoint page) { vistrel::InputMouseDown(vistrel::MouseButton::Left, Screen(page)); }
+    void Up(CPoint page) { vistrel::InputMouseUp(vistrel::MouseButton::Left, Screen(page)); }
+    // Hover, press, move in steps to the end, release; the clock moves on so that presses never
+    // pair into double clicks.
+    void Drag(CPoint from, CPoint to, bool ctrl = false)
+    {
+        if (ctrl)
+            vistrel::InputKeyDown(VK_CONTROL);
+        Move(from);
+        Down(from);
+        if (to != from) {
+            Move(from + CPoint((to.x - from.x) / 2, (to.y - from.y) / 2));
+            Move(to);
+        }
+        Up(to);
+        if (ctrl)
+            vistrel::InputKeyUp(VK_CONTROL);
+        vistrel::PumpMessages();
+        backend->AdvanceClock(1000);
+    }
+    void Click(CPoint p, bool ctrl = false) { Drag(p, p, ctrl); }
+    size_t Steps() { return Doc()->GetUndoStack().GetUndoList().size(); }
+    std::vector<CBaseObj*> Shapes() { return Doc()->GetShapeList(); }
+    std::vector<CBaseObj*> Members()
+    {
+        std::vector<CBaseObj*> out;
+        auto sel = View()->GetSelection();
+        if (sel.size() == 1 && sel[0]->TypeCode == TYPE_MULSEL)
+            for (CBaseObj* m : static_cast<CMulSelObj*>(sel[0])->GetMembers())
+                out.push_back(m);
+        return out;
+    }
+
+    CVectorRect* a = nullptr;
+    CVectorRect* b = nullptr;
+};
+
+// Selection by click, Ctrl+click, band and drag, as press-move-release scripts.
+TEST_F(ViewMouseTest, ClicksBandsAndDragsSelect)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ViewMouseTest&)> script;
+        // Expected: the one selected shape (null: none or a multiple selection), the members of
+        // a multiple selection, the centre of a, the state.
+        std::function<CBaseObj*(ViewMouseTest&)> selected;
+        size_t members;
+        Gdiplus::PointF centreOfA;
+    };
+    const Case cases[] = {
+        {"click",
+         [](ViewMouseTest& t) {
+             t.Click({300, 300});
+         },
+         [](ViewMouseTest& t) { return t.a; },
+         0,
+         {300, 300}},
+        {"click twice unselects",
+         [](ViewMouseTest& t) {
+             t.Click({300, 300});
+             t.Click({300, 300});
+         },
+         [](ViewMouseTest&) { return nullptr; },
+         0,
+         {300, 300}},
+        {"ctrl+click joins",
+         [](ViewMouseTest& t) {
+             t.Click({300, 300});
+             t.Click({500, 300}, true);
+         },
+         [](ViewMouseTest&) { return nullptr; },
+         2,
+         {300, 300}},
+        {"click on empty page",
+         [](ViewMouseTest& t) {
+             t.Click({300, 300});
+             t.Click({100, 100});
+         },
+         [](ViewMouseTest&) { return nullptr; },
+         0,
+         {300, 300}},
+        {"band round both",
+         [](ViewMouseTest& t) {
+             t.Drag({200, 200}, {650, 400});
+         },
+         [](ViewMouseTest&) { return nullptr; },
+         2,
+         {300, 300}},
+        {"band round one",
+         [](ViewMouseTest& t) {
+             t.Drag({200, 200}, {420, 400});
+         },
+         [](ViewMouseTest& t) { return t.a; },
+         0,
+         {300, 300}},
+        {"drag an unselected shape",
+         [](ViewMouseTest& t) {
+             t.Click({500, 300});
+             t.Drag({300, 300}, {330, 320});
+         },
+         [](ViewMouseTest& t) { return t.a; },
+         0,
+         {330, 320}},
+        {"ctrl-drag by (8, 3) moves",
+         [](ViewMouseTest& t) {
+             t.Click({300, 300});
+             t.Drag({280, 290}, {288, 293}, true);
+         },
+         [](ViewMouseTest& t) { return t.a; },
+         0,
+         {308, 303}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        View()->DeselectAll();
+        a->SetPosition(Gdiplus::PointF(300, 300), 100, 60, 0);
+        c.script(*this);
+        CBaseObj* one = c.selected(*this);
+        const auto sel = View()->GetSelection();
+        if (c.members) {
+            EXPECT_EQ(Members().size(), c.members);
+        } else if (one) {
+            EXPECT_EQ(sel, std::vector<CBaseObj*>{one});
+        } else {
+            EXPECT_TRUE(sel.empty());
+        }
+        EXPECT_FLOAT_EQ(a->CenterX, c.centreOfA.X);
+        EXPECT_FLOAT_EQ(a->CenterY, c.centreOfA.Y);
+        EXPECT_EQ(View()->ActionState, 0);
+        // A multiple selection holds its members in place of the document's list.
+        EXPECT_EQ(Shapes().size(), c.members ? 1u : 2u);
+        EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    }
+}
+
+TEST_F(ViewMouseTest, CtrlDragBeyondTenPixelsDropsACopy)
+{
+    Click({300, 300});
+    const size_t steps = Steps();
+    // Off the centre, where the selected shape's pivot handle is.
+    Drag({280, 290}, {291, 290}, true);
+    const auto shapes = Shapes();
+    ASSERT_EQ(shapes.size(), 3u);
+    EXPECT_FLOAT_EQ(a->CenterX, 300);
+    CBaseObj* copy = nullptr;
+    for (CBaseObj* s : shapes)
+        if (s != a && s != b)
+            copy = s;
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FLOAT_EQ(copy->CenterX, 311);
+    EXPECT_FLOAT_EQ(copy->CenterY, 300);
+    EXPECT_EQ(View()->GetSelection(), std::vector<CBaseObj*>{copy});
+    EXPECT_EQ(Steps(), steps); // the copy records no step
+
+    // A shape that cannot be copied is moved instead.
+    auto* plain = new NoCloneRect;
+    Doc()->AddObject(plain);
+    plain->SetPosition(Gdiplus::PointF(120, 380), 60, 40, 0);
+    Click({120, 380});
+    Drag({105, 372}, {125, 372}, true);
+    EXPECT_EQ(Shapes().size(), 4u);
+    EXPECT_FLOAT_EQ(plain->CenterX, 140);
+    EXPECT_EQ(View()->GetSelection(), std::vector<CBaseObj*>{plain});
+}
+
+TEST_F(ViewMouseTest, HandlePressWithAToolArmedResizesAndReturnsToTheTool)
+{
+    Click({300, 300});
+    View()->OnCmdMsg(32782, CN_COMMAND, nullptr, nullptr);
+    // The bottom-right corner handle of a (100 x 60 about (300, 300)).
+    Move({350, 330});
+    ASSERT_NE(View()->CursorIndex, 0);
+    Drag({350, 330}, {370, 350});
+    EXPECT_EQ(View()->ActionState, 12);
+    EXPECT_EQ(View()->ToolId, 2);
+    EXPECT_GT(a->Width, 110);
+    EXPECT_NEAR(a->Height, 80, 1.0);
+    EXPECT_EQ(Shapes().size(), 2u);
+}
+
+// Keys and automation between a press and its release: the drag goes on with no other shape.
+TEST_F(ViewMouseTest, ShapesThatGoDuringADragAreLeftAlone)
+{
+    // Delete during a move.
+    Click({300, 300});
+    Move({280, 290});
+    Down({280, 290});
+    Move({300, 290});
+    View()->DeleteSelection();
+    Move({320, 290});
+    Up({320, 290});
+    vistrel::PumpMessages();
+    backend->AdvanceClock(1000);
+    EXPECT_EQ(Shapes(), std::vector<CBaseObj*>{b});
+    EXPECT_FLOAT_EQ(b->CenterX, 500);
+
+    // Undo during a handle drag: the shape brought back is a new one and is not dragged on.
+    Doc()->GetUndoStack().AddAction("One");
+    Doc()->GetUndoStack().AddAction("Two");
+    Click({500, 300});
+    Move({550, 330});
+    Down({550, 330});
+    Move({560, 340});
+    View()->OnEditUndo();
+    const auto restored = Shapes();
+    ASSERT_EQ(restored.size(), 1u);
+    EXPECT_NE(restored.front(), b);
+    Move({580, 360});
+    Up({580, 360});
+    vistrel::PumpMessages();
+    backend->AdvanceClock(1000);
+    for (CBaseObj* s : Shapes())
+        EXPECT_FLOAT_EQ(s->Width, 100.0f);
+    EXPECT_EQ(Shapes(), restored);
+
+    // A press under a stale handle cursor after an automation deselect touches nothing.
+    ASSERT_FALSE(Shapes().empty());
+    CBaseObj* any = Shapes().front();
+    const int cx = int(any->CenterX), cy = int(any->CenterY);
+    View()->Select(any, FALSE);
+    Move({cx + 50, cy + 30});
+    const int cursor = View()->CursorIndex;
+    View()->DeselectAll();
+    ASSERT_TRUE(View()->GetSelection().empty());
+    View()->CursorIndex = cursor == 0 ? 1 : cursor;
+    Down({cx + 50, cy + 30});
+    Move({cx + 80, cy + 60});
+    Up({cx + 80, cy + 60});
+    vistrel::PumpMessages();
+    EXPECT_FLOAT_EQ(any->Width, 100.0f);
+    EXPECT_EQ(View()->ActionState, 0);
+}
+
+TEST_F(ViewMouseTest, ConnectionPointToolBandReturnsToTheTool)
+{
+    View()->OnCmdMsg(32854, CN_COMMAND, nullptr, nullptr);
+    Drag({200, 200}, {650, 400});
+    EXPECT_EQ(View()->ActionState, 38);
+    EXPECT_EQ(Members().size(), 2u);
+}
+
+TEST_F(ViewMouseTest, GuidelinesAreSelectedAndDragged)
+{
+    Doc()->m_PageInfo.bShowGuideline = TRUE;
+    auto add = [&](float y) {
+        auto* g = new CGuidelineObj(TRUE, View()->GetViewClientRect(), View()->GetDeviceScrollPosition(), Doc());
+        Doc()->AddGuideline(g);
+        g->SetPositionFromView(y);
+        return g;
+    };
+    add(150);
+    add(200);
+    const size_t steps = Steps();
+    // Click one, Ctrl+click the other: both selected.
+    Click({100, 150});
+    Click({100, 200}, true);
+    ASSERT_EQ(View()->SelectedGuidelines.GetCount(), 2);
+    // Ctrl-dragging the first moves it; the second stays where it is, still selected.
+    Drag({100, 150}, {100, 170}, true);
+    std::vector<float> positions;
+    for (POSITION pos = Doc()->GetGuidelines().GetHeadPosition(); pos;) {
+        auto* g = static_cast<CGuidelineObj*>(Doc()->GetGuidelines().GetNext(pos));
+        positions.push_back(g->ViewCoordinate());
+        EXPECT_TRUE(g->IsSelected());
+    }
+    std::sort(positions.begin(), positions.end());
+    EXPECT_EQ(positions, (std::vector<float>{170, 200}));
+    EXPECT_EQ(View()->SelectedGuidelines.GetCount(), 2);
+    EXPECT_EQ(Steps(), steps);
+    // A press on a guideline over a shape selects no guideline.
+    add(300);
+    Click({300, 300});
+    EXPECT_EQ(View()->SelectedGuidelines.GetCount(), 0);
+}

@@ -42,6 +42,10 @@ ON_WM_SETCURSOR()
 ON_WM_LBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_RBUTTONUP()
+ON_WM_KEYDOWN()
+ON_WM_TIMER()
 ON_COMMAND(CKanvoView::kSelectToolCommand, OnSelectTool)
 ON_COMMAND(CKanvoView::kLineToolCommand, OnLineTool)
 ON_COMMAND(CKanvoView::kRectangleToolCommand, OnRectangleTool)
@@ -53,6 +57,7 @@ ON_COMMAND(CKanvoView::kCurveToolCommand, OnCurveTool)
 ON_COMMAND(CKanvoView::kBezierToolCommand, OnBezierTool)
 ON_COMMAND(CKanvoView::kConnectPointToolCommand, OnConnectPointTool)
 ON_COMMAND(CKanvoView::kSaveRegionToolCommand, OnSaveRegionTool)
+ON_COMMAND(CKanvoView::kInsertPictureCommand, OnInsertPicture)
 ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateNeedsSelection)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateNeedsSelection)
 ON_UPDATE_COMMAND_UI(CKanvoView::kDeleteCommand, OnUpdateNeedsSelection)
@@ -115,6 +120,7 @@ CKanvoView::~CKanvoView()
 
 BOOL CKanvoView::PreCreateWindow(CREATESTRUCT& cs)
 {
+    // The view's class (the class library's) asks for double clicks.
     return CScrollView::PreCreateWindow(cs);
 }
 
@@ -126,12 +132,7 @@ int CKanvoView::OnCreate(LPCREATESTRUCT lpcs)
     OnInitialUpdate();
     // The hidden in-place text editor.
     if (TextEditor.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_CENTER, CRect(0, 0, 0, 0), this, kTextEditorId)) {
-        CHARFORMAT cf;
-        cf.dwMask = CFM_FACE | CFM_SIZE | CFM_BOLD;
-        cf.dwEffects = 0;
-        cf.yHeight = 240;
-        std::strncpy(cf.szFaceName, "Arial", sizeof(cf.szFaceName) - 1);
-        TextEditor.SetDefaultCharFormat(cf);
+        TextEditor.SetDefaultFont(240, "Arial");
         TextEditor.SetOptions(ECOOP_OR, ECO_AUTOWORDSELECTION);
         TextEditor.ShowWindow(SW_HIDE);
         TextEditor.SetEventMask(ENM_CHANGE);

@@ -6,8 +6,8 @@
 // FIXME: mouse and keyboard handling and the text dialog come with the tools' own work.
 
 #include "document/guideline_obj.h"
+#include "editor/rich_text_editor.h"
 #include "platform/afx/oblist.h"
-#include "platform/win/rich_edit.h"
 #include "platform/win/scroll_view.h"
 #include "shapes/base_obj.h"
 #include "shapes/kanvo_services.h"
@@ -206,6 +206,9 @@ public:
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     // The region frame when it is the one selected shape, else null.
     CClipObj* SelectedRegionFrame();
+    // Command 32851: a picture or metafile file chosen in the open dialog goes in at the top left
+    // of the window, selected; a file that cannot be read adds nothing and says so.
+    void OnInsertPicture();
     // Takes the selected region frame out of the document, frees it and stops its timer.
     void RemoveRegionFrame();
 
@@ -215,6 +218,20 @@ public:
     void OnLButtonUp(UINT nFlags, CPoint point);
     // Text-edit mode ends: the selection goes and "Edit Text" is recorded.
     void EndTextEdit();
+
+    // Keys, double click, right click and timers.
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnRButtonUp(UINT nFlags, CPoint point);
+    void OnTimer(UINT_PTR nIDEvent);
+    // Moves the first selected shape and records "Move" (not while a text is edited in place).
+    void NudgeSelection(int dx, int dy);
+    // Turns the first selected shape by a degree (a smart connector is moved instead) and
+    // records "Rotate".
+    void KeyRotateSelection(BOOL clockwise, int dx, int dy);
+    // Saves the selected region frame as a picture and takes it away; FALSE, with the frame kept,
+    // when there is none or the save was cancelled or failed.
+    BOOL SaveRegionFrame();
 
     // File commands.
     void OnFileOpen();
@@ -252,7 +269,7 @@ public:
     // The page picture of a print preview.
     std::unique_ptr<Gdiplus::Bitmap> PreviewPicture;
     // The in-place text editor (child 202).
-    CRichEditCtrl TextEditor;
+    CRichTextEditor TextEditor;
     // One more highlighted connection point, and the point marked with a cross; none while x <= 0.
     Gdiplus::PointF SnapPointHighlight{-1.0f, -1.0f};
     Gdiplus::PointF MarkerPoint{-1.0f, -1.0f};
@@ -318,6 +335,7 @@ public:
     static constexpr UINT kBezierToolCommand = 32849;
     static constexpr UINT kConnectPointToolCommand = 32854;
     static constexpr UINT kSaveRegionToolCommand = 33018;
+    static constexpr UINT kInsertPictureCommand = 32851;
     // Shown while a region frame exists: switches the frame's dash phase.
     static constexpr UINT_PTR kRegionFrameTimer = 1;
     // Scrolls while a rubber band is held near the window's edge.
@@ -364,8 +382,24 @@ private:
     void DrawingPress(UINT flags, CPoint point);
     void DrawingMove(UINT flags, CPoint point, bool moved);
     void DrawingRelease(UINT flags, CPoint point);
-    bool TrackDrawingPoint(CPoint point);
+    bool TrackDrawingPoint(CPoint point, bool buttonDown);
+    // States 9, 11, 13, 15, 18, 21, 23: a drawing tool's shape is being drawn; 8, 10, 12, 14, 17,
+    // 20, 22: a drawing tool is armed.
+    static bool IsDrawingStateOfTool(int state);
+    static bool IsArmedToolState(int state);
+    void AbandonDrawing();
+    // A new shape of an armed drawing state's tool, not yet in the document; null when its class
+    // is not there.
+    CBaseObj* MakeDrawnShape(int armedState);
+    bool StartShape(CBaseObj* shape);
+    void MoveRegionFrame(UINT flags, CPoint point);
+    void OpenRegionFrame(CPoint point);
     void AutoscrollTest(CPoint client);
+    void AutoscrollTick();
+    void RefreshCursorAfterKey(CBaseObj* shape);
+    void ShowEmptyPageMenu(CPoint client);
+    // The shape the current drawing drag made while it is still the document's last shape.
+    CBaseObj* DrawnShape();
     void GalleryDrop(CPoint point);
 
     // Unselects every listed shape (a multiple selection is dissolved) and empties the list.

@@ -3,6 +3,16 @@
 
 #include "document/kanvo_doc.h"
 #include "editor/kanvo_view.h"
+#include "platform/win/common_dialogs.h"
+#include "platform/win/dialog.h"
+#include "platform/win/toolbar.h"
+#include "shapes/clip_obj.h"
+#include "shapes/ddb_obj.h"
+#include "shapes/meta_obj.h"
+#include "shapes/shape_registry.h"
+#include "shapes/vector_rect.h"
+
+#include <cstdlib>
 
 // The text tool serves once: the Text dialog for a new text at the point, then the select tool.
 void CKanvoView::DrawingPress(UINT, CPoint point)
@@ -12,10 +22,15 @@ void CKanvoView::DrawingPress(UINT, CPoint point)
         ActionState = 0;
         ToolId = 1;
     }
-    // FIXME: the curve's first point (state 17) comes with the drawing tools.
+    // The curve starts at the press.
+    if (ActionState == 17 && StartShape(MakeDrawnShape(17)))
+        ActionState = 18;
 }
 
 namespace {
+
+// The smart connector appears once the drag is farther than this from the press on an axis.
+constexpr int kConnectorStart = 10;
 
 // The cursor of an armed drawing state, or -1.
 int ArmedCursor(int state)
@@ -42,42 +57,286 @@ int ArmedCursor(int state)
 
 } // namespace
 
-void CKanvoView::DrawingMove(UINT flags, CPoint, bool moved)
+void CKanvoView::DrawingMove(UINT flags, CPoint point, bool moved)
 {
+    if (ActionState == 5 || ActionState == 7) {
+        MoveRegionFrame(flags, point);
+        return;
+    }
+    const bool buttonDown = (flags & MK_LBUTTON) != 0;
     const int armedCursor = ArmedCursor(ActionState);
     if (armedCursor >= 0) {
         if (!moved)
             return;
+        // The connector needs a drag of more than 10 px before anything happens.
+        if (ActionState == 8 && std::abs(TrackPoint.x - PressPoint.x) <= kConnectorStart &&
+            std::abs(TrackPoint.y - PressPoint.y) <= kConnectorStart)
+            return;
         // 1. The tool's cursor; 2. with the button up the selected shape's handles still answer.
         CursorIndex = armedCursor;
-        if (!(flags & MK_LBUTTON)) {
+        if (!buttonDown) {
             if (!Selection.IsEmpty())
                 Selection.GetHead()->TrackMouse(flags, TrackPoint.x, TrackPoint.y);
             return;
         }
-        // FIXME: 3. the drawing tools create their shapes on the first drag.
+        // 3. The first drag makes the shape (the curve is made by its press).
+        if (ActionState == 17)
+            return;
+        CBaseObj* shape = MakeDrawnShape(ActionState);
+        if (!StartShape(shape))
+            return;
+        if (ActionState == 8)
+            shape->TrackMouse(flags, TrackPoint.x, TrackPoint.y);
+        ActionState += 1;
         return;
     }
-    // FIXME: the drawing states size their shapes here.
+    if (!IsDrawingStateOfTool(ActionState))
+        return;
+    // The drawing states size the shape their drag made, and only that one.
+    CBaseObj* shape = DrawnShape();
+    if (!shape) {
+        AbandonDrawing();
+        return;
+    }
+    if (ActionState == 18) {
+        shape->TrackMouse(flags, TrackPoint.x, TrackPoint.y);
+        return;
+    }
+    if (!buttonDown)
+        return;
+    if (ActionState == 11 && (flags & MK_SHIFT)) {
+        // Shift keeps the line horizontal or vertical.
+        if (std::abs(TrackPoint.y - PressPoint.y) <= std::abs(TrackPoint.x - PressPoint.x))
+            TrackPoint.y = PressPoint.y;
+        else
+            TrackPoint.x = PressPoint.x;
+    }
+    shape->TrackMouse(flags, TrackPoint.x, TrackPoint.y);
 }
 
-void CKanvoView::DrawingRelease(UINT, CPoint)
+void CKanvoView::DrawingRelease(UINT flags, CPoint point)
 {
-    // FIXME: the drawing tools finish their shapes here.
+    if (ActionState == 7) {
+        OpenRegionFrame(point);
+        return;
+    }
+    if (!IsDrawingStateOfTool(ActionState))
+        return;
+    CBaseObj* shape = DrawnShape();
+    if (!shape) {
+        AbandonDrawing();
+        return;
+    }
+    // The shape finishes itself (and records its step); the curve adds a point and goes on.
+    shape->EndTrack(flags, point.x, point.y);
+    if (ActionState == 18)
+        return;
+    ShapeInMaking = nullptr;
+    ActionState -= 1;
 }
 
-bool CKanvoView::TrackDrawingPoint(CPoint point)
+bool CKanvoView::IsDrawingStateOfTool(int state)
 {
-    // FIXME: the snap to a connection point nearby comes with the drawing tools.
-    return SnapPoint(point.x, point.y) != FALSE;
+    switch (state) {
+    case 9:
+    case 11:
+    case 13:
+    case 15:
+    case 18:
+    case 21:
+    case 23:
+        return true;
+    default:
+        return false;
+    }
 }
 
-void CKanvoView::AutoscrollTest(CPoint)
+// The shape left the document (undo, delete) or is no longer the last one: the drag ends here and
+// the tool is armed again.
+void CKanvoView::AbandonDrawing()
 {
-    // FIXME: timer 2 scrolls while the band is held near the edge (with the keyboard's work).
+    ShapeInMaking = nullptr;
+    ActionState -= 1;
+}
+
+CBaseObj* CKanvoView::MakeDrawnShape(int armedState)
+{
+    switch (armedState) {
+    case 12:
+        return new CVectorRect(PressPoint, TrackPoint);
+    case 14:
+        return new CVectorEllipse(PressPoint, PressPoint);
+    default:
+        break;
+    }
+    // Lines come from their own library, found by type code; a tool whose class is not there
+    // draws nothing.
+    DWORD typeCode = 0;
+    switch (armedState) {
+    case 8:
+        typeCode = TYPE_CONNECT_LINE;
+        break;
+    case 10:
+        typeCode = TYPE_STRAIGHT_LINE;
+        break;
+    case 17:
+        typeCode = TYPE_CURVE_LINE;
+        break;
+    case 20:
+        typeCode = TYPE_BEZIER_LINE;
+        break;
+    case 22:
+        typeCode = TYPE_ARC_LINE;
+        break;
+    default:
+        return nullptr;
+    }
+    const ShapeClass* shapeClass = FindShapeClassByTypeCode(typeCode);
+    return shapeClass && shapeClass->createAt ? shapeClass->createAt(PressPoint, PressPoint) : nullptr;
+}
+
+// A new shape goes last into the document with the styles for new shapes.
+bool CKanvoView::StartShape(CBaseObj* shape)
+{
+    CKanvoDoc* doc = GetKanvoDocument();
+    if (!shape)
+        return false;
+    if (!doc) {
+        delete shape;
+        return false;
+    }
+    doc->AddObject(shape);
+    shape->SetFillInfo(&DefaultRegion);
+    shape->SetLineInfo(&DefaultLine);
+    shape->SetShadowInfo(&DefaultShadow);
+    ShapeInMaking = shape;
+    return true;
+}
+
+namespace {
+
+// A region frame is never narrower or lower than this.
+constexpr int kMinimumFrameSide = 10;
+constexpr UINT kRegionFramePeriod = 800;
+
+} // namespace
+
+// 1. and 2. The frame of the save-region tool dragged open (states 5 and 7).
+void CKanvoView::MoveRegionFrame(UINT flags, CPoint point)
+{
+    auto invalidate = [this](CRect r) {
+        LogicalToClientRect(&r);
+        r.InflateRect(2, 2);
+        InvalidateClientRect(r);
+    };
+    if (ActionState == 5) {
+        if (!(flags & MK_LBUTTON))
+            return;
+        ToolRect = CRect(PressPoint, TrackPoint);
+        invalidate(ToolRect);
+        ActionState = 7;
+        return;
+    }
+    invalidate(ToolRect);
+    ToolRect.right = point.x;
+    ToolRect.bottom = point.y;
+    invalidate(ToolRect);
+}
+
+// 3. The release: the frame, at least 10 px a side, added and selected; its timer runs.
+void CKanvoView::OpenRegionFrame(CPoint point)
+{
+    CKanvoDoc* doc = GetKanvoDocument();
+    ToolRect = CRect(PressPoint, point);
+    ToolRect.NormalizeRect();
+    if (ToolRect.Width() < kMinimumFrameSide)
+        ToolRect.right = ToolRect.left + kMinimumFrameSide;
+    if (ToolRect.Height() < kMinimumFrameSide)
+        ToolRect.bottom = ToolRect.top + kMinimumFrameSide;
+    if (doc) {
+        auto* frame = new CClipObj(ToolRect.TopLeft(), ToolRect.BottomRight());
+        doc->AddAndSelectObject(frame);
+        const Gdiplus::PointF centre(float((ToolRect.left + ToolRect.right) / 2),
+                                     float((ToolRect.top + ToolRect.bottom) / 2));
+        frame->SetPosition(centre, float(ToolRect.Width()), float(ToolRect.Height()), 0);
+    }
+    if (m_hWnd) {
+        SetTimer(kRegionFrameTimer, kRegionFramePeriod);
+        Invalidate(FALSE);
+    }
+    ActionState = 6;
+    ToolRect = CRect(0, 0, 0, 0);
+}
+
+bool CKanvoView::TrackDrawingPoint(CPoint point, bool buttonDown)
+{
+    bool moved = SnapPoint(point.x, point.y) != FALSE;
+    // Lines start on a connection point of a shape that is not selected.
+    const bool lineTool =
+        ActionState == 8 || ActionState == 10 || ActionState == 17 || ActionState == 20 || ActionState == 22;
+    if (!buttonDown && lineTool) {
+        Gdiplus::PointF p(float(TrackPoint.x), float(TrackPoint.y));
+        CBaseObj* target = FindConnectionPointAt(&p);
+        if (target && !(target->SelectState & SELECT_SELECTED)) {
+            TrackPoint = CPoint(int(p.X), int(p.Y));
+            SnapPointHighlight = p;
+            moved = true;
+        }
+    }
+    return moved;
 }
 
 void CKanvoView::GalleryDrop(CPoint)
 {
     // FIXME: a shape dragged from the template bar's gallery lands here.
+}
+
+namespace {
+
+constexpr UINT kPictureFilterString = 51601;
+// Filters 1 to 5 are pictures, 6 and 7 metafiles.
+constexpr DWORD kLastPictureFilter = 5;
+
+} // namespace
+
+void CKanvoView::OnInsertPicture()
+{
+    CKanvoDoc* doc = GetKanvoDocument();
+    if (!doc)
+        return;
+    // 1. The open dialog.
+    CString filter;
+    AfxLoadString(kPictureFilterString, filter);
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, filter.GetString(), this);
+    dialog.m_ofn.nFilterIndex = 1;
+    if (dialog.DoModal() != IDOK)
+        return;
+    // 2. The shape by the filter chosen, at the page point of (50, 50).
+    CPoint at(50, 50);
+    ClientToLogical(&at);
+    const CString path = dialog.GetPathName();
+    BOOL loaded = FALSE;
+    CBaseObj* shape = nullptr;
+    if (dialog.m_ofn.nFilterIndex <= kLastPictureFilter) {
+        auto* picture = new CImageObj(at, CPoint(0, 0));
+        picture->SetDocument(doc);
+        loaded = picture->LoadFromFile(path);
+        shape = picture;
+    } else {
+        auto* metafile = new CMetaObj(at, CPoint(0, 0));
+        metafile->SetDocument(doc);
+        loaded = metafile->LoadFromFile(path);
+        shape = metafile;
+    }
+    // A file that does not load adds nothing: no empty shape, no step.
+    if (!loaded) {
+        delete shape;
+        AfxMessageBox((CString("Unable to read the picture file ") + path + ".").GetString(), MB_OK);
+        return;
+    }
+    // 3. Added, selected, shown, recorded.
+    doc->AddAndSelectObject(shape);
+    shape->UpdateBounds();
+    shape->InvalidateOffset(0, 0);
+    doc->GetUndoStack().AddAction("Insert Image");
 }

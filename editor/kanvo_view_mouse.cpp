@@ -30,7 +30,12 @@ bool IsHandleCursor(int index, int actionState)
     }
 }
 
-bool IsArmedDrawingState(int state)
+// A press must move farther than this on an axis before a Ctrl-drag drops a copy.
+constexpr int kCopyDistance = 10;
+
+} // namespace
+
+bool CKanvoView::IsArmedToolState(int state)
 {
     switch (state) {
     case 8:
@@ -45,27 +50,6 @@ bool IsArmedDrawingState(int state)
         return false;
     }
 }
-
-bool IsDrawingState(int state)
-{
-    switch (state) {
-    case 9:
-    case 11:
-    case 13:
-    case 15:
-    case 18:
-    case 21:
-    case 23:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// A press must move farther than this on an axis before a Ctrl-drag drops a copy.
-constexpr int kCopyDistance = 10;
-
-} // namespace
 
 CBaseObj* CKanvoView::FirstSelected()
 {
@@ -220,8 +204,8 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
     }
     // 5. Tracking: the armed drawing tools snap.
     bool trackChanged = false;
-    if (IsArmedDrawingState(ActionState))
-        trackChanged = TrackDrawingPoint(point);
+    if (IsArmedToolState(ActionState))
+        trackChanged = TrackDrawingPoint(point, buttonDown);
     else
         TrackPoint = point;
     // 6. By state.
@@ -306,7 +290,7 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
     if (trackChanged) {
         const Gdiplus::PointF t(float(TrackPoint.x), float(TrackPoint.y));
         UpdateRulers(3, GetDeviceScrollPosition(), 1, t, Gdiplus::PointF(), Gdiplus::PointF());
-    } else if (IsDrawingState(ActionState)) {
+    } else if (IsDrawingStateOfTool(ActionState)) {
         if (doc && !doc->GetObjects().IsEmpty())
             UpdateMarkersOf(dynamic_cast<CBaseObj*>(doc->GetObjects().GetTail()));
     } else if (buttonDown) {

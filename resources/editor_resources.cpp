@@ -53,6 +53,9 @@ const vistrel::StringResource kStrings[] = {
     {51447, "Arial"},
     {51539, "Draw"},
     {51599, "Kanvo Graphic File(*.kvd)|*.kvd|Kanvo XML File(*.xml)|*.xml||"},
+    {51601, "Window Bitmap(*.bmp;*.dib)|*.bmp|JPEG File Change Format(*.jpg)|*.jpg|Joint Photegraphic Experts Group "
+            "GFIT(*.gif)|*.gif|Tagged Image File Format(*.tif)|*.tif|Portable Network Graphics(*.png)|*.png|Windows "
+            "Metafile(*.wmf)|*.wmf|Windows Enhance Metafile(*.emf)|*.emf||"},
     {61705, "Failed to execute the command."},
 };
 
@@ -69,47 +72,110 @@ const MenuTemplate kPrintMenu{242,
                                  {"Print Pre&view", 57609, 0, {}},
                                  {"&Print...\tCtrl+P", 57607, 0, {}}}}}};
 
+// Popups that the shape drop-down menu and the shape's context menu share.
+const MenuItemTemplate kGroupingPopup{
+    "&Grouping", 0, MF_POPUP, {{"&Group\tShift+Ctrl+G", 32870, 0, {}}, {"&Ungroup\tShift+Ctrl+U", 32871, 0, {}}}};
+const MenuItemTemplate kRotatePopup{"&Rotate or Flip",
+                                    0,
+                                    MF_POPUP,
+                                    {{"Rotate &Left\tCtrl+L", 32872, 0, {}},
+                                     {"Rotate &Right\tCtrl+R", 32873, 0, {}},
+                                     {"Flip &Horizontal\tCtrl+H", 32874, 0, {}},
+                                     {"Flip &Verctical\tCtrl+F", 32875, 0, {}}}};
+const std::vector<MenuItemTemplate> kOrderItems{{"Bring to &Front", 32876, 0, {}},
+                                                {"Send to &Back", 32877, 0, {}},
+                                                {"Bring to F&orward", 32878, 0, {}},
+                                                {"Send to B&ackward", 32879, 0, {}}};
+const MenuItemTemplate kAlignPopup{"&Align",
+                                   0,
+                                   MF_POPUP,
+                                   {{"&Left", 32802, 0, {}},
+                                    {"&Center", 32804, 0, {}},
+                                    {"&Right", 32803, 0, {}},
+                                    {"", 0, MF_SEPARATOR, {}},
+                                    {"&Top", 32805, 0, {}},
+                                    {"&Middle", 32808, 0, {}},
+                                    {"&Bottom", 32806, 0, {}}}};
+const MenuItemTemplate kDistributePopup{"&Distribute",
+                                        0,
+                                        MF_POPUP,
+                                        {{"Horizon Center Page", 32807, 0, {}},
+                                         {"Vertical Middle Page", 32809, 0, {}},
+                                         {"", 0, MF_SEPARATOR, {}},
+                                         {"Horizontal Spacing", 32810, 0, {}},
+                                         {"Vertical Spacing", 32816, 0, {}},
+                                         {"Same Width", 32811, 0, {}},
+                                         {"Same Height", 32812, 0, {}},
+                                         {"Same Size", 32813, 0, {}}}};
+
 const MenuTemplate kShapeMenu{
     263,
     {{"&Shape",
       0,
       MF_POPUP,
-      {{"&Grouping", 0, MF_POPUP, {{"&Group\tShift+Ctrl+G", 32870, 0, {}}, {"&Ungroup\tShift+Ctrl+U", 32871, 0, {}}}},
-       {"&Rotate or Flip",
-        0,
-        MF_POPUP,
-        {{"Rotate &Left\tCtrl+L", 32872, 0, {}},
-         {"Rotate &Right\tCtrl+R", 32873, 0, {}},
-         {"Flip &Horizontal\tCtrl+H", 32874, 0, {}},
-         {"Flip &Verctical\tCtrl+F", 32875, 0, {}}}},
-       {"&Order",
-        0,
-        MF_POPUP,
-        {{"Bring to &Front", 32876, 0, {}},
-         {"Send to &Back", 32877, 0, {}},
-         {"Bring to F&orward", 32878, 0, {}},
-         {"Send to B&ackward", 32879, 0, {}}}},
-       {"&Align",
-        0,
-        MF_POPUP,
-        {{"&Left", 32802, 0, {}},
-         {"&Center", 32804, 0, {}},
-         {"&Right", 32803, 0, {}},
-         {"", 0, MF_SEPARATOR, {}},
-         {"&Top", 32805, 0, {}},
-         {"&Middle", 32808, 0, {}},
-         {"&Bottom", 32806, 0, {}}}},
-       {"&Distribute",
-        0,
-        MF_POPUP,
-        {{"Horizon Center Page", 32807, 0, {}},
-         {"Vertical Middle Page", 32809, 0, {}},
-         {"", 0, MF_SEPARATOR, {}},
-         {"Horizontal Spacing", 32810, 0, {}},
-         {"Vertical Spacing", 32816, 0, {}},
-         {"Same Width", 32811, 0, {}},
-         {"Same Height", 32812, 0, {}},
-         {"Same Size", 32813, 0, {}}}}}}}};
+      {kGroupingPopup, kRotatePopup, {"&Order", 0, MF_POPUP, kOrderItems}, kAlignPopup, kDistributePopup}}}};
+
+// The shape's context menu.
+const MenuTemplate kShapeContextMenu{243,
+                                     {{"Right Menu",
+                                       0,
+                                       MF_POPUP,
+                                       {{"Cu&t\tCtrl+X", 57635, 0, {}},
+                                        {"&Copy\tCtrl+C", 57634, 0, {}},
+                                        {"Paste\tCtrl+V", 57637, 0, {}},
+                                        {"", 0, MF_SEPARATOR, {}},
+                                        {"Shape Format",
+                                         0,
+                                         MF_POPUP,
+                                         {{"&Text...", 32790, 0, {}},
+                                          {"&Line...", 32786, 0, {}},
+                                          {"&Fill...", 32787, 0, {}},
+                                          {"&Protection...", 32869, 0, {}}}},
+                                        kGroupingPopup,
+                                        kRotatePopup,
+                                        {"Layer", 0, MF_POPUP, kOrderItems},
+                                        kAlignPopup,
+                                        kDistributePopup,
+                                        {"", 0, MF_SEPARATOR, {}},
+                                        {"&Insert Hyperlink", 32899, 0, {}},
+                                        {"Export Shape...", 32893, 0, {}}}}}};
+
+// The empty page's context menu.
+const MenuTemplate kEmptyPageMenu{245,
+                                  {{"RClick None",
+                                    0,
+                                    MF_POPUP,
+                                    {{"&Paste", 33030, 0, {}},
+                                     {"Select All\tCtrl+A", 32819, 0, {}},
+                                     {"", 0, MF_SEPARATOR, {}},
+                                     {"&Insert",
+                                      0,
+                                      MF_POPUP,
+                                      {{"&Rectanle\tCtrl+1", 32844, 0, {}},
+                                       {"&Ellipse\tCtrl+2", 32845, 0, {}},
+                                       {"&Line\tCtrl+3", 32846, 0, {}},
+                                       {"&Arc\tCtrl+4", 32847, 0, {}},
+                                       {"&Curve\tCtrl+5", 32848, 0, {}},
+                                       {"&Bezier\tCtrl+6", 32849, 0, {}},
+                                       {"", 0, MF_SEPARATOR, {}},
+                                       {"&Text\tCtrl+7", 32850, 0, {}},
+                                       {"&Picture...", 32851, 0, {}},
+                                       {"&Smart Connector\tCtrl+8", 32815, 0, {}},
+                                       {"OLE Object...", 57856, 0, {}}}},
+                                     {"&Format",
+                                      0,
+                                      MF_POPUP,
+                                      {{"&Text...", 32790, 0, {}},
+                                       {"&Line...", 32786, 0, {}},
+                                       {"&Fill...", 32867, 0, {}},
+                                       {"&Shadow...", 32868, 0, {}},
+                                       {"&Protection...", 32869, 0, {}}}},
+                                     {"", 0, MF_SEPARATOR, {}},
+                                     {"Show &Grid", 32821, 0, {}},
+                                     {"S&nap Grid", 32888, 0, {}},
+                                     {"Show Connect Point", 32824, 0, {}},
+                                     {"", 0, MF_SEPARATOR, {}},
+                                     {"&Page Setup...", 32770, 0, {}}}}}};
 
 // Virtual-key code of F4.
 constexpr WORD kKeyF4 = 0x73;
@@ -206,6 +272,8 @@ void RegisterEditorResources()
         vistrel::RegisterBitmapResources(kBitmaps);
         vistrel::RegisterMenuTemplate(&kPrintMenu);
         vistrel::RegisterMenuTemplate(&kShapeMenu);
+        vistrel::RegisterMenuTemplate(&kShapeContextMenu);
+        vistrel::RegisterMenuTemplate(&kEmptyPageMenu);
         vistrel::RegisterAcceleratorTemplate(&kFrameKeys);
         vistrel::RegisterDialogTemplate(&kScaleFactorDialog);
         vistrel::RegisterDialogTemplate(&kTemplateBarDialog);

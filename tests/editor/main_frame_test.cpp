@@ -116,7 +116,7 @@ TEST(MainFrame, UpdateTimerDrivesTheToolbarButtons)
     };
     // Commands with a handler on the command route stay enabled; the others are disabled.
     for (const Case& c : std::vector<Case>{
-             {CMainFrame::kToggleTemplateBar, true}, {ID_FILE_OPEN, true}, {ID_FILE_PRINT, true}, {33018, false}}) {
+             {CMainFrame::kToggleTemplateBar, true}, {ID_FILE_OPEN, true}, {ID_FILE_PRINT, true}, {32790, false}}) {
         const int i = bar.CommandToIndex(c.id);
         ASSERT_GE(i, 0) << c.id;
         EXPECT_EQ((bar.GetButtonStyle(i) & TBBS_DISABLED) == 0, c.enabled) << c.id;

@@ -88,7 +88,9 @@ TEST(ViewEditCommands, SelectAllSelectsEveryShapeOnlyInTheStatesThatAllowIt)
         Box(w.doc, 700, 200);
         w.view->ActionState = c.state;
         EXPECT_EQ(Update(w, CKanvoView::kSelectAllCommand).enabled, c.enabled ? 1 : 0) << c.state;
-        Command(w, CKanvoView::kSelectAllCommand);
+        // The handler itself, as automation reaches it (a menu or key does not run it while
+        // disabled).
+        w.view->OnCmdMsg(CKanvoView::kSelectAllCommand, CN_COMMAND, nullptr, nullptr);
         const std::vector<CBaseObj*> selection = w.view->GetSelection();
         if (!c.selects) {
             EXPECT_TRUE(selection.empty()) << c.state;

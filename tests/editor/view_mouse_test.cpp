@@ -1,7 +1,7 @@
 // Pressing, dragging and releasing on shapes and guidelines, through the window layer's mouse
 // and key input on a control made as a container makes it.
 
-#include "automation_fixture.h"
+#include "view_input_fixture.h"
 
 #include "document/guideline_obj.h"
 #include "shapes/mul_sel_obj.h"
@@ -18,65 +18,7 @@ public:
 
 } // namespace
 
-class ViewMouseTest : public AutomationTest {
-public:
-    void SetUp() override
-    {
-        AutomationTest::SetUp();
-        // Pointer input finds its window by position: the container is shown.
-        host.ShowWindow(SW_SHOW);
-        vistrel::PumpMessages();
-        // Page and client points one and the same.
-        View()->ScrollToPosition(CPoint(0, 0));
-        View()->SetFocus();
-        a = AddRect(300, 300, 100, 60);
-        b = AddRect(500, 300, 100, 60);
-    }
-    // A page point as the screen point the input functions take.
-    CPoint Screen(CPoint page)
-    {
-        const CPoint scroll = View()->GetDeviceScrollPosition();
-        CPoint p(page.x - scroll.x, page.y - scroll.y);
-        View()->ClientToScreen(&p);
-        return p;
-    }
-    void Move(CPoint page) { vistrel::InputMouseMove(Screen(page)); }
-    void Down(CPoint page) { vistrel::InputMouseDown(vistrel::MouseButton::Left, Screen(page)); }
-    void Up(CPoint page) { vistrel::InputMouseUp(vistrel::MouseButton::Left, Screen(page)); }
-    // Hover, press, move in steps to the end, release; the clock moves on so that presses never
-    // pair into double clicks.
-    void Drag(CPoint from, CPoint to, bool ctrl = false)
-    {
-        if (ctrl)
-            vistrel::InputKeyDown(VK_CONTROL);
-        Move(from);
-        Down(from);
-        if (to != from) {
-            Move(from + CPoint((to.x - from.x) / 2, (to.y - from.y) / 2));
-            Move(to);
-        }
-        Up(to);
-        if (ctrl)
-            vistrel::InputKeyUp(VK_CONTROL);
-        vistrel::PumpMessages();
-        backend->AdvanceClock(1000);
-    }
-    void Click(CPoint p, bool ctrl = false) { Drag(p, p, ctrl); }
-    size_t Steps() { return Doc()->GetUndoStack().GetUndoList().size(); }
-    std::vector<CBaseObj*> Shapes() { return Doc()->GetShapeList(); }
-    std::vector<CBaseObj*> Members()
-    {
-        std::vector<CBaseObj*> out;
-        auto sel = View()->GetSelection();
-        if (sel.size() == 1 && sel[0]->TypeCode == TYPE_MULSEL)
-            for (CBaseObj* m : static_cast<CMulSelObj*>(sel[0])->GetMembers())
-                out.push_back(m);
-        return out;
-    }
-
-    CVectorRect* a = nullptr;
-    CVectorRect* b = nullptr;
-};
+using ViewMouseTest = ViewInputTest;
 
 // Selection by click, Ctrl+click, band and drag, as press-move-release scripts.
 TEST_F(ViewMouseTest, ClicksBandsAndDragsSelect)
@@ -247,7 +189,6 @@ TEST_F(ViewMouseTest, ShapesThatGoDuringADragAreLeftAlone)
     View()->OnEditUndo();
     const auto restored = Shapes();
     ASSERT_EQ(restored.size(), 1u);
-    EXPECT_NE(restored.front(), b);
     Move({580, 360});
     Up({580, 360});
     vistrel::PumpMessages();

@@ -1,0 +1,189 @@
+// The drawing tools, the gallery-free inserts (Insert Picture) and what happens to a drawing drag
+// whose shape goes away, through the window layer's input on a shown control.
+
+#include "view_input_fixture.h"
+
+#include "platform/win/common_dialogs.h"
+#include "shapes/ddb_obj.h"
+#include "shapes/meta_obj.h"
+#include "support/doc_test_support.h"
+
+#include <cmath>
+#include <functional>
+
+using doc_test::TempDir;
+
+namespace {
+
+// A 24-bit bottom-up BMP file of w x h grey pixels, built from the layout.
+std::vector<uint8_t> GreyBmp(int w, int h)
+{
+    const int row = (w * 3 + 3) / 4 * 4;
+    doc_test::Bytes b;
+    b.u16(0x4D42).u32(uint32_t(54 + row * h)).u16(0).u16(0).u32(54);
+    b.u32(40).i32(w).i32(h).u16(1).u16(24).u32(0).u32(uint32_t(row * h)).i32(0).i32(0).u32(0).u32(0);
+    for (int i = 0; i < row * h; ++i)
+        b.u8(0x80);
+    return b.b;
+}
+
+} // namespace
+
+using ViewDrawingTest = ViewInputTest;
+
+// Each tool draws its shape on the first drag (the curve on its press) and stays armed.
+TEST_F(ViewDrawingTest, DrawingToolsDrawTheirShapesAndStayArmed)
+{
+    struct Case {
+        const char* name;
+        UINT tool;
+        int armed;
+        CPoint from, to;
+        std::vector<UINT> mods;
+        DWORD typeCode;        // of the new shape; 0: nothing is made
+        Gdiplus::RectF bounds; // expected frame of a new box (empty: not checked)
+    };
+    const Case cases[] = {
+        {"rectangle", 32782, 12, {100, 100}, {160, 140}, {}, TYPE_RECTANGLE, {100, 100, 60, 40}},
+        {"ellipse", 32783, 14, {100, 100}, {160, 140}, {}, TYPE_ELLIPSE, {100, 100, 60, 40}},
+        {"line", 32781, 10, {100, 100}, {160, 130}, {}, TYPE_STRAIGHT_LINE, {}},
+        {"click with the line tool", 32781, 10, {100, 100}, {100, 100}, {}, 0, {}},
+        {"connector by 8 px", 32815, 8, {100, 100}, {108, 100}, {}, 0, {}},
+        {"connector by 11 px", 32815, 8, {100, 100}, {150, 140}, {}, TYPE_CONNECT_LINE, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        View()->DeselectAll();
+        View()->OnCmdMsg(c.tool, CN_COMMAND, nullptr, nullptr);
+        const auto before = Shapes();
+        Drag(c.from, c.to);
+        EXPECT_EQ(View()->ActionState, c.armed);
+        EXPECT_EQ(View()->ShapeInMaking, nullptr);
+        const auto after = Shapes();
+        if (!c.typeCode) {
+            EXPECT_EQ(after, before);
+            continue;
+        }
+        ASSERT_EQ(after.size(), before.size() + 1);
+        CBaseObj* made = after.back();
+        EXPECT_EQ(made->TypeCode, c.typeCode);
+        if (c.bounds.Width > 0) {
+            EXPECT_NEAR(made->CenterX, c.bounds.X + c.bounds.Width / 2, 1.0);
+            EXPECT_NEAR(made->CenterY, c.bounds.Y + c.bounds.Height / 2, 1.0);
+            EXPECT_NEAR(made->Width, c.bounds.Width, 1.0);
+            EXPECT_NEAR(made->Height, c.bounds.Height, 1.0);
+        }
+        Doc()->RemoveObject(made);
+        delete made;
+    }
+}
+
+TEST_F(ViewDrawingTest, ShiftKeepsALineLevelAndTheGridSnapsItsStart)
+{
+    View()->OnCmdMsg(32781, CN_COMMAND, nullptr, nullptr);
+    vistrel::InputKeyDown(VK_SHIFT);
+    Drag({100, 100}, {160, 130});
+    vistrel::InputKeyUp(VK_SHIFT);
+    ASSERT_EQ(Shapes().size(), 3u);
+    CBaseObj* line = Shapes().back();
+    Gdiplus::PointF p[3] = {};
+    line->GetTrackPoints(&p[0], &p[1], &p[2]);
+    EXPECT_NEAR(line->Height, 0, 1.0); // level
+    EXPECT_NEAR(line->Width, 60, 1.0);
+
+    Doc()->m_PageInfo.bShowGrid = TRUE;
+    Doc()->m_PageInfo.SnapMode = "snapgrid";
+    View()->OnCmdMsg(32782, CN_COMMAND, nullptr, nullptr);
+    Drag({12, 13}, {52, 43});
+    CBaseObj* box = Shapes().back();
+    EXPECT_EQ(box->TypeCode, DWORD(TYPE_RECTANGLE));
+    EXPECT_NEAR(box->CenterX - box->Width / 2, 10, 0.5);
+    EXPECT_NEAR(box->CenterY - box->Height / 2, 10, 0.5);
+}
+
+// Keys and automation during a rectangle drag: the shape that goes is not followed, no other shape
+// is touched, and the tool is armed again.
+TEST_F(ViewDrawingTest, ADrawingDragWhoseShapeGoesTouchesNoOtherShape)
+{
+    for (int variant = 0; variant < 2; ++variant) {
+        SCOPED_TRACE(variant == 0 ? "undo" : "delete");
+        Doc()->GetUndoStack().AddAction("Ready");
+        View()->OnCmdMsg(32782, CN_COMMAND, nullptr, nullptr);
+        Move({100, 380});
+        Down({100, 380});
+        Move({120, 390});
+        Move({140, 400});
+        ASSERT_EQ(View()->ActionState, 13);
+        CBaseObj* drawn = Shapes().back();
+        if (variant == 0) {
+            View()->OnEditUndo();
+        } else {
+            View()->Select(drawn, FALSE);
+            Key({}, VK_DELETE);
+        }
+        std::vector<std::pair<float, float>> sizes;
+        for (CBaseObj* s : Shapes())
+            sizes.emplace_back(s->Width, s->Height);
+        Move({180, 420});
+        Up({180, 420});
+        vistrel::PumpMessages();
+        backend->AdvanceClock(1000);
+        std::vector<std::pair<float, float>> now;
+        for (CBaseObj* s : Shapes())
+            now.emplace_back(s->Width, s->Height);
+        EXPECT_EQ(now, sizes);
+        EXPECT_EQ(View()->ActionState, 12);
+        EXPECT_EQ(View()->ShapeInMaking, nullptr);
+    }
+}
+
+TEST_F(ViewDrawingTest, InsertPictureFollowsTheFilterAndRefusesAFileThatDoesNotRead)
+{
+    TempDir dir;
+    const std::string bmp = dir.File("grey.bmp");
+    doc_test::WriteBytes(bmp, GreyBmp(30, 20));
+    doc_test::WriteText(dir.File("broken.png"), "no picture here");
+    struct Case {
+        std::string path;
+        int filter;
+        bool added;
+        bool picture; // a bitmap picture rather than a metafile
+    } cases[] = {
+        {bmp, 1, true, true},
+        {dir.File("broken.png"), 5, false, false},
+        {bmp, 7, false, false}, // the metafile filter reads the file as a metafile
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + " " + std::to_string(c.filter));
+        vistrel::FileDialogRequest seen;
+        backend->onFileDialog = [&](vistrel::FileDialogRequest& r) {
+            seen = r;
+            r.fileName = c.path;
+            r.filterIndex = c.filter;
+            return true;
+        };
+        const size_t shapes = Shapes().size(), steps = Steps(), boxes = backend->MessageBoxLog().size();
+        Call("SetAddImageState");
+        EXPECT_TRUE(seen.open);
+        EXPECT_EQ(seen.filterIndex, 1);
+        EXPECT_TRUE(seen.flags & OFN_FILEMUSTEXIST);
+        if (!c.added) {
+            EXPECT_EQ(Shapes().size(), shapes);
+            EXPECT_EQ(Steps(), steps);
+            ASSERT_EQ(backend->MessageBoxLog().size(), boxes + 1);
+            EXPECT_NE(backend->MessageBoxLog().back().text.find(c.path), std::string::npos);
+            continue;
+        }
+        ASSERT_EQ(Shapes().size(), shapes + 1);
+        CBaseObj* added = View()->GetSelection().at(0);
+        EXPECT_EQ(added->TypeCode, DWORD(TYPE_IMAGE));
+        EXPECT_EQ(LastStep(), "Insert Image");
+        EXPECT_EQ(Steps(), steps + 1);
+    }
+    // Cancelled: nothing.
+    backend->onFileDialog = [](vistrel::FileDialogRequest&) { return false; };
+    const size_t shapes = Shapes().size(), steps = Steps();
+    Call("SetAddImageState");
+    EXPECT_EQ(Shapes().size(), shapes);
+    EXPECT_EQ(Steps(), steps);
+}

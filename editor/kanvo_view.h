@@ -173,6 +173,12 @@ public:
     void OnUpdateGuidelines(CCmdUI* pCmdUI);
     void OnUpdateConnectPoints(CCmdUI* pCmdUI);
     void OnUpdateSnapGrid(CCmdUI* pCmdUI);
+    // Insert Object: asks for any file and embeds it at the page point of client (50, 50),
+    // selected, recording "Add Ole Object"; a file that cannot be embedded gives string 102 and
+    // leaves the document as it was.
+    void OnInsertObject();
+    // The focus back: private copies of embedded files changed meanwhile come back.
+    void OnSetFocus(CWnd* pOldWnd);
     // The tool commands (the smart connector's so far) and their check states.
     void OnConnectorTool();
     void OnUpdateConnectorTool(CCmdUI* pCmdUI);
@@ -259,6 +265,7 @@ public:
     static constexpr UINT kConnectPointsCommand = 32824;
     static constexpr UINT kSnapGridCommand = 32888;
     static constexpr UINT kConnectorToolCommand = 32815;
+    static constexpr UINT kInsertObjectCommand = 57856;
     static constexpr UINT kFormatShapesCommand = 32898;
     static constexpr UINT kPageSetupCommand = 32770;
     static constexpr int kFullSizeUpdates = 8;

@@ -115,7 +115,6 @@ TEST_F(HarnessTest, EntriesOfLaterWorkAnswerNotAvailableYet)
         "SetAddTextState",
         "SetAddImageState",
         "SetAddConnectDotState",
-        "SetAddOleObjectState",
         "Group",
         "UnGroup",
         "SendToTopLayer",

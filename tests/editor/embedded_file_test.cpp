@@ -281,6 +281,30 @@ TEST_F(EmbeddedFileTest, PastedEmbeddedShapesGetNewIdsAndAFileListBecomesOne)
     EXPECT_EQ(backend->MessageBoxLog().size(), 3u);
 }
 
+TEST_F(EmbeddedFileTest, UndoRestoresTheShapeWithOneItemAndPropertiesNameTheFile)
+{
+    const std::string text = dir.File("notes.txt");
+    doc_test::WriteText(text, "some notes");
+    ASSERT_NE(Insert(text), nullptr);
+    // Undo deletes the items before the shapes; redo reads the shape back with a new item.
+    View()->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+    EXPECT_EQ(Doc()->GetObjects().GetCount(), 0);
+    EXPECT_TRUE(Doc()->GetItems().empty());
+    View()->SendMessage(WM_COMMAND, ID_EDIT_REDO, 0);
+    ASSERT_EQ(Doc()->GetObjects().GetCount(), 1);
+    auto* shape = dynamic_cast<COleDrawObj*>(Doc()->GetObjects().GetHead());
+    ASSERT_TRUE(shape && shape->GetItem());
+    EXPECT_EQ(Doc()->GetItems(), std::vector<CEmbeddedFileItem*>{shape->GetItem()});
+    EXPECT_EQ(shape->GetItem()->FileBytes.size(), 10u);
+    // Deleting the shape takes its item out of the list.
+    backend->Reset();
+    shape->ShowProperties();
+    ASSERT_EQ(backend->MessageBoxLog().size(), 1u);
+    EXPECT_EQ(backend->MessageBoxLog()[0].text, "Name: notes.txt\nType: TXT file\nSize: 10 bytes");
+    Doc()->DeleteShape(shape);
+    EXPECT_TRUE(Doc()->GetItems().empty());
+}
+
 TEST(ClipboardFileList, EntriesAreLocalPathsInOrder)
 {
     using vistrel::ParseFileList;

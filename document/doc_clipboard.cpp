@@ -1,8 +1,12 @@
 #include "document/doc_clipboard.h"
 
 #include "document/kanvo_doc.h"
+#include "platform/win/clipboard_files.h"
+#include "platform/win/dialog.h"
 #include "shapes/base_obj.h"
 #include "shapes/ddb_obj.h"
+#include "shapes/embedded_file_item.h"
+#include "shapes/ole_draw_obj.h"
 #include "shapes/shape_registry.h"
 
 #include <memory>
@@ -14,6 +18,9 @@ namespace {
 constexpr UINT kBlockFlags = GMEM_MOVEABLE | GMEM_SHARE | GMEM_ZEROINIT;
 constexpr UINT kBlockGrowth = 4096;
 constexpr int kArchiveBuffer = 4096;
+// String 102: no embedded object could be made.
+constexpr const char* kCreateFailedMessage =
+    "Fail to create the instance of software,Please visit the home page of Kanvo and download again.";
 
 using ShapeList = CTypedPtrList<CObList, CBaseObj*>;
 
@@ -101,7 +108,7 @@ void CDocClipboard::Copy()
             return;
         source->CacheGlobalData(CLIPFORMAT(format), block);
     }
-    // 3. FIXME: an embedded object adds its own clipboard data once embedded objects exist.
+    // 3. An embedded file adds nothing: the own format's archive carries its item.
     // 4. A bitmap of the first selected shape, opaque white behind transparent pixels.
     if (IsFormatSupported(CF_BITMAP)) {
         std::unique_ptr<Gdiplus::Bitmap> picture(selection.front()->RenderToBitmap());
@@ -150,10 +157,13 @@ void CDocClipboard::Paste()
             SerializeSelection(ar);
             ar.Close();
         }
-    } else if (data.IsDataAvailable(CF_BITMAP))
+    } else if (data.IsDataAvailable(CF_BITMAP)) {
         PasteBitmap(data, view);
-    // 5. FIXME: other clipboard data becomes an embedded object once that shape exists; until then
-    // such a paste adds nothing.
+    } else {
+        // 5. Anything else: an embedded object at the paste point.
+        const CRect at = view->GetPasteRect();
+        PasteOleObject(data, at.left, at.top);
+    }
     // 6. Repaint; the data object is let go.
     view->InvalidateClient();
     data.Release();
@@ -176,6 +186,27 @@ void CDocClipboard::PasteBitmap(COleDataObject& data, IKanvoView* view)
         delete picture;
     }
     ReleaseStgMedium(&medium);
+}
+
+void CDocClipboard::PasteOleObject(COleDataObject&, int x, int y)
+{
+    // 1. The shape with its item.
+    auto* shape = new COleDrawObj(CPoint(x, y), CPoint(0, 0));
+    shape->SetDocument(Document);
+    auto* item = new CEmbeddedFileItem(Document, shape);
+    shape->SetItem(item);
+    // 2. The one local regular file of the clipboard's file list.
+    const std::vector<std::string> files = vistrel::ClipboardFileList();
+    if (files.size() != 1 || files[0].empty() || !item->CreateFromFile(files[0].c_str())) {
+        // 4. Nothing made: the document is left as it was.
+        shape->ReleaseItem();
+        delete shape;
+        AfxMessageBox(kCreateFailedMessage, MB_OK);
+        return;
+    }
+    // 3. Added, selected and sized.
+    Document->AddAndSelectObject(shape);
+    shape->UpdateExtent();
 }
 
 void CDocClipboard::SerializeSelection(CArchive& ar)
@@ -213,11 +244,14 @@ void CDocClipboard::LoadSelection(CArchive& ar)
         return;
     ++PasteCount;
     const float offset = kPasteOffset * float(PasteCount);
-    // 3. The first entry pasted. An embedded object goes in itself and keeps its id; any other
-    // shape is pasted as a copy with a new id, and the entry read is deleted with what it holds.
+    // 3. The first entry pasted. An embedded object goes in itself with its item, under a new id
+    // as every pasted shape gets; any other shape is pasted as a copy with a new id, and the entry
+    // read is deleted with what it holds.
     CBaseObj* entry = read.list.RemoveHead();
     CBaseObj* pasted = entry;
-    if (entry->TypeCode != TYPE_OLE) {
+    if (entry->TypeCode == TYPE_OLE) {
+        entry->ObjectId = NextObjectId();
+    } else {
         pasted = entry->Clone(Document);
         Document->DeleteShape(entry);
         delete entry;

@@ -37,6 +37,9 @@ public:
     BOOL CanPaste();
     // TRUE when the view's selection list is not empty.
     BOOL HasSelection();
+    // Embeds the one local file that the clipboard offers as a file list, at the page point
+    // (x, y), selected. Anything else shows the creation failure message and changes nothing.
+    void PasteOleObject(COleDataObject& data, int x, int y);
     // Storing: the view's selection list as an object list. Loading: the list read, then its first
     // entry pasted.
     void SerializeSelection(CArchive& ar);

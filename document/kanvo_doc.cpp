@@ -4,9 +4,12 @@
 #include "platform/win/dialog.h"
 #include "platform/win/scroll_view.h"
 #include "shapes/base_obj.h"
+#include "shapes/embedded_file_item.h"
+#include "shapes/ole_draw_obj.h"
 #include "shapes/pack_obj.h"
 #include "shapes/pack_obj_connector.h"
 
+#include <algorithm>
 #include <cmath>
 
 IMPLEMENT_DYNCREATE(CKanvoDoc, CDocument)
@@ -35,6 +38,7 @@ CKanvoDoc::~CKanvoDoc()
     m_undoStack.ResetAction();
     m_undoStack.SetDocument(nullptr);
     DeleteAllShapes();
+    DeleteAllItems();
     DeleteAllGuidelines();
 }
 
@@ -185,8 +189,9 @@ void CKanvoDoc::DeleteShape(CBaseObj* shape)
     if (IKanvoView* view = GetView())
         view->Deselect(shape);
     if (POSITION pos = m_objects.Find(shape)) {
-        // FIXME: an embedded OLE object also leaves the document's list of container items,
-        // once COleDrawObj exists.
+        // An embedded object's item leaves the item list with it.
+        if (auto* ole = dynamic_cast<COleDrawObj*>(shape))
+            ole->ReleaseItem();
         m_objects.RemoveAt(pos);
         delete shape;
     }
@@ -197,6 +202,37 @@ void CKanvoDoc::DeleteAllShapes()
 {
     while (!m_objects.IsEmpty())
         delete m_objects.RemoveHead();
+}
+
+void CKanvoDoc::AddItem(CEmbeddedFileItem* item)
+{
+    if (item && std::find(m_items.begin(), m_items.end(), item) == m_items.end())
+        m_items.push_back(item);
+}
+
+void CKanvoDoc::RemoveItem(CEmbeddedFileItem* item)
+{
+    const auto it = std::find(m_items.begin(), m_items.end(), item);
+    if (it != m_items.end())
+        m_items.erase(it);
+}
+
+void CKanvoDoc::DeleteAllItems()
+{
+    // Each item leaves the list as it is deleted and clears its shape's pointer.
+    while (!m_items.empty())
+        delete m_items.back();
+}
+
+BOOL CKanvoDoc::TakeBackChangedItems()
+{
+    BOOL any = FALSE;
+    // Over a copy: taking one back may repaint, never adds or removes items, but stay safe.
+    const std::vector<CEmbeddedFileItem*> items = m_items;
+    for (CEmbeddedFileItem* item : items)
+        if (std::find(m_items.begin(), m_items.end(), item) != m_items.end() && item->TakeBackChangedCopy())
+            any = TRUE;
+    return any;
 }
 
 void CKanvoDoc::AddGuideline(CGuidelineObj* guideline)
@@ -368,7 +404,8 @@ void CKanvoDoc::ReadUndoSnapshot(CArchive& ar)
     // gone, even when the snapshot fails to read.
     if (view)
         view->ClearSelectionList();
-    // 2. FIXME: the document's container items (embedded OLE objects) go first, once they exist.
+    // 2. The embedded files' items go first.
+    DeleteAllItems();
     // 3. Every shape.
     DeleteAllShapes();
     // 4. The shapes in stored order, then the page record.

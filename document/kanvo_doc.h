@@ -85,6 +85,17 @@ public:
     void DeleteShape(CBaseObj* shape);
     // Deletes every shape; neither marks the document modified nor touches the view.
     void DeleteAllShapes();
+    // The embedded files of the document's shapes, not owned by the list: each item goes with its
+    // shape, which releases it.
+    void AddItem(CEmbeddedFileItem* item) override;
+    void RemoveItem(CEmbeddedFileItem* item) override;
+    const std::vector<CEmbeddedFileItem*>& GetItems() const { return m_items; }
+    // Deletes every item; their shapes stay, without an item.
+    void DeleteAllItems();
+    // Takes back every private copy of an embedded file that changed on disk (the view got the
+    // focus back). TRUE when one came back.
+    BOOL TakeBackChangedItems();
+    void SetDocumentModified() override { SetModifiedFlag(TRUE); }
     void AddGuideline(CGuidelineObj* guideline);
     void DeleteGuideline(CGuidelineObj* guideline);
 
@@ -255,6 +266,8 @@ private:
     ShapeIdIndex m_idIndex;
     CUndoStack m_undoStack;
     CDocClipboard m_clipboard;
+    // The embedded files of the shapes, in the order they joined.
+    std::vector<CEmbeddedFileItem*> m_items;
     std::vector<UINT> m_recordedActions;
     struct TemplateCache;
     // Shared only so that its deleter stays with the source that completes the type.

@@ -174,6 +174,12 @@ public:
     void OnUpdateGuidelines(CCmdUI* pCmdUI);
     void OnUpdateConnectPoints(CCmdUI* pCmdUI);
     void OnUpdateSnapGrid(CCmdUI* pCmdUI);
+    // Insert Object: asks for any file and embeds it at the page point of client (50, 50),
+    // selected, recording "Add Ole Object"; a file that cannot be embedded gives string 102 and
+    // leaves the document as it was.
+    void OnInsertObject();
+    // The focus back: private copies of embedded files changed meanwhile come back.
+    void OnSetFocus(CWnd* pOldWnd);
     // The tool commands and their check states. A tool stays armed until another is chosen.
     void OnSelectTool();
     void OnRectangleTool();
@@ -340,6 +346,7 @@ public:
     static constexpr UINT_PTR kRegionFrameTimer = 1;
     // Scrolls while a rubber band is held near the window's edge.
     static constexpr UINT_PTR kAutoscrollTimer = 2;
+    static constexpr UINT kInsertObjectCommand = 57856;
     static constexpr UINT kFormatShapesCommand = 32898;
     static constexpr UINT kPageSetupCommand = 32770;
     static constexpr int kFullSizeUpdates = 8;

@@ -17,6 +17,8 @@
 #include "platform/win/clipboard.h"
 #include "platform/win/headless/headless_backend.h"
 #include "platform/win/rich_edit.h"
+#include "shapes/embedded_file_item.h"
+#include "shapes/ole_draw_obj.h"
 #include "shapes/pack_obj.h"
 #include "shapes/style_records.h"
 #include "shapes/text_obj.h"
@@ -195,6 +197,28 @@ int main(int argc, char** argv)
             if (vistrel::Gdiplus::EncodeImage({px, alpha}, p.kind, bytes))
                 Put(p.target, std::string(alpha ? "alpha." : "opaque.") + p.extension, bytes.data(), bytes.size());
         }
+    // Embedded files: the item of a text file (shown as the icon) and of a picture, and a shape
+    // holding the picture, class-tagged.
+    {
+        Doc doc;
+        const std::vector<uint8_t> png = [&] {
+            std::vector<uint8_t> bytes;
+            vistrel::Gdiplus::EncodeImage({px, false}, ImageFileKind::Png, bytes);
+            return bytes;
+        }();
+        CEmbeddedFileItem text;
+        text.SetContent({'n', 'o', 't', 'e', 's'}, "notes.txt");
+        Put("fuzz_embedded_item", "text.item", Archive([&](CArchive& ar) { text.Serialize(ar); }));
+        auto* shape = new COleDrawObj(CPoint(100, 100), CPoint(0, 0));
+        shape->SetDocument(&doc);
+        auto* picture = new CEmbeddedFileItem(&doc, shape);
+        shape->SetItem(picture);
+        picture->SetContent(png, "picture.png");
+        shape->UpdateExtent();
+        doc.AddObject(shape);
+        Put("fuzz_embedded_item", "picture.item", Archive([&](CArchive& ar) { picture->Serialize(ar); }));
+        Put("fuzz_embedded_item", "shape.bin", Archive([&](CArchive& ar) { ar.WriteObject(shape); }));
+    }
     const std::vector<uint8_t> dib = vistrel::PixelsToDib(px);
     Put("fuzz_dib", "picture.dib", dib.data(), dib.size());
     // RTF: two runs of different formats.

@@ -12,6 +12,7 @@
 
 class CArchive;
 class CBaseObj;
+class CEmbeddedFileItem;
 class CDC;
 class CWnd;
 
@@ -164,6 +165,13 @@ public:
         (void)item;
         return nullptr;
     }
+
+    // The document's item list of embedded files: an item joins it when it is made for the
+    // document and leaves it when it is deleted.
+    virtual void AddItem(CEmbeddedFileItem* item) { (void)item; }
+    virtual void RemoveItem(CEmbeddedFileItem* item) { (void)item; }
+    // Marks the document modified.
+    virtual void SetDocumentModified() {}
 
     // Whether the archive is one of the document's in-memory undo snapshots: there shapes also
     // carry what the document file leaves out (properties, texture pictures).

@@ -5,16 +5,10 @@
 
 #include "platform/com/class_factory.h"
 #include "platform/com/dispatch.h"
+#include "platform/com/ole_verbs.h"
 #include "platform/com/property_bag.h"
 #include "platform/win/dialog.h"
 #include "platform/win/win_app.h"
-
-// Verbs a container sends.
-constexpr LONG OLEIVERB_PRIMARY = 0; // Edit: in-place activation
-constexpr LONG OLEIVERB_SHOW = -1;
-constexpr LONG OLEIVERB_UIACTIVATE = -4;
-constexpr LONG OLEIVERB_INPLACEACTIVATE = -5;
-constexpr LONG OLEIVERB_PROPERTIES = -7;
 
 // Miscellaneous status bits of a control class.
 constexpr DWORD OLEMISC_RECOMPOSEONRESIZE = 0x1;

@@ -113,6 +113,13 @@ public:
     virtual void PrintJobWritten(const std::string&) {}
     // Shows a popup menu at a screen point and returns the chosen command id, 0 for none.
     virtual UINT TrackPopupMenu(CWnd* owner, const std::vector<PopupMenuItem>& items, POINT screen) = 0;
+
+    // Hands a file to the desktop's application for its content type; false when none takes it.
+    virtual bool OpenDocument(const std::string& path)
+    {
+        (void)path;
+        return false;
+    }
 };
 
 // The backend in use; chosen on first use by VISTREL_BACKEND ("headless" or "gtk"); without it gtk when a

@@ -36,11 +36,13 @@ std::unique_ptr<CObject> Load(const std::vector<BYTE>& bytes)
     return object;
 }
 
+// Every serializable class but the container item of the system the format comes from, which is
+// known only so that reading one refuses it with a message.
 std::vector<CRuntimeClass*> SerializableClasses()
 {
     std::vector<CRuntimeClass*> classes;
     for (CRuntimeClass* c : CRuntimeClass::RegisteredClasses())
-        if (c->IsSerializable())
+        if (c->IsSerializable() && std::string(c->m_lpszClassName) != "CKanvoCntrItem")
             classes.push_back(c);
     return classes;
 }

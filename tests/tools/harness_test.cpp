@@ -106,7 +106,6 @@ TEST_F(HarnessTest, ListPrintsTheTableInOrder)
 TEST_F(HarnessTest, EntriesOfLaterWorkAnswerNotAvailableYet)
 {
     const std::vector<std::string> later = {
-        "SetAddOleObjectState",
         "Group",
         "UnGroup",
         "SendToTopLayer",

@@ -50,6 +50,7 @@ public:
     bool PrintDialog(CWnd* owner, PrintDialogRequest& request) override;
     void PrintJobWritten(const std::string& path) override;
     UINT TrackPopupMenu(CWnd* owner, const std::vector<PopupMenuItem>& items, POINT screen) override;
+    bool OpenDocument(const std::string& path) override;
 
     // Clears the hooks, the message-box log and the input state (for a fresh test).
     void Reset();

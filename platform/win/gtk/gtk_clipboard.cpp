@@ -5,6 +5,7 @@
 #include "platform/base/text_encoding.h"
 #include "platform/gfx/image_codec.h"
 #include "platform/win/clipboard.h"
+#include "platform/win/clipboard_files.h"
 #include "platform/win/gtk/gtk_internal.h"
 
 #include <strings.h>
@@ -218,6 +219,8 @@ void GtkBackend::ClipboardOpened()
     GtkClipboard* clip = Desktop();
     if (!clip)
         return;
+    // File managers offer copied files as lists of URIs under these names.
+    RegisterFileListFormats();
     Watch(clip);
     // Our own offer is what the clipboard holds already; another program's is read when it changed.
     if (gtk_clipboard_get_owner(clip) == OwnerToken() || !g_outsideChanged)

@@ -164,6 +164,7 @@ void HeadlessBackend::Reset()
     ResetInputState();
     LoopScript.clear();
     readsRanDry_ = 0;
+    openedDocuments_.clear();
 }
 
 } // namespace vistrel

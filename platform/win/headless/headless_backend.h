@@ -51,6 +51,13 @@ public:
     bool ColorDialog(CWnd* owner, ColorDialogRequest& request) override;
     bool PrintDialog(CWnd* owner, PrintDialogRequest& request) override;
     UINT TrackPopupMenu(CWnd* owner, const std::vector<PopupMenuItem>& items, POINT screen) override;
+    // Records the path and reports it taken; the log is what tests read.
+    bool OpenDocument(const std::string& path) override
+    {
+        openedDocuments_.push_back(path);
+        return true;
+    }
+    const std::vector<std::string>& OpenedDocuments() const { return openedDocuments_; }
     void CursorChanged(HCURSOR c) override { cursor_ = c; }
     void WindowDestroyed(CWnd* w) override;
     // A memory surface of the window's client size, kept until the window goes or changes size.
@@ -75,6 +82,7 @@ private:
     int readsRanDry_ = 0;
     HCURSOR cursor_ = nullptr;
     std::map<HWND, std::unique_ptr<Gdiplus::MemorySurface>> surfaces_;
+    std::vector<std::string> openedDocuments_;
 };
 
 } // namespace vistrel

@@ -101,14 +101,14 @@ BOOL CKanvoDoc::OpenWebFile(CString url)
     IKanvoView* view = GetView();
     if (!archive && opened && view)
         view->InvalidateClient();
-    // 5. Page size, grid tile, scroll sizes, repaint.
+    // 5. Page size, grid tile, scroll sizes, repaint, and the select tool.
     ComputePageSize();
     if (view) {
         view->BuildGridTile();
         view->UpdateScrollSizes();
         view->InvalidateClient();
+        view->ArmSelectTool();
     }
-    // FIXME: the select tool comes back here once the view has its tools.
     return opened;
 }
 

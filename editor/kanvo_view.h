@@ -125,6 +125,7 @@ public:
     BOOL RepaintRulers() override;
     int GetEditMode() const override { return EditMode; }
     void GetDefaultTextFont(CString* face, int* size) const override;
+    void ArmSelectTool() override { OnSelectTool(); }
 
     // Printing and the page picture.
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;

@@ -77,6 +77,8 @@ public:
     // Face and size of the view's default text format (either pointer may be null); both are left
     // as they are when the view has none.
     virtual void GetDefaultTextFont(CString* face, int* size) const { (void)face, (void)size; }
+    // Arms the select tool, as its command does.
+    virtual void ArmSelectTool() {}
 
     // What the document asks of its view when it is emptied, refilled or restored. The defaults
     // do nothing, for views that do not show a page.

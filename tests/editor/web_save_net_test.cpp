@@ -175,3 +175,17 @@ TEST_F(WebSave, TransferEntriesForwardToTheDocument)
     EXPECT_EQ(Call("FTPUploadFile", {Str(""), Str(local), Str("u"), Str("p")}), B(false));
     EXPECT_EQ(ReadText(local), "entry bytes");
 }
+
+TEST_F(WebSave, AnOpenedWebDrawingComesWithTheSelectTool)
+{
+    server->Serve("plan.xml", ReadText(std::string(VISTREL_FIXTURES_DIR) + "/automation/two_shapes.xml"));
+    Call("SetAddRectangleState", {});
+    ASSERT_EQ(View()->ToolId, 2);
+    EXPECT_EQ(Call("OpenWebFile", {Str(server->Url("/files/plan.xml"))}), B(true));
+    EXPECT_EQ(View()->ToolId, 1);
+    EXPECT_EQ(View()->ActionState, 0);
+    // A failed open leaves the armed tool alone.
+    Call("SetAddEllipseState", {});
+    EXPECT_EQ(Call("OpenWebFile", {Str(server->Url("/files/missing.xml"))}), B(false));
+    EXPECT_EQ(View()->ToolId, 3);
+}

@@ -43,6 +43,16 @@ constexpr DWORD SS_RIGHT = 0x2;
 class CStatic : public CWnd {
 public:
     BOOL Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID = 0xffff);
+    // The icon of an SS_ICON static (STM_SETICON, STM_GETICON); SetIcon returns the one it replaces.
+    HICON SetIcon(HICON hIcon);
+    HICON GetIcon() const;
+
+    // An SS_ICON static loads the icon its text names when it is made, takes the icon's size and paints
+    // it (icons.cpp).
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    HICON m_hIcon = nullptr;
 };
 
 class CButton : public CWnd {

@@ -873,6 +873,12 @@ int GetSystemMetrics(int nIndex)
     case SM_CXEDGE:
     case SM_CYEDGE:
         return 2;
+    case SM_CXICON:
+    case SM_CYICON:
+        return 32;
+    case SM_CXSMICON:
+    case SM_CYSMICON:
+        return 16;
     case SM_CXICONSPACING:
     case SM_CYICONSPACING:
         return 75;

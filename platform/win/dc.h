@@ -137,12 +137,16 @@ constexpr int SM_CXCURSOR = 13;
 constexpr int SM_CYCURSOR = 14;
 constexpr int SM_CXDOUBLECLK = 36;
 constexpr int SM_CYDOUBLECLK = 37;
+constexpr int SM_CXICON = 11;
+constexpr int SM_CYICON = 12;
 constexpr int SM_CXICONSPACING = 38;
 constexpr int SM_CYICONSPACING = 39;
 constexpr int SM_CXEDGE = 45;
 constexpr int SM_CYEDGE = 46;
 constexpr int SM_CXDRAG = 68;
 constexpr int SM_CYDRAG = 69;
+constexpr int SM_CXSMICON = 49;
+constexpr int SM_CYSMICON = 50;
 int GetSystemMetrics(int nIndex);
 
 struct HDC__;
@@ -204,6 +208,9 @@ public:
     COLORREF GetPixel(int x, int y) const;
     BOOL PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop);
     BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop);
+    // The icon's large picture at its own size (see ::DrawIcon in icons.h).
+    BOOL DrawIcon(int x, int y, HICON hIcon);
+    BOOL DrawIcon(POINT point, HICON hIcon) { return DrawIcon(point.x, point.y, hIcon); }
 
     COLORREF SetBkColor(COLORREF crColor);
     COLORREF GetBkColor() const { return m_bkColor; }

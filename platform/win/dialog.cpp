@@ -10,6 +10,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -469,13 +470,44 @@ BOOL CDialog::CreateFromTemplate(CWnd* pParent)
     return TRUE;
 }
 
+namespace {
+
+vistrel::ClassIdControlMaker& ClassIdMaker()
+{
+    static vistrel::ClassIdControlMaker maker = nullptr;
+    return maker;
+}
+
+} // namespace
+
+bool vistrel::IsClassIdItem(const DialogItemTemplate& item)
+{
+    const std::string& c = item.className;
+    return c.size() == 38 && c.front() == '{' && c.back() == '}';
+}
+
+void vistrel::SetClassIdControlMaker(ClassIdControlMaker maker)
+{
+    ClassIdMaker() = maker;
+}
+
 void vistrel::CreateTemplateControls(CWnd* parent, const DialogTemplate& t, CSize baseUnits,
                                      std::vector<std::unique_ptr<CWnd>>& owned)
 {
     for (const DialogItemTemplate& item : t.items) {
-        std::unique_ptr<CWnd> ctl(AfxCreateControlObject(item.className));
         CRect ir(item.x * baseUnits.cx / 4, item.y * baseUnits.cy / 8, (item.x + item.cx) * baseUnits.cx / 4,
                  (item.y + item.cy) * baseUnits.cy / 8);
+        if (IsClassIdItem(item)) {
+            std::unique_ptr<CWnd> made;
+            if (ClassIdMaker())
+                made = ClassIdMaker()(parent, item, ir);
+            else
+                std::fprintf(stderr, "dialog item %d: no control container for %s\n", item.id, item.className.c_str());
+            if (made && made->m_hWnd)
+                owned.push_back(std::move(made));
+            continue;
+        }
+        std::unique_ptr<CWnd> ctl(AfxCreateControlObject(item.className));
         DWORD cs = item.style | WS_CHILD | WS_VISIBLE;
         if (ctl->CreateEx(item.exStyle, item.className.c_str(), item.text.c_str(), cs, ir, parent, UINT(item.id)))
             owned.push_back(std::move(ctl));

@@ -14,6 +14,15 @@ namespace vistrel {
 // Creates the template's controls as children of parent, placed from dialog units with baseUnits.
 void CreateTemplateControls(CWnd* parent, const DialogTemplate& t, CSize baseUnits,
                             std::vector<std::unique_ptr<CWnd>>& owned);
+
+// An item whose class is a class identifier ("{0D00DB79-...}") names a control of the component
+// layer, which registers the maker of such controls: it makes the item's window (its id and style) at
+// rect, in the parent's client pixels, and activates the control in it, or returns null and reports
+// why. Without a maker, or when it fails, the dialog has no such control.
+bool IsClassIdItem(const DialogItemTemplate& item);
+using ClassIdControlMaker = std::unique_ptr<CWnd> (*)(CWnd* parent, const DialogItemTemplate& item,
+                                                      const RECT& rect);
+void SetClassIdControlMaker(ClassIdControlMaker maker);
 } // namespace vistrel
 
 // Shows a message box (answered by the backend) and returns the button pressed.

@@ -16,6 +16,8 @@ public:
     {
         return ::LoadCursor(reinterpret_cast<void*>(uintptr_t(1)), MAKEINTRESOURCE(int(nIDResource)));
     }
+    // The shared icon of an icon resource (see ::LoadIcon in icons.h).
+    HICON LoadIcon(UINT nIDResource) const;
     HCURSOR LoadStandardCursor(LPCTSTR lpszCursorName) const { return ::LoadCursor(nullptr, lpszCursorName); }
     // The default printer's settings.
     BOOL GetPrinterDeviceDefaults(DEVMODE* pDevMode) const;

@@ -120,6 +120,13 @@ public:
         (void)path;
         return false;
     }
+    // Hands a web or mail address (already checked by OpenUrl) to the desktop's handler for its scheme;
+    // true when the handler started.
+    virtual bool OpenUrl(const std::string& url)
+    {
+        (void)url;
+        return false;
+    }
 };
 
 // The backend in use; chosen on first use by VISTREL_BACKEND ("headless" or "gtk"); without it gtk when a

@@ -3,6 +3,8 @@
 #include "platform/afx/exception.h"
 #include "platform/win/dialog.h"
 #include "platform/win/gdi_objects.h"
+#include "platform/win/icons.h"
+#include "platform/win/sys_menu.h"
 #include "platform/win/tool_tips.h"
 
 #include "platform/base/deferred_reports.h"
@@ -232,6 +234,8 @@ void CWnd::DestroyTree()
     if (s.lastDownWnd == m_hWnd)
         s.lastDownValid = false;
     vistrel::ForgetToolTipsOf(m_hWnd);
+    vistrel::ForgetWindowIcons(m_hWnd);
+    vistrel::ForgetSystemMenu(m_hWnd);
     std::erase_if(s.timers, [this](const vistrel::TimerEntry& t) { return t.hwnd == m_hWnd; });
     std::erase_if(s.queue, [this](const MSG& m) { return m.hwnd == m_hWnd; });
     if (m_pParent)
@@ -354,6 +358,13 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         m_text = lParam ? reinterpret_cast<const char*>(lParam) : "";
         vistrel::Backend().WindowChanged(this);
         return TRUE;
+    case WM_SYSCOMMAND:
+        vistrel::DefaultSystemCommand(this, UINT(wParam));
+        return 0;
+    case WM_SETICON:
+        return vistrel::SetWindowIconMessage(this, wParam, reinterpret_cast<HICON>(lParam));
+    case WM_GETICON:
+        return reinterpret_cast<LRESULT>(vistrel::WindowIcon(m_hWnd, wParam == ICON_BIG));
     case WM_GETTEXTLENGTH:
         return LRESULT(m_text.size());
     case WM_GETTEXT: {
@@ -718,6 +729,11 @@ BOOL CWnd::ShowWindow(int nCmdShow)
     }
     vistrel::Backend().WindowChanged(this);
     return wasVisible;
+}
+
+BOOL CWnd::IsIconic() const
+{
+    return m_hWnd && (m_dwStyle & WS_MINIMIZE) != 0;
 }
 
 BOOL CWnd::IsWindowVisible() const

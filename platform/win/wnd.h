@@ -17,11 +17,14 @@ struct HCURSOR__;
 using HCURSOR = HCURSOR__*;
 struct HMENU__;
 using HMENU = HMENU__*;
+struct HICON__;
+using HICON = HICON__*;
 struct HACCEL__;
 using HACCEL = HACCEL__*;
 
 class CCreateContext;
 class CFont;
+class CMenu;
 namespace vistrel {
 class WindowSystemAccess;
 }
@@ -170,6 +173,8 @@ public:
     BOOL IsWindowVisible() const;
     BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowEnabled() const { return (m_dwStyle & WS_DISABLED) == 0; }
+    // Whether the window is minimised (WS_MINIMIZE).
+    BOOL IsIconic() const;
     void SetWindowText(LPCTSTR lpszString);
     void SetWindowText(const std::string& text) { SetWindowText(text.c_str()); }
     std::string GetWindowText() const { return m_text; }
@@ -183,6 +188,15 @@ public:
     UINT GetDlgItemInt(int nID, BOOL* lpTrans = nullptr, BOOL bSigned = TRUE) const;
     void CheckDlgButton(int nIDButton, UINT nCheck);
     UINT IsDlgButtonChecked(int nIDButton) const;
+
+    // The frame's icons (WM_SETICON, WM_GETICON): the big one for the window, the small one for its
+    // caption. SetIcon returns the icon it replaces.
+    HICON SetIcon(HICON hIcon, BOOL bBigIcon);
+    HICON GetIcon(BOOL bBigIcon) const;
+    // The window's system menu, made on first use with the standard items when the window has
+    // WS_SYSMENU; the items a program appends send WM_SYSCOMMAND with their ids. bRevert TRUE puts the
+    // standard menu back and returns null. Null for a window without WS_SYSMENU.
+    CMenu* GetSystemMenu(BOOL bRevert) const;
 
     // Painting: the update area is the union of invalidated rectangles in client coordinates.
     void Invalidate(BOOL bErase = TRUE);
@@ -242,6 +256,8 @@ public:
     void OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
     void OnContextMenu(CWnd*, CPoint) { Default(); }
     UINT OnGetDlgCode() { return UINT(Default()); }
+    void OnSysCommand(UINT, LPARAM) { Default(); }
+    HCURSOR OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(Default()); }
 
     // WM_COMMAND and WM_NOTIFY routing.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);

@@ -362,6 +362,7 @@ void GtkBackend::WindowChanged(CWnd* w)
             gtk_window_resize(GTK_WINDOW(n->window), n->askedSize.cx, n->askedSize.cy);
         }
         gtk_window_set_title(GTK_WINDOW(n->window), w->GetWindowText().c_str());
+        UpdateWindowFrame(*n);
         if (visible != n->placedVisible) {
             if (visible) {
                 gtk_window_move(GTK_WINDOW(n->window), r.left, r.top);

@@ -51,6 +51,7 @@ public:
     void PrintJobWritten(const std::string& path) override;
     UINT TrackPopupMenu(CWnd* owner, const std::vector<PopupMenuItem>& items, POINT screen) override;
     bool OpenDocument(const std::string& path) override;
+    bool OpenUrl(const std::string& url) override;
 
     // Clears the hooks, the message-box log and the input state (for a fresh test).
     void Reset();

@@ -5,6 +5,7 @@
 #include "platform/base/text_encoding.h"
 #include "platform/win/gdi_objects.h"
 #include "platform/win/gtk/gtk_internal.h"
+#include "platform/win/icons.h"
 #include "platform/win/rich_edit.h"
 #include "platform/win/toolbar.h"
 
@@ -79,7 +80,8 @@ Kind KindOf(CWnd* w)
     if (dynamic_cast<CComboBox*>(w))
         return Kind::Combo;
     if (dynamic_cast<CStatic*>(w))
-        return Kind::Label;
+        // An icon static paints its icon itself.
+        return (w->GetStyle() & SS_TYPEMASK) == SS_ICON ? Kind::None : Kind::Label;
     return Kind::None;
 }
 

@@ -28,6 +28,8 @@ struct GtkNode {
     bool pendingSize = false; // a size asked of the window manager has not been confirmed yet
     CSize askedSize;
     double wheelRest = 0; // smooth scrolling not yet summed into a notch
+    HICON shownIcons[2] = {nullptr, nullptr}; // a top-level window's big and small icons as shown
+    GtkWidget* headerBar = nullptr;           // a top-level window's header bar, once it has one
 };
 
 struct GtkBackend::Impl {
@@ -69,6 +71,9 @@ void MakeControlWidget(GtkNode& n);
 void UpdateControlWidget(GtkNode& n);
 // The focused window is a native control that takes typed text itself.
 bool NativeTextFocus(CWnd* focus);
+
+// A top-level window's icons and its system menu's button (gtk_window_frame.cpp).
+void UpdateWindowFrame(GtkNode& n);
 
 // The caret: its blinking, and its picture over a window's retained surface.
 void StartCaretBlink();

@@ -1,5 +1,6 @@
-// The desktop's default application for a file: GIO looks up the handler of the file's content
-// type and starts it with the file's URI as an argument (no shell is involved).
+// The desktop's default application for a file or an address: GIO looks up the handler of the file's
+// content type or of the address's scheme and starts it with the URI as an argument (no shell is
+// involved).
 
 #include "platform/win/gtk/gtk_backend.h"
 #include "platform/win/gtk/gtk_internal.h"
@@ -18,6 +19,14 @@ bool GtkBackend::OpenDocument(const std::string& path)
     }
     const gboolean launched = g_app_info_launch_default_for_uri(uri, nullptr, &error);
     g_free(uri);
+    g_clear_error(&error);
+    return launched != FALSE;
+}
+
+bool GtkBackend::OpenUrl(const std::string& url)
+{
+    GError* error = nullptr;
+    const gboolean launched = g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error);
     g_clear_error(&error);
     return launched != FALSE;
 }

@@ -165,6 +165,8 @@ void HeadlessBackend::Reset()
     LoopScript.clear();
     readsRanDry_ = 0;
     openedDocuments_.clear();
+    openedUrls_.clear();
+    urlOpensFail_ = false;
 }
 
 } // namespace vistrel

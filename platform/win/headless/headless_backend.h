@@ -58,6 +58,15 @@ public:
         return true;
     }
     const std::vector<std::string>& OpenedDocuments() const { return openedDocuments_; }
+    // Records the address, as the one argument a handler would get, and reports the handler started
+    // unless a test made the opens fail.
+    bool OpenUrl(const std::string& url) override
+    {
+        openedUrls_.push_back(url);
+        return !urlOpensFail_;
+    }
+    const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
+    void SetUrlOpensFail(bool fail) { urlOpensFail_ = fail; }
     void CursorChanged(HCURSOR c) override { cursor_ = c; }
     void WindowDestroyed(CWnd* w) override;
     // A memory surface of the window's client size, kept until the window goes or changes size.
@@ -83,6 +92,8 @@ private:
     HCURSOR cursor_ = nullptr;
     std::map<HWND, std::unique_ptr<Gdiplus::MemorySurface>> surfaces_;
     std::vector<std::string> openedDocuments_;
+    std::vector<std::string> openedUrls_;
+    bool urlOpensFail_ = false;
 };
 
 } // namespace vistrel

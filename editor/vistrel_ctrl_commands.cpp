@@ -255,6 +255,8 @@ void AddOrderMethods(MethodList& list)
 void ShowToolBar(CVistrelCtrl& ctrl, BOOL show)
 {
     ctrl.RequireFrame()->ShowFrameToolBar(show);
+    // Reading bShowToolBar gives the toolbar's state, however it was switched.
+    ctrl.bShowToolBar = show ? TRUE : FALSE;
 }
 
 void ShowRuler(CVistrelCtrl& ctrl, BOOL show)

@@ -24,18 +24,37 @@ configure() {
 export root CCACHE_DIR CCACHE_BASEDIR
 export -f configure
 
-# Starts Xvfb when no display is reachable, for the gui-labelled tests.
-ensure_display() {
-  if [ -n "${DISPLAY:-}" ]; then return 0; fi
+# Starts Xvfb on a free display with an X authority file of its own holding a fresh cookie, and
+# exports DISPLAY and XAUTHORITY; stop_display ends it and removes the file.
+start_display() {
   local n
   for n in $(seq 90 120); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
   done
-  Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_auth=$(mktemp)
+  xauth -q -f "$xvfb_auth" add ":$n" . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
+  timeout 86400 Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp -auth "$xvfb_auth" >/dev/null 2>&1 &
   xvfb_pid=$!
-  trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
-  export DISPLAY=":$n"
+  export DISPLAY=":$n" XAUTHORITY="$xvfb_auth"
   for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && return 0; sleep 0.1; done
   echo "Xvfb did not start" >&2
   return 1
+}
+
+stop_display() {
+  if [ -n "${xvfb_pid:-}" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  [ -n "${xvfb_auth:-}" ] && rm -f "$xvfb_auth"
+  xvfb_pid=""
+  xvfb_auth=""
+  return 0
+}
+
+# Starts Xvfb when no display is reachable, for the gui-labelled tests.
+ensure_display() {
+  if [ -n "${DISPLAY:-}" ]; then return 0; fi
+  trap stop_display EXIT
+  start_display
 }

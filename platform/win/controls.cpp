@@ -91,7 +91,11 @@ void CButton::Click()
     default:
         break;
     }
-    NotifyParent(this, BN_CLICKED);
+    // The parent's handler runs as for a dispatched message: a class-library exception leaving it is
+    // reported in the standard message box, and the program goes on.
+    if (CWnd* parent = GetParent())
+        vistrel::DispatchGuarded(
+            MSG{parent->m_hWnd, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), BN_CLICKED), reinterpret_cast<LPARAM>(m_hWnd)});
 }
 
 LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

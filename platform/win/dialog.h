@@ -20,8 +20,7 @@ void CreateTemplateControls(CWnd* parent, const DialogTemplate& t, CSize baseUni
 // rect, in the parent's client pixels, and activates the control in it, or returns null and reports
 // why. Without a maker, or when it fails, the dialog has no such control.
 bool IsClassIdItem(const DialogItemTemplate& item);
-using ClassIdControlMaker = std::unique_ptr<CWnd> (*)(CWnd* parent, const DialogItemTemplate& item,
-                                                      const RECT& rect);
+using ClassIdControlMaker = std::unique_ptr<CWnd> (*)(CWnd* parent, const DialogItemTemplate& item, const RECT& rect);
 void SetClassIdControlMaker(ClassIdControlMaker maker);
 } // namespace vistrel
 
@@ -110,6 +109,8 @@ public:
     // Dialog units to pixels with this dialog's font.
     void MapDialogRect(LPRECT lpRect) const;
     LRESULT HandleInitDialog(WPARAM, LPARAM);
+    // The close box: Cancel, as the dialog manager takes it.
+    LRESULT HandleClose(WPARAM, LPARAM);
 
     DECLARE_MESSAGE_MAP()
 

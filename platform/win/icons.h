@@ -9,6 +9,7 @@
 
 #include <cstddef>
 
+constexpr unsigned WM_ICONERASEBKGND = 0x0027;
 constexpr unsigned WM_QUERYDRAGICON = 0x0037;
 constexpr unsigned WM_GETICON = 0x007F;
 constexpr unsigned WM_SETICON = 0x0080;

@@ -154,8 +154,10 @@ TEST_F(AutomationTest, SwitchMethodsEndInTheWantedState)
     // The toolbar and the template bar: any non-zero value shows.
     Call("ShowToolBar", {L(0)});
     EXPECT_FALSE(Shown(Frame()->GetToolBar()));
+    EXPECT_EQ(Call("bShowToolBar"), B(false)) << "the property reads the toolbar's state";
     Call("ShowToolBar", {L(5)});
     EXPECT_TRUE(Shown(Frame()->GetToolBar()));
+    EXPECT_EQ(Call("bShowToolBar"), B(true));
     for (int round = 0; round < 2; ++round) {
         Call("ShowTemplates", {B(false)});
         EXPECT_FALSE(Frame()->m_bShowTemplateBar);

@@ -73,18 +73,22 @@ gboolean OnConfigure(GtkWidget*, GdkEventConfigure* e, gpointer data)
     GtkBackend::Impl* impl = CurrentImpl();
     if (!w || !impl)
         return FALSE;
+    // A window with a header bar draws its own frame: its content is what GTK says is left of it.
+    int width = e->width, height = e->height;
+    if (n->headerBar)
+        gtk_window_get_size(GTK_WINDOW(n->window), &width, &height);
     if (n->pendingSize) {
         // Our own request is still on its way; sizes before it are stale.
-        if (e->width == n->askedSize.cx && e->height == n->askedSize.cy)
+        if (width == n->askedSize.cx && height == n->askedSize.cy)
             n->pendingSize = false;
         return FALSE;
     }
     CRect r;
     w->GetWindowRect(&r);
-    if (e->width != r.Width() || e->height != r.Height()) {
+    if (width != r.Width() || height != r.Height()) {
         // The user resized the window: the model follows.
-        n->placedRect = CRect(r.left, r.top, r.left + e->width, r.top + e->height);
-        w->MoveWindow(r.left, r.top, e->width, e->height);
+        n->placedRect = CRect(r.left, r.top, r.left + width, r.top + height);
+        w->MoveWindow(r.left, r.top, width, height);
     }
     return FALSE;
 }

@@ -138,6 +138,13 @@ void CKanvoDoc::PlaceObject(CBaseObj* shape, POSITION position, bool inZOrder)
     SetModifiedFlag(TRUE);
 }
 
+void CKanvoDoc::RenumberShapes()
+{
+    float counter = 1.0f;
+    for (CBaseObj* shape : GetShapeList())
+        shape->AssignOrder(&counter);
+}
+
 bool CKanvoDoc::IsInZOrder() const
 {
     const CBaseObj* previous = nullptr;

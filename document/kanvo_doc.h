@@ -78,6 +78,9 @@ public:
 
     // Whether every entry is a shape and the z values never decrease, none of them NaN.
     bool IsInZOrder() const;
+    // Gives the shapes z values in list order from 1.0 (a group numbers itself, then its
+    // members), so that a shape put back by its z value returns to where it is drawn now.
+    void RenumberShapes();
     void AddAndSelectObject(CBaseObj* shape);
     // Unlinks the shape (not deleted) and drops it from the view's selection.
     void RemoveObject(CBaseObj* shape) override;

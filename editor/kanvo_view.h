@@ -3,7 +3,6 @@
 // bottom-right pane of the frame's ruler splitter. It holds the editor's working state (tool state,
 // selection, default styles for new shapes, cursors, highlights), paints the drawing off-screen,
 // keeps canvas, scroll bars and rulers in step with the zoom, and prints.
-// FIXME: mouse and keyboard handling and the text dialog come with the tools' own work.
 
 #include "document/guideline_obj.h"
 #include "editor/rich_text_editor.h"
@@ -240,6 +239,63 @@ public:
     // when there is none or the save was cancelled or failed.
     BOOL SaveRegionFrame();
 
+    // Arrange commands. Group gathers a multiple selection into a new group; Ungroup gives a
+    // selected group's members back, selected together, and records its step in every case.
+    void GroupSelection();
+    void UngroupSelection();
+    // Every selected shape turned by 90 degrees about its pivot, its bounds stored again.
+    void RotateSelectionLeft();
+    void RotateSelectionRight();
+    // Stacking of the first selected shape. Forward and Backward move it past the next shape
+    // that overlaps it, and do nothing (no step) when none does. The z values follow the order.
+    void BringToFront();
+    void SendToBack();
+    void BringForward();
+    void SendBackward();
+    // 32882 to 32885: one pixel left, right, up, down.
+    void OnNudgeCommand(UINT id);
+    // 32807 and 32809 centre the first selected shape on the canvas (glued connectors follow);
+    // the other alignment ids go to a selected multiple selection.
+    void OnAlignCommand(UINT id);
+    // Mirrors the one selected picture (bitmap or metafile) on the interface thread, then
+    // records the step; any other shape records the step alone.
+    void FlipHorizontal();
+    void FlipVertical();
+    void OnUpdateGroup(CCmdUI* pCmdUI);
+    void OnUpdateUngroup(CCmdUI* pCmdUI);
+    void OnUpdateOneSelected(CCmdUI* pCmdUI);
+    void OnUpdateAnySelected(CCmdUI* pCmdUI);
+    void OnUpdateFlip(CCmdUI* pCmdUI);
+
+    // Format and dialog commands, each through its runner in the dialog seam (dialog_runners.h);
+    // with no runner a call opens, changes and records nothing.
+    void OnFormatLine();
+    void OnFormatFill();
+    void OnFormatShadow();
+    // The protection bits of the last selected entry; a multiple selection shows the bits all its
+    // members share and gives each member the bits the user changed.
+    void OnFormatProtection();
+    void OnColorSchemes();
+    // The Text dialog on the selected text shape or on the first label of the selected shape.
+    void EditSelectedText();
+    void OnInsertHyperlink();
+    // The page picture goes to the dialog, which owns it.
+    void OnFullScreen();
+    void OnAbout();
+    void OnAppAbout();
+    // The numbered dialogs of automation: 0 open, 1 save as, 2 print, 3 print setup, 4 page
+    // setup, 5 line, 6 shadow, 7 text, 8 protection; another number says it has none.
+    void OpenDialogByNumber(int n);
+    // Whether the dialog that a command opens is linked (FALSE for a command that opens none).
+    static BOOL HasDialogFor(UINT commandId);
+    // The Apply rule of the style dialogs: the record goes to the first selected shape, or with
+    // nothing selected becomes the default that new shapes get.
+    void ApplyLineRecord(const LINEINFO& line);
+    void ApplyFillRecord(const REGIONINFO& fill);
+    void ApplyShadowRecord(const SHADOWINFO& shadow);
+    // Commands of dialogs that are not linked are not routed.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
     // File commands.
     void OnFileOpen();
     void OnFilePrint();
@@ -350,6 +406,34 @@ public:
     static constexpr UINT kInsertObjectCommand = 57856;
     static constexpr UINT kFormatShapesCommand = 32898;
     static constexpr UINT kPageSetupCommand = 32770;
+    static constexpr UINT kGroupCommand = 32870;
+    static constexpr UINT kUngroupCommand = 32871;
+    static constexpr UINT kRotateLeftCommand = 32872;
+    static constexpr UINT kRotateRightCommand = 32873;
+    static constexpr UINT kFlipHorizontalCommand = 32874;
+    static constexpr UINT kFlipVerticalCommand = 32875;
+    static constexpr UINT kBringToFrontCommand = 32876;
+    static constexpr UINT kSendToBackCommand = 32877;
+    static constexpr UINT kBringForwardCommand = 32878;
+    static constexpr UINT kSendBackwardCommand = 32879;
+    static constexpr UINT kNudgeFirstCommand = 32882;
+    static constexpr UINT kNudgeLastCommand = 32885;
+    // The alignment entries: 32802 to 32813 and 32816 (32815 is the connector tool).
+    static constexpr UINT kAlignFirstCommand = 32802;
+    static constexpr UINT kAlignPageCentreXCommand = 32807;
+    static constexpr UINT kAlignPageCentreYCommand = 32809;
+    static constexpr UINT kAlignSameSizeCommand = 32813;
+    static constexpr UINT kAlignVerticalSpacingCommand = 32816;
+    static constexpr UINT kFormatLineCommand = 32786;
+    static constexpr UINT kFormatFillCommand = 32787;
+    static constexpr UINT kFormatTextCommand = 32790;
+    static constexpr UINT kFormatShadowCommand = 32868;
+    static constexpr UINT kFormatProtectionCommand = 32869;
+    static constexpr UINT kColorSchemesCommand = 32880;
+    static constexpr UINT kInsertHyperlinkCommand = 32899;
+    static constexpr UINT kFullScreenCommand = 32825;
+    static constexpr UINT kAboutCommand = 32895;
+    static constexpr UINT kAppAboutCommand = 57664;
     static constexpr int kFullSizeUpdates = 8;
 
     DECLARE_MESSAGE_MAP()
@@ -412,5 +496,13 @@ private:
 
     // Unselects every listed shape (a multiple selection is dissolved) and empties the list.
     void UnselectListed(bool repaint);
+    // The shared steps of the arrange commands.
+    void RotateSelectionBy(float angle, UINT step);
+    void FinishStackMove(CBaseObj* shape);
+    void StepInStack(bool forward);
+    void FlipSelection(bool horizontal);
+    // The shared steps of Fill and Shadow.
+    void RunFillShadowDialog(bool shadowOnly);
+    void RecordDialogStep(UINT stringId);
     void GatherSelection(BOOL adoptRotation, bool chooseAnchor);
 };

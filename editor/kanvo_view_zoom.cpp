@@ -307,9 +307,3 @@ BOOL CKanvoView::RepaintRulers()
     m_pFrame->RepaintRulers();
     return TRUE;
 }
-
-void CKanvoView::OnPageSetup()
-{
-    // FIXME: runs the Page Setup dialog on the page record once the dialogs exist; its command is
-    // routed here then (until it is, the toolbar and automation find no handler for it).
-}

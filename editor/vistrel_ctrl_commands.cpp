@@ -193,16 +193,13 @@ void AddDialogMethods(MethodList& list)
     AddViewCommand(list, 102, "AboutDlg", kAppAbout);
     list.AddVoid(178, "ShowDialog", {{VT_I4, "nDialogType"}}, [](CVistrelCtrl& c, const Args& a) {
         const int32_t type = LongArg(a, 0);
-        if (type < 0 || type >= int32_t(std::size(kDialogCommands))) {
-            c.RequireView();
-            AfxMessageBox("The dialog type hasn't defined!", MB_OK);
-            return;
-        }
-        // 1: the document's Save As.
+        CKanvoView* view = c.RequireView();
+        // A number whose command has no handler (a dialog not linked) fails before anything runs.
         if (type == 1)
-            c.RequireDoc()->SaveAs();
-        else
-            RunViewCommand(c, kDialogCommands[type]);
+            c.RequireDoc();
+        else if (type >= 0 && type < int32_t(std::size(kDialogCommands)))
+            RequireViewCommand(c, kDialogCommands[type]);
+        view->OpenDialogByNumber(int(type));
     });
     // The About dialog shown by the control itself, a plain modal dialog on its template.
     list.AddVoid(DISPID(-552), "AboutBox", {}, [](CVistrelCtrl&, const Args&) {

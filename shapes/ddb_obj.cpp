@@ -66,6 +66,13 @@ void CDdbObj::SetPicture(std::unique_ptr<Gdiplus::Bitmap> picture)
     ReadBlock.clear();
 }
 
+void CDdbObj::FlipPicture(Gdiplus::RotateFlipType type)
+{
+    if (!Picture || Picture->RotateFlip(type) != Gdiplus::Ok)
+        return;
+    ReadBlock.clear();
+}
+
 std::vector<uint8_t> CDdbObj::EncodedPicture() const
 {
     if (!ReadBlock.empty())

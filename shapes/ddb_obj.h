@@ -31,6 +31,9 @@ public:
     // The picture; null when the shape has none. Replacing it drops the block kept from an archive.
     Gdiplus::Bitmap* GetBitmap() const { return Picture.get(); }
     void SetPicture(std::unique_ptr<Gdiplus::Bitmap> picture);
+    // Mirrors the picture in place (its size stays); the block kept from an archive goes with the
+    // old pixels, so archives and undo steps hold the mirrored picture.
+    void FlipPicture(Gdiplus::RotateFlipType type);
     // The block written for the picture: the one read, else the picture encoded as a BMP file.
     std::vector<uint8_t> EncodedPicture() const;
 

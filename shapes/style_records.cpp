@@ -317,6 +317,8 @@ void TEXTINFO::CopyFrom(const TEXTINFO& src)
     bItalic = src.bItalic;
     Alpha = src.Alpha;
     Strikeout = src.Strikeout;
+    InsertX = src.InsertX;
+    InsertY = src.InsertY;
 }
 
 void TEXTINFO::Serialize(CArchive& ar)

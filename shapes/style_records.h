@@ -95,6 +95,10 @@ public:
     BYTE Alpha = 255;
     // "1" draws the text struck out.
     CString Strikeout;
+    // Where a new text box goes (page point): set by the view for the Text dialog's create mode.
+    // Copied, never archived.
+    int InsertX = 0;
+    int InsertY = 0;
 };
 
 class PROPERTIESINFO : public CObject {

@@ -106,27 +106,8 @@ TEST_F(HarnessTest, ListPrintsTheTableInOrder)
 TEST_F(HarnessTest, EntriesOfLaterWorkAnswerNotAvailableYet)
 {
     const std::vector<std::string> later = {
-        "Group",
-        "UnGroup",
-        "SendToTopLayer",
-        "SendToBottomLayer",
-        "SendToHigherLayer",
-        "SendToLowerLayer",
-        "NudgeUp",
-        "NudgeDown",
-        "NudgeLeft",
-        "NudgeRight",
-        "AdjustPosVCenter",
-        "AdjustPosHCenter",
-        "ShowDialog(5)",
-        "ShowDialog(4)",
-        "LineDlg",
-        "PortectDlg",
-        "PageSetupDlg",
-        "FillDlg",
-        "TextDlg",
-        "AboutDlg",
-        "AboutBox",
+        "ShowDialog(5)", "ShowDialog(4)", "LineDlg",  "PortectDlg", "PageSetupDlg",
+        "FillDlg",       "TextDlg",       "AboutDlg", "AboutBox",
     };
     std::string script, expected;
     for (const std::string& call : later) {
@@ -140,6 +121,25 @@ TEST_F(HarnessTest, EntriesOfLaterWorkAnswerNotAvailableYet)
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 1);
+}
+
+// The arrange methods reach the view's commands and answer as void methods do, also with nothing
+// selected.
+TEST_F(HarnessTest, ArrangeMethodsRunTheirCommands)
+{
+    const std::vector<std::string> methods = {
+        "Group",   "UnGroup",   "SendToTopLayer", "SendToBottomLayer", "SendToHigherLayer", "SendToLowerLayer",
+        "NudgeUp", "NudgeDown", "NudgeLeft",      "NudgeRight",        "AdjustPosVCenter",  "AdjustPosHCenter",
+    };
+    std::string script, expected;
+    for (const std::string& call : methods) {
+        script += call + "\n";
+        expected += "void\n";
+    }
+    const Outcome r = Harness("--library " + kLibrary, script);
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
 }
 
 // The automation tool methods reach the view's tool commands and answer as void methods do.

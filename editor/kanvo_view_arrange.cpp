@@ -1,0 +1,300 @@
+// The arrange commands of the view: Group and Ungroup, the quarter turns, the four stacking moves,
+// the one-pixel nudges and the alignment range, with their update handlers.
+//
+// The document puts a shape back by its z value (dissolving a multiple selection, ungrouping), so
+// after a stacking move and after Group it renumbers its shapes in list order: the drawing order
+// and the stored z values stay in step.
+
+#include "editor/kanvo_view.h"
+
+#include "document/kanvo_doc.h"
+#include "platform/base/float_int.h"
+#include "shapes/mul_sel_obj.h"
+
+namespace {
+
+constexpr UINT kAdjustOrderStep = 51480;
+constexpr UINT kGroupStep = 51484;
+constexpr UINT kUngroupStep = 51485;
+constexpr UINT kLeftRotateStep = 51488;
+constexpr UINT kRightRotateStep = 51489;
+constexpr UINT kAlignStep = 51519;
+
+// The rectangle the stacking walk tests for overlap: the unturned frame of an extended shape, the
+// stored frame, truncated, of a line or connector.
+CRect OverlapRect(CBaseObj* shape)
+{
+    CRect r;
+    if (CExtendObj* e = (shape->GetTypeCode() & TYPE_EXTEND) ? AsExtendObj(shape) : nullptr)
+        r = e->GetFrameRect();
+    else
+        r = CRect(TruncToCoord(shape->Frame.X), TruncToCoord(shape->Frame.Y),
+                  TruncToCoord(double(shape->Frame.X) + shape->Frame.Width),
+                  TruncToCoord(double(shape->Frame.Y) + shape->Frame.Height));
+    r.NormalizeRect();
+    return r;
+}
+
+bool Overlaps(const CRect& a, const CRect& b)
+{
+    CRect common;
+    return common.IntersectRect(a, b) != FALSE;
+}
+
+CBaseObj* ShapeAtPosition(CObList& list, POSITION pos)
+{
+    return dynamic_cast<CBaseObj*>(list.GetAt(pos));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Group and Ungroup
+
+void CKanvoView::GroupSelection()
+{
+    CKanvoDoc* doc = GetKanvoDocument();
+    // 1. Only a multiple selection is grouped; nothing else is made or changed.
+    CBaseObj* first = FirstSelected();
+    auto* multiple = first && first->GetTypeCode() == TYPE_MULSEL ? dynamic_cast<CMulSelObj*>(first) : nullptr;
+    if (!doc || !multiple)
+        return;
+    auto* group = new CPackObj(CPoint(0, 0), CPoint(0, 0));
+    // 2. Repaint; the members take the selection's angle.
+    multiple->InvalidateOffset(0, 0);
+    multiple->AddAngleToMembers();
+    // 3. The members, in member order, pass to the group.
+    for (CBaseObj* member : multiple->ReleaseMembers()) {
+        member->SetSelectBits(SELECT_MULSEL_MEMBER, FALSE);
+        member->SetSelectBits(SELECT_MULSEL_ANCHOR, FALSE);
+        member->SetSelectBits(SELECT_GROUP_MEMBER, TRUE);
+        group->AppendMember(member);
+    }
+    // 4. One new pack code for the group and its members at any depth.
+    group->AssignPackCode();
+    group->CountItems();
+    // 5. The group takes the selection's place; the empty selection goes.
+    doc->AddObject(group, doc->GetObjects().Find(multiple));
+    doc->RemoveObject(multiple);
+    delete multiple;
+    group->UpdateLinkPackCodes();
+    doc->RenumberShapes();
+    // 6. Selected, its frame from its members.
+    Select(group, FALSE);
+    const Gdiplus::RectF frame = group->GetBounds(nullptr, TRUE);
+    group->SetPosition(Gdiplus::PointF(frame.X + frame.Width / 2, frame.Y + frame.Height / 2), frame.Width,
+                       frame.Height, 0);
+    // 7.
+    doc->AddActionById(kGroupStep);
+}
+
+void CKanvoView::UngroupSelection()
+{
+    CKanvoDoc* doc = GetKanvoDocument();
+    if (!doc)
+        return;
+    // 1. The members of a selected group go back to the document where the group stood, selected
+    // together.
+    CBaseObj* first = FirstSelected();
+    auto* group = first && first->GetTypeCode() == TYPE_PACK ? CPackObj::AsPack(first) : nullptr;
+    if (group) {
+        group->ReleasePackCodes();
+        group->InvalidateOffset(0, 0);
+        group->AddAngleToMembers();
+        for (CBaseObj* member : group->ReleaseMembers()) {
+            member->SetSelectBits(SELECT_GROUP_MEMBER, FALSE);
+            doc->AddObject(member);
+            Select(member, TRUE);
+            member->InvalidateOffset(0, 0);
+        }
+        // The group is empty: deleting it deletes no member.
+        doc->DeleteShape(group);
+        RebuildMultiSelection();
+    }
+    // 2. Recorded in every case.
+    doc->AddActionById(kUngroupStep);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Quarter turns
+
+void CKanvoView::RotateSelectionBy(float angle, UINT step)
+{
+    // Each turned shape stores its bounds again, so hit tests and bands find the turned outline.
+    for (CBaseObj* shape : GetSelection()) {
+        shape->RotateAboutCtrlPt(angle);
+        shape->GetBounds(nullptr, TRUE);
+        shape->UpdateShadowAnchor();
+        shape->UpdateBounds();
+    }
+    InvalidateClient();
+    if (CKanvoDoc* doc = GetKanvoDocument()) {
+        doc->AddActionById(step);
+        doc->SetModifiedFlag(TRUE);
+    }
+}
+
+void CKanvoView::RotateSelectionLeft()
+{
+    RotateSelectionBy(-90.0f, kLeftRotateStep);
+}
+
+void CKanvoView::RotateSelectionRight()
+{
+    RotateSelectionBy(90.0f, kRightRotateStep);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stacking
+
+void CKanvoView::FinishStackMove(CBaseObj* shape)
+{
+    CKanvoDoc* doc = GetKanvoDocument();
+    shape->InvalidateOffset(0, 0);
+    // The z values follow the new order; the snap mode is not touched.
+    doc->RenumberShapes();
+    doc->SetModifiedFlag(TRUE);
+    doc->AddActionById(kAdjustOrderStep);
+}
+
+void CKanvoView::BringToFront()
+{
+    CKanvoDoc* doc = GetKanvoDocument();
+    CBaseObj* shape = FirstSelected();
+    POSITION at = doc && shape ? doc->GetObjects().Find(shape) : nullptr;
+    if (!at)
+        return;
+    doc->GetObjects().RemoveAt(at);
+    doc->GetObjects().AddTail(shape);
+    FinishStackMove(shape);
+}
+
+void CKanvoView::SendToBack()
+{
+    CKanvoDoc* doc = GetKanvoDocument();
+    CBaseObj* shape = FirstSelected();
+    POSITION at = doc && shape ? doc->GetObjects().Find(shape) : nullptr;
+    if (!at)
+        return;
+    doc->GetObjects().RemoveAt(at);
+    doc->GetObjects().AddHead(shape);
+    FinishStackMove(shape);
+}
+
+void CKanvoView::StepInStack(bool forward)
+{
+    CKanvoDoc* doc = GetKanvoDocument();
+    CBaseObj* shape = FirstSelected();
+    POSITION at = doc && shape ? doc->GetObjects().Find(shape) : nullptr;
+    if (!at)
+        return;
+    CObList& list = doc->GetObjects();
+    const CRect r = OverlapRect(shape);
+    // The first shape toward the head (back) or the tail (forward) that overlaps.
+    POSITION pos = at;
+    if (forward)
+        list.GetNext(pos);
+    else
+        list.GetPrev(pos);
+    while (pos) {
+        POSITION here = pos;
+        CBaseObj* other = ShapeAtPosition(list, here);
+        if (forward)
+            list.GetNext(pos);
+        else
+            list.GetPrev(pos);
+        if (!other || other->ObjectId == shape->ObjectId || !Overlaps(r, OverlapRect(other)))
+            continue;
+        list.RemoveAt(at);
+        if (forward)
+            list.InsertAfter(here, shape);
+        else
+            list.InsertBefore(here, shape);
+        FinishStackMove(shape);
+        return;
+    }
+}
+
+void CKanvoView::BringForward()
+{
+    StepInStack(true);
+}
+
+void CKanvoView::SendBackward()
+{
+    StepInStack(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Nudges and alignment
+
+void CKanvoView::OnNudgeCommand(UINT id)
+{
+    static constexpr int kDeltas[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    const UINT index = id - kNudgeFirstCommand;
+    if (index >= 4)
+        return;
+    NudgeSelection(kDeltas[index][0], kDeltas[index][1]);
+    InvalidateClient();
+}
+
+void CKanvoView::OnAlignCommand(UINT id)
+{
+    CKanvoDoc* doc = GetKanvoDocument();
+    // 1.
+    CBaseObj* shape = FirstSelected();
+    if (!doc || !shape)
+        return;
+    if (id == kAlignPageCentreXCommand || id == kAlignPageCentreYCommand) {
+        // 2., 3. The shape's centre to the middle of the canvas, whole pixels of it.
+        shape->InvalidateOffset(0, 0);
+        const Gdiplus::SizeF extent = doc->GetPageExtent();
+        Gdiplus::PointF d(0, 0);
+        if (id == kAlignPageCentreXCommand)
+            d.X = float(TruncToCoord(extent.Width * 0.5)) - shape->CenterX;
+        else
+            d.Y = float(TruncToCoord(extent.Height * 0.5)) - shape->CenterY;
+        shape->MoveBy(d);
+        shape->GetBounds(nullptr, TRUE);
+        shape->UpdateShadowAnchor();
+        shape->UpdateBounds();
+        // The move pushes no glued end by itself: the connectors follow here.
+        if (CExtendObj* e = (shape->GetTypeCode() & TYPE_EXTEND) ? AsExtendObj(shape) : nullptr)
+            e->UpdateConnectors();
+        shape->InvalidateOffset(0, 0);
+        doc->SetModifiedFlag(TRUE);
+    } else if (shape->GetTypeCode() == TYPE_MULSEL) {
+        // 4.
+        if (auto* multiple = dynamic_cast<CMulSelObj*>(shape))
+            multiple->DoAlignCommand(int(id));
+    }
+    // 5.
+    doc->AddActionById(kAlignStep);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Update handlers
+
+void CKanvoView::OnUpdateGroup(CCmdUI* pCmdUI)
+{
+    const int count = Selection.GetCount();
+    pCmdUI->Enable(count >= 2 || (count == 1 && Selection.GetHead()->GetTypeCode() == TYPE_MULSEL));
+}
+
+void CKanvoView::OnUpdateUngroup(CCmdUI* pCmdUI)
+{
+    BOOL any = FALSE;
+    for (POSITION pos = Selection.GetHeadPosition(); pos && !any;)
+        any = Selection.GetNext(pos)->GetTypeCode() == TYPE_PACK;
+    pCmdUI->Enable(any);
+}
+
+void CKanvoView::OnUpdateOneSelected(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(Selection.GetCount() == 1);
+}
+
+void CKanvoView::OnUpdateAnySelected(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!Selection.IsEmpty());
+}

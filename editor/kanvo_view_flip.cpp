@@ -1,0 +1,63 @@
+// The flip commands: the one selected picture mirrored left to right or top to bottom.
+//
+// The mirror runs on the interface thread, before the step is recorded: nothing can paint,
+// archive or flip the picture while it changes, the undo step holds the mirrored picture, repaints
+// are asked for on the interface thread, and no worker outlives the view.
+
+#include "editor/kanvo_view.h"
+
+#include "document/kanvo_doc.h"
+#include "shapes/ddb_obj.h"
+
+namespace {
+
+constexpr UINT kFlipVerticalStep = 51490;
+constexpr UINT kFlipHorizontalStep = 51491;
+
+} // namespace
+
+void CKanvoView::FlipSelection(bool horizontal)
+{
+    CKanvoDoc* doc = GetKanvoDocument();
+    // 1.
+    CBaseObj* shape = FirstSelected();
+    if (!doc || !shape)
+        return;
+    const Gdiplus::RotateFlipType type = horizontal ? Gdiplus::RotateNoneFlipX : Gdiplus::RotateNoneFlipY;
+    switch (shape->GetTypeCode()) {
+    case TYPE_DDB:
+    case TYPE_IMAGE:
+        // 2. The bitmap mirrored in place; its frame stays.
+        if (auto* picture = dynamic_cast<CDdbObj*>(shape)) {
+            picture->FlipPicture(type);
+            InvalidateClient();
+        }
+        break;
+    case TYPE_METAFILE:
+        // 3. A metafile cannot be mirrored in place here: the drawing layer's metafiles have no
+        // flip. The shape is repainted and the step recorded, as the update handler keeps the
+        // command away from metafiles.
+        shape->InvalidateOffset(0, 0);
+        break;
+    default:
+        // 4. Nothing to mirror.
+        break;
+    }
+    doc->AddActionById(horizontal ? kFlipHorizontalStep : kFlipVerticalStep);
+}
+
+void CKanvoView::FlipHorizontal()
+{
+    FlipSelection(true);
+}
+
+void CKanvoView::FlipVertical()
+{
+    FlipSelection(false);
+}
+
+void CKanvoView::OnUpdateFlip(CCmdUI* pCmdUI)
+{
+    const DWORD type = Selection.GetCount() == 1 ? Selection.GetHead()->GetTypeCode() : 0;
+    pCmdUI->Enable(type == TYPE_IMAGE || type == TYPE_DDB);
+}

@@ -1,0 +1,508 @@
+// The arrange and flip commands on a control made as a container makes it: their update
+// handlers, Group and Ungroup with the drawing order and pack codes, the stacking moves, the
+// quarter turns, the nudges, the page centring with a glued connector, and mirrored pictures.
+// Commands go along the frame's route as menus and keys send them, or to the handlers directly.
+
+#include "view_input_fixture.h"
+
+#include "lines/connect_line.h"
+#include "parametric/srect.h"
+#include "shapes/ddb_obj.h"
+#include "shapes/meta_obj.h"
+#include "shapes/vector_rect.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class EnableProbe : public CCmdUI {
+public:
+    int enabled = -1;
+    void Enable(BOOL on) override
+    {
+        enabled = on ? 1 : 0;
+        m_bEnableChanged = TRUE;
+    }
+};
+
+int Enabled(CKanvoView* view, UINT id)
+{
+    EnableProbe probe;
+    probe.m_nID = id;
+    probe.DoUpdate(view, TRUE);
+    return probe.enabled;
+}
+
+// The six colours of the picture, rows top to bottom.
+constexpr uint32_t kPicture[2][3] = {{0xFFFF0000, 0xFF00FF00, 0xFF0000FF}, {0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF}};
+
+// A 24-bit BMP file of 3 x 2 pixels, bottom row first, each row padded to 12 bytes.
+std::vector<uint8_t> PictureFile()
+{
+    std::vector<uint8_t> f;
+    auto u16 = [&](uint16_t v) {
+        f.push_back(uint8_t(v));
+        f.push_back(uint8_t(v >> 8));
+    };
+    auto u32 = [&](uint32_t v) {
+        u16(uint16_t(v));
+        u16(uint16_t(v >> 16));
+    };
+    f.push_back('B');
+    f.push_back('M');
+    u32(54 + 24); // file size
+    u32(0);
+    u32(54); // pixel offset
+    u32(40); // info header
+    u32(3);
+    u32(2);
+    u16(1);
+    u16(24);
+    u32(0); // no compression
+    u32(24);
+    u32(2835);
+    u32(2835);
+    u32(0);
+    u32(0);
+    for (int row = 1; row >= 0; --row) {
+        for (int x = 0; x < 3; ++x) {
+            const uint32_t c = kPicture[row][x];
+            f.push_back(uint8_t(c));       // blue
+            f.push_back(uint8_t(c >> 8));  // green
+            f.push_back(uint8_t(c >> 16)); // red
+        }
+        f.insert(f.end(), 3, 0);
+    }
+    return f;
+}
+
+// The picture's pixels, rows top to bottom.
+std::vector<std::vector<uint32_t>> PixelsOf(CDdbObj* picture)
+{
+    std::vector<std::vector<uint32_t>> rows;
+    Gdiplus::Bitmap* bitmap = picture ? picture->GetBitmap() : nullptr;
+    if (!bitmap)
+        return rows;
+    for (unsigned y = 0; y < bitmap->GetHeight(); ++y) {
+        rows.emplace_back();
+        for (unsigned x = 0; x < bitmap->GetWidth(); ++x) {
+            Gdiplus::Color c;
+            bitmap->GetPixel(int(x), int(y), &c);
+            rows.back().push_back(c.GetValue());
+        }
+    }
+    return rows;
+}
+
+std::vector<std::vector<uint32_t>> Mirrored(bool horizontal)
+{
+    std::vector<std::vector<uint32_t>> rows(2, std::vector<uint32_t>(3));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            rows[y][x] = horizontal ? kPicture[y][2 - x] : kPicture[1 - y][x];
+    return rows;
+}
+
+std::vector<std::vector<uint32_t>> Original()
+{
+    return {{kPicture[0][0], kPicture[0][1], kPicture[0][2]}, {kPicture[1][0], kPicture[1][1], kPicture[1][2]}};
+}
+
+} // namespace
+
+class ViewArrangeTest : public ViewInputTest {
+protected:
+    void SetUp() override
+    {
+        ViewInputTest::SetUp();
+        // A third rectangle overlapping b; a stays apart from both.
+        c = AddRect(560, 330, 100, 60);
+    }
+    void Command(UINT id) { Frame()->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+    void SelectAll(std::vector<CBaseObj*> shapes)
+    {
+        View()->DeselectAll();
+        for (size_t i = 0; i < shapes.size(); ++i)
+            View()->Select(shapes[i], i > 0);
+        if (shapes.size() > 1)
+            View()->BuildMultiSelection(FALSE);
+    }
+    CImageObj* AddPicture(float cx, float cy)
+    {
+        const fs::path path = fs::path(testing::TempDir()) / "arrange_picture.bmp";
+        const std::vector<uint8_t> bytes = PictureFile();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        auto* p = new CImageObj;
+        Doc()->AddObject(p);
+        EXPECT_TRUE(p->LoadFromFile(path.string().c_str()));
+        p->SetPosition(Gdiplus::PointF(cx, cy), 60, 40, 0);
+        Doc()->GetUndoStack().AddAction("Insert Image");
+        return p;
+    }
+    // Two predefined rectangles, p at (300, 150) and q at (500, 150), and a smart connector drawn
+    // with its tool from p's right point to q's left point.
+    CSRect* AddTarget(float cx, float cy)
+    {
+        auto* t = new CSRect;
+        Doc()->AddObject(t);
+        t->SetPosition(Gdiplus::PointF(cx, cy), 100, 60, 1);
+        t->InitParts();
+        return t;
+    }
+    CConnectLine* GlueConnector()
+    {
+        p = AddTarget(300, 150);
+        q = AddTarget(500, 150);
+        Command(CKanvoView::kConnectorToolCommand);
+        Drag(CPoint(350, 150), CPoint(450, 150));
+        Command(CKanvoView::kSelectToolCommand);
+        auto* line = dynamic_cast<CConnectLine*>(Shapes().back());
+        EXPECT_NE(line, nullptr);
+        if (line) {
+            EXPECT_EQ(line->StartRec.ObjID, p->ObjectId);
+            EXPECT_EQ(line->EndRec.ObjID, q->ObjectId);
+        }
+        View()->DeselectAll();
+        return line;
+    }
+    std::vector<int> Order()
+    {
+        std::vector<int> ids;
+        for (CBaseObj* s : Shapes())
+            ids.push_back(s->ObjectId);
+        return ids;
+    }
+
+    CVectorRect* c = nullptr;
+    CSRect* p = nullptr;
+    CSRect* q = nullptr;
+};
+
+TEST_F(ViewArrangeTest, UpdateHandlersFollowTheSelection)
+{
+    CImageObj* picture = AddPicture(200, 500);
+    CImageObj* picture2 = AddPicture(300, 500);
+    auto* meta = new CMetaObj;
+    Doc()->AddObject(meta);
+    meta->SetPosition(Gdiplus::PointF(400, 500), 50, 50, 0);
+    CVectorRect* member = AddRect(700, 100, 40, 40);
+    CPackObj* group = GroupAlone(member);
+
+    // Group, Ungroup, Rotate L/R, Flip H/V, the four stacking commands, a nudge.
+    const UINT ids[] = {32870, 32871, 32872, 32873, 32874, 32875, 32876, 32877, 32878, 32879, 32882, 32885};
+    struct Row {
+        const char* what;
+        std::vector<CBaseObj*> selected;
+        bool gather;
+        std::vector<int> enabled;
+    };
+    const Row rows[] = {
+        {"nothing", {}, false, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"one shape", {a}, false, {0, 0, 1, 1, 0, 0, 1, 1, 1, 1, 1, 1}},
+        {"a group", {group}, false, {0, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1, 1}},
+        {"a multiple selection", {a, b}, true, {1, 0, 1, 1, 0, 0, 1, 1, 1, 1, 1, 1}},
+        {"two listed shapes", {a, group}, false, {1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1}},
+        {"one picture", {picture}, false, {0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        {"two pictures", {picture, picture2}, true, {1, 0, 1, 1, 0, 0, 1, 1, 1, 1, 1, 1}},
+        {"a metafile", {meta}, false, {0, 0, 1, 1, 0, 0, 1, 1, 1, 1, 1, 1}},
+    };
+    for (const Row& row : rows) {
+        View()->DeselectAll();
+        for (size_t i = 0; i < row.selected.size(); ++i)
+            View()->Select(row.selected[i], i > 0);
+        if (row.gather)
+            View()->BuildMultiSelection(FALSE);
+        for (size_t i = 0; i < std::size(ids); ++i)
+            EXPECT_EQ(Enabled(View(), ids[i]), row.enabled[i]) << row.what << " " << ids[i];
+    }
+}
+
+TEST_F(ViewArrangeTest, GroupTakesTheSelectionsPlaceAndUngroupGivesTheMembersBack)
+{
+    CConnectLine* line = GlueConnector();
+    ASSERT_NE(line, nullptr);
+    const std::vector<int> before = Order();
+    ASSERT_EQ(before,
+              (std::vector<int>{a->ObjectId, b->ObjectId, c->ObjectId, p->ObjectId, q->ObjectId, line->ObjectId}));
+    // One plain shape: greyed, and the command changes nothing and records nothing.
+    View()->Select(a, FALSE);
+    size_t steps = Steps();
+    Command(32870);
+    View()->GroupSelection();
+    EXPECT_EQ(Steps(), steps);
+    EXPECT_EQ(Order(), before);
+    // Three shapes by menu and key.
+    SelectAll({p, q, c});
+    CBaseObj* multiple = View()->Selection.GetHead();
+    const int multiplePlace = int(Shapes().size()) - 1;
+    ASSERT_EQ(Shapes()[size_t(multiplePlace)], multiple);
+    Key({VK_CONTROL, VK_SHIFT}, 'G');
+    ASSERT_EQ(View()->Selection.GetCount(), 1);
+    auto* group = dynamic_cast<CPackObj*>(View()->Selection.GetHead());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetTypeCode(), DWORD(TYPE_PACK));
+    EXPECT_EQ(Shapes()[size_t(multiplePlace)], group);
+    EXPECT_EQ(Shapes().size(), 4u);
+    // Members in the selection's member order (ascending z).
+    EXPECT_EQ(group->GetMembers(), (std::vector<CBaseObj*>{c, p, q}));
+    EXPECT_NE(group->PackCode, 0);
+    for (CBaseObj* m : std::vector<CBaseObj*>{p, q, c}) {
+        EXPECT_EQ(m->PackCode, group->PackCode);
+        EXPECT_TRUE(m->SelectState & SELECT_GROUP_MEMBER);
+        EXPECT_FALSE(m->SelectState & (SELECT_MULSEL_MEMBER | SELECT_MULSEL_ANCHOR));
+    }
+    EXPECT_EQ(line->StartRec.PackCode, group->PackCode);
+    EXPECT_EQ(line->EndRec.PackCode, group->PackCode);
+    EXPECT_EQ(LastStep(), "Group Shapes");
+    EXPECT_TRUE(Doc()->IsInZOrder());
+    // Ungroup by key: one multiple selection of the members, the step named.
+    Key({VK_CONTROL, VK_SHIFT}, 'U');
+    EXPECT_EQ(Members(), (std::vector<CBaseObj*>{c, p, q}));
+    EXPECT_EQ(LastStep(), "Ungroup shape");
+    // Dissolved, the members stand where the group was drawn, in member order.
+    View()->DeselectAll();
+    EXPECT_EQ(p->PackCode, 0);
+    EXPECT_EQ(line->StartRec.PackCode, 0);
+    EXPECT_EQ(Order(),
+              (std::vector<int>{a->ObjectId, b->ObjectId, line->ObjectId, c->ObjectId, p->ObjectId, q->ObjectId}));
+    // Called directly with no group, Ungroup still records.
+    steps = Steps();
+    View()->UngroupSelection();
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(LastStep(), "Ungroup shape");
+}
+
+TEST_F(ViewArrangeTest, GroupAndUngroupKeepTheDrawingOrder)
+{
+    // a, b, c, then d in front of all.
+    CVectorRect* d = AddRect(100, 100, 40, 40);
+    const std::vector<int> before = Order();
+    SelectAll({a, c});
+    View()->GroupSelection();
+    View()->DeselectAll();
+    // The group is drawn where the multiple selection was: in front.
+    EXPECT_EQ(Shapes().back()->GetTypeCode(), DWORD(TYPE_PACK));
+    View()->Select(Shapes().back(), FALSE);
+    View()->UngroupSelection();
+    View()->DeselectAll();
+    EXPECT_EQ(Order(), (std::vector<int>{b->ObjectId, d->ObjectId, a->ObjectId, c->ObjectId}));
+    EXPECT_NE(Order(), before);
+}
+
+TEST_F(ViewArrangeTest, StackingMovesTheShapeAndKeepsItThere)
+{
+    // a apart; b and c overlap; e overlaps c, drawn last.
+    CVectorRect* e = AddRect(600, 350, 40, 40);
+    const int A = a->ObjectId, B = b->ObjectId, C = c->ObjectId, E = e->ObjectId;
+    struct Case {
+        UINT command;
+        CBaseObj* shape;
+        std::vector<int> order; // empty: no move, no step
+    };
+    const Case cases[] = {
+        {32876, b, {A, C, E, B}}, {32877, e, {E, A, B, C}}, {32878, b, {A, C, B, E}}, {32879, e, {A, B, E, C}},
+        {32878, e, {}},           {32879, b, {}},           {32878, a, {}},           {32879, a, {}},
+    };
+    Doc()->m_PageInfo.SnapMode = "snapgrid";
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.command);
+        // From the same start each time.
+        for (CBaseObj* s : {static_cast<CBaseObj*>(a), static_cast<CBaseObj*>(b), static_cast<CBaseObj*>(c),
+                            static_cast<CBaseObj*>(e)}) {
+            Doc()->GetObjects().RemoveAt(Doc()->GetObjects().Find(s));
+            Doc()->GetObjects().AddTail(s);
+        }
+        View()->Select(k.shape, FALSE);
+        const size_t steps = Steps();
+        Command(k.command);
+        if (k.order.empty()) {
+            EXPECT_EQ(Order(), (std::vector<int>{A, B, C, E}));
+            EXPECT_EQ(Steps(), steps);
+        } else {
+            EXPECT_EQ(Order(), k.order);
+            EXPECT_EQ(LastStep(), "Adjust Shape Order");
+            EXPECT_TRUE(Doc()->IsInZOrder());
+        }
+        EXPECT_EQ(Doc()->m_PageInfo.SnapMode, "snapgrid");
+    }
+    // Brought to front, b stays in front after a multiple selection that holds it is dissolved.
+    View()->Select(b, FALSE);
+    Command(32876);
+    SelectAll({a, b});
+    View()->DeselectAll();
+    EXPECT_EQ(Shapes().back(), b);
+}
+
+TEST_F(ViewArrangeTest, QuarterTurnsAboutTheMovedPivotStoreTheTurnedBounds)
+{
+    // a's pivot moved to its top-left corner (250, 270).
+    a->FrameHandles[9].SetPos(250, 270);
+    View()->Select(a, FALSE);
+    Key({VK_CONTROL}, 'R');
+    EXPECT_EQ(LastStep(), "Right Rotate Shape");
+    EXPECT_FLOAT_EQ(a->Angle, 90.0f);
+    // The centre (300, 300) turned clockwise about (250, 270): (220, 320).
+    EXPECT_NEAR(a->CenterX, 220.0f, 1e-3);
+    EXPECT_NEAR(a->CenterY, 320.0f, 1e-3);
+    // The turned outline spans x 190..250, y 270..370: a band round it selects it.
+    View()->DeselectAll();
+    View()->SelectInRect(CRect(185, 265, 255, 375));
+    EXPECT_EQ(View()->GetSelection(), std::vector<CBaseObj*>{a});
+    Key({VK_CONTROL}, 'L');
+    EXPECT_EQ(LastStep(), "Left Rotate Shape");
+    EXPECT_NEAR(a->Angle, 0.0f, 1e-3);
+    EXPECT_NEAR(a->CenterX, 300.0f, 1e-3);
+    // A multiple selection turns its members.
+    SelectAll({b, c});
+    View()->RotateSelectionRight();
+    View()->DeselectAll();
+    EXPECT_FLOAT_EQ(b->Angle, 90.0f);
+    EXPECT_FLOAT_EQ(c->Angle, 90.0f);
+}
+
+TEST_F(ViewArrangeTest, NudgeMethodsMoveByTheirPairing)
+{
+    View()->Select(a, FALSE);
+    struct Case {
+        const char* method;
+        float dx, dy;
+    };
+    for (const Case& k :
+         {Case{"NudgeUp", -1, 0}, Case{"NudgeDown", 1, 0}, Case{"NudgeLeft", 0, -1}, Case{"NudgeRight", 0, 1}}) {
+        const float x = a->CenterX, y = a->CenterY;
+        const size_t steps = Steps();
+        Call(k.method);
+        EXPECT_FLOAT_EQ(a->CenterX - x, k.dx) << k.method;
+        EXPECT_FLOAT_EQ(a->CenterY - y, k.dy) << k.method;
+        EXPECT_EQ(Steps(), steps + 1);
+        EXPECT_EQ(LastStep(), "Move");
+    }
+    // SendToHigherLayer sends back; SendToLowerLayer brings forward.
+    View()->Select(c, FALSE);
+    Call("SendToHigherLayer");
+    EXPECT_EQ(Order(), (std::vector<int>{a->ObjectId, c->ObjectId, b->ObjectId}));
+    Call("SendToLowerLayer");
+    EXPECT_EQ(Order(), (std::vector<int>{a->ObjectId, b->ObjectId, c->ObjectId}));
+    Call("SendToBottomLayer");
+    EXPECT_EQ(Shapes().front(), c);
+    Call("SendToTopLayer");
+    EXPECT_EQ(Shapes().back(), c);
+}
+
+TEST_F(ViewArrangeTest, PageCentringMovesTheShapeAndItsGluedConnector)
+{
+    CConnectLine* line = GlueConnector();
+    ASSERT_NE(line, nullptr);
+    const Gdiplus::SizeF extent = Doc()->GetPageExtent();
+    View()->Select(p, FALSE);
+    const float wantX = float(int(extent.Width * 0.5f)), wantY = float(int(extent.Height * 0.5f));
+    Call("AdjustPosVCenter");
+    EXPECT_NEAR(p->CenterX, wantX, 1e-3) << extent.Width;
+    EXPECT_NEAR(p->CenterY, 150.0f, 1e-3);
+    EXPECT_EQ(LastStep(), "Align Shapes");
+    Command(32809);
+    EXPECT_NEAR(p->CenterY, wantY, 1e-3);
+    // The glued start sits on p's connection point still.
+    const Gdiplus::PointF at = p->GetConnectPointPos(nullptr, line->StartRec.Index);
+    EXPECT_NEAR(line->GetStartPos().X, at.X, 1e-3);
+    EXPECT_NEAR(line->GetStartPos().Y, at.Y, 1e-3);
+    EXPECT_NEAR(at.X, wantX + 50, 1e-3);
+    // Another alignment on one shape moves nothing but is recorded.
+    const size_t steps = Steps();
+    Command(32802);
+    EXPECT_NEAR(p->CenterX, wantX, 1e-3);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(LastStep(), "Align Shapes");
+    // On a multiple selection it aligns the members.
+    SelectAll({b, c});
+    Command(32805);
+    View()->DeselectAll();
+    EXPECT_NEAR(b->CenterY - b->Height / 2, c->CenterY - c->Height / 2, 1e-3);
+}
+
+TEST_F(ViewArrangeTest, PageCentringTakesWholePixelsOfTheExtent)
+{
+    // 801 wide: the middle is 400, so a shape at 100.4 moves by 299.6.
+    const Gdiplus::SizeF extent = Doc()->GetPageExtent();
+    const float scale = 801.0f / extent.Width;
+    Doc()->m_PageInfo.PageWidth *= scale;
+    Doc()->m_PageInfo.LeftMargin *= scale;
+    Doc()->m_PageInfo.RightMargin *= scale;
+    ASSERT_NEAR(Doc()->GetPageExtent().Width, 801.0f, 0.01f);
+    a->SetPosition(Gdiplus::PointF(100.4f, 300), 100, 60, 0);
+    View()->Select(a, FALSE);
+    View()->OnAlignCommand(32807);
+    EXPECT_NEAR(a->CenterX - 100.4f, 299.6f, 1e-3);
+}
+
+TEST_F(ViewArrangeTest, FlipsMirrorThePictureAndTheirStepsHoldIt)
+{
+    CImageObj* picture = AddPicture(200, 500);
+    ASSERT_EQ(PixelsOf(picture), Original());
+    View()->Select(picture, FALSE);
+    for (bool horizontal : {true, false}) {
+        SCOPED_TRACE(horizontal);
+        const Gdiplus::RectF frame = picture->Frame;
+        Key({VK_CONTROL}, horizontal ? 'H' : 'F');
+        EXPECT_EQ(PixelsOf(picture), Mirrored(horizontal));
+        EXPECT_EQ(LastStep(), horizontal ? "Flip Horizontal" : "Flip Vertical");
+        EXPECT_EQ(picture->Frame.Width, frame.Width);
+        EXPECT_EQ(picture->Frame.Height, frame.Height);
+        // A paint right after it is clean; undo gives the original back, redo the mirror.
+        backend->PaintAll();
+        const int id = picture->ObjectId;
+        View()->OnEditUndo();
+        picture = dynamic_cast<CImageObj*>(Doc()->FindObjectById(id));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(PixelsOf(picture), Original());
+        View()->OnEditRedo();
+        picture = dynamic_cast<CImageObj*>(Doc()->FindObjectById(id));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(PixelsOf(picture), Mirrored(horizontal));
+        // The second flip gives the original, and so does its step.
+        View()->Select(picture, FALSE);
+        Command(horizontal ? 32874 : 32875);
+        EXPECT_EQ(PixelsOf(picture), Original());
+        View()->OnEditUndo();
+        View()->OnEditRedo();
+        picture = dynamic_cast<CImageObj*>(Doc()->FindObjectById(id));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(PixelsOf(picture), Original());
+        View()->Select(picture, FALSE);
+    }
+}
+
+TEST_F(ViewArrangeTest, FlipOfOtherShapesOnlyRecordsAndAMetafileIsNotReached)
+{
+    View()->Select(a, FALSE);
+    const Gdiplus::RectF frame = a->Frame;
+    View()->FlipVertical();
+    EXPECT_EQ(LastStep(), "Flip Vertical");
+    EXPECT_EQ(a->Frame.X, frame.X);
+    auto* meta = new CMetaObj;
+    Doc()->AddObject(meta);
+    meta->SetPosition(Gdiplus::PointF(400, 500), 50, 50, 0);
+    View()->Select(meta, FALSE);
+    const size_t steps = Steps();
+    Key({VK_CONTROL}, 'H');
+    Command(32875);
+    EXPECT_EQ(Steps(), steps);
+}
+
+TEST_F(ViewArrangeTest, DestroyingTheControlRightAfterAFlipIsClean)
+{
+    CImageObj* picture = AddPicture(200, 500);
+    View()->Select(picture, FALSE);
+    Command(32874);
+    EXPECT_EQ(PixelsOf(picture), Mirrored(true));
+    driver.ReleaseDispatch();
+    host.DestroyWindow();
+}

@@ -499,6 +499,7 @@ private:
     // The shared steps of the arrange commands.
     void RotateSelectionBy(float angle, UINT step);
     void FinishStackMove(CBaseObj* shape);
+    void MoveToStackEnd(bool front);
     void StepInStack(bool forward);
     void FlipSelection(bool horizontal);
     // The shared steps of Fill and Shadow.

@@ -157,28 +157,30 @@ void CKanvoView::FinishStackMove(CBaseObj* shape)
     doc->AddActionById(kAdjustOrderStep);
 }
 
-void CKanvoView::BringToFront()
+void CKanvoView::MoveToStackEnd(bool front)
 {
     CKanvoDoc* doc = GetKanvoDocument();
     CBaseObj* shape = FirstSelected();
     POSITION at = doc && shape ? doc->GetObjects().Find(shape) : nullptr;
     if (!at)
         return;
+    // Drawn last at the tail, first at the head.
     doc->GetObjects().RemoveAt(at);
-    doc->GetObjects().AddTail(shape);
+    if (front)
+        doc->GetObjects().AddTail(shape);
+    else
+        doc->GetObjects().AddHead(shape);
     FinishStackMove(shape);
+}
+
+void CKanvoView::BringToFront()
+{
+    MoveToStackEnd(true);
 }
 
 void CKanvoView::SendToBack()
 {
-    CKanvoDoc* doc = GetKanvoDocument();
-    CBaseObj* shape = FirstSelected();
-    POSITION at = doc && shape ? doc->GetObjects().Find(shape) : nullptr;
-    if (!at)
-        return;
-    doc->GetObjects().RemoveAt(at);
-    doc->GetObjects().AddHead(shape);
-    FinishStackMove(shape);
+    MoveToStackEnd(false);
 }
 
 void CKanvoView::StepInStack(bool forward)

@@ -3,6 +3,7 @@
 // quarter turns, the nudges, the page centring with a glued connector, and mirrored pictures.
 // Commands go along the frame's route as menus and keys send them, or to the handlers directly.
 
+#include "command_enable_probe.h"
 #include "view_input_fixture.h"
 
 #include "lines/connect_line.h"
@@ -14,31 +15,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class EnableProbe : public CCmdUI {
-public:
-    int enabled = -1;
-    void Enable(BOOL on) override
-    {
-        enabled = on ? 1 : 0;
-        m_bEnableChanged = TRUE;
-    }
-};
-
-int Enabled(CKanvoView* view, UINT id)
-{
-    EnableProbe probe;
-    probe.m_nID = id;
-    probe.DoUpdate(view, TRUE);
-    return probe.enabled;
-}
 
 // The six colours of the picture, rows top to bottom.
 constexpr uint32_t kPicture[2][3] = {{0xFFFF0000, 0xFF00FF00, 0xFF0000FF}, {0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF}};
@@ -221,7 +203,7 @@ TEST_F(ViewArrangeTest, UpdateHandlersFollowTheSelection)
         if (row.gather)
             View()->BuildMultiSelection(FALSE);
         for (size_t i = 0; i < std::size(ids); ++i)
-            EXPECT_EQ(Enabled(View(), ids[i]), row.enabled[i]) << row.what << " " << ids[i];
+            EXPECT_EQ(MenuEnabled(View(), ids[i]), row.enabled[i]) << row.what << " " << ids[i];
     }
 }
 

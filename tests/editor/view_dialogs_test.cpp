@@ -3,6 +3,7 @@
 // selection, new text, hyperlinks, the page picture, the numbered dialogs, and what an empty seam
 // leaves of all of it.
 
+#include "command_enable_probe.h"
 #include "dialog_stand_in.h"
 #include "view_input_fixture.h"
 
@@ -13,25 +14,7 @@
 
 namespace {
 
-// What an update handler (or the lack of a handler) makes of a menu item.
-class EnableProbe : public CCmdUI {
-public:
-    int enabled = -1;
-    void Enable(BOOL on) override
-    {
-        enabled = on ? 1 : 0;
-        m_bEnableChanged = TRUE;
-    }
-};
-
-int MenuEnabled(CKanvoView* view, UINT id)
-{
-    EnableProbe probe;
-    probe.m_nID = id;
-    probe.DoUpdate(view, TRUE);
-    return probe.enabled;
-}
-
+// The commands that open a dialog.
 constexpr UINT kDialogCommands[] = {32786, 32787, 32868, 32869, 32880, 32790, 32899, 32825, 32895, 57664, 32770};
 
 } // namespace
@@ -266,6 +249,19 @@ TEST_F(ViewDialogsTest, InsertHyperlinkStoresBothFieldsWithoutAStep)
 TEST_F(ViewDialogsTest, NumberedDialogsReachTheirCommands)
 {
     DialogStandIn dialogs;
+    // 0 and 1 ask for a file (open, save as), 2 and 3 for a printer (print, print setup).
+    std::vector<std::string> asked;
+    backend->onFileDialog = [&](vistrel::FileDialogRequest&) {
+        asked.push_back("file");
+        return false;
+    };
+    backend->onPrintDialog = [&](vistrel::PrintDialogRequest&) {
+        asked.push_back("printer");
+        return false;
+    };
+    for (int n = 0; n <= 3; ++n)
+        View()->OpenDialogByNumber(n);
+    EXPECT_EQ(asked, (std::vector<std::string>{"file", "file", "printer", "printer"}));
     View()->Select(a, FALSE);
     for (int n = 4; n <= 8; ++n)
         View()->OpenDialogByNumber(n);

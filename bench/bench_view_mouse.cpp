@@ -124,7 +124,10 @@ void BM_SelectionMoveStep1000Of10000(benchmark::State& state)
         viewMs.push_back(Ms(t0, t1));
         bareMs.push_back(Ms(t1, t2));
     }
+    // The release drops the selection 1 pixel right of where it was pressed.
+    const float before = e.shapes.front()->CenterX;
     e.Send(WM_LBUTTONUP, 0, press + CPoint(1, 0));
+    state.counters["moved_px"] = e.shapes.front()->CenterX - before;
     const double v = Median(viewMs), b = Median(bareMs);
     state.counters["move_ms"] = v;
     state.counters["bare_ms"] = b;

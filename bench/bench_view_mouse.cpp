@@ -124,7 +124,7 @@ void BM_SelectionMoveStep1000Of10000(benchmark::State& state)
         viewMs.push_back(Ms(t0, t1));
         bareMs.push_back(Ms(t1, t2));
     }
-    // The release drops the selection 1 pixel right of where it was pressed.
+    // The release drops the selection where the last step took it (a live drag moves it).
     const float before = e.shapes.front()->CenterX;
     e.Send(WM_LBUTTONUP, 0, press + CPoint(1, 0));
     state.counters["moved_px"] = e.shapes.front()->CenterX - before;

@@ -8,6 +8,7 @@
 #include "platform/win/printing.h"
 #include "platform/win/toolbar.h"
 #include "resources/editor_resources.h"
+#include "shapes/back_obj.h"
 
 #include <cstring>
 
@@ -144,6 +145,8 @@ CKanvoView::CKanvoView()
 CKanvoView::~CKanvoView()
 {
     GridTile.reset();
+    delete BackgroundShape;
+    BackgroundShape = nullptr;
     ClearDragGuidelines();
     PreviewPicture.reset();
     m_pRulerFrame = nullptr;

@@ -158,6 +158,9 @@ public:
     void ToggleRuler();
     void ToggleGuidelines();
     void ToggleConnectPoints();
+    // Shows or hides the connection points of a shape, of a group's or a multiple selection's
+    // members at any depth.
+    void HideConnectPointsOf(CBaseObj* shape, BOOL hide);
     // The document's snap mode between "snapgrid" and none.
     void OnSnapGrid();
     void OnFilePrintSetup();
@@ -338,7 +341,7 @@ public:
     Gdiplus::PointF MarkerPoint{-1.0f, -1.0f};
     // One grid cell, owned.
     std::unique_ptr<Gdiplus::Metafile> GridTile;
-    // The page background drawn behind all shapes; the document's, not in its list.
+    // The page background drawn behind all shapes; not in the document's list, owned by the view.
     CBackObj* BackgroundShape = nullptr;
     CPoint RightClickPoint;
     // The rubber band of a selection drag, and the frame of a box being dragged (states 3 and 7).
@@ -492,7 +495,9 @@ private:
     void ShowEmptyPageMenu(CPoint client);
     // The shape the current drawing drag made while it is still the document's last shape.
     CBaseObj* DrawnShape();
+    // The release of a gallery item dragged from the template bar of the view's own frame.
     void GalleryDrop(CPoint point);
+    void PlaceBackground(CBaseObj* item);
 
     // Unselects every listed shape (a multiple selection is dissolved) and empties the list.
     void UnselectListed(bool repaint);

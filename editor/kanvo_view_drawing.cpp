@@ -2,10 +2,13 @@
 // the tracked point while a tool is armed, the autoscroll of a rubber band and the gallery drop.
 
 #include "document/kanvo_doc.h"
+#include "document/library_file.h"
 #include "editor/kanvo_view.h"
+#include "editor/main_frame.h"
 #include "platform/win/common_dialogs.h"
 #include "platform/win/dialog.h"
 #include "platform/win/toolbar.h"
+#include "shapes/back_obj.h"
 #include "shapes/clip_obj.h"
 #include "shapes/ddb_obj.h"
 #include "shapes/meta_obj.h"
@@ -286,9 +289,87 @@ bool CKanvoView::TrackDrawingPoint(CPoint point, bool buttonDown)
     return moved;
 }
 
-void CKanvoView::GalleryDrop(CPoint)
+namespace {
+
+constexpr UINT kAddBackgroundStep = 51619;
+constexpr DWORD kShowConnectPoints = 0x2;
+// The background item that stands for no background.
+constexpr const char* kNoBackground = "0.emf";
+
+} // namespace
+
+// Only the gallery of the view's own frame drops here, and only while its drag is pending: a
+// release that comes from anywhere else (another control's gallery included) inserts nothing.
+void CKanvoView::GalleryDrop(CPoint point)
 {
-    // FIXME: a shape dragged from the template bar's gallery lands here.
+    if (!m_pFrame)
+        return;
+    CTemplateBar& bar = m_pFrame->GetTemplateBar();
+    CQmListCtrl& gallery = bar.GetGallery();
+    if (!gallery.IsDragging())
+        return;
+    // 1. A region frame shown goes, and the select tool is armed.
+    if (dynamic_cast<CClipObj*>(FirstSelected())) {
+        RemoveRegionFrame();
+        ActionState = 0;
+        ToolId = 1;
+    }
+    // 2. A copy of the item dropped, marked with its library and index. No open library, an index
+    // outside it or an item that cannot be copied: nothing is added and nothing recorded.
+    CKanvoDoc* doc = GetKanvoDocument();
+    CLibraryFile* library = bar.GetCurrentLibrary();
+    CBaseObj* item = library ? library->GetItem(gallery.GetDragItem()) : nullptr;
+    CBaseObj* c = item && doc ? item->Clone(doc) : nullptr;
+    if (!c) {
+        gallery.EndDragging();
+        return;
+    }
+    CString info;
+    info.Format("%d,%d", bar.GetCurrentLibraryId(), gallery.GetDragItem());
+    c->SetTemplateInfo(info);
+    if (c->ClassName != "CBackObj") {
+        // 3. An ordinary template: selected, sized by the zoom and centred on the drop point.
+        doc->AddAndSelectObject(c);
+        c->SetTextInfo(&DefaultText);
+        gallery.EndDragging();
+        const float zoom = doc->GetZoom();
+        c->SetSize(c->Width * zoom, c->Height * zoom, c->CenterX, c->CenterY);
+        c->GetBounds(nullptr, TRUE);
+        c->UpdateShadowAnchor();
+        c->MoveCenterTo(Gdiplus::PointF(float(point.x), float(point.y)));
+        if ((c->TypeCode & TYPE_CONNECT_TARGET) && !(ViewFlags & kShowConnectPoints))
+            HideConnectPointsOf(c, TRUE);
+        c->UpdateBounds();
+        c->InvalidateOffset(0, 0);
+    } else {
+        // 4. A page background.
+        PlaceBackground(c);
+    }
+    // 5.
+    doc->AddActionById(kAddBackgroundStep);
+}
+
+// The old background goes; the item becomes the new one over the zoomed page, unless it is the
+// item that stands for none, which is not kept.
+void CKanvoView::PlaceBackground(CBaseObj* item)
+{
+    delete BackgroundShape;
+    BackgroundShape = nullptr;
+    auto* background = dynamic_cast<CBackObj*>(item);
+    CKanvoDoc* doc = GetKanvoDocument();
+    if (!background || !doc || background->FileName == kNoBackground) {
+        delete item;
+        InvalidateClient();
+        return;
+    }
+    BackgroundShape = background;
+    const Gdiplus::SizeF extent = doc->GetPageExtent();
+    const Gdiplus::PointF centre(extent.Width * 0.5f, extent.Height * 0.5f);
+    const float zoom = doc->GetZoom();
+    background->SetPosition(centre, doc->m_PageInfo.PageWidth * zoom, doc->m_PageInfo.PageHeight * zoom, 0);
+    background->MoveCenterTo(centre);
+    background->UpdateBounds();
+    background->InvalidateOffset(0, 0);
 }
 
 namespace {

@@ -210,19 +210,23 @@ void CKanvoView::ToggleConnectPoints()
     CKanvoDoc* doc = GetKanvoDocument();
     if (!doc)
         return;
+    for (CBaseObj* shape : doc->GetShapeList())
+        HideConnectPointsOf(shape, hide);
+}
+
+void CKanvoView::HideConnectPointsOf(CBaseObj* shape, BOOL hide)
+{
+    if (!shape || !(shape->TypeCode & TYPE_EXTEND))
+        return;
     // Multiple selections and groups reach their members at any depth.
-    for (CBaseObj* shape : doc->GetShapeList()) {
-        if (!(shape->TypeCode & TYPE_EXTEND))
-            continue;
-        if (shape->TypeCode == TYPE_MULSEL) {
-            if (auto* multi = dynamic_cast<CMulSelObj*>(shape))
-                multi->HideConnectPoints(hide);
-        } else if (shape->TypeCode == TYPE_PACK) {
-            if (auto* group = dynamic_cast<CPackObj*>(shape))
-                group->HideConnectPoints(hide);
-        } else if (CExtendObj* extended = AsExtendObj(shape)) {
-            extended->HideConnectPoints(hide);
-        }
+    if (shape->TypeCode == TYPE_MULSEL) {
+        if (auto* multi = dynamic_cast<CMulSelObj*>(shape))
+            multi->HideConnectPoints(hide);
+    } else if (shape->TypeCode == TYPE_PACK) {
+        if (auto* group = dynamic_cast<CPackObj*>(shape))
+            group->HideConnectPoints(hide);
+    } else if (CExtendObj* extended = AsExtendObj(shape)) {
+        extended->HideConnectPoints(hide);
     }
 }
 

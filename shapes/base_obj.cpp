@@ -568,8 +568,12 @@ void CBaseObj::TrackHandle(int, int, int) {}
 
 void CBaseObj::ShowContextMenu(UINT, int x, int y)
 {
-    if (IKanvoView* view = GetView())
-        view->TrackContextMenu(243, CPoint(x, y));
+    // The point is a page point, the menu opens at its client point.
+    if (IKanvoView* view = GetView()) {
+        CRect at(x, y, x, y);
+        view->LogicalToClientRect(&at);
+        view->TrackContextMenu(243, at.TopLeft());
+    }
 }
 
 void CBaseObj::BeginTrack(UINT, int x, int y)

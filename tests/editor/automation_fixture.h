@@ -40,12 +40,8 @@ protected:
         backend = &vistrel::HeadlessBackend::Install();
         backend->Reset();
         ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 600), nullptr, 0));
-        IClassFactory* factory = nullptr;
-        ASSERT_EQ(DllGetClassObject(vistrel::ids::CLSID_Vistrel, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
-                  S_OK);
-        IDispatch* dispatch = nullptr;
-        ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&dispatch)), S_OK);
-        factory->Release();
+        IDispatch* dispatch = NewControl();
+        ASSERT_NE(dispatch, nullptr);
         ctrl = static_cast<CVistrelCtrl*>(static_cast<COleControl*>(dispatch));
         driver.AttachDispatch(dispatch);
         if (siteAtStart)
@@ -58,6 +54,20 @@ protected:
         if (host.m_hWnd)
             host.DestroyWindow();
         backend->Reset();
+    }
+    // A new control from the module's factory, as its dispatch interface; null on failure.
+    static IDispatch* NewControl()
+    {
+        IClassFactory* factory = nullptr;
+        if (DllGetClassObject(vistrel::ids::CLSID_Vistrel, IID_IClassFactory, reinterpret_cast<void**>(&factory)) !=
+                S_OK ||
+            !factory)
+            return nullptr;
+        IDispatch* dispatch = nullptr;
+        if (factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&dispatch)) != S_OK)
+            dispatch = nullptr;
+        factory->Release();
+        return dispatch;
     }
     void Site()
     {

@@ -7,6 +7,7 @@
 #include "document/library_file.h"
 #include "platform/win/dc.h"
 #include "support/doc_test_support.h"
+#include "support/library_test_support.h"
 #include "support/shape_record.h"
 
 #include <sys/stat.h>
@@ -18,6 +19,8 @@ using doc_test::Bytes;
 using doc_test::TempDir;
 using doc_test::WriteBytes;
 using doc_test::WriteText;
+using library_test::Config;
+using library_test::Entry;
 
 namespace {
 
@@ -71,18 +74,6 @@ std::vector<BYTE> Simple(const std::string& name, const std::vector<std::string>
 {
     std::vector<std::vector<BYTE>> icons(items.size(), SolidBmp(32, 32, 0x336699));
     return Library(name, icons, items);
-}
-
-std::string Entry(const char* id, const char* name, const char* path, const char* show = "TRUE",
-                  const char* focus = "FALSE")
-{
-    return std::string("<Template id=\"") + id + "\" name=\"" + name + "\" path=\"" + path + "\" bShow=\"" + show +
-           "\" bFocus=\"" + focus + "\"/>\n";
-}
-
-std::string Config(const std::string& entries)
-{
-    return "<?xml version=\"1.0\"?>\n<KVConfig>\n<KVLibrary>\n" + entries + "</KVLibrary>\n</KVConfig>\n";
 }
 
 class TemplateBar : public AutomationTest {

@@ -3,10 +3,13 @@
 
 #include "view_input_fixture.h"
 
+#include "lines/con_vector_obj.h"
+#include "lines/curve_line.h"
 #include "platform/win/common_dialogs.h"
 #include "shapes/ddb_obj.h"
 #include "shapes/meta_obj.h"
 #include "support/doc_test_support.h"
+#include "support/glue_target.h"
 
 #include <cmath>
 #include <functional>
@@ -25,6 +28,12 @@ std::vector<uint8_t> GreyBmp(int w, int h)
     for (int i = 0; i < row * h; ++i)
         b.u8(0x80);
     return b.b;
+}
+
+void ExpectNear(Gdiplus::PointF p, float x, float y)
+{
+    EXPECT_NEAR(p.X, x, 0.01f) << "at (" << p.X << ", " << p.Y << ")";
+    EXPECT_NEAR(p.Y, y, 0.01f) << "at (" << p.X << ", " << p.Y << ")";
 }
 
 } // namespace
@@ -48,6 +57,8 @@ TEST_F(ViewDrawingTest, DrawingToolsDrawTheirShapesAndStayArmed)
         {"ellipse", 32783, 14, {100, 100}, {160, 140}, {}, TYPE_ELLIPSE, {100, 100, 60, 40}},
         {"line", 32781, 10, {100, 100}, {160, 130}, {}, TYPE_STRAIGHT_LINE, {}},
         {"click with the line tool", 32781, 10, {100, 100}, {100, 100}, {}, 0, {}},
+        {"arc", 32847, 22, {100, 100}, {160, 130}, {}, TYPE_ARC_LINE, {}},
+        {"bezier", 32849, 20, {100, 100}, {160, 130}, {}, TYPE_BEZIER_LINE, {}},
         {"connector by 8 px", 32815, 8, {100, 100}, {108, 100}, {}, 0, {}},
         {"connector by 11 px", 32815, 8, {100, 100}, {150, 140}, {}, TYPE_CONNECT_LINE, {}},
     };
@@ -67,6 +78,12 @@ TEST_F(ViewDrawingTest, DrawingToolsDrawTheirShapesAndStayArmed)
         ASSERT_EQ(after.size(), before.size() + 1);
         CBaseObj* made = after.back();
         EXPECT_EQ(made->TypeCode, c.typeCode);
+        // The shape finished itself: its step, and a line from the press to the release.
+        EXPECT_EQ(LastStep(), "Add Shape");
+        if (auto* line = dynamic_cast<CConVectorObj*>(made)) {
+            ExpectNear(line->GetStartPos(), c.from.x, c.from.y);
+            ExpectNear(line->GetEndPos(), c.to.x, c.to.y);
+        }
         if (c.bounds.Width > 0) {
             EXPECT_NEAR(made->CenterX, c.bounds.X + c.bounds.Width / 2, 1.0);
             EXPECT_NEAR(made->CenterY, c.bounds.Y + c.bounds.Height / 2, 1.0);
@@ -75,6 +92,122 @@ TEST_F(ViewDrawingTest, DrawingToolsDrawTheirShapesAndStayArmed)
         }
         Doc()->RemoveObject(made);
         delete made;
+    }
+}
+
+// The curve: made by the press, its end follows the mouse between clicks, each click adds a
+// point, and a double or a right click finishes it with the tool still armed.
+TEST_F(ViewDrawingTest, CurveToolAddsPointsUntilADoubleOrRightClick)
+{
+    for (bool rightClick : {false, true}) {
+        SCOPED_TRACE(rightClick ? "right click" : "double click");
+        View()->DeselectAll();
+        View()->OnCmdMsg(32848, CN_COMMAND, nullptr, nullptr);
+        const size_t shapes = Shapes().size(), steps = Steps();
+        Move({100, 100});
+        Down({100, 100});
+        ASSERT_EQ(View()->ActionState, 18);
+        ASSERT_EQ(Shapes().size(), shapes + 1);
+        auto* curve = dynamic_cast<CCurveLine*>(Shapes().back());
+        ASSERT_NE(curve, nullptr);
+        Up({100, 100});
+        backend->AdvanceClock(1000);
+        EXPECT_EQ(curve->CurveCtlPts.GetCount(), 0); // a release on the start adds no point
+        // The button up, the curve's end follows.
+        Move({150, 140});
+        ExpectNear(curve->GetEndPos(), 150, 140);
+        Down({150, 140});
+        Up({150, 140});
+        backend->AdvanceClock(1000);
+        EXPECT_EQ(View()->ActionState, 18);
+        EXPECT_EQ(curve->CurveCtlPts.GetCount(), 1);
+        Move({200, 100});
+        if (rightClick) {
+            vistrel::InputMouseDown(vistrel::MouseButton::Right, Screen({200, 100}));
+            vistrel::InputMouseUp(vistrel::MouseButton::Right, Screen({200, 100}));
+        } else {
+            // The first click of the double click adds a point the double click takes back.
+            for (int i = 0; i < 2; ++i) {
+                Down({200, 100});
+                Up({200, 100});
+            }
+        }
+        vistrel::PumpMessages();
+        backend->AdvanceClock(1000);
+        EXPECT_EQ(View()->ActionState, 17);
+        EXPECT_EQ(View()->ShapeInMaking, nullptr);
+        ASSERT_EQ(Shapes().size(), shapes + 1);
+        ASSERT_EQ(Shapes().back(), curve);
+        EXPECT_EQ(curve->CreationMode, LINE_MODE_DONE);
+        ExpectNear(curve->GetStartPos(), 100, 100);
+        ExpectNear(curve->GetEndPos(), 200, 100);
+        // One clicked point between the ends: two Bezier segments, five inner points.
+        EXPECT_EQ(curve->CurveCtlPts.GetCount(), 5);
+        EXPECT_EQ(View()->GetSelection(), std::vector<CBaseObj*>{curve});
+        EXPECT_EQ(Steps(), steps + 1);
+        EXPECT_EQ(LastStep(), "Add Shape");
+    }
+}
+
+// Hovering near a connection point of a shape that is not selected puts the line tools' track
+// point on it (a red square marks it), so the line starts there and is glued; the rectangle tool
+// and a selected shape's points do not snap.
+TEST_F(ViewDrawingTest, LinesStartOnAConnectionPointOfAShapeThatIsNotSelected)
+{
+    auto* target = new glue_test::Target;
+    Doc()->AddObject(target);
+    target->SetPosition(Gdiplus::PointF(200, 150), 100, 50, 0); // right edge's middle: (250, 150)
+    const CPoint near(253, 152), end(330, 60);
+    struct Case {
+        const char* name;
+        UINT tool;
+        bool targetSelected;
+        bool snaps;
+    } cases[] = {
+        {"line", 32781, false, true},
+        {"arc", 32847, false, true},
+        {"bezier", 32849, false, true},
+        {"connector", 32815, false, true},
+        {"curve", 32848, false, true},
+        {"rectangle", 32782, false, false},
+        {"line, target selected", 32781, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        View()->DeselectAll();
+        if (c.targetSelected)
+            View()->Select(target, FALSE);
+        View()->OnCmdMsg(c.tool, CN_COMMAND, nullptr, nullptr);
+        Move({near.x - 20, near.y});
+        Move(near);
+        EXPECT_EQ(View()->TrackPoint, c.snaps ? CPoint(250, 150) : near);
+        EXPECT_EQ(View()->SnapPointHighlight.X, c.snaps ? 250.0f : -1.0f);
+        if (c.targetSelected)
+            continue;
+        const size_t shapes = Shapes().size();
+        if (c.tool == 32848) {
+            Drag(near, near);
+            Move(end);
+            vistrel::InputMouseDown(vistrel::MouseButton::Right, Screen(end));
+            vistrel::InputMouseUp(vistrel::MouseButton::Right, Screen(end));
+            vistrel::PumpMessages();
+            backend->AdvanceClock(1000);
+        } else {
+            Drag(near, end);
+        }
+        ASSERT_EQ(Shapes().size(), shapes + 1);
+        CBaseObj* made = Shapes().back();
+        if (auto* line = dynamic_cast<CConVectorObj*>(made)) {
+            ExpectNear(line->GetStartPos(), 250, 150);
+            EXPECT_TRUE(line->IsEndGlued(1));
+        } else {
+            EXPECT_NEAR(made->CenterX - made->Width / 2, near.x, 0.5);
+            EXPECT_NEAR(made->CenterY + made->Height / 2, near.y, 0.5);
+        }
+        // Deleted as the user deletes it, let go of the target first.
+        View()->DeselectAll();
+        View()->Select(made, FALSE);
+        View()->DeleteSelection();
     }
 }
 

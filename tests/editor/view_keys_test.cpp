@@ -136,8 +136,10 @@ TEST_F(ViewKeysTest, DoubleClickEditsTextInPlaceUntilTheNextPress)
 TEST_F(ViewKeysTest, RightClicksShowTheShapeMenuOrThePageMenu)
 {
     std::vector<vistrel::PopupMenuItem> shown;
-    backend->onPopupMenu = [&](const std::vector<vistrel::PopupMenuItem>& items, POINT) {
+    CPoint shownAt;
+    backend->onPopupMenu = [&](const std::vector<vistrel::PopupMenuItem>& items, POINT at) {
         shown = items;
+        shownAt = at;
         return UINT(0);
     };
     auto rightClick = [&](CPoint p) {
@@ -155,6 +157,13 @@ TEST_F(ViewKeysTest, RightClicksShowTheShapeMenuOrThePageMenu)
     EXPECT_EQ(shown[0].text, "Cu&t\tCtrl+X");
     EXPECT_EQ(shown.back().text, "Export Shape...");
     EXPECT_EQ(View()->RightClickPoint, CPoint(300, 300));
+    EXPECT_EQ(shownAt, Screen({300, 300}));
+    // Scrolled, the shape's menu still opens under the pointer.
+    View()->ScrollToPosition(CPoint(40, 30));
+    rightClick({300, 300});
+    EXPECT_EQ(View()->RightClickPoint, CPoint(300, 300));
+    EXPECT_EQ(shownAt, Screen({300, 300}));
+    View()->ScrollToPosition(CPoint(0, 0));
 
     // On the empty page: menu 245 with the display checks.
     auto find = [&](UINT id) {

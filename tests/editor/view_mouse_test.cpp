@@ -256,3 +256,35 @@ TEST_F(ViewMouseTest, GuidelinesAreSelectedAndDragged)
     Click({300, 300});
     EXPECT_EQ(View()->SelectedGuidelines.GetCount(), 0);
 }
+
+// Pulled out of the top ruler into the view: a horizontal guideline where the button is let go,
+// selected, with no step recorded.
+TEST_F(ViewMouseTest, AGuidelinePulledFromTheRulerLandsSelected)
+{
+    Doc()->m_PageInfo.bShowGuideline = TRUE;
+    CRulerView* ruler = Frame()->GetRulerSplitter().HorizontalRuler();
+    ASSERT_NE(ruler, nullptr);
+    CRect r;
+    ruler->GetWindowRect(&r);
+    const CPoint onRuler(r.left + 100, r.CenterPoint().y);
+    const size_t steps = Steps();
+    const int count = Doc()->GetGuidelines().GetCount();
+    vistrel::InputMouseMove(onRuler);
+    vistrel::InputMouseDown(vistrel::MouseButton::Left, onRuler);
+    Move({100, 120});
+    Move({100, 150});
+    Up({100, 150});
+    vistrel::PumpMessages();
+    ASSERT_EQ(Doc()->GetGuidelines().GetCount(), count + 1);
+    auto* g = static_cast<CGuidelineObj*>(Doc()->GetGuidelines().GetTail());
+    EXPECT_TRUE(g->IsHorizontal());
+    EXPECT_FLOAT_EQ(g->ViewCoordinate(), 150);
+    EXPECT_TRUE(g->IsSelected());
+    ASSERT_EQ(View()->SelectedGuidelines.GetCount(), 1);
+    EXPECT_EQ(View()->SelectedGuidelines.GetHead(), g);
+    EXPECT_EQ(Steps(), steps);
+    EXPECT_FALSE(Frame()->GetRulerSplitter().IsRulerPressed());
+    // The shapes are left as they were.
+    EXPECT_FLOAT_EQ(a->CenterX, 300);
+    EXPECT_TRUE(View()->GetSelection().empty());
+}

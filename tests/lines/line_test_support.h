@@ -10,6 +10,7 @@
 #include "shapes/extend_obj.h"
 #include "shapes/pack_obj.h"
 #include "support/doc_test_support.h"
+#include "support/glue_target.h"
 #include "support/shape_bytes_support.h"
 #include "support/stack_doc.h"
 
@@ -20,29 +21,7 @@
 
 namespace line_test {
 
-// An extended shape that takes glue: connection points at the middles of its four edges (top,
-// right, bottom, left: points 0 to 3), and a filled outline through its corners, so that a press
-// inside it hits its body.
-struct Target : CExtendObj {
-    Target()
-    {
-        TypeCode = TYPE_SRECT;
-        FillInfo.Mode = 2;
-    }
-    void BuildPath() override
-    {
-        Path.Path.Reset();
-        const Gdiplus::PointF corners[] = {HandlePos(0), HandlePos(2), HandlePos(4), HandlePos(6)};
-        Path.Path.AddPolygon(corners, 4);
-        Path.Flags = PATH_FILLED;
-    }
-    CBaseObj* Clone(IKanvoDoc* document) override
-    {
-        auto* copy = new Target;
-        CopyTo(copy, this, document);
-        return copy;
-    }
-};
+using glue_test::Target;
 
 // A document whose template library holds one shape: the 100 x 50 target.
 struct LibraryDoc : StackDoc {

@@ -70,7 +70,14 @@ gboolean OnMotion(GtkWidget* widget, GdkEventMotion* e, gpointer)
     if (!CurrentImpl())
         return FALSE;
     NotePointer(widget);
-    InputMouseMove(ModelScreenPoint(widget, e->x_root, e->y_root));
+    // X also reports a motion to where the pointer already is (a synthesized move before a button
+    // event does); as on Windows, only a change of position is a mouse move.
+    const POINT p = ModelScreenPoint(widget, e->x_root, e->y_root);
+    POINT last{};
+    GetCursorPos(&last);
+    if (p.x == last.x && p.y == last.y)
+        return TRUE;
+    InputMouseMove(p);
     return TRUE;
 }
 

@@ -1,0 +1,278 @@
+// Gallery items dragged out of the real template bar onto the view, over a library of the test's
+// own: an ordinary template, a shape with connection points, page backgrounds and items that give
+// no shape, a drop over a region frame, and a drag of another control's gallery.
+
+#include "view_input_fixture.h"
+
+#include "document/library_file.h"
+#include "shapes/back_obj.h"
+#include "shapes/clip_obj.h"
+#include "shapes/ctrl_pt.h"
+#include "shapes/ddb_obj.h"
+#include "support/doc_test_support.h"
+#include "support/library_test_support.h"
+#include "support/style_test_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+using doc_test::TempDir;
+
+namespace {
+
+enum Item { kBox, kPicture, kSky, kNoBackground, kNoCopy, kItemCount };
+constexpr int kLibraryId = 7;
+
+// The library, written by the library's own writer: what is tested here is the drop.
+std::vector<BYTE> TestLibrary()
+{
+    CLibraryFile library;
+    library.m_Name = "T";
+    library.m_Images.resize(kItemCount);
+    library.m_Names = {"box", "picture", "sky", "none", "plain"};
+    auto* box = new CVectorRect;
+    box->SetPosition(Gdiplus::PointF(20, 15), 40, 30, 0);
+    // A picture shape (here without its picture) takes glue at the middles of its edges.
+    auto* picture = new CDdbObj;
+    picture->SetPosition(Gdiplus::PointF(10, 10), 20, 20, 0);
+    auto* sky = new CBackObj;
+    sky->FileName = "Blue Sky.emf";
+    auto* none = new CBackObj;
+    none->FileName = "0.emf";
+    for (CBaseObj* t : std::initializer_list<CBaseObj*>{box, picture, sky, none, new CBaseObj})
+        library.m_Templates.AddTail(t);
+    return style_test::Store([&](CArchive& ar) { library.Serialize(ar); });
+}
+
+// The visibility of every connection point of a shape.
+std::vector<int> PointVisibility(CBaseObj* shape)
+{
+    std::vector<int> out;
+    if (auto* extended = dynamic_cast<CExtendObj*>(shape))
+        for (POSITION pos = extended->ConnectCpt.GetHeadPosition(); pos;)
+            out.push_back(extended->ConnectCpt.GetNext(pos)->GetVisible());
+    return out;
+}
+
+} // namespace
+
+class ViewGalleryDropTest : public ViewInputTest {
+public:
+    void SetUp() override
+    {
+        std::filesystem::create_directory(system.File("Libraries"));
+        doc_test::WriteBytes(system.File("Libraries/t.fcl"), TestLibrary());
+        doc_test::WriteText(system.File("Config.xml"),
+                            library_test::Config(library_test::Entry("7", "T", "Libraries\\t.fcl")));
+        if (const char* old = std::getenv("VISTREL_SYSTEM_DIR"))
+            savedSystem = old;
+        ::setenv("VISTREL_SYSTEM_DIR", system.Path().c_str(), 1);
+        ViewInputTest::SetUp();
+        ASSERT_NE(Bar().GetCurrentLibrary(), nullptr);
+        ASSERT_EQ(Bar().GetCurrentLibraryId(), kLibraryId);
+        ASSERT_EQ(Gallery().GetItemCount(), int(kItemCount));
+    }
+    void TearDown() override
+    {
+        ViewInputTest::TearDown();
+        if (savedSystem.empty())
+            ::unsetenv("VISTREL_SYSTEM_DIR");
+        else
+            ::setenv("VISTREL_SYSTEM_DIR", savedSystem.c_str(), 1);
+    }
+    CTemplateBar& Bar() { return Frame()->GetTemplateBar(); }
+    CQmListCtrl& Gallery() { return Bar().GetGallery(); }
+
+    // Presses on a gallery item's icon and drags it to a screen point; before lets go, runs the
+    // step given (the drag still pending) and releases there.
+    void DropFrom(CQmListCtrl& gallery, int item, CPoint screen, const std::function<void()>& before = {})
+    {
+        gallery.EnsureVisible(item, FALSE);
+        CRect icon;
+        ASSERT_TRUE(gallery.GetItemRect(item, &icon, LVIR_ICON));
+        CPoint press = icon.CenterPoint();
+        gallery.ClientToScreen(&press);
+        vistrel::InputMouseMove(press);
+        vistrel::InputMouseDown(vistrel::MouseButton::Left, press);
+        vistrel::InputMouseMove(press + CPoint(10, 0));
+        vistrel::InputMouseMove(screen);
+        ASSERT_TRUE(gallery.IsDragging());
+        ASSERT_EQ(gallery.GetDragItem(), item);
+        if (before)
+            before();
+        vistrel::InputMouseUp(vistrel::MouseButton::Left, screen);
+        vistrel::PumpMessages();
+        backend->AdvanceClock(1000);
+        EXPECT_FALSE(gallery.IsDragging());
+    }
+    void Drop(int item, CPoint page, const std::function<void()>& before = {})
+    {
+        DropFrom(Gallery(), item, Screen(page), before);
+    }
+
+    TempDir system;
+    std::string savedSystem;
+};
+
+TEST_F(ViewGalleryDropTest, AnItemLandsCentredSizedByTheZoomAndSelected)
+{
+    View()->SetZoom(2.0f);
+    View()->ScrollToPosition(CPoint(0, 0));
+    const size_t steps = Steps();
+    const auto before = Shapes();
+    // Dropped onto the rectangle a: the new shape comes on top of it and alone is selected.
+    const CPoint at(int(a->CenterX), int(a->CenterY));
+    Drop(kBox, at);
+    ASSERT_EQ(Shapes().size(), before.size() + 1);
+    CBaseObj* c = Shapes().back();
+    EXPECT_EQ(c->ClassName, "CVectorRect");
+    EXPECT_EQ(View()->GetSelection(), std::vector<CBaseObj*>{c});
+    EXPECT_FLOAT_EQ(c->Width, 80);
+    EXPECT_FLOAT_EQ(c->Height, 60);
+    EXPECT_FLOAT_EQ(c->CenterX, float(at.x));
+    EXPECT_FLOAT_EQ(c->CenterY, float(at.y));
+    EXPECT_EQ(c->GetTemplateInfo(), "7,0");
+    TEXTINFO text;
+    c->GetTextInfo(&text);
+    EXPECT_EQ(text.FontName, View()->DefaultText.FontName);
+    EXPECT_EQ(text.FontSize, View()->DefaultText.FontSize);
+    EXPECT_EQ(text.Color, View()->DefaultText.Color);
+    // Every drop records the one step the drop has.
+    EXPECT_EQ(LastStep(), "Add Background");
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(View()->ActionState, 0);
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+}
+
+TEST_F(ViewGalleryDropTest, ConnectionPointsAreHiddenWhileTheViewHidesThem)
+{
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        if (bool(View()->ViewFlags & 0x2) != shown)
+            View()->ToggleConnectPoints();
+        Drop(kPicture, {150, 150});
+        CBaseObj* c = Shapes().back();
+        ASSERT_EQ(c->TypeCode, DWORD(TYPE_DDB));
+        EXPECT_EQ(c->GetTemplateInfo(), "7,1");
+        const std::vector<int> visibility = PointVisibility(c);
+        ASSERT_FALSE(visibility.empty());
+        EXPECT_EQ(visibility, std::vector<int>(visibility.size(), shown ? 1 : 2));
+    }
+}
+
+TEST_F(ViewGalleryDropTest, BackgroundItemsReplaceOrRemoveThePageBackground)
+{
+    const auto shapes = Shapes();
+    struct Step {
+        int item;
+        const char* background; // the file name of the background after the drop, null: none
+    } script[] = {{kSky, "Blue Sky.emf"}, {kSky, "Blue Sky.emf"}, {kNoBackground, nullptr}, {kNoBackground, nullptr}};
+    CBackObj* previous = nullptr;
+    for (const Step& s : script) {
+        SCOPED_TRACE(s.item);
+        const size_t steps = Steps();
+        Drop(s.item, {150, 150});
+        // Never a shape of the list; the step is recorded all the same.
+        EXPECT_EQ(Shapes(), shapes);
+        EXPECT_EQ(LastStep(), "Add Background");
+        EXPECT_EQ(Steps(), steps + 1);
+        CBackObj* now = View()->BackgroundShape;
+        if (!s.background) {
+            EXPECT_EQ(now, nullptr);
+            continue;
+        }
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now->FileName, s.background);
+        EXPECT_EQ(now->GetTemplateInfo(), "7,2");
+        // A new copy each time over the zoomed page (the old one freed, as the sanitizer build sees).
+        EXPECT_NE(now, previous);
+        EXPECT_FLOAT_EQ(now->Width, Doc()->m_PageInfo.PageWidth * Doc()->GetZoom());
+        EXPECT_FLOAT_EQ(now->Height, Doc()->m_PageInfo.PageHeight * Doc()->GetZoom());
+        previous = now;
+    }
+    // A background that stays is freed with the view.
+    Drop(kSky, {150, 150});
+    EXPECT_NE(View()->BackgroundShape, nullptr);
+}
+
+TEST_F(ViewGalleryDropTest, ADropOverARegionFrameTakesTheFrameAway)
+{
+    View()->OnCmdMsg(CKanvoView::kSaveRegionToolCommand, CN_COMMAND, nullptr, nullptr);
+    Drag({100, 100}, {300, 200});
+    ASSERT_EQ(View()->ActionState, 6);
+    ASSERT_NE(View()->SelectedRegionFrame(), nullptr);
+    Drop(kBox, {200, 150});
+    for (CBaseObj* s : Shapes())
+        EXPECT_NE(s->TypeCode, DWORD(TYPE_CLIP));
+    EXPECT_EQ(Shapes().size(), 3u);
+    EXPECT_EQ(Shapes().back()->GetTemplateInfo(), "7,0");
+    EXPECT_EQ(View()->ActionState, 0);
+    EXPECT_EQ(View()->ToolId, 1);
+    // The frame's timer went with it: ticks animate nothing.
+    EXPECT_EQ(View()->SelectedRegionFrame(), nullptr);
+}
+
+// A drop that gives no shape adds nothing, records nothing and leaves no drag pending.
+TEST_F(ViewGalleryDropTest, ADropThatGivesNoShapeChangesNothing)
+{
+    struct Case {
+        const char* name;
+        int item;
+        std::function<void(ViewGalleryDropTest&)> meanwhile; // while the drag is pending
+    };
+    CLibraryFile* library = nullptr;
+    const Case cases[] = {
+        {"an index outside the library", kBox, [](ViewGalleryDropTest& t) { t.Gallery().m_nItem = kItemCount; }},
+        {"a negative index", kBox, [](ViewGalleryDropTest& t) { t.Gallery().m_nItem = -1; }},
+        {"an item without a copy", kNoCopy, {}},
+        {"no open library", kBox,
+         [&library](ViewGalleryDropTest& t) {
+             library = t.Bar().m_pLibrary;
+             t.Bar().m_pLibrary = nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto shapes = Shapes();
+        const size_t steps = Steps();
+        Drop(c.item, {150, 150}, c.meanwhile ? std::function<void()>([&] { c.meanwhile(*this); }) : nullptr);
+        if (library) {
+            Bar().m_pLibrary = library;
+            library = nullptr;
+        }
+        EXPECT_EQ(Shapes(), shapes);
+        EXPECT_EQ(Steps(), steps);
+        EXPECT_EQ(View()->BackgroundShape, nullptr);
+    }
+}
+
+// Another control's gallery released over this view drops into neither control.
+TEST_F(ViewGalleryDropTest, AnotherControlsDragInsertsNothing)
+{
+    CWnd host2;
+    ASSERT_TRUE(host2.CreateEx(0, nullptr, "host2", WS_OVERLAPPEDWINDOW, CRect(0, 620, 900, 1220), nullptr, 0));
+    IDispatch* dispatch = NewControl();
+    ASSERT_NE(dispatch, nullptr);
+    auto* second = static_cast<CVistrelCtrl*>(static_cast<COleControl*>(dispatch));
+    SIZE extent{};
+    second->GetExtent(&extent);
+    ASSERT_EQ(second->Activate(&host2, CRect(0, 0, extent.cx, extent.cy)), S_OK);
+    host2.ShowWindow(SW_SHOW);
+    vistrel::PumpMessages();
+    CQmListCtrl& gallery2 = second->GetMainFrame()->GetTemplateBar().GetGallery();
+    ASSERT_EQ(gallery2.GetItemCount(), int(kItemCount));
+
+    const auto shapes = Shapes();
+    const size_t steps = Steps(), steps2 = second->GetKanvoDoc()->GetUndoStack().GetUndoList().size();
+    DropFrom(gallery2, kBox, Screen({150, 150}));
+    EXPECT_EQ(Shapes(), shapes);
+    EXPECT_EQ(Steps(), steps);
+    EXPECT_TRUE(second->GetKanvoDoc()->GetShapeList().empty());
+    EXPECT_EQ(second->GetKanvoDoc()->GetUndoStack().GetUndoList().size(), steps2);
+    // This view's own gallery still drops.
+    Drop(kBox, {150, 150});
+    EXPECT_EQ(Shapes().size(), shapes.size() + 1);
+
+    dispatch->Release();
+    host2.DestroyWindow();
+}

@@ -50,6 +50,14 @@ CCtrlPt* CSArrow::AdjustHandle(int index) const
     return pos ? CptAlter.GetAt(pos) : nullptr;
 }
 
+void CSArrow::RotateGeometry(float angle, PointF c)
+{
+    CConBarVectorObj::RotateGeometry(angle, c);
+    // Tails and feathers reach past the corners, so the stored bounds of the outline follow the
+    // turn; without them the repaint area would miss what sticks out.
+    GetBounds(nullptr, TRUE);
+}
+
 CBaseObj* CSArrow::Clone(IKanvoDoc* document)
 {
     // 1.-2.

@@ -14,6 +14,7 @@ public:
     ~CSArrow() override;
 
     // Overrides, in the order of the root interface.
+    void RotateGeometry(float angle, Gdiplus::PointF c) override;
     CBaseObj* Clone(IKanvoDoc* document) override;
     BOOL HitTest(int x, int y) override;
     void CreateAdjustHandles() override;

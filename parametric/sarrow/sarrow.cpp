@@ -10,12 +10,16 @@
 #include "shapes/shape_registry.h"
 #include "shapes/text_obj.h"
 
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
 using Gdiplus::PointF;
 
 IMPLEMENT_SERIAL(CSArrow, CConBarVectorObj, 0)
 // Written as "BasicObject" and read back through its library template, so no XML type word.
-// FIXME: kinds 15 to 29 join the list once their outlines are built.
-REGISTER_SHAPE_CLASS(CSArrow, ShapeClassTraits(TYPE_SARROW).KindRange(1, 14).NoPivot().FixedSize());
+REGISTER_SHAPE_CLASS(CSArrow, ShapeClassTraits(TYPE_SARROW).KindRange(1, 29).NoPivot().FixedSize());
 
 namespace {
 
@@ -198,4 +202,48 @@ void CSArrow::BuildPath()
         m.Translate(-c.X, -c.Y);
         path.Transform(&m);
     }
+}
+
+void CSArrow::ReadXml(CXmlNavigator& nav, const char* name)
+{
+    CConBarVectorObj::ReadXml(nav, name);
+    if (!name || std::strcmp(name, "Content") != 0 || CptAlter.IsEmpty())
+        return;
+    // The element holds the handles' positions and scales to two decimals, and the base reader
+    // ends by placing the handles from their scales, which moves a handle by up to a hundredth of
+    // the frame. Each handle read goes back to its position as read, its scales taken from there.
+    if (!nav.Enter())
+        return;
+    std::vector<std::unique_ptr<CCtrlPt>> held;
+    CTypedPtrList<CObList, CCtrlPt*> read;
+    for (INT_PTR i = 0; i < CptAlter.GetCount(); ++i) {
+        held.push_back(std::make_unique<CCtrlPt>());
+        held.back()->XCenter = NAN;
+        read.AddTail(held.back().get());
+    }
+    try {
+        ReadXmlPoints(nav, "CptAlter", read);
+    } catch (...) {
+        nav.Leave();
+        throw;
+    }
+    nav.Leave();
+    const PointF c(CenterX, CenterY);
+    size_t i = 0;
+    for (POSITION pos = CptAlter.GetHeadPosition(); pos && i < held.size(); ++i) {
+        CCtrlPt* h = CptAlter.GetNext(pos);
+        if (std::isnan(held[i]->XCenter))
+            break;
+        PointF p = held[i]->GetPos();
+        h->SetPos(p);
+        TurnAbout(&p, 1, -Angle, c);
+        const PointF page = h->GetPos();
+        h->SetPos(p);
+        h->UpdateScales(Width, Height, c.X, c.Y);
+        h->SetPos(page);
+    }
+    BuildPath();
+    GetBounds(nullptr, TRUE);
+    UpdateShadowAnchor();
+    UpdateBounds();
 }

@@ -21,6 +21,7 @@ public:
     void MoveAdjustHandle(int hit, int x, int y) override;
     void AddTextLabel() override;
     void BuildPath() override;
+    void ReadXml(CXmlNavigator& nav, const char* name) override;
 
     // Adjustment handle index, or null past the end of the list.
     CCtrlPt* AdjustHandle(int index) const;

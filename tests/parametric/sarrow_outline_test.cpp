@@ -598,14 +598,11 @@ TEST(ArrowOutlines, EveryRowOfTheTable)
             EXPECT_EQ(b->SubID, r.kind);
             EXPECT_EQ(b->Labels.GetCount(), 1);
             ASSERT_EQ(b->CptAlter.GetCount(), INT_PTR(r.scales.size()));
-            // The element carries scales to two decimals; each handle lies where its scales put it.
             for (int i = 0; i < int(r.scales.size()); ++i) {
-                const CCtrlPt* h = b->AdjustHandle(i);
-                EXPECT_NEAR(h->XScale, t->AdjustHandle(i)->XScale, 0.005);
-                EXPECT_NEAR(h->YScale, t->AdjustHandle(i)->YScale, 0.005);
-                ExpectNear(UnturnedHandle(*b, i),
-                           PointF(b->CenterX + h->XScale * b->Width, b->CenterY + h->YScale * b->Height), 1e-3f,
+                ExpectNear(b->AdjustHandle(i)->GetPos(), t->AdjustHandle(i)->GetPos(), 0.01f,
                            "handle " + std::to_string(i));
+                EXPECT_NEAR(b->AdjustHandle(i)->XScale, t->AdjustHandle(i)->XScale, 2e-4);
+                EXPECT_NEAR(b->AdjustHandle(i)->YScale, t->AdjustHandle(i)->YScale, 2e-4);
             }
         }
     }

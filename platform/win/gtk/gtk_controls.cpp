@@ -6,6 +6,7 @@
 #include "platform/win/gdi_objects.h"
 #include "platform/win/gtk/gtk_internal.h"
 #include "platform/win/icons.h"
+#include "platform/win/list_box.h"
 #include "platform/win/rich_edit.h"
 #include "platform/win/toolbar.h"
 
@@ -17,7 +18,7 @@ namespace vistrel {
 
 namespace {
 
-enum class Kind { None, Push, Check, Radio, Group, Entry, MultiEdit, Combo, Label, Rich };
+enum class Kind { None, Push, Check, Radio, Group, Entry, MultiEdit, Combo, Label, Rich, List, OwnerCombo };
 
 // An edit's font (WM_SETFONT) and, for a multi-line edit with WS_BORDER or WS_EX_CLIENTEDGE, a frame,
 // given to its widget as a style sheet of its own; set again only when they change.
@@ -77,8 +78,10 @@ Kind KindOf(CWnd* w)
         return Kind::Rich;
     if (dynamic_cast<CEdit*>(w))
         return (w->GetStyle() & ES_MULTILINE) ? Kind::MultiEdit : Kind::Entry;
-    if (dynamic_cast<CComboBox*>(w))
-        return Kind::Combo;
+    if (auto* combo = dynamic_cast<CComboBox*>(w))
+        return combo->IsOwnerDrawn() ? Kind::OwnerCombo : Kind::Combo;
+    if (dynamic_cast<CListBox*>(w))
+        return Kind::List;
     if (dynamic_cast<CStatic*>(w))
         // An icon static paints its icon itself.
         return (w->GetStyle() & SS_TYPEMASK) == SS_ICON ? Kind::None : Kind::Label;
@@ -396,6 +399,12 @@ void MakeControlWidget(GtkNode& n)
         c = gtk_label_new(Plain(w->GetWindowText()).c_str());
         gtk_label_set_line_wrap(GTK_LABEL(c), TRUE);
         break;
+    case Kind::List:
+        c = MakeListBoxWidget(n);
+        break;
+    case Kind::OwnerCombo:
+        c = MakeOwnerComboWidget(n);
+        break;
     case Kind::Rich:
         // The control edits its own text from the keys it gets; the view shows it and its selection.
         c = gtk_text_view_new();
@@ -517,6 +526,12 @@ void UpdateControlWidget(GtkNode& n)
     }
     case Kind::Rich:
         UpdateRich(n, static_cast<CRichEditCtrl*>(w));
+        break;
+    case Kind::List:
+        UpdateListBoxWidget(n, static_cast<CListBox*>(w));
+        break;
+    case Kind::OwnerCombo:
+        UpdateOwnerComboWidget(n, static_cast<CComboBox*>(w));
         break;
     case Kind::None:
         break;

@@ -10,6 +10,9 @@
 #include <memory>
 #include <vector>
 
+class CListBox;
+class CComboBox;
+
 namespace vistrel {
 
 // The native side of one window. The layout is the window's client area and holds the layouts of
@@ -69,6 +72,11 @@ guint KeyvalOfVirtualKey(UINT vk);
 bool IsNativeControl(CWnd* w);
 void MakeControlWidget(GtkNode& n);
 void UpdateControlWidget(GtkNode& n);
+// List boxes and owner-drawn combo boxes (gtk_list_controls.cpp).
+GtkWidget* MakeListBoxWidget(GtkNode& n);
+void UpdateListBoxWidget(GtkNode& n, CListBox* box);
+GtkWidget* MakeOwnerComboWidget(GtkNode& n);
+void UpdateOwnerComboWidget(GtkNode& n, CComboBox* combo);
 // The focused window is a native control that takes typed text itself.
 bool NativeTextFocus(CWnd* focus);
 

@@ -38,11 +38,6 @@ CWnd* AfxCreateControlObject(const std::string& className)
 
 // ---------------------------------------------------------------------------------------------
 
-BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
-{
-    return CWnd::Create("STATIC", lpszText, dwStyle, rect, pParentWnd, nID);
-}
-
 // ---------------------------------------------------------------------------------------------
 
 BOOL CButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)

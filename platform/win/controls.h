@@ -2,6 +2,7 @@
 // Standard controls kept entirely in our own objects: each holds its state (text, check, items,
 // selection) and sends its parent the Win32 notifications.
 
+#include "platform/win/gdi_objects.h"
 #include "platform/win/owner_draw.h"
 #include "platform/win/wnd.h"
 
@@ -61,6 +62,30 @@ constexpr unsigned CB_FINDSTRINGEXACT = 0x0158;
 constexpr DWORD SS_LEFT = 0x0;
 constexpr DWORD SS_CENTER = 0x1;
 constexpr DWORD SS_RIGHT = 0x2;
+constexpr DWORD SS_BLACKRECT = 0x4;
+constexpr DWORD SS_GRAYRECT = 0x5;
+constexpr DWORD SS_WHITERECT = 0x6;
+constexpr DWORD SS_BLACKFRAME = 0x7;
+constexpr DWORD SS_GRAYFRAME = 0x8;
+constexpr DWORD SS_WHITEFRAME = 0x9;
+constexpr DWORD SS_SIMPLE = 0xB;
+constexpr DWORD SS_LEFTNOWORDWRAP = 0xC;
+constexpr DWORD SS_OWNERDRAW = 0xD;
+constexpr DWORD SS_BITMAP = 0xE;
+constexpr DWORD SS_ETCHEDHORZ = 0x10;
+constexpr DWORD SS_ETCHEDVERT = 0x11;
+constexpr DWORD SS_ETCHEDFRAME = 0x12;
+constexpr DWORD SS_NOTIFY = 0x100;
+constexpr DWORD SS_CENTERIMAGE = 0x200;
+constexpr DWORD SS_SUNKEN = 0x1000;
+// Static messages and notifications.
+constexpr unsigned STM_SETIMAGE = 0x0172;
+constexpr unsigned STM_GETIMAGE = 0x0173;
+constexpr unsigned STN_CLICKED = 0;
+constexpr unsigned STN_DBLCLK = 1;
+// Image types of STM_SETIMAGE and BM_SETIMAGE.
+constexpr WPARAM IMAGE_BITMAP = 0;
+constexpr WPARAM IMAGE_ICON = 1;
 
 class CStatic : public CWnd {
 public:
@@ -68,13 +93,35 @@ public:
     // The icon of an SS_ICON static (STM_SETICON, STM_GETICON); SetIcon returns the one it replaces.
     HICON SetIcon(HICON hIcon);
     HICON GetIcon() const;
+    // The picture of an SS_BITMAP static (STM_SETIMAGE with IMAGE_BITMAP); SetBitmap returns the one it
+    // replaces. The static shows it but does not own it.
+    HBITMAP SetBitmap(HBITMAP hBitmap);
+    HBITMAP GetBitmap() const { return m_hBitmap; }
+    // Whether the static's style is one of the text styles (shown as a label) rather than a picture,
+    // frame, rectangle, etched line or owner-drawn face.
+    BOOL IsTextStatic() const;
+
+    // An owner-drawn static (SS_OWNERDRAW) has its owner draw it; the request comes back here.
+    virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    void CopyControlState(const CWnd& previous) override;
 
     // An SS_ICON static loads the icon its text names when it is made, takes the icon's size and paints
     // it (icons.cpp).
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Frames, rectangles, etched lines, centred pictures and owner-drawn faces are painted here; without
+    // SS_NOTIFY the static lets the mouse through to what lies below (HTTRANSPARENT), with it a press
+    // sends STN_CLICKED (static_ctrl.cpp).
+    LRESULT HandleNcHitTest(WPARAM, LPARAM);
+    LRESULT HandlePaint(WPARAM, LPARAM);
+    LRESULT HandleLButtonDown(WPARAM, LPARAM);
+    LRESULT HandleSetImage(WPARAM, LPARAM);
+    LRESULT HandleGetImage(WPARAM, LPARAM);
+    DECLARE_MESSAGE_MAP()
 
 private:
     HICON m_hIcon = nullptr;
+    HBITMAP m_hBitmap = nullptr;
 };
 
 class CButton : public CWnd {

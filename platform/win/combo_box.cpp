@@ -396,7 +396,17 @@ LRESULT CComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_LBUTTONDOWN:
-        if (IsOwnerDrawn() && (GetStyle() & 0x3) != CBS_SIMPLE) {
+        if ((GetStyle() & 0x3) == CBS_SIMPLE) {
+            // The list shown under the edit: a press on an entry chooses it.
+            const int listTop = m_faceHeight + kFaceEdge;
+            const int y = GET_Y_LPARAM(lParam);
+            const int row = y >= listTop ? (y - listTop) / std::max(1, m_itemHeight) : -1;
+            SetFocus();
+            if (row >= 0 && row < int(m_items.size()))
+                ChooseItem(row);
+            return 0;
+        }
+        if (IsOwnerDrawn()) {
             SetFocus();
             ShowDropDown(!m_dropped);
             return 0;

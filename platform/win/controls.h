@@ -4,6 +4,7 @@
 
 #include "platform/win/gdi_objects.h"
 #include "platform/win/owner_draw.h"
+#include "platform/win/resources.h"
 #include "platform/win/wnd.h"
 
 #include <string>
@@ -83,9 +84,6 @@ constexpr unsigned STM_SETIMAGE = 0x0172;
 constexpr unsigned STM_GETIMAGE = 0x0173;
 constexpr unsigned STN_CLICKED = 0;
 constexpr unsigned STN_DBLCLK = 1;
-// Image types of STM_SETIMAGE and BM_SETIMAGE.
-constexpr WPARAM IMAGE_BITMAP = 0;
-constexpr WPARAM IMAGE_ICON = 1;
 
 class CStatic : public CWnd {
 public:

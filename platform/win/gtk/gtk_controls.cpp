@@ -18,7 +18,21 @@ namespace vistrel {
 
 namespace {
 
-enum class Kind { None, Push, Check, Radio, Group, Entry, MultiEdit, Combo, Label, Rich, List, OwnerCombo };
+enum class Kind {
+    None,
+    Push,
+    Check,
+    Radio,
+    Group,
+    Entry,
+    MultiEdit,
+    Combo,
+    Label,
+    Rich,
+    List,
+    OwnerCombo,
+    SimpleCombo
+};
 
 // An edit's font (WM_SETFONT) and, for a multi-line edit with WS_BORDER or WS_EX_CLIENTEDGE, a frame,
 // given to its widget as a style sheet of its own; set again only when they change.
@@ -79,12 +93,14 @@ Kind KindOf(CWnd* w)
     if (dynamic_cast<CEdit*>(w))
         return (w->GetStyle() & ES_MULTILINE) ? Kind::MultiEdit : Kind::Entry;
     if (auto* combo = dynamic_cast<CComboBox*>(w))
-        return combo->IsOwnerDrawn() ? Kind::OwnerCombo : Kind::Combo;
+        return combo->IsOwnerDrawn()                     ? Kind::OwnerCombo
+               : (combo->GetStyle() & 0x3) == CBS_SIMPLE ? Kind::SimpleCombo
+                                                         : Kind::Combo;
     if (dynamic_cast<CListBox*>(w))
         return Kind::List;
-    if (dynamic_cast<CStatic*>(w))
-        // An icon static paints its icon itself.
-        return (w->GetStyle() & SS_TYPEMASK) == SS_ICON ? Kind::None : Kind::Label;
+    if (auto* s = dynamic_cast<CStatic*>(w))
+        // Icons, pictures, frames, lines and owner-drawn faces are painted by the static itself.
+        return s->IsTextStatic() ? Kind::Label : Kind::None;
     return Kind::None;
 }
 
@@ -405,6 +421,9 @@ void MakeControlWidget(GtkNode& n)
     case Kind::OwnerCombo:
         c = MakeOwnerComboWidget(n);
         break;
+    case Kind::SimpleCombo:
+        c = MakeSimpleComboWidget(n);
+        break;
     case Kind::Rich:
         // The control edits its own text from the keys it gets; the view shows it and its selection.
         c = gtk_text_view_new();
@@ -533,6 +552,9 @@ void UpdateControlWidget(GtkNode& n)
     case Kind::OwnerCombo:
         UpdateOwnerComboWidget(n, static_cast<CComboBox*>(w));
         break;
+    case Kind::SimpleCombo:
+        UpdateSimpleComboWidget(n, static_cast<CComboBox*>(w));
+        break;
     case Kind::None:
         break;
     }
@@ -548,6 +570,7 @@ bool NativeTextFocus(CWnd* focus)
     switch (KindOf(*n)) {
     case Kind::Entry:
     case Kind::MultiEdit:
+    case Kind::SimpleCombo:
         return true;
     case Kind::Combo:
         return gtk_combo_box_get_has_entry(GTK_COMBO_BOX(n->control));

@@ -72,9 +72,11 @@ guint KeyvalOfVirtualKey(UINT vk);
 bool IsNativeControl(CWnd* w);
 void MakeControlWidget(GtkNode& n);
 void UpdateControlWidget(GtkNode& n);
-// List boxes and owner-drawn combo boxes (gtk_list_controls.cpp).
+// List boxes, simple and owner-drawn combo boxes (gtk_list_controls.cpp).
 GtkWidget* MakeListBoxWidget(GtkNode& n);
 void UpdateListBoxWidget(GtkNode& n, CListBox* box);
+GtkWidget* MakeSimpleComboWidget(GtkNode& n);
+void UpdateSimpleComboWidget(GtkNode& n, CComboBox* combo);
 GtkWidget* MakeOwnerComboWidget(GtkNode& n);
 void UpdateOwnerComboWidget(GtkNode& n, CComboBox* combo);
 // The focused window is a native control that takes typed text itself.

@@ -1,6 +1,7 @@
-// List boxes and owner-drawn combo boxes as native GTK widgets. A list box is a GtkListBox of labels
-// in a scrolled window; an owner-drawn combo box is a GtkComboBox whose rows are pictures the owner
-// drew through CDC (DrawListItem), so that the native list shows exactly what the owner paints.
+// List boxes, simple and owner-drawn combo boxes as native GTK widgets. A list box is a GtkListBox of
+// labels in a scrolled window, a simple combo box an entry over such a list; an owner-drawn combo box
+// is a GtkComboBox whose rows are pictures the owner drew through CDC (DrawListItem), so that the
+// native list shows exactly what the owner paints.
 
 #include "platform/win/dc.h"
 #include "platform/win/gdi_objects.h"
@@ -53,11 +54,53 @@ GdkPixbuf* PixbufOf(const PixelBuffer& p)
     return pb;
 }
 
-// ----- list box -----
+// ----- lists of texts: the list box and a simple combo box's list -----
 
 GtkWidget* ListOf(GtkWidget* control)
 {
     return static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(control), "vistrel-list"));
+}
+
+// A single-selection GtkListBox in a scrolled window; rows are activated by a double click.
+GtkWidget* NewTextList(GtkNode& n, GCallback selected, GCallback activated, GtkWidget** listOut)
+{
+    GtkWidget* scroll = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroll), GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);
+    gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scroll), GTK_SHADOW_IN);
+    GtkWidget* list = gtk_list_box_new();
+    gtk_list_box_set_selection_mode(GTK_LIST_BOX(list), GTK_SELECTION_SINGLE);
+    gtk_list_box_set_activate_on_single_click(GTK_LIST_BOX(list), FALSE);
+    gtk_container_add(GTK_CONTAINER(scroll), list);
+    gtk_widget_show(list);
+    g_signal_connect(list, "row-selected", selected, &n);
+    if (activated)
+        g_signal_connect(list, "row-activated", activated, &n);
+    *listOut = list;
+    return scroll;
+}
+
+// Shows the texts (rebuilding the rows only when they changed) and the selection.
+void ShowTextList(GtkWidget* list, const std::vector<std::string>& items, int selection)
+{
+    auto* shown = KeptData<std::vector<std::string>>(list, "vistrel-items");
+    if (!shown || *shown != items) {
+        GList* rows = gtk_container_get_children(GTK_CONTAINER(list));
+        for (GList* r = rows; r; r = r->next)
+            gtk_widget_destroy(GTK_WIDGET(r->data));
+        g_list_free(rows);
+        for (const std::string& s : items) {
+            GtkWidget* label = gtk_label_new(s.c_str());
+            gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
+            gtk_widget_show(label);
+            gtk_list_box_insert(GTK_LIST_BOX(list), label, -1);
+        }
+        KeepData(list, "vistrel-items", items);
+    }
+    GtkListBoxRow* row = selection >= 0 ? gtk_list_box_get_row_at_index(GTK_LIST_BOX(list), selection) : nullptr;
+    if (row)
+        gtk_list_box_select_row(GTK_LIST_BOX(list), row);
+    else
+        gtk_list_box_unselect_all(GTK_LIST_BOX(list));
 }
 
 void OnRowSelected(GtkListBox*, GtkListBoxRow* row, gpointer data)
@@ -73,11 +116,29 @@ void OnRowSelected(GtkListBox*, GtkListBoxRow* row, gpointer data)
 
 void OnRowActivated(GtkListBox*, GtkListBoxRow* row, gpointer data)
 {
-    // Rows are activated by a double click (or Return).
     if (Syncing() || !row)
         return;
     if (auto* lb = dynamic_cast<CListBox*>(NodeWnd(data)))
         lb->DoubleClickItem(gtk_list_box_row_get_index(row));
+}
+
+void OnSimpleRowSelected(GtkListBox*, GtkListBoxRow* row, gpointer data)
+{
+    if (Syncing() || !row)
+        return;
+    if (auto* c = dynamic_cast<CComboBox*>(NodeWnd(data))) {
+        c->ChooseItem(gtk_list_box_row_get_index(row));
+        if (CWnd::FromHandle(static_cast<GtkNode*>(data)->hwnd) == c)
+            UpdateControlWidget(*static_cast<GtkNode*>(data));
+    }
+}
+
+void OnSimpleEntryChanged(GtkEditable* editable, gpointer data)
+{
+    if (Syncing())
+        return;
+    if (auto* c = dynamic_cast<CComboBox*>(NodeWnd(data)))
+        c->TypeText(gtk_entry_get_text(GTK_ENTRY(editable)));
 }
 
 // ----- owner-drawn combo box -----
@@ -110,51 +171,60 @@ PixelBuffer EntryPicture(CComboBox* combo, int index, int width)
 
 GtkWidget* MakeListBoxWidget(GtkNode& n)
 {
-    GtkWidget* scroll = gtk_scrolled_window_new(nullptr, nullptr);
-    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroll), GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);
-    gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scroll), GTK_SHADOW_IN);
-    GtkWidget* list = gtk_list_box_new();
-    gtk_list_box_set_selection_mode(GTK_LIST_BOX(list), GTK_SELECTION_SINGLE);
-    gtk_list_box_set_activate_on_single_click(GTK_LIST_BOX(list), FALSE);
-    gtk_container_add(GTK_CONTAINER(scroll), list);
-    gtk_widget_show(list);
+    GtkWidget* list = nullptr;
+    GtkWidget* scroll = NewTextList(n, G_CALLBACK(OnRowSelected), G_CALLBACK(OnRowActivated), &list);
     g_object_set_data(G_OBJECT(scroll), "vistrel-list", list);
-    g_signal_connect(list, "row-selected", G_CALLBACK(OnRowSelected), &n);
-    g_signal_connect(list, "row-activated", G_CALLBACK(OnRowActivated), &n);
+    g_object_set_data(G_OBJECT(scroll), "vistrel-focus", list);
     return scroll;
 }
 
 void UpdateListBoxWidget(GtkNode& n, CListBox* box)
 {
+    if (GtkWidget* list = ListOf(n.control)) {
+        std::vector<std::string> items;
+        for (int i = 0; i < box->GetCount(); ++i) {
+            CString s;
+            box->GetText(i, s);
+            items.push_back(s.str());
+        }
+        ShowTextList(list, items, box->GetCurSel());
+    }
+}
+
+GtkWidget* MakeSimpleComboWidget(GtkNode& n)
+{
+    // The edit with its list always shown under it.
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 2);
+    GtkWidget* entry = gtk_entry_new();
+    g_signal_connect(entry, "changed", G_CALLBACK(OnSimpleEntryChanged), &n);
+    GtkWidget* list = nullptr;
+    GtkWidget* scroll = NewTextList(n, G_CALLBACK(OnSimpleRowSelected), nullptr, &list);
+    gtk_box_pack_start(GTK_BOX(box), entry, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(box), scroll, TRUE, TRUE, 0);
+    gtk_widget_show(entry);
+    gtk_widget_show(scroll);
+    g_object_set_data(G_OBJECT(box), "vistrel-list", list);
+    g_object_set_data(G_OBJECT(box), "vistrel-entry", entry);
+    g_object_set_data(G_OBJECT(box), "vistrel-focus", entry);
+    return box;
+}
+
+void UpdateSimpleComboWidget(GtkNode& n, CComboBox* combo)
+{
+    auto* entry = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(n.control), "vistrel-entry"));
     GtkWidget* list = ListOf(n.control);
-    if (!list)
+    if (!entry || !list)
         return;
+    const std::string text = combo->GetWindowText();
+    if (text != gtk_entry_get_text(GTK_ENTRY(entry)))
+        gtk_entry_set_text(GTK_ENTRY(entry), text.c_str());
     std::vector<std::string> items;
-    for (int i = 0; i < box->GetCount(); ++i) {
+    for (int i = 0; i < combo->GetCount(); ++i) {
         CString s;
-        box->GetText(i, s);
+        combo->GetLBText(i, s);
         items.push_back(s.str());
     }
-    auto* shown = KeptData<std::vector<std::string>>(list, "vistrel-items");
-    if (!shown || *shown != items) {
-        GList* rows = gtk_container_get_children(GTK_CONTAINER(list));
-        for (GList* r = rows; r; r = r->next)
-            gtk_widget_destroy(GTK_WIDGET(r->data));
-        g_list_free(rows);
-        for (const std::string& s : items) {
-            GtkWidget* label = gtk_label_new(s.c_str());
-            gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
-            gtk_widget_show(label);
-            gtk_list_box_insert(GTK_LIST_BOX(list), label, -1);
-        }
-        KeepData(list, "vistrel-items", items);
-    }
-    GtkListBoxRow* row =
-        box->GetCurSel() >= 0 ? gtk_list_box_get_row_at_index(GTK_LIST_BOX(list), box->GetCurSel()) : nullptr;
-    if (row)
-        gtk_list_box_select_row(GTK_LIST_BOX(list), row);
-    else
-        gtk_list_box_unselect_all(GTK_LIST_BOX(list));
+    ShowTextList(list, items, combo->GetCurSel());
 }
 
 GtkWidget* MakeOwnerComboWidget(GtkNode& n)

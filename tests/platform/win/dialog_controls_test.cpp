@@ -196,9 +196,16 @@ TEST_F(DialogControls, TemplateDataFillsTheListsInTheirOwnOrder)
         EXPECT_EQ(Texts(d.cap), (std::vector<std::string>{"Round", "Square", "Extented"}));
         EXPECT_EQ(Texts(d.list), (std::vector<std::string>{"Zebra", "Apple", "Mango"}));
         EXPECT_EQ(Texts(*quiet), (std::vector<std::string>{"b", "a"}));
-        // A simple box never drops its list: it is always shown.
+        // A simple box never drops its list: it is always shown, and a press on an entry chooses it.
         simple->ShowDropDown(TRUE);
         EXPECT_FALSE(simple->GetDroppedState());
+        d.commands.clear();
+        CPoint second(5, simple->GetItemHeight(-1) + 3 + simple->GetItemHeight(0) + 2);
+        InputMouseDown(MouseButton::Left, ScreenPoint(simple, second.x, second.y));
+        InputMouseUp(MouseButton::Left, ScreenPoint(simple, second.x, second.y));
+        EXPECT_EQ(simple->GetCurSel(), 1);
+        EXPECT_EQ(simple->GetWindowText(), "Alpha");
+        EXPECT_EQ(d.commands, (std::vector<std::string>{"111:1", "111:9"}));
         d.EndDialog(IDOK);
     });
 }

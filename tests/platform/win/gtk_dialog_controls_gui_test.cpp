@@ -13,6 +13,7 @@ constexpr UINT IDC_COLOURS = 602;
 constexpr UINT IDC_DIGITS = 603;
 constexpr UINT IDC_LABEL = 604;
 constexpr UINT IDC_FRAME = 605;
+constexpr UINT IDC_SIMPLE = 606;
 
 // Entries are colours (the item data); each is drawn as a swatch filling its rectangle.
 class SwatchCombo : public CComboBox {
@@ -73,6 +74,21 @@ TEST_F(GtkTest, ListBoxOwnerDrawnComboAndDigitsOnlyEditOnScreen)
     backend->RunUntilIdle();
     ASSERT_TRUE(backend->SimulateTyping("4a2"));
     EXPECT_EQ(digits.GetWindowText(), "42");
+
+    // A simple combo box takes typing in its edit, over the list it always shows.
+    CComboBox simple;
+    ASSERT_TRUE(simple.Create(WS_CHILD | WS_VISIBLE | CBS_SIMPLE, CRect(10, 130, 150, 250), frame.wnd, IDC_SIMPLE));
+    simple.AddString("one");
+    simple.AddString("two");
+    simple.SetFocus();
+    backend->RunUntilIdle();
+    frame.wnd->notifications.clear();
+    ASSERT_TRUE(backend->SimulateTyping("tw"));
+    EXPECT_EQ(simple.GetWindowText(), "tw");
+    EXPECT_EQ(frame.wnd->Count(IDC_SIMPLE, CBN_EDITCHANGE), 2);
+    simple.SetCurSel(1);
+    backend->RunUntilIdle();
+    EXPECT_EQ(simple.GetWindowText(), "two");
 }
 
 TEST_F(GtkTest, AStaticWithoutTheNotifyStyleLetsAPressThroughToItsParent)

@@ -59,10 +59,15 @@ int CComboBox::SortedPlace(const std::string& text, DWORD_PTR data)
 
 int CComboBox::AddString(LPCTSTR s)
 {
-    return InsertString(-2, s);
+    return InsertAt(-1, s, true);
 }
 
 int CComboBox::InsertString(int nIndex, LPCTSTR s)
+{
+    return InsertAt(nIndex, s, false);
+}
+
+int CComboBox::InsertAt(int nIndex, LPCTSTR s, bool sorted)
 {
     Item item;
     if (HasStrings())
@@ -70,8 +75,8 @@ int CComboBox::InsertString(int nIndex, LPCTSTR s)
     else
         item.data = reinterpret_cast<DWORD_PTR>(s);
     item.height = m_itemHeight;
-    if (nIndex == -2)
-        nIndex = SortedPlace(item.text, item.data); // AddString
+    if (sorted)
+        nIndex = SortedPlace(item.text, item.data);
     else if (nIndex < 0 || nIndex > int(m_items.size()))
         nIndex = int(m_items.size());
     if (GetStyle() & CBS_OWNERDRAWVARIABLE) {

@@ -2,6 +2,7 @@
 
 #include "platform/base/text_encoding.h"
 #include "platform/win/dc.h"
+#include "platform/win/icons.h"
 #include "platform/win/list_box.h"
 #include "platform/win/list_ctrl.h"
 #include "platform/win/window_backend.h"
@@ -118,8 +119,56 @@ void CButton::PaintOwnerDrawn()
 void CButton::CopyControlState(const CWnd& previous)
 {
     CWnd::CopyControlState(previous);
-    if (auto* from = dynamic_cast<const CButton*>(&previous))
+    if (auto* from = dynamic_cast<const CButton*>(&previous)) {
         SetCheck(from->m_check);
+        m_hIcon = from->m_hIcon;
+        m_hBitmap = from->m_hBitmap;
+    }
+}
+
+HICON CButton::SetIcon(HICON hIcon)
+{
+    return reinterpret_cast<HICON>(SendMessage(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(hIcon)));
+}
+
+HBITMAP CButton::SetBitmap(HBITMAP hBitmap)
+{
+    return reinterpret_cast<HBITMAP>(SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(hBitmap)));
+}
+
+BOOL CButton::ShowsImage() const
+{
+    return ((GetStyle() & BS_ICON) && m_hIcon) || ((GetStyle() & BS_BITMAP) && m_hBitmap);
+}
+
+void CButton::PaintImage()
+{
+    // The push button's face and edge, the picture centred (one pixel lower while pressed).
+    CPaintDC dc(this);
+    CRect rc;
+    GetClientRect(&rc);
+    dc.FillSolidRect(&rc, GetSysColor(COLOR_BTNFACE));
+    if (m_pressed)
+        dc.Draw3dRect(&rc, GetSysColor(COLOR_3DSHADOW), GetSysColor(COLOR_3DHILIGHT));
+    else
+        dc.Draw3dRect(&rc, GetSysColor(COLOR_3DHILIGHT), GetSysColor(COLOR_3DDKSHADOW));
+    const int shift = m_pressed ? 1 : 0;
+    if ((GetStyle() & BS_ICON) && m_hIcon) {
+        const vistrel::PixelBuffer px = vistrel::IconPixels(m_hIcon);
+        dc.DrawIcon(rc.left + (rc.Width() - px.Width()) / 2 + shift, rc.top + (rc.Height() - px.Height()) / 2 + shift,
+                    m_hIcon);
+    } else if (m_hBitmap) {
+        const vistrel::PixelBuffer px = vistrel::BitmapPixels(m_hBitmap);
+        CDC mem;
+        mem.CreateCompatibleDC(&dc);
+        CBitmap bitmap;
+        bitmap.Attach(m_hBitmap);
+        CBitmap* old = mem.SelectObject(&bitmap);
+        dc.BitBlt(rc.left + (rc.Width() - px.Width()) / 2 + shift, rc.top + (rc.Height() - px.Height()) / 2 + shift,
+                  px.Width(), px.Height(), &mem, 0, 0, SRCCOPY);
+        mem.SelectObject(old);
+        bitmap.Detach();
+    }
 }
 
 LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -130,7 +179,30 @@ LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             PaintOwnerDrawn();
             return 0;
         }
+        if (ShowsImage()) {
+            PaintImage();
+            return 0;
+        }
         break;
+    case BM_SETIMAGE: {
+        LRESULT old = 0;
+        if (wParam == IMAGE_ICON) {
+            old = reinterpret_cast<LRESULT>(m_hIcon);
+            m_hIcon = vistrel::IsIcon(reinterpret_cast<HICON>(lParam)) ? reinterpret_cast<HICON>(lParam) : nullptr;
+        } else if (wParam == IMAGE_BITMAP) {
+            old = reinterpret_cast<LRESULT>(m_hBitmap);
+            m_hBitmap = reinterpret_cast<HBITMAP>(lParam);
+        } else {
+            return 0;
+        }
+        Invalidate();
+        vistrel::Backend().WindowChanged(this);
+        return old;
+    }
+    case BM_GETIMAGE:
+        return wParam == IMAGE_ICON     ? reinterpret_cast<LRESULT>(m_hIcon)
+               : wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(m_hBitmap)
+                                        : 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         if (ButtonType() == BS_OWNERDRAW)
@@ -146,6 +218,11 @@ LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETDLGCODE:
         return 0;
+    case WM_NCHITTEST:
+        // A group box lets the mouse through to what lies under it.
+        if (ButtonType() == BS_GROUPBOX)
+            return HTTRANSPARENT;
+        break;
     default:
         break;
     }

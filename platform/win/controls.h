@@ -22,6 +22,10 @@ constexpr DWORD BS_GROUPBOX = 0x7;
 constexpr DWORD BS_AUTORADIOBUTTON = 0x9;
 constexpr DWORD BS_OWNERDRAW = 0xB;
 constexpr DWORD BS_TYPEMASK = 0xF;
+constexpr DWORD BS_ICON = 0x40;
+constexpr DWORD BS_BITMAP = 0x80;
+constexpr unsigned BM_GETIMAGE = 0x00F6;
+constexpr unsigned BM_SETIMAGE = 0x00F7;
 // Edit styles.
 constexpr DWORD ES_LEFT = 0x0;
 constexpr DWORD ES_CENTER = 0x1;
@@ -133,6 +137,14 @@ public:
     DWORD ButtonType() const { return GetStyle() & BS_TYPEMASK; }
     // Whether the button is held down (pressed by the mouse, the pointer over it).
     BOOL IsPressed() const { return m_pressed; }
+    // The picture a BS_ICON or BS_BITMAP button shows centred in place of its caption (BM_SETIMAGE);
+    // each returns the one it replaces. The button shows it but does not own it.
+    HICON SetIcon(HICON hIcon);
+    HICON GetIcon() const { return m_hIcon; }
+    HBITMAP SetBitmap(HBITMAP hBitmap);
+    HBITMAP GetBitmap() const { return m_hBitmap; }
+    // Whether the button shows a picture: BS_ICON with an icon or BS_BITMAP with a bitmap.
+    BOOL ShowsImage() const;
 
     // An owner-drawn button (BS_OWNERDRAW) has its owner draw it at every paint; the request comes back
     // here, reflected by the parent. The default draws nothing.
@@ -143,6 +155,9 @@ public:
 
 private:
     void PaintOwnerDrawn();
+    void PaintImage();
+    HICON m_hIcon = nullptr;
+    HBITMAP m_hBitmap = nullptr;
     int m_check = BST_UNCHECKED;
     bool m_pressed = false;
 };
@@ -231,6 +246,7 @@ public:
 private:
     void Notify(UINT code);
     int SortedPlace(const std::string& text, DWORD_PTR data);
+    int InsertAt(int nIndex, LPCTSTR lpszString, bool sorted);
     void DeleteNotify(UINT index);
     void PaintFace();
     struct Item {

@@ -117,6 +117,8 @@ LRESULT CStatic::HandlePaint(WPARAM, LPARAM)
     CRect rc;
     GetClientRect(&rc);
     const COLORREF shadow = GetSysColor(COLOR_3DSHADOW), light = GetSysColor(COLOR_3DHILIGHT);
+    if (TypeOf(this) != SS_OWNERDRAW)
+        dc.FillSolidRect(&rc, GetSysColor(COLOR_3DFACE)); // the dialog's face under frames and lines
     if (GetStyle() & SS_SUNKEN) {
         dc.Draw3dRect(&rc, shadow, light);
         rc.DeflateRect(1, 1);

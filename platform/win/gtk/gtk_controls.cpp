@@ -355,6 +355,30 @@ void UpdateRich(GtkNode& n, CRichEditCtrl* r)
     G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
+// A push button with a picture shows it (drawn from the icon's or bitmap's pixels) in place of its
+// caption; set again only when the picture changes.
+void ShowButtonImage(GtkWidget* c, CButton* b)
+{
+    PixelBuffer picture;
+    if (b->ShowsImage())
+        picture = (b->GetStyle() & BS_ICON) && b->GetIcon() ? IconPixels(b->GetIcon()) : BitmapPixels(b->GetBitmap());
+    auto* shown = static_cast<PixelBuffer*>(g_object_get_data(G_OBJECT(c), "vistrel-image"));
+    if (shown && *shown == picture)
+        return;
+    if (picture.IsEmpty()) {
+        gtk_button_set_image(GTK_BUTTON(c), nullptr);
+    } else {
+        GdkPixbuf* pb = PixbufOf(picture);
+        gtk_button_set_image(GTK_BUTTON(c), gtk_image_new_from_pixbuf(pb));
+        if (pb)
+            g_object_unref(pb);
+        gtk_button_set_label(GTK_BUTTON(c), "");
+        gtk_button_set_always_show_image(GTK_BUTTON(c), TRUE);
+    }
+    g_object_set_data_full(G_OBJECT(c), "vistrel-image", new PixelBuffer(picture),
+                           [](gpointer p) { delete static_cast<PixelBuffer*>(p); });
+}
+
 void SetKind(GtkWidget* w, Kind k)
 {
     g_object_set_data(G_OBJECT(w), "vistrel-kind", GINT_TO_POINTER(int(k)));
@@ -462,10 +486,14 @@ void UpdateControlWidget(GtkNode& n)
     case Kind::Push:
     case Kind::Check:
     case Kind::Radio: {
-        if (gtk_button_get_label(GTK_BUTTON(c)) != Mnemonic(text))
+        if (KindOf(n) == Kind::Push && static_cast<CButton*>(w)->ShowsImage())
+            ; // the picture stands for the caption
+        else if (gtk_button_get_label(GTK_BUTTON(c)) != Mnemonic(text))
             gtk_button_set_label(GTK_BUTTON(c), Mnemonic(text).c_str());
-        if (KindOf(n) == Kind::Push)
+        if (KindOf(n) == Kind::Push) {
+            ShowButtonImage(c, static_cast<CButton*>(w));
             break;
+        }
         int check = static_cast<CButton*>(w)->GetCheck();
         if (KindOf(n) == Kind::Check) {
             gtk_toggle_button_set_inconsistent(GTK_TOGGLE_BUTTON(c), check == BST_INDETERMINATE);

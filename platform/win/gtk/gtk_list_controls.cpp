@@ -37,23 +37,6 @@ template <typename T> const T* KeptData(GtkWidget* w, const char* key)
     return static_cast<const T*>(g_object_get_data(G_OBJECT(w), key));
 }
 
-GdkPixbuf* PixbufOf(const PixelBuffer& p)
-{
-    GdkPixbuf* pb = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, std::max(1, p.Width()), std::max(1, p.Height()));
-    guchar* px = gdk_pixbuf_get_pixels(pb);
-    const int stride = gdk_pixbuf_get_rowstride(pb);
-    for (int y = 0; y < p.Height(); ++y)
-        for (int x = 0; x < p.Width(); ++x) {
-            const uint32_t v = p.GetPixel(x, y);
-            guchar* o = px + y * stride + x * 4;
-            o[0] = guchar(v >> 16);
-            o[1] = guchar(v >> 8);
-            o[2] = guchar(v);
-            o[3] = guchar(v >> 24);
-        }
-    return pb;
-}
-
 // ----- lists of texts: the list box and a simple combo box's list -----
 
 GtkWidget* ListOf(GtkWidget* control)
@@ -256,7 +239,8 @@ void UpdateOwnerComboWidget(GtkNode& n, CComboBox* combo)
             GtkTreeIter it;
             gtk_list_store_append(store, &it);
             gtk_list_store_set(store, &it, 0, pb, -1);
-            g_object_unref(pb);
+            if (pb)
+                g_object_unref(pb);
         }
         KeepData(c, "vistrel-pictures", pictures);
     }

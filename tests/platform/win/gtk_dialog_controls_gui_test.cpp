@@ -2,6 +2,7 @@
 // are the owner's pictures, a digits-only edit, and statics that let the mouse through or take it.
 
 #include "platform/win/controls.h"
+#include "platform/win/icons.h"
 #include "platform/win/list_box.h"
 
 #include "gtk_test_support.h"
@@ -14,6 +15,7 @@ constexpr UINT IDC_DIGITS = 603;
 constexpr UINT IDC_LABEL = 604;
 constexpr UINT IDC_FRAME = 605;
 constexpr UINT IDC_SIMPLE = 606;
+constexpr UINT IDC_GO = 607;
 
 // Entries are colours (the item data); each is drawn as a swatch filling its rectangle.
 class SwatchCombo : public CComboBox {
@@ -108,4 +110,16 @@ TEST_F(GtkTest, AStaticWithoutTheNotifyStyleLetsAPressThroughToItsParent)
     ASSERT_TRUE(backend->SimulateClick(&notifying, CPoint(20, 10)));
     backend->RunUntilIdle();
     EXPECT_EQ(pad->Buttons(), (std::vector<std::string>{"CMD " + std::to_string(IDC_FRAME)}));
+
+    // A button with an icon shows it in place of its caption.
+    CButton go;
+    ASSERT_TRUE(go.Create("Go", WS_CHILD | WS_VISIBLE | BS_ICON, CRect(10, 100, 70, 150), pad, IDC_GO));
+    HICON green = vistrel::CreateIconFromPixels(vistrel::PixelBuffer(16, 16, 0xFF00FF00u));
+    go.SetIcon(green);
+    backend->RunUntilIdle();
+    vistrel::PixelBuffer shot = backend->CaptureWindow(frame.wnd);
+    CPoint mid = RectIn(frame.wnd, &go).CenterPoint();
+    EXPECT_EQ(Rgb(shot, mid.x, mid.y), 0x00FF00u);
+    go.DestroyWindow();
+    DestroyIcon(green);
 }

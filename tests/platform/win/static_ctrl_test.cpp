@@ -1,8 +1,9 @@
 // Statics beyond text: frames and etched lines, centred pictures, owner-drawn faces, statics the
-// parent paints, and whether a press goes to the static or through it.
+// parent paints, and whether a press goes to the static or through it; buttons that show a picture.
 
 #include "platform/win/controls.h"
 #include "platform/win/dc.h"
+#include "platform/win/icons.h"
 
 #include "win_test_support.h"
 
@@ -53,6 +54,8 @@ TEST_F(WinTest, StaticsWithoutTheNotifyStyleLetPressesThroughToTheirParent)
 {
     Board board;
     board.Make();
+    CButton group;
+    ASSERT_TRUE(group.Create("Group", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, CRect(0, 100, 290, 190), &board, 14));
     CStatic label, framed, notifying;
     ASSERT_TRUE(label.Create("Label", WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 30), &board, 11));
     ASSERT_TRUE(framed.Create("", WS_CHILD | WS_VISIBLE | SS_ETCHEDFRAME, CRect(10, 40, 110, 90), &board, 12));
@@ -63,10 +66,10 @@ TEST_F(WinTest, StaticsWithoutTheNotifyStyleLetPressesThroughToTheirParent)
         std::vector<std::string> log;
     };
     const std::vector<Row> rows = {
-        {{120, 115}, {"LDOWN 20,15"}}, // over the label
-        {{130, 160}, {"LDOWN 30,60"}}, // over the etched frame
-        {{270, 160}, {"CMD 13:0"}},    // the notifying static takes the press
-        {{300, 250}, {"LDOWN 200,150"}},
+        {{120, 115}, {"LDOWN 20,15"}},   // over the label
+        {{130, 160}, {"LDOWN 30,60"}},   // over the etched frame
+        {{270, 160}, {"CMD 13:0"}},      // the notifying static takes the press
+        {{300, 250}, {"LDOWN 200,150"}}, // inside the group box
     };
     for (const Row& r : rows) {
         board.log.clear();
@@ -152,4 +155,31 @@ TEST_F(WinTest, OwnerDrawnAndParentPaintedStatics)
     EXPECT_EQ(p.GetPixel(15, 15), 0xFFFF0000u);
     EXPECT_EQ(p.GetPixel(40, 40), Argb(GetSysColor(COLOR_WINDOW)));
     board.DestroyWindow();
+}
+TEST_F(WinTest, ButtonsShowTheirIconOrBitmapCentred)
+{
+    CWnd board;
+    board.CreateEx(0, "", "board", WS_POPUP | WS_VISIBLE, CRect(100, 100, 400, 300), nullptr, 0);
+    CButton button;
+    ASSERT_TRUE(button.Create("Go", WS_CHILD | WS_VISIBLE | BS_ICON, CRect(10, 10, 50, 40), &board, 31));
+    HICON green = vistrel::CreateIconFromPixels(vistrel::PixelBuffer(8, 8, 0xFF00FF00u));
+    HICON blue = vistrel::CreateIconFromPixels(vistrel::PixelBuffer(8, 8, 0xFF0000FFu));
+    EXPECT_EQ(button.SetIcon(green), nullptr);
+    EXPECT_EQ(reinterpret_cast<HICON>(button.SendMessage(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(blue))),
+              green);
+    EXPECT_EQ(reinterpret_cast<HICON>(button.SendMessage(BM_GETIMAGE, IMAGE_ICON)), blue);
+    backend->PaintAll();
+    vistrel::PixelBuffer px = backend->Snapshot(&button);
+    // 40 x 30 with the 8 x 8 icon at (16, 11); the face around it.
+    EXPECT_EQ(px.GetPixel(16, 11), 0xFF0000FFu);
+    EXPECT_EQ(px.GetPixel(23, 18), 0xFF0000FFu);
+    EXPECT_EQ(px.GetPixel(24, 18), Argb(GetSysColor(COLOR_BTNFACE)));
+    // A member taking the button over keeps its icon; the caption stays its text.
+    CButton member;
+    ASSERT_TRUE(member.SubclassDlgItem(31, &board));
+    EXPECT_EQ(member.GetIcon(), blue);
+    EXPECT_EQ(member.GetWindowText(), "Go");
+    board.DestroyWindow();
+    DestroyIcon(green);
+    DestroyIcon(blue);
 }

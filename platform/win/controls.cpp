@@ -1,6 +1,9 @@
 #include "platform/win/controls.h"
 
 #include "platform/base/text_encoding.h"
+#include "platform/win/dc.h"
+#include "platform/win/icons.h"
+#include "platform/win/list_box.h"
 #include "platform/win/list_ctrl.h"
 #include "platform/win/window_backend.h"
 
@@ -8,16 +11,12 @@
 #include <cctype>
 #include <strings.h>
 
-namespace {
-
-void NotifyParent(CWnd* ctl, UINT code)
+void vistrel::NotifyParent(CWnd* ctl, UINT code)
 {
     if (CWnd* parent = ctl->GetParent())
         parent->SendMessage(WM_COMMAND, MAKEWPARAM(ctl->GetDlgCtrlID(), int(code)),
                             reinterpret_cast<LPARAM>(ctl->m_hWnd));
 }
-
-} // namespace
 
 CWnd* AfxCreateControlObject(const std::string& className)
 {
@@ -31,17 +30,14 @@ CWnd* AfxCreateControlObject(const std::string& className)
         return new CStatic;
     if (n == "COMBOBOX")
         return new CComboBox;
+    if (n == "LISTBOX")
+        return new CListBox;
     if (n == "SYSLISTVIEW32")
         return new CListCtrl;
     return new CWnd;
 }
 
 // ---------------------------------------------------------------------------------------------
-
-BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
-{
-    return CWnd::Create("STATIC", lpszText, dwStyle, rect, pParentWnd, nID);
-}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -98,9 +94,124 @@ void CButton::Click()
             MSG{parent->m_hWnd, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), BN_CLICKED), reinterpret_cast<LPARAM>(m_hWnd)});
 }
 
+void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
+
+BOOL CButton::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* pResult)
+{
+    if (message != WM_DRAWITEM || ButtonType() != BS_OWNERDRAW)
+        return FALSE;
+    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    *pResult = TRUE;
+    return TRUE;
+}
+
+void CButton::PaintOwnerDrawn()
+{
+    CPaintDC dc(this);
+    CRect rc;
+    GetClientRect(&rc);
+    UINT state = 0;
+    if (m_pressed)
+        state |= ODS_SELECTED;
+    if (CWnd::GetFocus() == this)
+        state |= ODS_FOCUS;
+    if (!IsWindowEnabled())
+        state |= ODS_DISABLED;
+    vistrel::SendDrawItem(this, ODT_BUTTON, dc, 0, ODA_DRAWENTIRE, state, rc, 0);
+}
+
+void CButton::CopyControlState(const CWnd& previous)
+{
+    CWnd::CopyControlState(previous);
+    if (auto* from = dynamic_cast<const CButton*>(&previous)) {
+        SetCheck(from->m_check);
+        m_hIcon = from->m_hIcon;
+        m_hBitmap = from->m_hBitmap;
+    }
+}
+
+HICON CButton::SetIcon(HICON hIcon)
+{
+    return reinterpret_cast<HICON>(SendMessage(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(hIcon)));
+}
+
+HBITMAP CButton::SetBitmap(HBITMAP hBitmap)
+{
+    return reinterpret_cast<HBITMAP>(SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(hBitmap)));
+}
+
+BOOL CButton::ShowsImage() const
+{
+    return ((GetStyle() & BS_ICON) && m_hIcon) || ((GetStyle() & BS_BITMAP) && m_hBitmap);
+}
+
+void CButton::PaintImage()
+{
+    // The push button's face and edge, the picture centred (one pixel lower while pressed).
+    CPaintDC dc(this);
+    CRect rc;
+    GetClientRect(&rc);
+    dc.FillSolidRect(&rc, GetSysColor(COLOR_BTNFACE));
+    if (m_pressed)
+        dc.Draw3dRect(&rc, GetSysColor(COLOR_3DSHADOW), GetSysColor(COLOR_3DHILIGHT));
+    else
+        dc.Draw3dRect(&rc, GetSysColor(COLOR_3DHILIGHT), GetSysColor(COLOR_3DDKSHADOW));
+    const int shift = m_pressed ? 1 : 0;
+    if ((GetStyle() & BS_ICON) && m_hIcon) {
+        const vistrel::PixelBuffer px = vistrel::IconPixels(m_hIcon);
+        dc.DrawIcon(rc.left + (rc.Width() - px.Width()) / 2 + shift, rc.top + (rc.Height() - px.Height()) / 2 + shift,
+                    m_hIcon);
+    } else if (m_hBitmap) {
+        const vistrel::PixelBuffer px = vistrel::BitmapPixels(m_hBitmap);
+        CDC mem;
+        mem.CreateCompatibleDC(&dc);
+        CBitmap bitmap;
+        bitmap.Attach(m_hBitmap);
+        CBitmap* old = mem.SelectObject(&bitmap);
+        dc.BitBlt(rc.left + (rc.Width() - px.Width()) / 2 + shift, rc.top + (rc.Height() - px.Height()) / 2 + shift,
+                  px.Width(), px.Height(), &mem, 0, 0, SRCCOPY);
+        mem.SelectObject(old);
+        bitmap.Detach();
+    }
+}
+
 LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_PAINT:
+        if (ButtonType() == BS_OWNERDRAW) {
+            PaintOwnerDrawn();
+            return 0;
+        }
+        if (ShowsImage()) {
+            PaintImage();
+            return 0;
+        }
+        break;
+    case BM_SETIMAGE: {
+        LRESULT old = 0;
+        if (wParam == IMAGE_ICON) {
+            old = reinterpret_cast<LRESULT>(m_hIcon);
+            m_hIcon = vistrel::IsIcon(reinterpret_cast<HICON>(lParam)) ? reinterpret_cast<HICON>(lParam) : nullptr;
+        } else if (wParam == IMAGE_BITMAP) {
+            old = reinterpret_cast<LRESULT>(m_hBitmap);
+            m_hBitmap = reinterpret_cast<HBITMAP>(lParam);
+        } else {
+            return 0;
+        }
+        Invalidate();
+        vistrel::Backend().WindowChanged(this);
+        return old;
+    }
+    case BM_GETIMAGE:
+        return wParam == IMAGE_ICON     ? reinterpret_cast<LRESULT>(m_hIcon)
+               : wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(m_hBitmap)
+                                        : 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        if (ButtonType() == BS_OWNERDRAW)
+            Invalidate();
+        break;
     case BM_GETCHECK:
         return m_check;
     case BM_SETCHECK:
@@ -111,6 +222,11 @@ LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETDLGCODE:
         return 0;
+    case WM_NCHITTEST:
+        // A group box lets the mouse through to what lies under it.
+        if (ButtonType() == BS_GROUPBOX)
+            return HTTRANSPARENT;
+        break;
     default:
         break;
     }
@@ -118,9 +234,13 @@ LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_LBUTTONDOWN) {
         m_pressed = true;
         SetCapture();
+        if (ButtonType() == BS_OWNERDRAW)
+            Invalidate();
     } else if (message == WM_LBUTTONUP && m_pressed) {
         m_pressed = false;
         ReleaseCapture();
+        if (ButtonType() == BS_OWNERDRAW)
+            Invalidate();
         CRect rc;
         GetClientRect(&rc);
         if (rc.PtInRect(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))))
@@ -140,7 +260,7 @@ BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 
 void CEdit::Notify(UINT code)
 {
-    NotifyParent(this, code);
+    vistrel::NotifyParent(this, code);
 }
 
 void CEdit::SetSel(int nStartChar, int nEndChar, BOOL)
@@ -187,6 +307,11 @@ void CEdit::ReplaceSel(LPCTSTR lpszNewText, BOOL)
 void CEdit::TypeText(LPCTSTR lpszText)
 {
     std::string t = lpszText ? lpszText : "";
+    if ((GetStyle() & ES_NUMBER) && t.find_first_not_of("0123456789") != std::string::npos) {
+        // A digits-only edit refuses the change; a native widget is set back to the kept text.
+        vistrel::Backend().WindowChanged(this);
+        return;
+    }
     if (t.size() > m_limit)
         t.resize(m_limit);
     if (t == m_text)
@@ -244,6 +369,8 @@ LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                     m_selStart = p;
                 }
                 ReplaceSel("");
+            } else if ((GetStyle() & ES_NUMBER) && !(wParam >= '0' && wParam <= '9')) {
+                // A digits-only edit takes no other character.
             } else if ((wParam >= 0x20 && wParam < 0xD800) || (wParam >= 0xE000 && wParam <= 0x10FFFF)) {
                 std::string c;
                 vistrel::AppendUtf8(c, uint32_t(wParam));
@@ -252,6 +379,11 @@ LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_KEYDOWN:
+        if (wParam == VK_RETURN && (GetStyle() & ES_MULTILINE) && !(GetStyle() & ES_READONLY)) {
+            // A multi-line edit starts a new line (in a dialog only with ES_WANTRETURN or Ctrl held).
+            ReplaceSel("\r\n");
+            return 0;
+        }
         if (wParam == VK_DELETE && !(GetStyle() & ES_READONLY)) {
             if (m_selStart == m_selEnd && m_selEnd < int(m_text.size()))
                 ++m_selEnd;
@@ -260,6 +392,10 @@ LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_GETDLGCODE:
+        // A dialog leaves Return to a multi-line edit that wants it.
+        if (wParam == VK_RETURN && (GetStyle() & ES_MULTILINE) &&
+            ((GetStyle() & ES_WANTRETURN) || GetKeyState(VK_CONTROL) < 0))
+            return DLGC_WANTALLKEYS;
         return 0;
     case WM_SETFONT:
         m_hFont = reinterpret_cast<void*>(wParam);
@@ -276,167 +412,4 @@ LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     return CWnd::WindowProc(message, wParam, lParam);
-}
-
-// ---------------------------------------------------------------------------------------------
-
-BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
-{
-    return CWnd::Create("COMBOBOX", "", dwStyle, rect, pParentWnd, nID);
-}
-
-void CComboBox::Notify(UINT code)
-{
-    NotifyParent(this, code);
-}
-
-int CComboBox::AddString(LPCTSTR s)
-{
-    m_items.push_back({s ? s : "", 0});
-    vistrel::Backend().WindowChanged(this);
-    return int(m_items.size()) - 1;
-}
-
-int CComboBox::InsertString(int nIndex, LPCTSTR s)
-{
-    if (nIndex < 0 || nIndex > int(m_items.size()))
-        nIndex = int(m_items.size());
-    m_items.insert(m_items.begin() + nIndex, Item{s ? s : "", 0});
-    if (m_cur >= nIndex)
-        ++m_cur;
-    vistrel::Backend().WindowChanged(this);
-    return nIndex;
-}
-
-int CComboBox::DeleteString(UINT nIndex)
-{
-    if (nIndex >= m_items.size())
-        return int(CB_ERR);
-    m_items.erase(m_items.begin() + nIndex);
-    if (m_cur == int(nIndex))
-        m_cur = -1;
-    else if (m_cur > int(nIndex))
-        --m_cur;
-    vistrel::Backend().WindowChanged(this);
-    return int(m_items.size());
-}
-
-void CComboBox::ResetContent()
-{
-    m_items.clear();
-    m_cur = -1;
-    m_text.clear();
-    vistrel::Backend().WindowChanged(this);
-}
-
-int CComboBox::SetCurSel(int nSelect)
-{
-    if (nSelect < 0 || nSelect >= int(m_items.size())) {
-        m_cur = -1;
-        m_text.clear();
-        vistrel::Backend().WindowChanged(this);
-        return nSelect == -1 ? -1 : int(CB_ERR);
-    }
-    m_cur = nSelect;
-    m_text = m_items[size_t(nSelect)].text;
-    Invalidate();
-    vistrel::Backend().WindowChanged(this);
-    return nSelect;
-}
-
-int CComboBox::GetLBText(int nIndex, CString& rString) const
-{
-    if (nIndex < 0 || nIndex >= int(m_items.size()))
-        return int(CB_ERR);
-    rString = CString(m_items[size_t(nIndex)].text);
-    return rString.GetLength();
-}
-
-int CComboBox::GetLBTextLen(int nIndex) const
-{
-    if (nIndex < 0 || nIndex >= int(m_items.size()))
-        return int(CB_ERR);
-    return int(m_items[size_t(nIndex)].text.size());
-}
-
-int CComboBox::FindStringExact(int nIndexStart, LPCTSTR lpszFind) const
-{
-    std::string want = lpszFind ? lpszFind : "";
-    auto lower = [](std::string s) {
-        for (char& c : s)
-            c = char(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    };
-    want = lower(want);
-    int n = int(m_items.size());
-    for (int k = 1; k <= n; ++k) {
-        int i = (nIndexStart + k) % n;
-        if (nIndexStart < 0)
-            i = k - 1;
-        if (lower(m_items[size_t(i)].text) == want)
-            return i;
-    }
-    return int(CB_ERR);
-}
-
-int CComboBox::SelectString(int nStartAfter, LPCTSTR lpszString)
-{
-    std::string want = lpszString ? lpszString : "";
-    int n = int(m_items.size());
-    for (int k = 1; k <= n; ++k) {
-        int i = nStartAfter < 0 ? k - 1 : (nStartAfter + k) % n;
-        const std::string& t = m_items[size_t(i)].text;
-        if (t.size() >= want.size() && strncasecmp(t.c_str(), want.c_str(), want.size()) == 0)
-            return SetCurSel(i);
-    }
-    return int(CB_ERR);
-}
-
-int CComboBox::SetItemData(int nIndex, DWORD_PTR dwItemData)
-{
-    if (nIndex < 0 || nIndex >= int(m_items.size()))
-        return int(CB_ERR);
-    m_items[size_t(nIndex)].data = dwItemData;
-    return 0;
-}
-
-DWORD_PTR CComboBox::GetItemData(int nIndex) const
-{
-    if (nIndex < 0 || nIndex >= int(m_items.size()))
-        return DWORD_PTR(CB_ERR);
-    return m_items[size_t(nIndex)].data;
-}
-
-void CComboBox::ChooseItem(int nIndex)
-{
-    SetCurSel(nIndex);
-    Notify(CBN_SELCHANGE);
-    Notify(CBN_SELENDOK);
-}
-
-void CComboBox::TypeText(LPCTSTR lpszText)
-{
-    m_text = lpszText ? lpszText : "";
-    m_cur = -1;
-    Notify(CBN_EDITUPDATE);
-    Notify(CBN_EDITCHANGE);
-}
-
-LRESULT CComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case CB_GETCURSEL:
-        return m_cur;
-    case CB_SETCURSEL:
-        return SetCurSel(int(wParam));
-    case CB_ADDSTRING:
-        return AddString(reinterpret_cast<LPCTSTR>(lParam));
-    case CB_GETCOUNT:
-        return GetCount();
-    case CB_RESETCONTENT:
-        ResetContent();
-        return 0;
-    default:
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/base/number_text.h"
 #include "platform/win/dc.h"
+#include "platform/win/list_box.h"
 #include "platform/win/window_backend.h"
 
 #include <algorithm>
@@ -338,37 +339,62 @@ void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
     }
 }
 
+namespace {
+
+// The member object takes the place of the parent's control nIDC: the control is made again in the
+// member with the same class, text, style, rectangle, id and z-order, and the member keeps its state.
+bool TakeOverControl(CWnd* parentWnd, int nIDC, CWnd& rControl)
+{
+    CWnd* existing = parentWnd ? parentWnd->GetDlgItem(nIDC) : nullptr;
+    if (!existing || existing == &rControl)
+        return false;
+    CRect r;
+    existing->GetWindowRect(&r);
+    CWnd* parent = existing->GetParent();
+    parent->ScreenToClient(&r);
+    const std::string text = existing->GetWindowText();
+    const std::string cls = existing->ClassName();
+    CWnd* after = existing->GetWindow(2 /* GW_HWNDNEXT */);
+    const HWND afterH = after ? after->m_hWnd : nullptr;
+    // The old control gives up its id first, so that what the new one asks of the parent while it is
+    // made (an owner-drawn box's measure requests) comes back to the new one.
+    existing->SetDlgCtrlID(0);
+    if (!rControl.CreateEx(existing->GetExStyle(), cls.c_str(), text.c_str(), existing->GetStyle(), r, parent,
+                           UINT(nIDC))) {
+        existing->SetDlgCtrlID(nIDC);
+        return false;
+    }
+    rControl.CopyControlState(*existing);
+    if (CWnd* a = CWnd::FromHandle(afterH))
+        vistrel::MoveBefore(&rControl, a);
+    else
+        vistrel::MoveBefore(&rControl, existing);
+    if (CWnd::GetFocus() == existing)
+        rControl.SetFocus();
+    existing->DestroyWindow();
+    if (auto* dlg = dynamic_cast<CDialog*>(parent))
+        dlg->ReleaseOwnedControl(existing);
+    return true;
+}
+
+} // namespace
+
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
 {
     if (rControl.m_hWnd)
         return;
-    auto* dlg = dynamic_cast<CDialog*>(pDX->m_pDlgWnd);
-    CWnd* existing = pDX->PrepareCtrl(nIDC);
-    if (!existing) {
+    if (!pDX->PrepareCtrl(nIDC) || !TakeOverControl(pDX->m_pDlgWnd, nIDC, rControl))
         pDX->Fail();
-    }
-    // The member object takes the control's place: same class, text, style, rectangle and id.
-    CRect r;
-    existing->GetWindowRect(&r);
-    existing->GetParent()->ScreenToClient(&r);
-    const std::string text = existing->GetWindowText();
-    const DWORD style = existing->GetStyle();
-    CWnd* parent = existing->GetParent();
-    CWnd* after = existing->GetWindow(2 /* GW_HWNDNEXT */);
-    int check = existing->SendMessage(BM_GETCHECK) != 0 ? int(existing->SendMessage(BM_GETCHECK)) : 0;
-    std::string cls = dynamic_cast<CButton*>(existing)     ? "BUTTON"
-                      : dynamic_cast<CEdit*>(existing)     ? "EDIT"
-                      : dynamic_cast<CStatic*>(existing)   ? "STATIC"
-                      : dynamic_cast<CComboBox*>(existing) ? "COMBOBOX"
-                                                           : "";
-    existing->DestroyWindow();
-    if (dlg)
-        std::erase_if(dlg->m_ownedControls, [existing](const std::unique_ptr<CWnd>& p) { return p.get() == existing; });
-    rControl.CreateEx(0, cls.c_str(), text.c_str(), style, r, parent, UINT(nIDC));
-    if (after)
-        vistrel::MoveBefore(&rControl, after);
-    if (check)
-        rControl.SendMessage(BM_SETCHECK, WPARAM(check));
+}
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
+{
+    return !m_hWnd && TakeOverControl(pParent, int(nID), *this);
+}
+
+void CDialog::ReleaseOwnedControl(CWnd* control)
+{
+    std::erase_if(m_ownedControls, [control](const std::unique_ptr<CWnd>& p) { return p.get() == control; });
 }
 
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal)
@@ -516,8 +542,15 @@ void vistrel::CreateTemplateControls(CWnd* parent, const DialogTemplate& t, CSiz
         }
         std::unique_ptr<CWnd> ctl(AfxCreateControlObject(item.className));
         DWORD cs = item.style | WS_CHILD | WS_VISIBLE;
-        if (ctl->CreateEx(item.exStyle, item.className.c_str(), item.text.c_str(), cs, ir, parent, UINT(item.id)))
-            owned.push_back(std::move(ctl));
+        if (!ctl->CreateEx(item.exStyle, item.className.c_str(), item.text.c_str(), cs, ir, parent, UINT(item.id)))
+            continue;
+        if (auto* combo = dynamic_cast<CComboBox*>(ctl.get()))
+            for (const std::string& entry : item.initData)
+                combo->AddString(entry.c_str());
+        else if (auto* list = dynamic_cast<CListBox*>(ctl.get()))
+            for (const std::string& entry : item.initData)
+                list->AddString(entry.c_str());
+        owned.push_back(std::move(ctl));
     }
 }
 
@@ -647,7 +680,6 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg)
     if (target && target != this && !IsChild(target))
         return FALSE;
     UINT code = target ? UINT(target->SendMessage(WM_GETDLGCODE, pMsg->wParam, 0)) : 0;
-    constexpr UINT DLGC_WANTALLKEYS = 0x0004;
     if (code & DLGC_WANTALLKEYS)
         return FALSE;
     switch (pMsg->wParam) {

@@ -124,5 +124,8 @@ protected:
     BOOL m_bInModalLoop = FALSE;
     CSize m_baseUnits{6, 13};
     std::vector<std::unique_ptr<CWnd>> m_ownedControls;
-    friend void DDX_Control(CDataExchange*, int, CWnd&);
+
+public:
+    // Deletes a control object that the template made, once another object has taken its place.
+    void ReleaseOwnedControl(CWnd* control);
 };

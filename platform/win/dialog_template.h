@@ -9,12 +9,15 @@
 #include <vector>
 
 struct DialogItemTemplate {
-    std::string className; // "BUTTON", "EDIT", "STATIC", "COMBOBOX", ...
+    std::string className; // "BUTTON", "EDIT", "STATIC", "COMBOBOX", "LISTBOX", ...
     std::string text;
     int id = 0;
     DWORD style = 0; // WS_ and control style bits; WS_CHILD | WS_VISIBLE are implied
     int x = 0, y = 0, cx = 0, cy = 0;
     DWORD exStyle = 0;
+    // Initial data: the entries a combo box or list box is filled with when it is made, in this order
+    // (a sorted box puts them in its own order).
+    std::vector<std::string> initData = {};
 };
 
 struct DialogTemplate {

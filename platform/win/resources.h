@@ -71,7 +71,9 @@ HCURSOR FindCursorResource(int id);
 // A new bitmap of a bitmap resource (the caller deletes it), or null; hInstance is ignored.
 HBITMAP LoadBitmap(void* hInstance, LPCTSTR lpBitmapName);
 
+// Image types (LoadImage, STM_SETIMAGE, BM_SETIMAGE).
 constexpr UINT IMAGE_BITMAP = 0;
+constexpr UINT IMAGE_ICON = 1;
 constexpr UINT LR_DEFAULTCOLOR = 0x0000;
 constexpr UINT LR_CREATEDIBSECTION = 0x2000;
 constexpr UINT LR_LOADMAP3DCOLORS = 0x1000;

@@ -208,6 +208,7 @@ constexpr unsigned SIZE_MAXIMIZED = 2;
 
 // Hit-test codes (the low word of WM_SETCURSOR's lParam).
 constexpr int HTERROR = -2;
+constexpr int HTTRANSPARENT = -1;
 constexpr int HTNOWHERE = 0;
 constexpr int HTCLIENT = 1;
 

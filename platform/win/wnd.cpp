@@ -4,6 +4,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/gdi_objects.h"
 #include "platform/win/icons.h"
+#include "platform/win/owner_draw.h"
 #include "platform/win/sys_menu.h"
 #include "platform/win/tool_tips.h"
 
@@ -17,6 +18,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <strings.h>
 #include <unordered_map>
 
 namespace vistrel {
@@ -189,6 +191,8 @@ void CWnd::Attach(CWnd* parent, const CREATESTRUCT& cs)
     if (cls != s.classes.end()) {
         m_classStyle = cls->second.style;
         m_hClassCursor = cls->second.cursor;
+    } else if (strcasecmp(m_className.c_str(), "LISTBOX") == 0) {
+        m_classStyle = CS_DBLCLKS; // the system's list box class takes double clicks
     }
     m_pParent = (m_dwStyle & WS_CHILD) ? parent : nullptr;
     if (!m_pParent)
@@ -326,6 +330,27 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         if (map->pfnGetBaseMap == nullptr)
             break;
     }
+    // Owner-draw requests the parent does not take itself go back to the control that sent them.
+    if (lParam && (message == WM_DRAWITEM || message == WM_MEASUREITEM || message == WM_DELETEITEM ||
+                   message == WM_COMPAREITEM)) {
+        CWnd* child = nullptr;
+        if (message == WM_DRAWITEM)
+            child = FromHandle(reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem);
+        else if (message == WM_DELETEITEM)
+            child = FromHandle(reinterpret_cast<DELETEITEMSTRUCT*>(lParam)->hwndItem);
+        else if (message == WM_COMPAREITEM)
+            child = FromHandle(reinterpret_cast<COMPAREITEMSTRUCT*>(lParam)->hwndItem);
+        else
+            child = GetDlgItem(int(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->CtlID));
+        if (child && child != this && child->GetParent() == this &&
+            child->OnChildNotify(message, wParam, lParam, pResult))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*)
+{
     return FALSE;
 }
 
@@ -660,9 +685,20 @@ CWnd* CWnd::WindowFromPoint(POINT point)
         if (w->m_dwStyle & WS_DISABLED)
             return nullptr;
         CPoint local(point.x - w->m_rect.left, point.y - w->m_rect.top);
-        while (CWnd* c = w->ChildWindowFromPoint(local)) {
-            local.Offset(-c->m_rect.left, -c->m_rect.top);
-            w = c;
+        for (;;) {
+            // The topmost visible, enabled child under the point that does not let the mouse through
+            // (a static without the notify style answers HTTRANSPARENT).
+            CWnd* hit = nullptr;
+            for (auto c = w->m_children.rbegin(); c != w->m_children.rend() && !hit; ++c) {
+                CWnd* k = *c;
+                if ((k->m_dwStyle & WS_VISIBLE) && !(k->m_dwStyle & WS_DISABLED) && CRect(k->m_rect).PtInRect(local) &&
+                    int(k->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y))) != HTTRANSPARENT)
+                    hit = k;
+            }
+            if (!hit)
+                break;
+            local.Offset(-hit->m_rect.left, -hit->m_rect.top);
+            w = hit;
         }
         return w;
     }

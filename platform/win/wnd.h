@@ -169,6 +169,8 @@ public:
     void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
     CFont* GetFont() const;
     UINT GetClassStyle() const { return m_classStyle; }
+    // The class name the window was created with.
+    const std::string& ClassName() const { return m_className; }
     BOOL ShowWindow(int nCmdShow);
     BOOL IsWindowVisible() const;
     BOOL EnableWindow(BOOL bEnable = TRUE);
@@ -263,6 +265,16 @@ public:
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // A request the parent got for this control and handed back (owner-draw measure, draw, delete and
+    // compare); TRUE when the control answered it.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+
+    // Subclassing by id: this object takes the place of the parent's control nID, which it replaces with
+    // the same class, text, style, rectangle, id and z-order, keeping its state (CopyControlState).
+    BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+    // Takes over the state of the control object this one replaces (items, selection, range, image...);
+    // each control class copies what it keeps, then calls its base.
+    virtual void CopyControlState(const CWnd& previous) { (void)previous; }
 
     // Backend-private data of the native window (a GTK widget, a headless surface).
     void* m_pNative = nullptr;

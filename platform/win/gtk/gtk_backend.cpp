@@ -493,9 +493,11 @@ void GtkBackend::FocusChanged(CWnd* w)
         return;
     // Native controls take GTK's focus; a custom window leaves it to nobody, as its keys come through
     // the top-level window.
-    if (n && n->control)
-        gtk_widget_grab_focus(n->control);
-    else
+    if (n && n->control) {
+        // A control made of several widgets names the one that takes the focus.
+        auto* inner = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(n->control), "vistrel-focus"));
+        gtk_widget_grab_focus(inner ? inner : n->control);
+    } else
         gtk_window_set_focus(GTK_WINDOW(top->window), nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/win/gdi_objects.h"
 #include "platform/win/gtk/gtk_internal.h"
 #include "platform/win/icons.h"
+#include "platform/win/list_box.h"
 #include "platform/win/rich_edit.h"
 #include "platform/win/toolbar.h"
 
@@ -17,7 +18,21 @@ namespace vistrel {
 
 namespace {
 
-enum class Kind { None, Push, Check, Radio, Group, Entry, MultiEdit, Combo, Label, Rich };
+enum class Kind {
+    None,
+    Push,
+    Check,
+    Radio,
+    Group,
+    Entry,
+    MultiEdit,
+    Combo,
+    Label,
+    Rich,
+    List,
+    OwnerCombo,
+    SimpleCombo
+};
 
 // An edit's font (WM_SETFONT) and, for a multi-line edit with WS_BORDER or WS_EX_CLIENTEDGE, a frame,
 // given to its widget as a style sheet of its own; set again only when they change.
@@ -77,11 +92,15 @@ Kind KindOf(CWnd* w)
         return Kind::Rich;
     if (dynamic_cast<CEdit*>(w))
         return (w->GetStyle() & ES_MULTILINE) ? Kind::MultiEdit : Kind::Entry;
-    if (dynamic_cast<CComboBox*>(w))
-        return Kind::Combo;
-    if (dynamic_cast<CStatic*>(w))
-        // An icon static paints its icon itself.
-        return (w->GetStyle() & SS_TYPEMASK) == SS_ICON ? Kind::None : Kind::Label;
+    if (auto* combo = dynamic_cast<CComboBox*>(w))
+        return combo->IsOwnerDrawn()                     ? Kind::OwnerCombo
+               : (combo->GetStyle() & 0x3) == CBS_SIMPLE ? Kind::SimpleCombo
+                                                         : Kind::Combo;
+    if (dynamic_cast<CListBox*>(w))
+        return Kind::List;
+    if (auto* s = dynamic_cast<CStatic*>(w))
+        // Icons, pictures, frames, lines and owner-drawn faces are painted by the static itself.
+        return s->IsTextStatic() ? Kind::Label : Kind::None;
     return Kind::None;
 }
 
@@ -336,6 +355,30 @@ void UpdateRich(GtkNode& n, CRichEditCtrl* r)
     G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
+// A push button with a picture shows it (drawn from the icon's or bitmap's pixels) in place of its
+// caption; set again only when the picture changes.
+void ShowButtonImage(GtkWidget* c, CButton* b)
+{
+    PixelBuffer picture;
+    if (b->ShowsImage())
+        picture = (b->GetStyle() & BS_ICON) && b->GetIcon() ? IconPixels(b->GetIcon()) : BitmapPixels(b->GetBitmap());
+    auto* shown = static_cast<PixelBuffer*>(g_object_get_data(G_OBJECT(c), "vistrel-image"));
+    if (shown && *shown == picture)
+        return;
+    if (picture.IsEmpty()) {
+        gtk_button_set_image(GTK_BUTTON(c), nullptr);
+    } else {
+        GdkPixbuf* pb = PixbufOf(picture);
+        gtk_button_set_image(GTK_BUTTON(c), gtk_image_new_from_pixbuf(pb));
+        if (pb)
+            g_object_unref(pb);
+        gtk_button_set_label(GTK_BUTTON(c), "");
+        gtk_button_set_always_show_image(GTK_BUTTON(c), TRUE);
+    }
+    g_object_set_data_full(G_OBJECT(c), "vistrel-image", new PixelBuffer(picture),
+                           [](gpointer p) { delete static_cast<PixelBuffer*>(p); });
+}
+
 void SetKind(GtkWidget* w, Kind k)
 {
     g_object_set_data(G_OBJECT(w), "vistrel-kind", GINT_TO_POINTER(int(k)));
@@ -396,6 +439,15 @@ void MakeControlWidget(GtkNode& n)
         c = gtk_label_new(Plain(w->GetWindowText()).c_str());
         gtk_label_set_line_wrap(GTK_LABEL(c), TRUE);
         break;
+    case Kind::List:
+        c = MakeListBoxWidget(n);
+        break;
+    case Kind::OwnerCombo:
+        c = MakeOwnerComboWidget(n);
+        break;
+    case Kind::SimpleCombo:
+        c = MakeSimpleComboWidget(n);
+        break;
     case Kind::Rich:
         // The control edits its own text from the keys it gets; the view shows it and its selection.
         c = gtk_text_view_new();
@@ -434,10 +486,14 @@ void UpdateControlWidget(GtkNode& n)
     case Kind::Push:
     case Kind::Check:
     case Kind::Radio: {
-        if (gtk_button_get_label(GTK_BUTTON(c)) != Mnemonic(text))
+        if (KindOf(n) == Kind::Push && static_cast<CButton*>(w)->ShowsImage())
+            ; // the picture stands for the caption
+        else if (gtk_button_get_label(GTK_BUTTON(c)) != Mnemonic(text))
             gtk_button_set_label(GTK_BUTTON(c), Mnemonic(text).c_str());
-        if (KindOf(n) == Kind::Push)
+        if (KindOf(n) == Kind::Push) {
+            ShowButtonImage(c, static_cast<CButton*>(w));
             break;
+        }
         int check = static_cast<CButton*>(w)->GetCheck();
         if (KindOf(n) == Kind::Check) {
             gtk_toggle_button_set_inconsistent(GTK_TOGGLE_BUTTON(c), check == BST_INDETERMINATE);
@@ -518,6 +574,15 @@ void UpdateControlWidget(GtkNode& n)
     case Kind::Rich:
         UpdateRich(n, static_cast<CRichEditCtrl*>(w));
         break;
+    case Kind::List:
+        UpdateListBoxWidget(n, static_cast<CListBox*>(w));
+        break;
+    case Kind::OwnerCombo:
+        UpdateOwnerComboWidget(n, static_cast<CComboBox*>(w));
+        break;
+    case Kind::SimpleCombo:
+        UpdateSimpleComboWidget(n, static_cast<CComboBox*>(w));
+        break;
     case Kind::None:
         break;
     }
@@ -533,6 +598,7 @@ bool NativeTextFocus(CWnd* focus)
     switch (KindOf(*n)) {
     case Kind::Entry:
     case Kind::MultiEdit:
+    case Kind::SimpleCombo:
         return true;
     case Kind::Combo:
         return gtk_combo_box_get_has_entry(GTK_COMBO_BOX(n->control));

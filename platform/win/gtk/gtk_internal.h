@@ -10,6 +10,9 @@
 #include <memory>
 #include <vector>
 
+class CListBox;
+class CComboBox;
+
 namespace vistrel {
 
 // The native side of one window. The layout is the window's client area and holds the layouts of
@@ -27,7 +30,7 @@ struct GtkNode {
     bool placedVisible = false;
     bool pendingSize = false; // a size asked of the window manager has not been confirmed yet
     CSize askedSize;
-    double wheelRest = 0; // smooth scrolling not yet summed into a notch
+    double wheelRest = 0;                     // smooth scrolling not yet summed into a notch
     HICON shownIcons[2] = {nullptr, nullptr}; // a top-level window's big and small icons as shown
     GtkWidget* headerBar = nullptr;           // a top-level window's header bar, once it has one
 };
@@ -69,6 +72,17 @@ guint KeyvalOfVirtualKey(UINT vk);
 bool IsNativeControl(CWnd* w);
 void MakeControlWidget(GtkNode& n);
 void UpdateControlWidget(GtkNode& n);
+// A pixbuf of a picture (0xAARRGGBB, not premultiplied, as GdkPixbuf wants it in RGBA order); null
+// for an empty picture (gtk_window_frame.cpp).
+GdkPixbuf* PixbufOf(const PixelBuffer& px);
+
+// List boxes, simple and owner-drawn combo boxes (gtk_list_controls.cpp).
+GtkWidget* MakeListBoxWidget(GtkNode& n);
+void UpdateListBoxWidget(GtkNode& n, CListBox* box);
+GtkWidget* MakeSimpleComboWidget(GtkNode& n);
+void UpdateSimpleComboWidget(GtkNode& n, CComboBox* combo);
+GtkWidget* MakeOwnerComboWidget(GtkNode& n);
+void UpdateOwnerComboWidget(GtkNode& n, CComboBox* combo);
 // The focused window is a native control that takes typed text itself.
 bool NativeTextFocus(CWnd* focus);
 

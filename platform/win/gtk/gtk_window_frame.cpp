@@ -8,9 +8,6 @@
 
 namespace vistrel {
 
-namespace {
-
-// A pixbuf of an icon picture (0xAARRGGBB, not premultiplied, as GdkPixbuf wants it in RGBA order).
 GdkPixbuf* PixbufOf(const PixelBuffer& px)
 {
     if (px.IsEmpty())
@@ -31,6 +28,8 @@ GdkPixbuf* PixbufOf(const PixelBuffer& px)
         }
     return pb;
 }
+
+namespace {
 
 // "&About..." as GTK's "_About..."; "&&" is a plain '&' and a plain '_' doubled. The key hint after a
 // tab is left out.

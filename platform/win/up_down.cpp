@@ -242,15 +242,25 @@ LRESULT CSpinButtonCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_CREATE:
-        if (GetStyle() & UDS_AUTOBUDDY) {
-            // The buddy is the sibling made just before.
+        if (GetStyle() & UDS_AUTOBUDDY)
             if (CWnd* parent = GetParent()) {
                 const auto& sib = parent->Children();
+                // A member object taking the place of an up-down control (made over it with its style)
+                // keeps that one's buddy as it stands.
+                CRect mine;
+                GetWindowRect(&mine);
+                auto twin = std::find_if(sib.begin(), sib.end(), [&](CWnd* w) {
+                    CRect r;
+                    auto* other = dynamic_cast<CSpinButtonCtrl*>(w);
+                    return other && other != this && other->GetStyle() == GetStyle() &&
+                           (other->GetWindowRect(&r), r == mine);
+                });
                 auto it = std::find(sib.begin(), sib.end(), this);
-                if (it != sib.end() && it != sib.begin())
-                    SetBuddy(*(it - 1));
+                if (twin != sib.end())
+                    m_buddy = static_cast<CSpinButtonCtrl*>(*twin)->m_buddy;
+                else if (it != sib.end() && it != sib.begin())
+                    SetBuddy(*(it - 1)); // otherwise the sibling made just before
             }
-        }
         break;
     case UDM_SETRANGE:
         SetRange32(int(short(HIWORD(lParam))), int(short(LOWORD(lParam))));

@@ -5,6 +5,9 @@
 #include "platform/win/icons.h"
 #include "platform/win/list_box.h"
 #include "platform/win/list_ctrl.h"
+#include "platform/win/tab_ctrl.h"
+#include "platform/win/trackbar.h"
+#include "platform/win/up_down.h"
 #include "platform/win/window_backend.h"
 
 #include <algorithm>
@@ -34,6 +37,12 @@ CWnd* AfxCreateControlObject(const std::string& className)
         return new CListBox;
     if (n == "SYSLISTVIEW32")
         return new CListCtrl;
+    if (n == "MSCTLS_TRACKBAR32")
+        return new CSliderCtrl;
+    if (n == "MSCTLS_UPDOWN32")
+        return new CSpinButtonCtrl;
+    if (n == "SYSTABCONTROL32")
+        return new CTabCtrl;
     return new CWnd;
 }
 

@@ -209,16 +209,47 @@ vistrel::PixelBuffer CImageList::Picture(int nImage) const
 
 BOOL CImageList::Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle) const
 {
+    return DrawEx(pDC, nImage, pt, CSize(0, 0), CLR_NONE, CLR_DEFAULT, nStyle);
+}
+
+BOOL CImageList::DrawEx(CDC* pDC, int nImage, POINT pt, SIZE sz, COLORREF clrBk, COLORREF clrFg, UINT nStyle) const
+{
     if (!pDC || !pDC->m_hDC || nImage < 0 || nImage >= GetImageCount())
         return FALSE;
+    const int w = sz.cx > 0 ? std::min(int(sz.cx), m_cx) : m_cx;
+    const int h = sz.cy > 0 ? std::min(int(sz.cy), m_cy) : m_cy;
+    const vistrel::PixelBuffer& source = m_images[size_t(nImage)];
+    vistrel::PixelBuffer pixels(w, h, 0);
+    auto argb = [](COLORREF c) {
+        return 0xFF000000u | (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+    };
+    const bool fillBack = !(nStyle & ILD_TRANSPARENT) && clrBk != CLR_NONE && clrBk != CLR_DEFAULT;
+    const int blend = (nStyle & ILD_MASK) || clrFg == CLR_NONE ? 0
+                      : (nStyle & ILD_BLEND50)                 ? 2
+                      : (nStyle & ILD_BLEND25)                 ? 1
+                                                               : 0;
+    const uint32_t fg = argb(clrFg == CLR_DEFAULT ? GetSysColor(COLOR_HIGHLIGHT) : clrFg);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = source.GetPixel(x, y);
+            if (nStyle & ILD_MASK) {
+                p = (p >> 24) ? 0xFF000000u : 0xFFFFFFFFu;
+            } else if ((p >> 24) == 0) {
+                if (fillBack)
+                    p = argb(clrBk);
+            } else if (blend) {
+                // A quarter or a half of the blend colour, channel by channel.
+                auto mix = [&](int shift) {
+                    const uint32_t a = (p >> shift) & 0xFF, b = (fg >> shift) & 0xFF;
+                    return ((blend == 2 ? (a + b) / 2 : (3 * a + b) / 4) & 0xFF) << shift;
+                };
+                p = (p & 0xFF000000u) | mix(16) | mix(8) | mix(0);
+            }
+            pixels.SetPixel(x, y, p);
+        }
     gp::Graphics g(pDC->m_hDC);
-    vistrel::PixelBuffer pixels = m_images[size_t(nImage)];
-    if (nStyle & ILD_MASK)
-        for (int y = 0; y < m_cy; ++y)
-            for (int x = 0; x < m_cx; ++x)
-                pixels.SetPixel(x, y, (pixels.GetPixel(x, y) >> 24) ? 0xFF000000u : 0xFFFFFFFFu);
     gp::Bitmap picture(pixels);
-    g.DrawImage(&picture, gp::REAL(pt.x), gp::REAL(pt.y), gp::REAL(m_cx), gp::REAL(m_cy));
+    g.DrawImage(&picture, gp::REAL(pt.x), gp::REAL(pt.y), gp::REAL(w), gp::REAL(h));
     return TRUE;
 }
 

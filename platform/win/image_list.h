@@ -18,7 +18,12 @@ constexpr UINT ILC_COLOR24 = 0x0018;
 constexpr UINT ILC_COLOR32 = 0x0020;
 constexpr UINT ILD_NORMAL = 0x0000;
 constexpr UINT ILD_TRANSPARENT = 0x0001;
+constexpr UINT ILD_BLEND25 = 0x0002;
+constexpr UINT ILD_BLEND50 = 0x0004;
 constexpr UINT ILD_MASK = 0x0010;
+constexpr UINT ILD_FOCUS = ILD_BLEND25;
+constexpr UINT ILD_SELECTED = ILD_BLEND50;
+constexpr UINT ILD_BLEND = ILD_BLEND50;
 constexpr COLORREF CLR_NONE = 0xFFFFFFFFu;
 constexpr COLORREF CLR_DEFAULT = 0xFF000000u;
 
@@ -87,6 +92,11 @@ public:
     // and ILD_TRANSPARENT); ILD_MASK draws the mask, black where the picture is opaque and white
     // elsewhere. Nothing for a bad index.
     BOOL Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle) const;
+    // The same with more say: only the sz part of the picture from its top-left corner (0 x 0: all
+    // of it); transparent pixels in clrBk unless it is CLR_NONE or CLR_DEFAULT or the style has
+    // ILD_TRANSPARENT; with ILD_BLEND25 or ILD_BLEND50 the opaque pixels mixed a quarter or a half
+    // with clrFg (CLR_DEFAULT: the highlight colour; CLR_NONE: no mixing).
+    BOOL DrawEx(CDC* pDC, int nImage, POINT pt, SIZE sz, COLORREF clrBk, COLORREF clrFg, UINT nStyle) const;
 
     // The drag image, one per process: a picture of the list that follows the pointer, its hot spot
     // under the pointer. Points are relative to the lock window's upper-left corner (screen points

@@ -46,6 +46,8 @@ int CListCtrl::InsertItem(int nItem, LPCTSTR lpszItem, int nImage)
     m_items.insert(m_items.begin() + nItem, Item{lpszItem ? lpszItem : "", nImage, 0, 0});
     if (m_hot >= nItem)
         ++m_hot;
+    if (m_mark >= nItem)
+        ++m_mark;
     UpdateScrollRange();
     if (m_hWnd)
         Invalidate();
@@ -63,6 +65,10 @@ BOOL CListCtrl::DeleteItem(int nItem)
         --m_hot;
     if (m_pressItem == nItem)
         m_pressItem = -1;
+    if (m_mark == nItem)
+        m_mark = -1;
+    else if (m_mark > nItem)
+        --m_mark;
     UpdateScrollRange();
     if (m_hWnd)
         Invalidate();
@@ -74,6 +80,7 @@ BOOL CListCtrl::DeleteAllItems()
     m_items.clear();
     m_hot = -1;
     m_pressItem = -1;
+    m_mark = -1;
     m_scrollY = 0;
     UpdateScrollRange();
     if (m_hWnd)
@@ -130,6 +137,11 @@ BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask)
         for (int i = 0; i < GetItemCount(); ++i)
             if (i != nItem && (m_items[size_t(i)].state & LVIS_SELECTED))
                 SetItemState(i, 0, LVIS_SELECTED);
+    // One item at most has the focus.
+    if ((nMask & LVIS_FOCUSED) && (nState & LVIS_FOCUSED))
+        for (int i = 0; i < GetItemCount(); ++i)
+            if (i != nItem && (m_items[size_t(i)].state & LVIS_FOCUSED))
+                SetItemState(i, 0, LVIS_FOCUSED);
     Item& it = m_items[size_t(nItem)];
     const UINT old = it.state;
     it.state = (it.state & ~nMask) | (nState & nMask);
@@ -162,6 +174,78 @@ int CListCtrl::GetNextItem(int nItem, int nFlags) const
 int CListCtrl::GetSelectedCount() const
 {
     return int(std::count_if(m_items.begin(), m_items.end(), [](const Item& it) { return it.state & LVIS_SELECTED; }));
+}
+
+int CListCtrl::SetSelectionMark(int iIndex)
+{
+    const int old = m_mark;
+    m_mark = iIndex >= 0 && iIndex < GetItemCount() ? iIndex : -1;
+    return old;
+}
+
+void CListCtrl::SelectOnly(int nItem)
+{
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (i != nItem && (m_items[size_t(i)].state & LVIS_SELECTED))
+            SetItemState(i, 0, LVIS_SELECTED);
+    SetItemState(nItem, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+void CListCtrl::SelectRange(int nFrom, int nTo)
+{
+    const int lo = std::min(nFrom, nTo), hi = std::max(nFrom, nTo);
+    for (int i = 0; i < GetItemCount(); ++i)
+        if ((i < lo || i > hi) && (m_items[size_t(i)].state & LVIS_SELECTED))
+            SetItemState(i, 0, LVIS_SELECTED);
+    for (int i = lo; i <= hi; ++i)
+        SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+    SetItemState(nTo, LVIS_FOCUSED, LVIS_FOCUSED);
+}
+
+bool CListCtrl::NavigateByKey(UINT vk)
+{
+    const int count = GetItemCount();
+    if (count == 0)
+        return vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN || vk == VK_HOME || vk == VK_END;
+    // From the focused item, else from the selection mark.
+    int from = GetNextItem(-1, LVNI_FOCUSED);
+    if (from < 0)
+        from = m_mark;
+    int to = 0;
+    switch (vk) {
+    case VK_LEFT:
+        to = from - 1;
+        break;
+    case VK_RIGHT:
+        to = from + 1;
+        break;
+    case VK_UP:
+        to = from - Columns();
+        break;
+    case VK_DOWN:
+        to = from + Columns();
+        break;
+    case VK_HOME:
+        to = 0;
+        break;
+    case VK_END:
+        to = count - 1;
+        break;
+    default:
+        return false;
+    }
+    to = from < 0 && vk != VK_END ? 0 : std::clamp(to, 0, count - 1);
+    const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
+    if (shift && !(GetStyle() & LVS_SINGLESEL)) {
+        SelectRange(m_mark >= 0 ? m_mark : to, to);
+    } else if (ctrl && !(GetStyle() & LVS_SINGLESEL)) {
+        SetItemState(to, LVIS_FOCUSED, LVIS_FOCUSED);
+    } else {
+        SelectOnly(to);
+        m_mark = to;
+    }
+    EnsureVisible(to, FALSE);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -363,22 +447,32 @@ BOOL CListCtrl::EnsureVisible(int nItem, BOOL bPartialOK)
 // ---------------------------------------------------------------------------------------------
 // Painting
 
+bool CListCtrl::SelectionShown() const
+{
+    return (GetStyle() & LVS_SHOWSELALWAYS) || GetFocus() == this;
+}
+
 void CListCtrl::DrawItem(CDC& dc, int nItem, bool forDrag)
 {
     const Item& it = m_items[size_t(nItem)];
     CRect icon, label;
     GetItemRect(nItem, &icon, LVIR_ICON);
     GetItemRect(nItem, &label, LVIR_LABEL);
+    const bool selected = !forDrag && (it.state & LVIS_SELECTED) && SelectionShown();
+    // A selected icon is blended with the highlight, or with the face colour while the view lacks
+    // the focus.
+    const bool focused = GetFocus() == this;
+    const COLORREF selBack = focused ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_3DFACE);
     if (m_pNormal && it.image >= 0)
-        m_pNormal->Draw(&dc, it.image, icon.TopLeft(), ILD_TRANSPARENT);
+        m_pNormal->DrawEx(&dc, it.image, icon.TopLeft(), CSize(0, 0), CLR_NONE, selected ? selBack : CLR_DEFAULT,
+                          ILD_TRANSPARENT | (selected ? ILD_BLEND50 : 0));
     if (it.text.empty())
         return;
-    const bool selected = !forDrag && (it.state & LVIS_SELECTED);
     const bool hot = !forDrag && nItem == m_hot && (m_exStyle & (LVS_EX_ONECLICKACTIVATE | LVS_EX_UNDERLINEHOT));
     COLORREF text = m_textColor;
     if (selected) {
-        dc.FillSolidRect(&label, GetSysColor(COLOR_HIGHLIGHT));
-        text = GetSysColor(COLOR_HIGHLIGHTTEXT);
+        dc.FillSolidRect(&label, selBack);
+        text = focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_BTNTEXT);
     } else if (m_textBkColor != CLR_NONE && !forDrag) {
         dc.FillSolidRect(&label, m_textBkColor);
     }
@@ -507,7 +601,16 @@ LRESULT CListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const bool tracks = (m_exStyle & (LVS_EX_ONECLICKACTIVATE | LVS_EX_TRACKSELECT | LVS_EX_UNDERLINEHOT)) != 0;
     switch (message) {
+    case WM_SETREDRAW:
+        m_redraw = wParam != 0;
+        if (m_redraw)
+            Invalidate();
+        return 0;
     case WM_PAINT:
+        if (!m_redraw) {
+            ValidateRect(nullptr); // painting stopped: what shows stays
+            return 0;
+        }
         if (CDC* target = CDC::FromHandle(reinterpret_cast<HDC>(wParam))) {
             PaintView(*target);
         } else {
@@ -532,12 +635,39 @@ LRESULT CListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return GetItemCount();
     case LVM_DELETEALLITEMS:
         return DeleteAllItems();
+    case LVM_GETSELECTIONMARK:
+        return m_mark;
+    case LVM_SETSELECTIONMARK:
+        return SetSelectionMark(int(lParam));
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        // Selected items look different with and without the focus.
+        if (GetSelectedCount() > 0)
+            Invalidate();
+        break;
+    case WM_GETDLGCODE:
+        return 0x0001; // DLGC_WANTARROWS
+    case WM_KEYDOWN:
+        if (NavigateByKey(UINT(wParam)))
+            return 0;
+        break;
     case WM_LBUTTONDOWN: {
         const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         SetFocus();
         const int hit = HitTest(pt);
+        const bool multi = !(GetStyle() & LVS_SINGLESEL);
         if (hit >= 0) {
-            SetItemState(hit, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            // Shift selects from the mark, Control toggles one item, a plain click selects only it.
+            if (multi && (wParam & MK_SHIFT) && m_mark >= 0) {
+                SelectRange(m_mark, hit);
+            } else if (multi && (wParam & MK_CONTROL)) {
+                SetItemState(hit, (m_items[size_t(hit)].state & LVIS_SELECTED) ^ LVIS_SELECTED, LVIS_SELECTED);
+                SetItemState(hit, LVIS_FOCUSED, LVIS_FOCUSED);
+                m_mark = hit;
+            } else {
+                SelectOnly(hit);
+                m_mark = hit;
+            }
             m_pressItem = hit;
             m_pressPoint = pt;
             m_tracking = true;

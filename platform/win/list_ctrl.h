@@ -57,10 +57,14 @@ constexpr UINT LVN_ITEMCHANGED = LVN_FIRST - 1;
 constexpr UINT LVN_BEGINDRAG = LVN_FIRST - 9;
 constexpr UINT LVN_ITEMACTIVATE = LVN_FIRST - 14;
 constexpr UINT LVN_HOTTRACK = LVN_FIRST - 21;
-// Messages a list view answers besides its member functions.
+// Messages a list view answers besides its member functions. WM_SETREDRAW FALSE stops its painting
+// until WM_SETREDRAW TRUE allows it again.
+constexpr unsigned WM_SETREDRAW = 0x000B;
 constexpr unsigned LVM_FIRST = 0x1000;
 constexpr unsigned LVM_GETITEMCOUNT = LVM_FIRST + 4;
 constexpr unsigned LVM_DELETEALLITEMS = LVM_FIRST + 9;
+constexpr unsigned LVM_GETSELECTIONMARK = LVM_FIRST + 66;
+constexpr unsigned LVM_SETSELECTIONMARK = LVM_FIRST + 67;
 
 // The record of LVN_ITEMCHANGED, LVN_BEGINDRAG and LVN_HOTTRACK.
 struct NMLISTVIEW {
@@ -114,6 +118,13 @@ public:
     int GetNextItem(int nItem, int nFlags) const;
     int GetSelectedCount() const;
     int GetHotItem() const { return m_hot; }
+    // The selection mark: the item that anchors a range selected with Shift (by click or key) and
+    // where the keys start when no item has the focus. Setting it selects nothing and notifies
+    // nothing; a plain click or key move puts it on the item reached. Returns the previous mark.
+    int SetSelectionMark(int iIndex);
+    int GetSelectionMark() const { return m_mark; }
+    // Stops painting (FALSE) until it is allowed again (TRUE), as WM_SETREDRAW does.
+    void SetRedraw(BOOL bRedraw = TRUE) { SendMessage(WM_SETREDRAW, WPARAM(bRedraw)); }
 
     // Image lists (borrowed): LVSIL_NORMAL for icon view, LVSIL_SMALL for the other views.
     CImageList* SetImageList(CImageList* pImageList, int nImageListType);
@@ -159,6 +170,13 @@ protected:
     BOOL SetColour(COLORREF& slot, COLORREF cr);
     // Paints the view on dc, its client area at the context's origin.
     void PaintView(CDC& dc);
+    // Whether selected items show as selected now: with the focus, or always with LVS_SHOWSELALWAYS.
+    bool SelectionShown() const;
+    // The user's selection: only nItem selected and focused; or the items from the mark to nItem.
+    void SelectOnly(int nItem);
+    void SelectRange(int nFrom, int nTo);
+    // The keys that move the focus and the selection; false for another key.
+    bool NavigateByKey(UINT vk);
     void DrawItem(CDC& dc, int nItem, bool forDrag);
     CFont* ViewFont() const;
     void SetHot(int nItem);
@@ -189,6 +207,8 @@ protected:
     void* m_hFont = nullptr;
     int m_hot = -1;
     int m_scrollY = 0;
+    int m_mark = -1;
+    bool m_redraw = true; // WM_SETREDRAW
     // A press on an item: the item, the point, whether it became a drag.
     int m_pressItem = -1;
     CPoint m_pressPoint{0, 0};

@@ -7,6 +7,7 @@
 
 #include "win_test_support.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -231,13 +232,15 @@ TEST_F(ListView, SingleSelectionClickActivationAndBeginDrag)
     vistrel::InputMouseDown(vistrel::MouseButton::Left, Screen(press));
     EXPECT_EQ(CWnd::GetCapture(), &list);
     vistrel::InputMouseMove(Screen(press + CPoint(2, 2)));
-    EXPECT_EQ(parent.log.size(), 2u); // deselect 2, select 0
+    // Deselect 2, the focus leaves 1, select and focus 0.
+    const std::vector<std::string> moved = {"changed 2 2>0", "changed 1 1>0", "changed 0 0>3"};
+    EXPECT_EQ(parent.log, moved);
     vistrel::InputMouseMove(Screen(press + CPoint(12, 0)));
-    ASSERT_EQ(parent.log.size(), 3u);
-    EXPECT_EQ(parent.log[2], "begindrag 0 at " + std::to_string(press.x) + "," + std::to_string(press.y));
+    ASSERT_EQ(parent.log.size(), 4u);
+    EXPECT_EQ(parent.log[3], "begindrag 0 at " + std::to_string(press.x) + "," + std::to_string(press.y));
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
     vistrel::InputMouseUp(vistrel::MouseButton::Left, Screen(press + CPoint(12, 0)));
-    EXPECT_EQ(parent.log.size(), 3u);
+    EXPECT_EQ(parent.log.size(), 4u);
 }
 
 TEST_F(ListView, HotTrackingShowsTheHotCursorAndEndsWhenThePointerLeaves)
@@ -315,4 +318,193 @@ TEST_F(WinTest, EditTakesCharactersBeyondAsciiItsFontAndAFrameChange)
     EXPECT_EQ(r, CRect(5, 5, 100, 30));
     EXPECT_TRUE(edit.GetUpdateRect(nullptr));
     host.DestroyWindow();
+}
+
+// A list of thumbnails as the fill pages keep them: multiple selection, shown always, 55 items.
+class ThumbnailList : public WinTest {
+protected:
+    void SetUp() override
+    {
+        WinTest::SetUp();
+        parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0);
+        ASSERT_TRUE(
+            list.Create(WS_CHILD | WS_VISIBLE | LVS_ICON | LVS_SHOWSELALWAYS, CRect(0, 0, 400, 300), &parent, 3040));
+        vistrel::PixelBuffer swatch(32, 32, 0xFF00FF00u);
+        ASSERT_TRUE(images.Create(32, 32, ILC_COLOR32 | ILC_MASK, 16, 1));
+        for (int i = 0; i < 55; ++i)
+            images.Add(swatch);
+        list.SetImageList(&images, LVSIL_NORMAL);
+        list.SetIconSpacing(40, 40);
+        for (int i = 0; i < 55; ++i)
+            list.InsertItem(i, "", i);
+        list.SetFocus();
+        parent.log.clear();
+    }
+    void TearDown() override
+    {
+        vistrel::ResetInputState();
+        parent.DestroyWindow();
+        WinTest::TearDown();
+    }
+    CPoint IconCentre(int item) const
+    {
+        CRect r;
+        list.GetItemRect(item, &r, LVIR_ICON);
+        CPoint p = r.CenterPoint();
+        list.ClientToScreen(&p);
+        return p;
+    }
+    void Click(CPoint screen)
+    {
+        vistrel::InputMouseDown(vistrel::MouseButton::Left, screen);
+        vistrel::InputMouseUp(vistrel::MouseButton::Left, screen);
+    }
+    std::vector<int> Selected() const
+    {
+        std::vector<int> out;
+        for (int i = list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list.GetNextItem(i, LVNI_SELECTED))
+            out.push_back(i);
+        return out;
+    }
+
+    NotifyParentWnd parent;
+    CListCtrl list;
+    CImageList images;
+};
+
+TEST_F(ThumbnailList, EveryStateChangeOfAnyItemNotifies)
+{
+    // Between the icons of items 0 and 10: no item there.
+    CRect icon0;
+    list.GetItemRect(0, &icon0, LVIR_ICON);
+    CPoint empty(icon0.left + 2, icon0.bottom + 3);
+    list.ClientToScreen(&empty);
+    ASSERT_EQ(list.HitTest(CPoint(icon0.left + 2, icon0.bottom + 3)), -1);
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> notified;
+        std::vector<int> selected;
+        int mark;
+    };
+    const std::vector<Step> steps = {
+        {"the mark on item 3 selects nothing", [&] { list.SendMessage(LVM_SETSELECTIONMARK, 0, 3); }, {}, {}, 3},
+        {"the keys start from the mark", [&] { vistrel::InputKeyDown(VK_RIGHT); }, {"changed 4 0>3"}, {4}, 4},
+        {"a click on item 3",
+         [&] { Click(IconCentre(3)); },
+         {"changed 4 3>1", "changed 4 1>0", "changed 3 0>3", "click 3"},
+         {3},
+         3},
+        {"Shift and a click select from the mark",
+         [&] {
+             vistrel::InputKeyDown(VK_SHIFT);
+             Click(IconCentre(5));
+             vistrel::InputKeyUp(VK_SHIFT);
+         },
+         {"changed 4 0>2", "changed 5 0>2", "changed 3 3>2", "changed 5 2>3", "click 5"},
+         {3, 4, 5},
+         3},
+        {"Control and a click take one item out",
+         [&] {
+             vistrel::InputKeyDown(VK_CONTROL);
+             Click(IconCentre(4));
+             vistrel::InputKeyUp(VK_CONTROL);
+         },
+         {"changed 4 2>0", "changed 5 3>2", "changed 4 0>1", "click 4"},
+         {3, 5},
+         4},
+        {"a click on empty space deselects", [&] { Click(empty); }, {"changed 3 2>0", "changed 5 2>0"}, {}, 4},
+        {"Home selects and focuses the first",
+         [&] { vistrel::InputKeyDown(VK_HOME); },
+         {"changed 4 1>0", "changed 0 0>3"},
+         {0},
+         0},
+    };
+    for (const Step& s : steps) {
+        parent.log.clear();
+        s.act();
+        EXPECT_EQ(parent.log, s.notified) << s.what;
+        EXPECT_EQ(Selected(), s.selected) << s.what;
+        EXPECT_EQ(list.GetSelectionMark(), s.mark) << s.what;
+        EXPECT_EQ(list.SendMessage(LVM_GETSELECTIONMARK), s.mark) << s.what;
+    }
+}
+
+TEST_F(ThumbnailList, SelectionShowsWithAndWithoutTheFocusAndPaintingCanBeStopped)
+{
+    CRect icon;
+    list.GetItemRect(3, &icon, LVIR_ICON);
+    list.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
+    auto centre = [&] {
+        backend->PaintAll();
+        return backend->Snapshot(&list).GetPixel(icon.CenterPoint().x, icon.CenterPoint().y);
+    };
+    auto half = [](uint32_t a, COLORREF c) {
+        return 0xFF000000u | ((((a >> 16) & 0xFF) + GetRValue(c)) / 2 << 16) |
+               ((((a >> 8) & 0xFF) + GetGValue(c)) / 2 << 8) | (((a & 0xFF) + GetBValue(c)) / 2);
+    };
+    // A selected icon is half the highlight with the focus, half the face colour without it.
+    EXPECT_EQ(centre(), half(0xFF00FF00u, GetSysColor(COLOR_HIGHLIGHT)));
+    parent.SetFocus();
+    EXPECT_EQ(centre(), half(0xFF00FF00u, GetSysColor(COLOR_3DFACE)));
+    // Without LVS_SHOWSELALWAYS the selection does not show while the focus is elsewhere.
+    list.ModifyStyle(LVS_SHOWSELALWAYS, 0);
+    list.Invalidate();
+    EXPECT_EQ(centre(), 0xFF00FF00u);
+
+    // Painting stopped: changes wait until it is allowed again.
+    list.SetRedraw(FALSE);
+    images.Replace(3, vistrel::PixelBuffer(32, 32, 0xFF0000FFu));
+    list.Invalidate();
+    EXPECT_EQ(centre(), 0xFF00FF00u);
+    list.SetRedraw(TRUE);
+    EXPECT_EQ(centre(), 0xFF0000FFu);
+}
+
+TEST(ImageList, ListsWithoutAMaskAtEachDepthAndDrawingByIndex)
+{
+    // Each depth keeps what it can hold, and nothing turns transparent without a mask.
+    struct Row {
+        UINT flags;
+        uint32_t in, kept;
+    } rows[] = {
+        {ILC_COLOR4, 0xFF7F0000u, 0xFF800000u},  // the nearest of the sixteen colours
+        {ILC_COLOR8, 0xFF7F0000u, 0xFF660000u},  // the colour cube's steps of 51
+        {ILC_COLOR16, 0xFF7F0000u, 0xFF7B0000u}, // five bits a channel
+        {ILC_COLOR24, 0xFF7F0001u, 0xFF7F0001u},
+    };
+    for (const Row& r : rows) {
+        CImageList list;
+        ASSERT_TRUE(list.Create(4, 4, r.flags, 2, 1));
+        vistrel::PixelBuffer picture(4, 4, r.in);
+        picture.SetPixel(0, 0, 0x00FF00FFu); // transparent in the source: opaque in the list
+        ASSERT_EQ(list.Add(picture), 0);
+        ASSERT_EQ(list.Add(vistrel::PixelBuffer(4, 4, 0xFF000000u)), 1);
+        EXPECT_EQ(list.Picture(0).GetPixel(1, 1), r.kept) << r.flags;
+        EXPECT_EQ(list.Picture(0).GetPixel(0, 0) >> 24, 0xFFu) << r.flags;
+    }
+
+    // Drawn by index, whole or in part, and mixed with a blend colour.
+    CImageList list;
+    ASSERT_TRUE(list.Create(4, 4, ILC_COLOR24, 2, 1));
+    list.Add(vistrel::PixelBuffer(4, 4, 0xFF000000u));
+    list.Add(vistrel::PixelBuffer(4, 4, 0xFFFFFFFFu));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap target;
+    ASSERT_TRUE(target.CreateFromPixels(vistrel::PixelBuffer(20, 4, 0xFF0000FFu)));
+    CBitmap* old = dc.SelectObject(&target);
+    EXPECT_TRUE(list.Draw(&dc, 1, CPoint(0, 0), ILD_NORMAL));
+    EXPECT_TRUE(list.DrawEx(&dc, 1, CPoint(5, 0), CSize(2, 2), CLR_NONE, CLR_DEFAULT, ILD_NORMAL));
+    EXPECT_TRUE(list.DrawEx(&dc, 0, CPoint(10, 0), CSize(0, 0), CLR_NONE, RGB(200, 100, 40), ILD_BLEND50));
+    EXPECT_TRUE(list.DrawEx(&dc, 0, CPoint(15, 0), CSize(0, 0), CLR_NONE, RGB(200, 100, 40), ILD_BLEND25));
+    EXPECT_FALSE(list.Draw(&dc, 2, CPoint(0, 0), ILD_NORMAL));
+    dc.SelectObject(old);
+    const vistrel::PixelBuffer px = vistrel::BitmapPixels(target);
+    EXPECT_EQ(px.GetPixel(3, 3), 0xFFFFFFFFu);
+    EXPECT_EQ(px.GetPixel(6, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(px.GetPixel(7, 2), 0xFF0000FFu); // outside the part drawn
+    EXPECT_EQ(px.GetPixel(11, 1), 0xFF643214u);
+    EXPECT_EQ(px.GetPixel(16, 1), 0xFF32190Au);
 }

@@ -1,6 +1,6 @@
 #include "platform/win/list_ctrl.h"
 
-#include "platform/win/dc.h"
+#include "platform/win/control_paint.h"
 #include "platform/win/image_list.h"
 #include "platform/win/window_backend.h"
 
@@ -611,12 +611,7 @@ LRESULT CListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             ValidateRect(nullptr); // painting stopped: what shows stays
             return 0;
         }
-        if (CDC* target = CDC::FromHandle(reinterpret_cast<HDC>(wParam))) {
-            PaintView(*target);
-        } else {
-            CPaintDC dc(this);
-            PaintView(dc);
-        }
+        vistrel::PaintControl(*this, wParam, [this](CDC& dc) { PaintView(dc); });
         return 0;
     case WM_ERASEBKGND:
         return TRUE; // the paint covers the whole client area

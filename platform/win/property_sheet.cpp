@@ -1,6 +1,6 @@
 #include "platform/win/property_sheet.h"
 
-#include "platform/win/dc.h"
+#include "platform/win/control_paint.h"
 #include "platform/win/toolbar.h"
 
 #include <algorithm>
@@ -244,18 +244,13 @@ BOOL CPropertySheet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 LRESULT CPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_PAINT: {
-        CDC* target = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
-        CRect c;
-        GetClientRect(&c);
-        if (target) {
-            target->FillSolidRect(&c, GetSysColor(COLOR_3DFACE));
-        } else {
-            CPaintDC dc(this);
+    case WM_PAINT:
+        vistrel::PaintControl(*this, wParam, [this](CDC& dc) {
+            CRect c;
+            GetClientRect(&c);
             dc.FillSolidRect(&c, GetSysColor(COLOR_3DFACE));
-        }
+        });
         return 0;
-    }
     case WM_ERASEBKGND:
         return TRUE;
     case WM_DESTROY:

@@ -1,6 +1,6 @@
 #include "platform/win/tab_ctrl.h"
 
-#include "platform/win/dc.h"
+#include "platform/win/control_paint.h"
 
 #include <algorithm>
 
@@ -214,12 +214,7 @@ LRESULT CTabCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(m_hFont);
     case WM_PAINT:
-        if (CDC* target = CDC::FromHandle(reinterpret_cast<HDC>(wParam))) {
-            Paint(*target);
-        } else {
-            CPaintDC dc(this);
-            Paint(dc);
-        }
+        vistrel::PaintControl(*this, wParam, [this](CDC& dc) { Paint(dc); });
         return 0;
     case WM_ERASEBKGND:
         return TRUE;

@@ -1,6 +1,6 @@
 #include "platform/win/trackbar.h"
 
-#include "platform/win/dc.h"
+#include "platform/win/control_paint.h"
 #include "platform/win/dialog.h"
 
 #include <algorithm>
@@ -281,12 +281,7 @@ LRESULT CSliderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         GetChannelRect(reinterpret_cast<LPRECT>(lParam));
         return 0;
     case WM_PAINT:
-        if (CDC* target = CDC::FromHandle(reinterpret_cast<HDC>(wParam))) {
-            Paint(*target);
-        } else {
-            CPaintDC dc(this);
-            Paint(dc);
-        }
+        vistrel::PaintControl(*this, wParam, [this](CDC& dc) { Paint(dc); });
         return 0;
     case WM_ERASEBKGND:
         return TRUE; // the paint covers the whole client area

@@ -1,7 +1,7 @@
 #include "platform/win/up_down.h"
 
 #include "platform/base/number_text.h"
-#include "platform/win/dc.h"
+#include "platform/win/control_paint.h"
 
 #include <algorithm>
 #include <charconv>
@@ -301,12 +301,7 @@ LRESULT CSpinButtonCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case UDM_GETACCEL:
         return LRESULT(GetAccel(int(wParam), reinterpret_cast<UDACCEL*>(lParam)));
     case WM_PAINT:
-        if (CDC* target = CDC::FromHandle(reinterpret_cast<HDC>(wParam))) {
-            Paint(*target);
-        } else {
-            CPaintDC dc(this);
-            Paint(dc);
-        }
+        vistrel::PaintControl(*this, wParam, [this](CDC& dc) { Paint(dc); });
         return 0;
     case WM_ERASEBKGND:
         return TRUE;

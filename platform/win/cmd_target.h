@@ -258,4 +258,23 @@ private:
                   return 0;)
 #define ON_WM_SHOWWINDOW() AFX_MSG_ENTRY(WM_SHOWWINDOW, self->OnShowWindow(BOOL(wParam), UINT(lParam)); return 0;)
 #define ON_WM_GETDLGCODE() AFX_MSG_ENTRY(WM_GETDLGCODE, return self->OnGetDlgCode();)
+// Every WM_CTLCOLOR* message to OnCtlColor(CDC*, CWnd*, UINT nCtlColor); the reflected request to
+// the control's own CtlColor(CDC*, UINT nCtlColor). A null brush from CtlColor leaves the request
+// to the parent.
+#define AFX_CTLCOLOR_ENTRY(msg)                                                                                        \
+    AFX_MSG_ENTRY(msg, return reinterpret_cast<LRESULT>(self->OnCtlColor(                                              \
+                           CDC::FromHandle(reinterpret_cast<HDC>(wParam)),                                             \
+                           CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), UINT(msg - WM_CTLCOLORMSGBOX)));)
+#define ON_WM_CTLCOLOR()                                                                                               \
+    AFX_CTLCOLOR_ENTRY(WM_CTLCOLORMSGBOX)                                                                              \
+    AFX_CTLCOLOR_ENTRY(WM_CTLCOLOREDIT)                                                                                \
+    AFX_CTLCOLOR_ENTRY(WM_CTLCOLORLISTBOX)                                                                             \
+    AFX_CTLCOLOR_ENTRY(WM_CTLCOLORBTN)                                                                                 \
+    AFX_CTLCOLOR_ENTRY(WM_CTLCOLORDLG)                                                                                 \
+    AFX_CTLCOLOR_ENTRY(WM_CTLCOLORSCROLLBAR)                                                                           \
+    AFX_CTLCOLOR_ENTRY(WM_CTLCOLORSTATIC)
+#define ON_WM_CTLCOLOR_REFLECT()                                                                                       \
+    AFX_MSG_ENTRY(WM_REFLECT_BASE + WM_CTLCOLOR, auto* c = reinterpret_cast<AFX_CTLCOLOR*>(lParam);                    \
+                  return reinterpret_cast<LRESULT>(self->CtlColor(CDC::FromHandle(c->hDC), c->nCtlType));)
+#define ON_WM_SYSCOLORCHANGE() AFX_MSG_ENTRY(WM_SYSCOLORCHANGE, self->OnSysColorChange(); return 0;)
 #define ON_WM_ENABLE() AFX_MSG_ENTRY(WM_ENABLE, self->OnEnable(BOOL(wParam)); return 0;)

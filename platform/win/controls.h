@@ -80,6 +80,7 @@ constexpr DWORD SS_BITMAP = 0xE;
 constexpr DWORD SS_ETCHEDHORZ = 0x10;
 constexpr DWORD SS_ETCHEDVERT = 0x11;
 constexpr DWORD SS_ETCHEDFRAME = 0x12;
+constexpr DWORD SS_NOPREFIX = 0x80;
 constexpr DWORD SS_NOTIFY = 0x100;
 constexpr DWORD SS_CENTERIMAGE = 0x200;
 constexpr DWORD SS_SUNKEN = 0x1000;
@@ -118,6 +119,9 @@ public:
     LRESULT HandlePaint(WPARAM, LPARAM);
     LRESULT HandleLButtonDown(WPARAM, LPARAM);
     LRESULT HandleSetImage(WPARAM, LPARAM);
+    // A text static's face: the background and colours its parent's WM_CTLCOLORSTATIC answer gives,
+    // the text in the static's font and alignment.
+    void PaintText(CDC& dc, const CRect& rc);
     LRESULT HandleGetImage(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 

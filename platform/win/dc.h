@@ -127,6 +127,15 @@ constexpr int COLOR_HIGHLIGHT = 13;
 constexpr int COLOR_HIGHLIGHTTEXT = 14;
 constexpr int COLOR_HOTLIGHT = 26;
 COLORREF GetSysColor(int nIndex);
+// A brush of the system colour, kept by the system and following its changes; not to be deleted.
+HBRUSH GetSysColorBrush(int nIndex);
+// Changes system colours, then sends WM_SYSCOLORCHANGE to every top-level window (which passes it
+// on to its descendants).
+BOOL SetSysColors(int cElements, const int* lpaElements, const COLORREF* lpaRgbValues);
+namespace vistrel {
+// Puts every system colour back to its default, without notifying (tests).
+void ResetSysColors();
+} // namespace vistrel
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
 constexpr int SM_CXVSCROLL = 2;
@@ -145,6 +154,9 @@ constexpr int SM_CXEDGE = 45;
 constexpr int SM_CYEDGE = 46;
 constexpr int SM_CXDRAG = 68;
 constexpr int SM_CYDRAG = 69;
+// The sizing frame around a resizable window (SM_CXSIZEFRAME).
+constexpr int SM_CXFRAME = 32;
+constexpr int SM_CYFRAME = 33;
 constexpr int SM_CXSMICON = 49;
 constexpr int SM_CYSMICON = 50;
 int GetSystemMetrics(int nIndex);

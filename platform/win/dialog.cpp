@@ -374,6 +374,7 @@ bool TakeOverControl(CWnd* parentWnd, int nIDC, CWnd& rControl)
     existing->DestroyWindow();
     if (auto* dlg = dynamic_cast<CDialog*>(parent))
         dlg->ReleaseOwnedControl(existing);
+    rControl.PreSubclassWindow();
     return true;
 }
 
@@ -453,6 +454,28 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
 ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
 ON_MESSAGE(WM_CLOSE, HandleClose)
 END_MESSAGE_MAP()
+
+LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT) {
+        // The paint that nobody else does erases the background.
+        CPaintDC dc(this);
+        return 0;
+    }
+    if (message != WM_ERASEBKGND)
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
+    if (!dc)
+        return 0;
+    CBrush* brush = CBrush::FromHandle(reinterpret_cast<HBRUSH>(
+        SendMessage(WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), reinterpret_cast<LPARAM>(m_hWnd))));
+    if (!brush || brush->m_bNull)
+        return 0;
+    CRect rc;
+    GetClientRect(&rc);
+    dc->FillSolidRect(&rc, brush->m_color);
+    return TRUE;
+}
 
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM)
 {

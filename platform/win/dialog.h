@@ -104,6 +104,9 @@ public:
     void NextDlgCtrl();
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The dialog manager's defaults: a paint erases the background with the brush the dialog's own
+    // WM_CTLCOLORDLG answer gives (the button face unless a handler says otherwise).
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     // Dialog units to pixels with this dialog's font.

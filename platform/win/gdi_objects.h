@@ -82,6 +82,8 @@ public:
     ~CBrush() override { Release(); }
     BOOL CreateSolidBrush(COLORREF crColor);
     BOOL CreateStockNull();
+    // The brush of a handle (a brush's handle is the brush itself); null for null.
+    static CBrush* FromHandle(HGDIOBJ hBrush) { return static_cast<CBrush*>(hBrush); }
     COLORREF m_color = 0;
     BOOL m_bNull = FALSE;
 
@@ -146,6 +148,10 @@ public:
     BOOL CreateFromPixels(const vistrel::PixelBuffer& pixels);
     // The bitmap resource of that id (see platform/win/resources.h).
     BOOL LoadBitmap(UINT nIDResource);
+    // The bitmap resource with its colours mapped to the system's button colours, as toolbar and
+    // button pictures are loaded: black, dark grey (128), light grey (192) and white become the
+    // button text, shadow, face and highlight colours.
+    BOOL LoadMappedBitmap(UINT nIDBitmap);
     int GetBitmap(BITMAP* pBitMap) const;
     CSize GetBitmapDimension() const;
     BOOL Attach(HBITMAP h);

@@ -124,33 +124,74 @@ HBITMAP LoadBitmap(void*, LPCTSTR lpBitmapName)
     return vistrel::CreateBitmapHandle(pixels);
 }
 
+namespace {
+
+struct ColorMapping {
+    uint32_t from; // 0xRRGGBB
+    int sys;
+};
+
+// The resource's pixels, or false when there is no such bitmap.
+bool ResourcePixels(LPCTSTR name, vistrel::PixelBuffer& pixels)
+{
+    if (!IS_INTRESOURCE(name))
+        return false;
+    auto it = Bitmaps().find(UINT(reinterpret_cast<uintptr_t>(name)));
+    return it != Bitmaps().end() &&
+           vistrel::LoadEmbeddedPicture(it->second->picture ? it->second->picture : "", pixels);
+}
+
+// Every pixel of a mapped colour that is not wholly transparent takes the system colour it stands for.
+template <size_t N> void MapColors(vistrel::PixelBuffer& pixels, const ColorMapping (&map)[N])
+{
+    for (int y = 0; y < pixels.Height(); ++y)
+        for (int x = 0; x < pixels.Width(); ++x) {
+            const uint32_t p = pixels.GetPixel(x, y);
+            if ((p >> 24) == 0)
+                continue;
+            for (const auto& m : map)
+                if ((p & 0xFFFFFFu) == m.from) {
+                    const COLORREF c = GetSysColor(m.sys);
+                    pixels.SetPixel(x, y,
+                                    0xFF000000u | (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) |
+                                        GetBValue(c));
+                    break;
+                }
+        }
+}
+
+} // namespace
+
 HANDLE LoadImage(void*, LPCTSTR name, UINT type, int cx, int cy, UINT fuLoad)
 {
-    if (type != IMAGE_BITMAP || !IS_INTRESOURCE(name))
-        return nullptr;
-    auto it = Bitmaps().find(UINT(reinterpret_cast<uintptr_t>(name)));
     vistrel::PixelBuffer pixels;
-    if (it == Bitmaps().end() || !vistrel::LoadEmbeddedPicture(it->second->picture ? it->second->picture : "", pixels))
+    if (type != IMAGE_BITMAP || !ResourcePixels(name, pixels))
         return nullptr;
     if ((cx > 0 && cx != pixels.Width()) || (cy > 0 && cy != pixels.Height()))
         return nullptr; // no stretching of resource pictures
     if (fuLoad & LR_LOADMAP3DCOLORS) {
-        const struct {
-            uint32_t grey;
-            int sys;
-        } map[] = {{0xFF808080u, COLOR_3DSHADOW}, {0xFFC0C0C0u, COLOR_3DFACE}, {0xFFDFDFDFu, COLOR_3DLIGHT}};
-        for (int y = 0; y < pixels.Height(); ++y)
-            for (int x = 0; x < pixels.Width(); ++x)
-                for (const auto& m : map)
-                    if ((pixels.GetPixel(x, y) | 0xFF000000u) == m.grey) {
-                        const COLORREF c = GetSysColor(m.sys);
-                        pixels.SetPixel(x, y,
-                                        0xFF000000u | (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) |
-                                            GetBValue(c));
-                        break;
-                    }
+        const ColorMapping map[] = {{0x808080u, COLOR_3DSHADOW}, {0xC0C0C0u, COLOR_3DFACE}, {0xDFDFDFu, COLOR_3DLIGHT}};
+        MapColors(pixels, map);
     }
     return vistrel::CreateBitmapHandle(pixels);
+}
+
+BOOL CBitmap::LoadMappedBitmap(UINT nIDBitmap)
+{
+    vistrel::PixelBuffer pixels;
+    if (!ResourcePixels(MAKEINTRESOURCE(int(nIDBitmap)), pixels))
+        return FALSE;
+    const ColorMapping map[] = {{0x000000u, COLOR_BTNTEXT},
+                                {0x808080u, COLOR_BTNSHADOW},
+                                {0xC0C0C0u, COLOR_BTNFACE},
+                                {0xFFFFFFu, COLOR_BTNHIGHLIGHT}};
+    MapColors(pixels, map);
+    HBITMAP h = vistrel::CreateBitmapHandle(pixels);
+    if (!h)
+        return FALSE;
+    Release();
+    m_hObject = h;
+    return TRUE;
 }
 
 BOOL CBitmap::LoadBitmap(UINT nIDResource)

@@ -5,6 +5,7 @@
 #include "platform/win/dc.h"
 #include "platform/win/icons.h"
 #include "platform/win/window_backend.h"
+#include "platform/win/window_colors.h"
 
 #include <algorithm>
 
@@ -58,10 +59,10 @@ HBITMAP CStatic::SetBitmap(HBITMAP hBitmap)
 
 void CStatic::DrawItem(LPDRAWITEMSTRUCT) {}
 
-BOOL CStatic::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* pResult)
+BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     if (message != WM_DRAWITEM || TypeOf(this) != SS_OWNERDRAW)
-        return FALSE;
+        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
     DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
     *pResult = TRUE;
     return TRUE;
@@ -109,16 +110,51 @@ LRESULT CStatic::HandleGetImage(WPARAM type, LPARAM)
                                 : 0;
 }
 
+void CStatic::PaintText(CDC& dc, const CRect& rc)
+{
+    // The parent's colour answer decides the background and the text's colours.
+    CFont* font = GetFont();
+    CFont* oldFont = font ? dc.SelectObject(font) : nullptr;
+    HBRUSH answer = nullptr;
+    if (CWnd* parent = GetParent(); parent && parent->m_hWnd)
+        answer = reinterpret_cast<HBRUSH>(parent->SendMessage(
+            WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), reinterpret_cast<LPARAM>(m_hWnd)));
+    else
+        answer = vistrel::DefaultCtlColor(dc.GetSafeHdc(), WM_CTLCOLORSTATIC);
+    if (CBrush* brush = CBrush::FromHandle(answer); brush && !brush->m_bNull)
+        dc.FillSolidRect(&rc, brush->m_color);
+    const DWORD type = TypeOf(this);
+    UINT format = type == SS_CENTER ? DT_CENTER : type == SS_RIGHT ? DT_RIGHT : DT_LEFT;
+    format |= (type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP) ? DT_SINGLELINE : DT_WORDBREAK;
+    if (GetStyle() & SS_NOPREFIX)
+        format |= DT_NOPREFIX;
+    if (GetStyle() & SS_CENTERIMAGE)
+        format |= DT_VCENTER | DT_SINGLELINE;
+    if (!IsWindowEnabled())
+        dc.SetTextColor(GetSysColor(COLOR_GRAYTEXT));
+    CRect text = rc;
+    const CString caption(GetWindowText());
+    dc.DrawText(caption, &text, format);
+    if (oldFont)
+        dc.SelectObject(oldFont);
+}
+
 LRESULT CStatic::HandlePaint(WPARAM, LPARAM)
 {
-    if (IsTextStatic())
-        return Default();
     CPaintDC dc(this);
     CRect rc;
     GetClientRect(&rc);
+    if (IsTextStatic()) {
+        PaintText(dc, rc);
+        return 0;
+    }
     const COLORREF shadow = GetSysColor(COLOR_3DSHADOW), light = GetSysColor(COLOR_3DHILIGHT);
-    if (TypeOf(this) != SS_OWNERDRAW)
-        dc.FillSolidRect(&rc, GetSysColor(COLOR_3DFACE)); // the dialog's face under frames and lines
+    if (TypeOf(this) != SS_OWNERDRAW) {
+        // What the parent's colour answer gives (the dialog's face by default) under frames and lines.
+        const vistrel::ControlColors colors = vistrel::QueryControlColors(this, WM_CTLCOLORSTATIC);
+        if (colors.hasBrush)
+            dc.FillSolidRect(&rc, colors.brush);
+    }
     if (GetStyle() & SS_SUNKEN) {
         dc.Draw3dRect(&rc, shadow, light);
         rc.DeflateRect(1, 1);

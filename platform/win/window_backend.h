@@ -95,6 +95,11 @@ public:
     // The tool tip shown for a window changed: its text (empty: none) over the tool's area.
     virtual void ToolTipChanged(CWnd*, const std::string& /*text*/, const RECT& /*area*/) {}
 
+    // The screen's size in pixels (SM_CXSCREEN, SM_CYSCREEN).
+    virtual CSize ScreenSize() { return CSize(1024, 768); }
+    // The sound of MessageBeep (its MB_ICON* type, or 0xFFFFFFFF for the simple beep).
+    virtual void Beep(UINT type) { (void)type; }
+
     // Runs the loop until no event, message, paint or draw is pending (tests, screenshots).
     virtual void RunUntilIdle() {}
     // A top-level window's client area as it shows now, child windows and native controls included,

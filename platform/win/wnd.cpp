@@ -7,6 +7,7 @@
 #include "platform/win/owner_draw.h"
 #include "platform/win/sys_menu.h"
 #include "platform/win/tool_tips.h"
+#include "platform/win/window_colors.h"
 
 #include "platform/base/deferred_reports.h"
 #include "platform/win/window_backend.h"
@@ -330,11 +331,14 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         if (map->pfnGetBaseMap == nullptr)
             break;
     }
-    // Owner-draw requests the parent does not take itself go back to the control that sent them.
+    // Owner-draw and colour requests the parent does not take itself go back to the control that sent
+    // them.
     if (lParam && (message == WM_DRAWITEM || message == WM_MEASUREITEM || message == WM_DELETEITEM ||
-                   message == WM_COMPAREITEM)) {
+                   message == WM_COMPAREITEM || vistrel::IsCtlColorMessage(message))) {
         CWnd* child = nullptr;
-        if (message == WM_DRAWITEM)
+        if (vistrel::IsCtlColorMessage(message))
+            child = FromHandle(reinterpret_cast<HWND>(lParam));
+        else if (message == WM_DRAWITEM)
             child = FromHandle(reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem);
         else if (message == WM_DELETEITEM)
             child = FromHandle(reinterpret_cast<DELETEITEMSTRUCT*>(lParam)->hwndItem);
@@ -349,8 +353,18 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     return FALSE;
 }
 
-BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*)
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
+    // A colour request goes to the control's reflection entry; a null brush leaves it to the parent.
+    if (vistrel::IsCtlColorMessage(message)) {
+        AFX_CTLCOLOR request{reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam),
+                             message - WM_CTLCOLORMSGBOX};
+        LRESULT brush = 0;
+        if (OnWndMsg(WM_REFLECT_BASE + WM_CTLCOLOR, 0, reinterpret_cast<LPARAM>(&request), &brush) && brush) {
+            *pResult = brush;
+            return TRUE;
+        }
+    }
     return FALSE;
 }
 
@@ -375,6 +389,23 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_PAINT:
         ValidateRect(nullptr);
+        return 0;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        return reinterpret_cast<LRESULT>(vistrel::DefaultCtlColor(reinterpret_cast<HDC>(wParam), message));
+    case WM_SYSCOLORCHANGE:
+        // A top-level window tells its descendants.
+        if (!(m_dwStyle & WS_CHILD))
+            SendMessageToDescendants(WM_SYSCOLORCHANGE, wParam, lParam, TRUE);
+        return 0;
+    case WM_NCLBUTTONDOWN:
+        if (int(wParam) == HTCAPTION && !(m_dwStyle & WS_CHILD))
+            vistrel::TrackWindowMove(this, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_CLOSE:
         DestroyWindow();

@@ -21,8 +21,13 @@ struct HICON__;
 using HICON = HICON__*;
 struct HACCEL__;
 using HACCEL = HACCEL__*;
+struct HDC__;
+using HDC = HDC__*;
+// A brush's handle is the brush object itself, as every GDI object's here (gdi_objects.h).
+using HBRUSH = void*;
 
 class CCreateContext;
+class CDC;
 class CFont;
 class CMenu;
 namespace vistrel {
@@ -59,6 +64,15 @@ struct CREATESTRUCT {
     DWORD dwExStyle = 0;
 };
 using LPCREATESTRUCT = CREATESTRUCT*;
+
+// What a control's WM_CTLCOLOR* request carries when its parent reflects it back to the control
+// (WM_REFLECT_BASE + WM_CTLCOLOR, ON_WM_CTLCOLOR_REFLECT).
+constexpr unsigned WM_REFLECT_BASE = 0xBC00;
+struct AFX_CTLCOLOR {
+    HWND hWnd = nullptr;
+    HDC hDC = nullptr;
+    UINT nCtlType = 0;
+};
 
 struct NMHDR {
     HWND hwndFrom = nullptr;
@@ -258,6 +272,13 @@ public:
     void OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
     void OnContextMenu(CWnd*, CPoint) { Default(); }
     UINT OnGetDlgCode() { return UINT(Default()); }
+    // The colours a control (or the dialog itself) is painted in: the brush of its background, with
+    // the text and text-background colours set on pDC. This default first offers the request to the
+    // control (ON_WM_CTLCOLOR_REFLECT), then gives the system's colours.
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+    // The system colours changed (SetSysColors). A top-level window passes the message on to all its
+    // descendants.
+    void OnSysColorChange() { Default(); }
     void OnSysCommand(UINT, LPARAM) { Default(); }
     HCURSOR OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(Default()); }
 
@@ -275,6 +296,9 @@ public:
     // Takes over the state of the control object this one replaces (items, selection, range, image...);
     // each control class copies what it keeps, then calls its base.
     virtual void CopyControlState(const CWnd& previous) { (void)previous; }
+    // Called once this object has taken the control's place (SubclassDlgItem, DDX_Control), with its
+    // state copied: the class's chance to adjust the window it now is.
+    virtual void PreSubclassWindow() {}
 
     // Backend-private data of the native window (a GTK widget, a headless surface).
     void* m_pNative = nullptr;
@@ -317,6 +341,9 @@ UINT GetDoubleClickTime();
 BOOL GetCursorPos(LPPOINT lpPoint);
 HCURSOR SetCursor(HCURSOR hCursor);
 HCURSOR GetCursor();
+// Sounds the system's sound for a message box type (MB_ICONEXCLAMATION, ...), through the backend:
+// the desktop's bell in GTK, a log entry headless.
+BOOL MessageBeep(UINT uType);
 
 // The blocking message read of nested loops that hold the capture (press loops): the next queued
 // message, else a due timer as WM_TIMER, else it waits for the backend's next event. Input arriving
@@ -387,6 +414,10 @@ void InputKeyDown(UINT vk, UINT ch = 0);
 void InputKeyUp(UINT vk);
 // Clears key and button state and the double-click memory (tests start from a clean slate).
 void ResetInputState();
+// Moves a top-level window with the pointer as a drag of its caption does, from a press of the left
+// button at the screen point start, until the button is released or the capture lost
+// (WM_NCLBUTTONDOWN with HTCAPTION).
+void TrackWindowMove(CWnd* top, POINT start);
 // Moves w in its parent's z-order to just below sibling (before it in the child list).
 void MoveBefore(CWnd* w, CWnd* sibling);
 // Live top-level windows in creation order.

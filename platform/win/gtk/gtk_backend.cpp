@@ -71,7 +71,7 @@ gboolean OnConfigure(GtkWidget*, GdkEventConfigure* e, gpointer data)
     auto* n = static_cast<GtkNode*>(data);
     CWnd* w = CWnd::FromHandle(n->hwnd);
     GtkBackend::Impl* impl = CurrentImpl();
-    if (!w || !impl)
+    if (!w || !impl || n->fullscreen)
         return FALSE;
     // A window with a header bar draws its own frame: its content is what GTK says is left of it.
     int width = e->width, height = e->height;
@@ -108,6 +108,17 @@ CRect ModelRect(CWnd* w)
     if (CWnd* p = w->GetStyle() & WS_CHILD ? w->GetParent() : nullptr)
         p->ScreenToClient(&r);
     return r;
+}
+
+// A pop-up without caption or frame whose rectangle covers the whole screen: GTK shows it as a
+// fullscreen window, since a window manager keeps ordinary windows clear of panels.
+bool CoversScreen(CWnd* w, const CRect& r)
+{
+    const DWORD style = w->GetStyle();
+    if (!(style & WS_POPUP) || (style & (WS_CAPTION | WS_THICKFRAME | WS_DLGFRAME)) || (style & WS_CHILD))
+        return false;
+    const CSize screen = Backend().ScreenSize();
+    return r.left <= 0 && r.top <= 0 && r.right >= screen.cx && r.bottom >= screen.cy;
 }
 
 void PutChild(GtkNode& parent, GtkNode& child, const CRect& r)
@@ -305,6 +316,9 @@ void GtkBackend::WindowCreated(CWnd* w)
         gtk_container_add(GTK_CONTAINER(n.window), n.layout);
         gtk_widget_show(n.layout);
         gtk_window_set_title(GTK_WINDOW(n.window), w->GetWindowText().c_str());
+        // A pop-up without caption has no frame.
+        if ((w->GetStyle() & WS_POPUP) && (w->GetStyle() & WS_CAPTION) != WS_CAPTION)
+            gtk_window_set_decorated(GTK_WINDOW(n.window), FALSE);
         gtk_window_move(GTK_WINDOW(n.window), r.left, r.top);
         gtk_window_set_default_size(GTK_WINDOW(n.window), std::max(1, r.Width()), std::max(1, r.Height()));
         if (CWnd* owner = w->GetParent())
@@ -367,6 +381,13 @@ void GtkBackend::WindowChanged(CWnd* w)
         }
         gtk_window_set_title(GTK_WINDOW(n->window), w->GetWindowText().c_str());
         UpdateWindowFrame(*n);
+        if (const bool full = CoversScreen(w, r); full != n->fullscreen) {
+            n->fullscreen = full;
+            if (full)
+                gtk_window_fullscreen(GTK_WINDOW(n->window));
+            else
+                gtk_window_unfullscreen(GTK_WINDOW(n->window));
+        }
         if (visible != n->placedVisible) {
             if (visible) {
                 gtk_window_move(GTK_WINDOW(n->window), r.left, r.top);
@@ -403,8 +424,30 @@ void GtkBackend::WindowChanged(CWnd* w)
         UpdateControlWidget(*n);
 }
 
-void GtkBackend::InvalidateRequested(CWnd*)
+CSize GtkBackend::ScreenSize()
 {
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* monitor = display ? gdk_display_get_primary_monitor(display) : nullptr;
+    if (!monitor && display)
+        monitor = gdk_display_get_monitor(display, 0);
+    if (!monitor)
+        return WindowBackend::ScreenSize();
+    GdkRectangle area;
+    gdk_monitor_get_geometry(monitor, &area);
+    return CSize(area.width, area.height);
+}
+
+void GtkBackend::Beep(UINT)
+{
+    if (GdkDisplay* display = gdk_display_get_default())
+        gdk_display_beep(display);
+}
+
+void GtkBackend::InvalidateRequested(CWnd* w)
+{
+    // A native label shows the colours its parent gives it now (they may follow hover or state).
+    if (GtkNode* n = impl_->Find(w); n && n->control && dynamic_cast<CStatic*>(w))
+        UpdateControlWidget(*n);
     // Painting runs from the loop, before GTK draws the frame.
     if (!impl_->paintIdle)
         impl_->paintIdle = g_idle_add_full(G_PRIORITY_HIGH_IDLE, &PaintIdle, nullptr, nullptr);

@@ -40,6 +40,9 @@ public:
     void DragImageChanged(const DragImageState& state) override;
     void ToolTipChanged(CWnd* wnd, const std::string& text, const RECT& area) override;
 
+    CSize ScreenSize() override;
+    void Beep(UINT type) override;
+
     void RunUntilIdle() override;
     PixelBuffer CaptureWindow(CWnd* topLevel) override;
 

@@ -9,6 +9,7 @@
 #include "platform/win/list_box.h"
 #include "platform/win/rich_edit.h"
 #include "platform/win/toolbar.h"
+#include "platform/win/window_colors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,8 +35,25 @@ enum class Kind {
     SimpleCombo
 };
 
+// Gives a widget a style sheet of its own, replacing the one given before; nothing when unchanged.
+void ApplyStyleSheet(GtkWidget* c, const std::string& css)
+{
+    auto* shown = static_cast<std::string*>(g_object_get_data(G_OBJECT(c), "vistrel-css"));
+    if (shown && *shown == css)
+        return;
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
+    GtkStyleContext* context = gtk_widget_get_style_context(c);
+    if (auto* old = static_cast<GtkCssProvider*>(g_object_get_data(G_OBJECT(c), "vistrel-css-provider")))
+        gtk_style_context_remove_provider(context, GTK_STYLE_PROVIDER(old));
+    gtk_style_context_add_provider(context, GTK_STYLE_PROVIDER(provider), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_set_data_full(G_OBJECT(c), "vistrel-css-provider", provider, g_object_unref);
+    g_object_set_data_full(G_OBJECT(c), "vistrel-css", new std::string(css),
+                           [](gpointer p) { delete static_cast<std::string*>(p); });
+}
+
 // An edit's font (WM_SETFONT) and, for a multi-line edit with WS_BORDER or WS_EX_CLIENTEDGE, a frame,
-// given to its widget as a style sheet of its own; set again only when they change.
+// given to its widget as a style sheet of its own.
 void StyleEdit(GtkWidget* c, CWnd* w)
 {
     std::string css = "* {";
@@ -53,18 +71,27 @@ void StyleEdit(GtkWidget* c, CWnd* w)
     if (GTK_IS_TEXT_VIEW(c) && ((w->GetStyle() & WS_BORDER) || (w->GetExStyle() & WS_EX_CLIENTEDGE)))
         css += (w->GetExStyle() & WS_EX_CLIENTEDGE) ? " border: 2px inset #a0a0a0;" : " border: 1px solid #000000;";
     css += " }";
-    auto* shown = static_cast<std::string*>(g_object_get_data(G_OBJECT(c), "vistrel-css"));
-    if (shown && *shown == css)
-        return;
-    GtkCssProvider* provider = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
-    GtkStyleContext* context = gtk_widget_get_style_context(c);
-    if (auto* old = static_cast<GtkCssProvider*>(g_object_get_data(G_OBJECT(c), "vistrel-css-provider")))
-        gtk_style_context_remove_provider(context, GTK_STYLE_PROVIDER(old));
-    gtk_style_context_add_provider(context, GTK_STYLE_PROVIDER(provider), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    g_object_set_data_full(G_OBJECT(c), "vistrel-css-provider", provider, g_object_unref);
-    g_object_set_data_full(G_OBJECT(c), "vistrel-css", new std::string(css),
-                           [](gpointer p) { delete static_cast<std::string*>(p); });
+    ApplyStyleSheet(c, css);
+}
+
+// A label's colours as its parent's WM_CTLCOLORSTATIC answer gives them, and its font's underline.
+void StyleLabel(GtkWidget* c, CWnd* w)
+{
+    const ControlColors colors = QueryControlColors(w, WM_CTLCOLORSTATIC);
+    auto hex = [](COLORREF v, char* out) {
+        snprintf(out, 8, "#%02x%02x%02x", GetRValue(v), GetGValue(v), GetBValue(v));
+    };
+    char fg[8], bg[8];
+    hex(w->IsWindowEnabled() ? colors.text : GetSysColor(COLOR_GRAYTEXT), fg);
+    std::string css = std::string("* { color: ") + fg + ";";
+    if (colors.hasBrush) {
+        hex(colors.brush, bg);
+        css += std::string(" background-color: ") + bg + ";";
+    }
+    if (CFont* font = w->GetFont(); font && font->LogFont().lfUnderline)
+        css += " text-decoration-line: underline;";
+    css += " }";
+    ApplyStyleSheet(c, css);
 }
 
 Kind KindOf(CWnd* w)
@@ -569,6 +596,7 @@ void UpdateControlWidget(GtkNode& n)
         DWORD align = w->GetStyle() & 0x3;
         gtk_label_set_xalign(GTK_LABEL(c), align == SS_CENTER ? 0.5f : align == SS_RIGHT ? 1.0f : 0.0f);
         gtk_label_set_yalign(GTK_LABEL(c), 0.0f);
+        StyleLabel(c, w);
         break;
     }
     case Kind::Rich:

@@ -33,6 +33,7 @@ struct GtkNode {
     double wheelRest = 0;                     // smooth scrolling not yet summed into a notch
     HICON shownIcons[2] = {nullptr, nullptr}; // a top-level window's big and small icons as shown
     GtkWidget* headerBar = nullptr;           // a top-level window's header bar, once it has one
+    bool fullscreen = false;                  // a frameless pop-up over the whole screen is shown full screen
 };
 
 struct GtkBackend::Impl {

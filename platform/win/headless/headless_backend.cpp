@@ -162,10 +162,12 @@ void HeadlessBackend::Reset()
 {
     ClearHooks();
     ResetInputState();
+    ResetSysColors();
     LoopScript.clear();
     readsRanDry_ = 0;
     openedDocuments_.clear();
     openedUrls_.clear();
+    beeps_.clear();
     urlOpensFail_ = false;
 }
 

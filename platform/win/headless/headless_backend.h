@@ -67,6 +67,9 @@ public:
     }
     const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
     void SetUrlOpensFail(bool fail) { urlOpensFail_ = fail; }
+    // Records every beep's type.
+    void Beep(UINT type) override { beeps_.push_back(type); }
+    const std::vector<UINT>& Beeps() const { return beeps_; }
     void CursorChanged(HCURSOR c) override { cursor_ = c; }
     void WindowDestroyed(CWnd* w) override;
     // A memory surface of the window's client size, kept until the window goes or changes size.
@@ -94,6 +97,7 @@ private:
     std::vector<std::string> openedDocuments_;
     std::vector<std::string> openedUrls_;
     bool urlOpensFail_ = false;
+    std::vector<UINT> beeps_;
 };
 
 } // namespace vistrel

@@ -31,6 +31,8 @@ TEST_F(WinTest, OnlyWebAndMailAddressesReachTheDesktop)
         {"http://example.org/\n--new-window", OpenUrlResult::refused},
         {"https://example.org/\x7f", OpenUrlResult::refused},
         {"httpx://example.org/", OpenUrlResult::refused},
+        {"-https://example.org/", OpenUrlResult::refused},
+        {"--new-window", OpenUrlResult::refused},
     };
     std::vector<std::string> opened;
     for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 
 #include "common/shape_codes.h"
 #include "document/kanvo_doc.h"
+#include "editor/dialog_runners.h"
 #include "editor/kanvo_view.h"
 #include "editor/main_frame.h"
 #include "platform/win/dialog.h"
@@ -201,8 +202,14 @@ void AddDialogMethods(MethodList& list)
             RequireViewCommand(c, kDialogCommands[type]);
         view->OpenDialogByNumber(int(type));
     });
-    // The About dialog shown by the control itself, a plain modal dialog on its template.
-    list.AddVoid(DISPID(-552), "AboutBox", {}, [](CVistrelCtrl&, const Args&) {
+    // The About dialog shown by the control itself: the dialog library's, with its links, or else a
+    // plain modal dialog on its template.
+    list.AddVoid(DISPID(-552), "AboutBox", {}, [](CVistrelCtrl& c, const Args&) {
+        const auto& run = vistrel::GetDialogRunners().about;
+        if (CKanvoView* view = c.GetKanvoView(); run && view) {
+            run(false, *view);
+            return;
+        }
         if (!FindDialogTemplate(kAboutDialog))
             ThrowNotAvailable();
         CDialog about(kAboutDialog);

@@ -62,6 +62,14 @@ const vistrel::StringResource kStrings[] = {
 const vistrel::BitmapResource kBitmaps[] = {
     {262, "toolbar_128"},
     {155, "bitmap_155"},
+    // The print preview bar's button strips (resources/make_button_pictures.py).
+    {304, "bitmap_304"},
+    {305, "bitmap_305"},
+    {306, "bitmap_306"},
+    {307, "bitmap_307"},
+    {308, "bitmap_308"},
+    {309, "bitmap_309"},
+    {310, "bitmap_310"},
 };
 
 const MenuTemplate kPrintMenu{242,

@@ -604,6 +604,9 @@ INT_PTR CDialog::DoModal()
                     c->SetFocus();
                     break;
                 }
+            // Without a control to take it the dialog keeps the keyboard itself (Escape, Return).
+            if (!CWnd::GetFocus())
+                SetFocus();
         }
         vistrel::Backend().DialogReady(this);
         vistrel::RunModalLoop([](void* d) { return static_cast<CDialog*>(d)->m_nModalResult == -1; }, this);

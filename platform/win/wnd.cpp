@@ -37,6 +37,13 @@ public:
 
 namespace {
 
+// The font each window was given (WM_SETFONT) when its class keeps none of its own.
+std::unordered_map<HWND, void*>& WindowFonts()
+{
+    static std::unordered_map<HWND, void*> fonts;
+    return fonts;
+}
+
 struct TimerEntry {
     HWND hwnd;
     UINT_PTR id;
@@ -192,8 +199,8 @@ void CWnd::Attach(CWnd* parent, const CREATESTRUCT& cs)
     if (cls != s.classes.end()) {
         m_classStyle = cls->second.style;
         m_hClassCursor = cls->second.cursor;
-    } else if (strcasecmp(m_className.c_str(), "LISTBOX") == 0) {
-        m_classStyle = CS_DBLCLKS; // the system's list box class takes double clicks
+    } else if (strcasecmp(m_className.c_str(), "LISTBOX") == 0 || m_className == "#32770") {
+        m_classStyle = CS_DBLCLKS; // the system's list box and dialog classes take double clicks
     }
     m_pParent = (m_dwStyle & WS_CHILD) ? parent : nullptr;
     if (!m_pParent)
@@ -241,6 +248,7 @@ void CWnd::DestroyTree()
     vistrel::ForgetToolTipsOf(m_hWnd);
     vistrel::ForgetWindowIcons(m_hWnd);
     vistrel::ForgetSystemMenu(m_hWnd);
+    vistrel::WindowFonts().erase(m_hWnd);
     std::erase_if(s.timers, [this](const vistrel::TimerEntry& t) { return t.hwnd == m_hWnd; });
     std::erase_if(s.queue, [this](const MSG& m) { return m.hwnd == m_hWnd; });
     if (m_pParent)
@@ -421,6 +429,19 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return vistrel::SetWindowIconMessage(this, wParam, reinterpret_cast<HICON>(lParam));
     case WM_GETICON:
         return reinterpret_cast<LRESULT>(vistrel::WindowIcon(m_hWnd, wParam == ICON_BIG));
+    case WM_SETFONT:
+        if (wParam)
+            vistrel::WindowFonts()[m_hWnd] = reinterpret_cast<void*>(wParam);
+        else
+            vistrel::WindowFonts().erase(m_hWnd);
+        vistrel::Backend().WindowChanged(this);
+        if (lParam)
+            Invalidate();
+        return 0;
+    case WM_GETFONT: {
+        const auto it = vistrel::WindowFonts().find(m_hWnd);
+        return it == vistrel::WindowFonts().end() ? 0 : reinterpret_cast<LRESULT>(it->second);
+    }
     case WM_GETTEXTLENGTH:
         return LRESULT(m_text.size());
     case WM_GETTEXT: {

@@ -4,6 +4,7 @@
 #include "dialogs/about_dlg.h"
 #include "dialogs/insert_hyperlink_dlg.h"
 #include "tests/editor/view_input_fixture.h"
+#include "tests/support/pixel_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -11,21 +12,10 @@
 #include <functional>
 #include <string>
 
+using pixel_test::Argb;
+using pixel_test::Shows;
+
 namespace {
-
-uint32_t Argb(COLORREF c)
-{
-    return 0xFF000000u | (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
-}
-
-bool Shows(const vistrel::PixelBuffer& px, uint32_t argb)
-{
-    for (int y = 0; y < px.Height(); ++y)
-        for (int x = 0; x < px.Width(); ++x)
-            if (px.GetPixel(x, y) == argb)
-                return true;
-    return false;
-}
 
 // Settings for one test, put back afterwards.
 class ScopedSetting {

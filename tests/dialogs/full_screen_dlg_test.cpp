@@ -78,8 +78,10 @@ TEST_F(WinTest, FullScreenCoversTheScreenOnBlackWithTheFittedPicture)
         d.GetDlgItem(CFullScreenDlg::kPictureId)->GetWindowRect(&picture);
         d.ScreenToClient(&picture);
         shown = d.Thumbnail();
-        // The page picture is gone once its thumbnail is made.
-        EXPECT_FALSE(IsLive(page));
+        // The page picture is gone once its thumbnail is made (whose handle may take its address).
+        if (shown != page) {
+            EXPECT_FALSE(IsLive(page));
+        }
         thumbnail = vistrel::BitmapPixels(shown);
         d.Invalidate();
         backend->PaintAll();

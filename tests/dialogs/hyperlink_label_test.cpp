@@ -6,27 +6,17 @@
 #include "platform/win/cursor.h"
 #include "platform/win/dc.h"
 #include "tests/platform/win/win_test_support.h"
+#include "tests/support/pixel_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+using pixel_test::Argb;
+using pixel_test::Shows;
+
 namespace {
-
-uint32_t Argb(COLORREF c)
-{
-    return 0xFF000000u | (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
-}
-
-bool Shows(const vistrel::PixelBuffer& px, uint32_t argb)
-{
-    for (int y = 0; y < px.Height(); ++y)
-        for (int x = 0; x < px.Width(); ++x)
-            if (px.GetPixel(x, y) == argb)
-                return true;
-    return false;
-}
 
 // A top-level window holding a static made as a template makes it, for a label to take over.
 class LabelBoard : public ::testing::Test {

@@ -7,18 +7,17 @@
 #include "platform/win/resources.h"
 #include "platform/win/window_colors.h"
 
+#include "tests/support/pixel_test_support.h"
 #include "win_test_support.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-namespace {
+using pixel_test::Argb;
+using pixel_test::Shows;
 
-uint32_t Argb(COLORREF c)
-{
-    return 0xFF000000u | (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
-}
+namespace {
 
 // A parent that paints its statics white with blue text and itself light yellow.
 class WhiteParent : public CDialog {
@@ -84,16 +83,6 @@ END_MESSAGE_MAP()
 const DialogTemplate kColorDialog{
     7301, "Colours", WS_POPUP | WS_CAPTION, 0, 0,
     160,  60,        "MS Sans Serif",       8, {{"STATIC", "WWWWWWWW", 7302, SS_LEFT, 10, 10, 100, 12}}};
-
-// Whether some pixel has exactly that colour (the text's stems are drawn in full).
-bool Shows(const vistrel::PixelBuffer& px, uint32_t argb)
-{
-    for (int y = 0; y < px.Height(); ++y)
-        for (int x = 0; x < px.Width(); ++x)
-            if (px.GetPixel(x, y) == argb)
-                return true;
-    return false;
-}
 
 } // namespace
 

@@ -66,7 +66,7 @@ void TrackWindowMove(CWnd* top, POINT start)
                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         } else if (msg.message == WM_LBUTTONUP || msg.message == WM_KEYDOWN || msg.message == WM_RBUTTONDOWN) {
             break;
-        } else if (msg.message != WM_LBUTTONDOWN && msg.message != WM_MOUSEMOVE) {
+        } else if (msg.message != WM_LBUTTONDOWN) {
             DispatchMessage(&msg);
         }
     }

@@ -52,29 +52,38 @@ void ApplyStyleSheet(GtkWidget* c, const std::string& css)
                            [](gpointer p) { delete static_cast<std::string*>(p); });
 }
 
-// An edit's font (WM_SETFONT) and, for a multi-line edit with WS_BORDER or WS_EX_CLIENTEDGE, a frame,
-// given to its widget as a style sheet of its own.
+// The style sheet's declarations for the window's font (WM_SETFONT); none without one.
+std::string FontCss(CWnd* w)
+{
+    CFont* font = w->GetFont();
+    if (!font)
+        return "";
+    const LOGFONT& lf = font->LogFont();
+    std::string face(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+    for (char& ch : face)
+        if (ch == '"' || ch == '\\' || ch == ';' || ch == '}')
+            ch = ' ';
+    std::string css = " font-family: \"" + (face.empty() ? std::string("Sans") : face) + "\";";
+    css += " font-size: " + std::to_string(std::max(1, std::abs(int(lf.lfHeight)))) + "px;";
+    if (lf.lfWeight >= 600)
+        css += " font-weight: bold;";
+    if (lf.lfUnderline)
+        css += " text-decoration-line: underline;";
+    return css;
+}
+
+// An edit's font and, for a multi-line edit with WS_BORDER or WS_EX_CLIENTEDGE, a frame, given to its
+// widget as a style sheet of its own.
 void StyleEdit(GtkWidget* c, CWnd* w)
 {
-    std::string css = "* {";
-    if (CFont* font = w->GetFont()) {
-        const LOGFONT& lf = font->LogFont();
-        std::string face(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
-        for (char& ch : face)
-            if (ch == '"' || ch == '\\' || ch == ';' || ch == '}')
-                ch = ' ';
-        css += " font-family: \"" + (face.empty() ? std::string("Sans") : face) + "\";";
-        css += " font-size: " + std::to_string(std::max(1, std::abs(int(lf.lfHeight)))) + "px;";
-        if (lf.lfWeight >= 600)
-            css += " font-weight: bold;";
-    }
+    std::string css = "* {" + FontCss(w);
     if (GTK_IS_TEXT_VIEW(c) && ((w->GetStyle() & WS_BORDER) || (w->GetExStyle() & WS_EX_CLIENTEDGE)))
         css += (w->GetExStyle() & WS_EX_CLIENTEDGE) ? " border: 2px inset #a0a0a0;" : " border: 1px solid #000000;";
     css += " }";
     ApplyStyleSheet(c, css);
 }
 
-// A label's colours as its parent's WM_CTLCOLORSTATIC answer gives them, and its font's underline.
+// A label's colours as its parent's WM_CTLCOLORSTATIC answer gives them, and its font.
 void StyleLabel(GtkWidget* c, CWnd* w)
 {
     const ControlColors colors = QueryControlColors(w, WM_CTLCOLORSTATIC);
@@ -88,9 +97,7 @@ void StyleLabel(GtkWidget* c, CWnd* w)
         hex(colors.brush, bg);
         css += std::string(" background-color: ") + bg + ";";
     }
-    if (CFont* font = w->GetFont(); font && font->LogFont().lfUnderline)
-        css += " text-decoration-line: underline;";
-    css += " }";
+    css += FontCss(w) + " }";
     ApplyStyleSheet(c, css);
 }
 

@@ -4,26 +4,12 @@
 #include "dialogs/custom_page_size_dlg.h"
 #include "dialogs/page_setup_dlg.h"
 #include "editor/editor_window.h"
+#include "support/dialog_input.h"
 
 #include <string>
 
-namespace {
-
-void Type(CDialog& d, int id, const char* text)
-{
-    auto* edit = dynamic_cast<CEdit*>(d.GetDlgItem(id));
-    ASSERT_NE(edit, nullptr) << id;
-    edit->TypeText(text);
-}
-
-std::string Entry(CComboBox& box, int at)
-{
-    CString s;
-    box.GetLBText(at, s);
-    return s.GetString();
-}
-
-} // namespace
+using dialog_input::Entry;
+using dialog_input::Type;
 
 TEST(CustomPageSize, WidthAndHeightWithinTheUnitsLimit)
 {

@@ -7,12 +7,17 @@
 #include "editor/automation_fixture.h"
 #include "editor/editor_window.h"
 #include "shapes/vector_rect.h"
+#include "support/dialog_input.h"
 #include "support/stack_doc.h"
 
 #include <functional>
 #include <string>
 
 namespace {
+
+using dialog_input::Entry;
+using dialog_input::Text;
+using dialog_input::Type;
 
 using PageUser = std::function<void(CPageSetupDlg&)>;
 using SizeUser = std::function<void(CCustomPageSizeDlg&)>;
@@ -35,25 +40,6 @@ INT_PTR RunPageSetup(vistrel::HeadlessBackend* backend, CKanvoDoc* doc, const Pa
     backend->onDialog = nullptr;
     EXPECT_TRUE(shown);
     return result;
-}
-
-void Type(CDialog& d, int id, const char* text)
-{
-    auto* edit = dynamic_cast<CEdit*>(d.GetDlgItem(id));
-    ASSERT_NE(edit, nullptr) << id;
-    edit->TypeText(text);
-}
-
-std::string Text(CDialog& d, int id)
-{
-    return d.GetDlgItem(id)->GetWindowText();
-}
-
-std::string Entry(CComboBox& box, int at)
-{
-    CString s;
-    box.GetLBText(at, s);
-    return s.GetString();
 }
 
 bool Focused(CDialog& d, int id)

@@ -240,7 +240,8 @@ void CPageSetupDlg::OnGridColorChange()
 
 void CPageSetupDlg::OnGridStyleChange()
 {
-    m_page.GridStyle = m_gridStyleList.GetCurSel();
+    if (m_gridStyleList.GetCurSel() >= 0)
+        m_page.GridStyle = m_gridStyleList.GetCurSel();
     EnableApply();
 }
 
@@ -334,6 +335,8 @@ void CPageSetupDlg::OnShowGuideline()
 void CPageSetupDlg::OnRulerUnitChange()
 {
     const int p = m_rulerUnitList.GetCurSel();
+    if (p < 0)
+        return;
     m_page.RulerUnit = p;
     // The grid becomes one inch, one centimetre or 100 pixels.
     if (p == kUnitInch) {

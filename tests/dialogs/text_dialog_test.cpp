@@ -18,6 +18,7 @@
 namespace {
 
 constexpr UINT kTextCommand = 32790;
+constexpr UINT kTextToolCommand = 32784;
 
 std::vector<std::string> Entries(CComboBox& box)
 {
@@ -309,6 +310,8 @@ TEST_F(TextDialogTest, CreateModePutsTheNewTextBelowThePointAndThenEditsIt)
     CTextObj* made = nullptr;
     OnTextDialog([&](CTextDlg& dlg, CTextFontPage& page) {
         EXPECT_EQ(dlg.GetMode(), CTextDlg::kCreateMode);
+        EXPECT_EQ(dlg.Record().InsertX, 200);
+        EXPECT_EQ(dlg.Record().InsertY, 150);
         EXPECT_EQ(TextEdit(page).GetWindowText(), "");
         TextEdit(page).TypeText("Hello");
         dlg.ClickButton(CTextDlg::kApplyButton);
@@ -329,7 +332,9 @@ TEST_F(TextDialogTest, CreateModePutsTheNewTextBelowThePointAndThenEditsIt)
         TextEdit(page).TypeText("Hello again");
         dlg.ClickButton(IDOK);
     });
-    View()->AddTextAt(200, 150);
+    // The text tool passes the point pressed.
+    Command(kTextToolCommand);
+    Click(CPoint(200, 150));
     ASSERT_TRUE(shown);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(Shapes().size(), shapes + 1) << "no second text";

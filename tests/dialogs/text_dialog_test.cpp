@@ -567,3 +567,41 @@ TEST(TextPages, TheCharAndFontPagesAreMadeByName)
         EXPECT_NE(dynamic_cast<CPropertyPage*>(page.get()), nullptr) << name;
     }
 }
+
+TEST_F(TextDialogTest, TheParagraphPageShowsTheAlignmentAndKeepsItsIndentsInRange)
+{
+    struct Case {
+        int alignMode;
+        int selected;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{2, 2}, Case{5, -1}, Case{-1, -1}}) {
+        SCOPED_TRACE(c.alignMode);
+        CTextParaPage page;
+        page.m_alignMode = c.alignMode;
+        CPropertySheet sheet;
+        sheet.AddPage(&page);
+        ASSERT_TRUE(sheet.Create(&host, WS_CHILD | WS_VISIBLE));
+        EXPECT_EQ(page.m_alignBox.GetCurSel(), c.selected);
+        EXPECT_EQ(page.m_alignBox.GetCount(), 3);
+        // The indents are hidden and read 0.
+        for (int id : {CTextParaPage::kFirstLineEdit, CTextParaPage::kBeforeEdit, CTextParaPage::kAfterEdit}) {
+            EXPECT_FALSE(page.GetDlgItem(id)->IsWindowVisible()) << id;
+            EXPECT_EQ(page.GetDlgItem(id)->GetWindowText(), "0") << id;
+        }
+        sheet.DestroyWindow();
+    }
+    // An indent beyond 360 is refused with the standard range message; 360 is taken.
+    CTextParaPage page;
+    CPropertySheet sheet;
+    sheet.AddPage(&page);
+    ASSERT_TRUE(sheet.Create(&host, WS_CHILD | WS_VISIBLE));
+    const size_t messages = backend->MessageBoxLog().size();
+    page.GetDlgItem(CTextParaPage::kBeforeEdit)->SetWindowText("-361");
+    EXPECT_FALSE(page.UpdateData(TRUE));
+    ASSERT_EQ(backend->MessageBoxLog().size(), messages + 1);
+    EXPECT_EQ(backend->MessageBoxLog().back().text, "Please enter an integer between -360 and 360.");
+    page.GetDlgItem(CTextParaPage::kBeforeEdit)->SetWindowText("-360");
+    EXPECT_TRUE(page.UpdateData(TRUE));
+    EXPECT_EQ(page.m_before, -360);
+    sheet.DestroyWindow();
+}

@@ -72,25 +72,10 @@ void CTextDlg::OnOK()
 void CTextDlg::TakePageFormat(TEXTINFO& record) const
 {
     const CTextFontPage& page = m_fontPage;
-    switch (page.SelectedStyleEntry()) {
-    case CTextFontPage::kRegular:
-        record.bBold = FALSE;
-        record.bItalic = FALSE;
-        break;
-    case CTextFontPage::kItalic:
-        record.bBold = FALSE;
-        record.bItalic = TRUE;
-        break;
-    case CTextFontPage::kBold:
-        record.bBold = TRUE;
-        record.bItalic = FALSE;
-        break;
-    case CTextFontPage::kBoldItalic:
-        record.bBold = TRUE;
-        record.bItalic = TRUE;
-        break;
-    default:
-        break;
+    BOOL bold = FALSE, italic = FALSE;
+    if (CTextFontPage::EntryStyle(page.SelectedStyleEntry(), &bold, &italic)) {
+        record.bBold = bold;
+        record.bItalic = italic;
     }
     record.Color = vistrel::ArgbFromColorRef(page.m_textColor);
     record.FontName = page.m_face;

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 // GetWindow's previous sibling.
@@ -129,18 +130,22 @@ int CTextFontPage::SelectedStyleEntry() const
     return m_styleBox.m_hWnd ? m_styleBox.GetCurSel() : -1;
 }
 
+bool CTextFontPage::EntryStyle(int entry, BOOL* bold, BOOL* italic)
+{
+    // Bold and italic of the entries, in the box's order.
+    static constexpr BOOL kStyles[][2] = {{FALSE, FALSE}, {FALSE, TRUE}, {TRUE, FALSE}, {TRUE, TRUE}};
+    if (entry < 0 || entry >= int(std::size(kStyles)))
+        return false;
+    *bold = kStyles[entry][0];
+    *italic = kStyles[entry][1];
+    return true;
+}
+
 int CTextFontPage::SelectedStyleBits() const
 {
-    switch (SelectedStyleEntry()) {
-    case kItalic:
-        return Gdiplus::FontStyleItalic;
-    case kBold:
-        return Gdiplus::FontStyleBold;
-    case kBoldItalic:
-        return Gdiplus::FontStyleBoldItalic;
-    default:
-        return Gdiplus::FontStyleRegular;
-    }
+    BOOL bold = FALSE, italic = FALSE;
+    EntryStyle(SelectedStyleEntry(), &bold, &italic);
+    return (bold ? Gdiplus::FontStyleBold : 0) | (italic ? Gdiplus::FontStyleItalic : 0);
 }
 
 CString CTextFontPage::FallbackFace()

@@ -53,6 +53,8 @@ public:
     // The style box's entry (-1: none) as font style bits, without underline and strikethrough.
     int SelectedStyleBits() const;
     int SelectedStyleEntry() const;
+    // Bold and italic of a style entry; false, leaving both, for no entry.
+    static bool EntryStyle(int entry, BOOL* bold, BOOL* italic);
     // The face the preview and the text use when the face name cannot be made.
     static CString FallbackFace();
 

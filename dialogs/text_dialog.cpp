@@ -7,12 +7,16 @@
 #include "editor/kanvo_view.h"
 #include "platform/gfx/gdiplus.h"
 #include "platform/win/dc.h"
+#include "shapes/font_check.h"
 #include "shapes/pack_obj.h"
 #include "shapes/text_obj.h"
 
 #include <cmath>
 
 namespace {
+
+// The face text boxes are drawn with when their own is not installed.
+constexpr const char* kDrawingFallbackFace = "Arial";
 
 // The runner of the view's Text command, text tool and double click.
 const bool registered = [] {
@@ -100,8 +104,10 @@ CSize CTextDlg::MeasureText(const CString& text, CDC* dc)
         style |= Gdiplus::FontStyleUnderline;
     if (m_record.Strikeout == "1")
         style |= Gdiplus::FontStyleStrikeout;
+    // A face that is not installed is measured in the face the text is drawn with instead.
+    const CString face = IsFontInstalled(m_record.FontName) ? m_record.FontName : CString(kDrawingFallbackFace);
     Gdiplus::Graphics g(dc->GetSafeHdc());
-    const Gdiplus::Font font(m_record.FontName.GetString(), float(m_record.FontSize), style, Gdiplus::UnitPoint);
+    const Gdiplus::Font font(face.GetString(), float(m_record.FontSize), style, Gdiplus::UnitPoint);
     // 3. The bounding box without a layout limit or a format, truncated.
     Gdiplus::RectF box;
     g.MeasureString(text.GetString(), -1, &font, Gdiplus::PointF(0.0f, 0.0f), nullptr, &box);

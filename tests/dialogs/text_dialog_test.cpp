@@ -605,3 +605,20 @@ TEST_F(TextDialogTest, TheParagraphPageShowsTheAlignmentAndKeepsItsIndentsInRang
     EXPECT_EQ(page.m_before, -360);
     sheet.DestroyWindow();
 }
+
+TEST_F(TextDialogTest, AFaceNotInstalledIsMeasuredInTheFaceTheTextIsDrawnWith)
+{
+    CTextObj* text = AddText(400, 200, "hello");
+    text->TextInfo.FontName = "No Such Face Anywhere";
+    View()->Select(text, FALSE);
+    OnTextDialog([&](CTextDlg& dlg, CTextFontPage& page) {
+        TextEdit(page).TypeText("Measured words");
+        dlg.ClickButton(IDOK);
+    });
+    Command(kTextCommand);
+    const CSize drawn = Measured("Measured words", "Arial", 12, 0);
+    EXPECT_EQ(text->TextInfo.FontName, "No Such Face Anywhere");
+    EXPECT_NEAR(text->Width, float(drawn.cx), 0.01);
+    EXPECT_NEAR(text->Height, float(drawn.cy), 0.01);
+    EXPECT_NE(Measured("Measured words", "No Such Face Anywhere", 12, 0), drawn) << "the fixture shows the difference";
+}

@@ -55,7 +55,7 @@ public:
     int SelectedStyleEntry() const;
     // Bold and italic of a style entry; false, leaving both, for no entry.
     static bool EntryStyle(int entry, BOOL* bold, BOOL* italic);
-    // The face the preview and the text use when the face name cannot be made.
+    // The family the preview shows when the face name cannot be made.
     static CString FallbackFace();
 
     // Fills the face box with the installed font families, one entry per name.

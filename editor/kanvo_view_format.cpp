@@ -82,7 +82,10 @@ void CKanvoView::RecordDialogStep(UINT stringId)
 void CKanvoView::ApplyLineRecord(const LINEINFO& line)
 {
     if (CBaseObj* first = FirstSelected()) {
+        // The old area and the new: a thinner line or a smaller arrowhead leaves a trace otherwise.
+        first->InvalidateOffset(0, 0);
         first->SetLineInfo(&line);
+        first->UpdateBounds();
         first->InvalidateOffset(0, 0);
     } else {
         DefaultLine.CopyFrom(line);

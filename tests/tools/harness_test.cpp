@@ -106,8 +106,7 @@ TEST_F(HarnessTest, ListPrintsTheTableInOrder)
 TEST_F(HarnessTest, EntriesOfLaterWorkAnswerNotAvailableYet)
 {
     const std::vector<std::string> later = {
-        "ShowDialog(5)", "ShowDialog(4)", "LineDlg",  "PortectDlg", "PageSetupDlg",
-        "FillDlg",       "TextDlg",       "AboutDlg", "AboutBox",
+        "ShowDialog(4)", "PortectDlg", "PageSetupDlg", "FillDlg", "TextDlg", "AboutDlg", "AboutBox",
     };
     std::string script, expected;
     for (const std::string& call : later) {
@@ -121,6 +120,16 @@ TEST_F(HarnessTest, EntriesOfLaterWorkAnswerNotAvailableYet)
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 1);
+}
+
+// The Line dialog opens from both entries; without an answer it is cancelled at once, and the
+// script goes on.
+TEST_F(HarnessTest, LineDialogWithoutAnAnswerIsCancelledAtOnce)
+{
+    const Outcome r = Harness("--library " + kLibrary, "ShowDialog(5)\nLineDlg\nGetSelObjectID\n");
+    EXPECT_EQ(r.out, "void\nvoid\n-1\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
 }
 
 // The arrange methods reach the view's commands and answer as void methods do, also with nothing

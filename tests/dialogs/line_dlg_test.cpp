@@ -486,3 +486,40 @@ TEST_F(LineDialogTest, CommandAndAutomationOpenTheDialogAndRecordTheStepAfterOk)
         }
     }
 }
+
+// Apply repaints where the line was and where it is now: a wider line grows the shape's repaint
+// area before it is repainted, and a thinner one repaints the old, wider area too.
+TEST_F(LineDialogTest, ApplyRepaintsTheOldAndTheNewExtentOfTheLine)
+{
+    View()->Select(a, FALSE);
+    // a's frame is (250, 270)-(350, 330); a 30-pixel line reaches 15 pixels beyond it.
+    const CRect wideStroke(236, 256, 364, 344);
+    struct Case {
+        float before;
+        int chosen; // the entry chosen
+        float after;
+    };
+    for (const Case& c : std::vector<Case>{{1.0f, 6, 30.0f}, {30.0f, 1, 1.0f}}) {
+        SCOPED_TRACE(c.before);
+        a->LineInfo.Width = c.before;
+        a->UpdateBounds();
+        widthUser = [](CLineWidthDlg& w) {
+            w.GetDlgItem(CLineWidthDlg::kWidthEdit)->SetWindowText("30");
+            w.ClickButton(IDOK);
+        };
+        LINEINFO record;
+        a->GetLineInfo(&record);
+        Run(record, [&](CLineDlg& d) {
+            d.m_widthList.ChooseItem(c.chosen);
+            ASSERT_EQ(d.Record().Width, c.after);
+            View()->ValidateRect(nullptr);
+            d.ClickButton(CLineDlg::kApplyButton);
+            CRect dirty;
+            ASSERT_TRUE(View()->GetUpdateRect(&dirty));
+            CRect both;
+            both.UnionRect(dirty, wideStroke);
+            EXPECT_EQ(both, dirty);
+        });
+        EXPECT_EQ(a->LineInfo.Width, c.after);
+    }
+}

@@ -45,14 +45,7 @@ const bool registered = [] {
 BEGIN_MESSAGE_MAP(CLineDlg, CDialog)
 ON_WM_PAINT()
 ON_WM_HSCROLL()
-ON_CBN_SELCHANGE(CLineDlg::kStyleList, OnStyleChange)
-ON_CBN_SELCHANGE(CLineDlg::kCapList, OnCapChange)
-ON_CBN_SELCHANGE(CLineDlg::kBeginList, OnBeginChange)
-ON_CBN_SELCHANGE(CLineDlg::kEndList, OnEndChange)
-ON_CBN_SELCHANGE(CLineDlg::kBeginSizeList, OnBeginSizeChange)
-ON_CBN_SELCHANGE(CLineDlg::kEndSizeList, OnEndSizeChange)
-ON_CBN_SELCHANGE(CLineDlg::kWidthList, OnWidthChange)
-ON_CBN_SELCHANGE(CLineDlg::kColorList, OnColorChange)
+ON_CONTROL_RANGE(CBN_SELCHANGE, CLineDlg::kStyleList, CLineDlg::kBeginSizeList, OnListChange)
 ON_BN_CLICKED(CLineDlg::kApplyButton, OnApply)
 ON_BN_CLICKED(CLineDlg::kOkButton, OnOkButton)
 END_MESSAGE_MAP()
@@ -154,40 +147,31 @@ void CLineDlg::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
     CDialog::OnHScroll(nSBCode, nPos, pScrollBar);
 }
 
-void CLineDlg::OnStyleChange()
+void CLineDlg::OnListChange(UINT nID)
 {
-    m_line.Style = m_styleList.GetCurSel();
-    Changed();
-}
-
-void CLineDlg::OnCapChange()
-{
-    m_line.Cap = m_capList.GetCurSel();
-    Changed();
-}
-
-void CLineDlg::OnBeginChange()
-{
-    m_line.StartStyle = m_beginList.GetCurSel();
-    Changed();
-}
-
-void CLineDlg::OnEndChange()
-{
-    m_line.EndStyle = m_endList.GetCurSel();
-    Changed();
-}
-
-void CLineDlg::OnBeginSizeChange()
-{
-    m_line.StartSize = m_beginSizeList.GetCurSel();
-    Changed();
-}
-
-void CLineDlg::OnEndSizeChange()
-{
-    m_line.EndSize = m_endSizeList.GetCurSel();
-    Changed();
+    // The width and colour lists have choices of their own; the others store the chosen position.
+    if (nID == UINT(kWidthList))
+        return OnWidthChange();
+    if (nID == UINT(kColorList))
+        return OnColorChange();
+    struct PositionList {
+        int id;
+        CComboBox& list;
+        int& field;
+    };
+    const PositionList lists[] = {
+        {kStyleList, m_styleList, m_line.Style},
+        {kCapList, m_capList, m_line.Cap},
+        {kBeginList, m_beginList, m_line.StartStyle},
+        {kEndList, m_endList, m_line.EndStyle},
+        {kBeginSizeList, m_beginSizeList, m_line.StartSize},
+        {kEndSizeList, m_endSizeList, m_line.EndSize},
+    };
+    for (const PositionList& l : lists)
+        if (UINT(l.id) == nID) {
+            l.field = l.list.GetCurSel();
+            Changed();
+        }
 }
 
 void CLineDlg::OnWidthChange()

@@ -39,12 +39,8 @@ public:
 
     void OnPaint();
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
-    void OnStyleChange();
-    void OnCapChange();
-    void OnBeginChange();
-    void OnEndChange();
-    void OnBeginSizeChange();
-    void OnEndSizeChange();
+    // A choice in any of the eight lists (3166 to 3173).
+    void OnListChange(UINT nID);
     void OnWidthChange();
     void OnColorChange();
     void OnApply();

@@ -16,6 +16,9 @@ constexpr DWORD kButton = BS_PUSHBUTTON | WS_TABSTOP;
 // The owner-drawn lists keep records, not strings.
 constexpr DWORD kDrawnList = CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | WS_VSCROLL | WS_TABSTOP;
 constexpr DWORD kTextList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+// A plain drop-down box keeps its template height as its face (its list is the backend's own), so
+// it is given the height of one row.
+constexpr int kTextListHeight = 13;
 
 const std::vector<std::string> kSizes{"Very Small", "Small", "Medium", "Large", "Extra Large", "Jumbo"};
 
@@ -39,7 +42,16 @@ const DialogTemplate kLineDialog{
         {"STATIC", "Color:", kNoId, SS_LEFT, 15, 67, 38, 8},
         {"COMBOBOX", "", CLineDlg::kColorList, kDrawnList, 55, 64, 106, 160},
         {"STATIC", "Cap:", kNoId, SS_LEFT, 15, 90, 38, 8},
-        {"COMBOBOX", "", CLineDlg::kCapList, kTextList, 55, 87, 106, 60, 0, {"Round", "Square", "Extented"}},
+        {"COMBOBOX",
+         "",
+         CLineDlg::kCapList,
+         kTextList,
+         55,
+         87,
+         106,
+         kTextListHeight,
+         0,
+         {"Round", "Square", "Extented"}},
 
         {"BUTTON", "Line ends", kNoId, BS_GROUPBOX, 175, 5, 162, 108},
         {"STATIC", "Begin:", kNoId, SS_LEFT, 183, 21, 42, 8},
@@ -47,9 +59,9 @@ const DialogTemplate kLineDialog{
         {"STATIC", "End:", kNoId, SS_LEFT, 183, 44, 42, 8},
         {"COMBOBOX", "", CLineDlg::kEndList, kDrawnList, 227, 41, 102, 160},
         {"STATIC", "Begin size:", kNoId, SS_LEFT, 183, 67, 42, 8},
-        {"COMBOBOX", "", CLineDlg::kBeginSizeList, kTextList, 227, 64, 102, 80, 0, kSizes},
+        {"COMBOBOX", "", CLineDlg::kBeginSizeList, kTextList, 227, 64, 102, kTextListHeight, 0, kSizes},
         {"STATIC", "End size:", kNoId, SS_LEFT, 183, 90, 42, 8},
-        {"COMBOBOX", "", CLineDlg::kEndSizeList, kTextList, 227, 87, 102, 80, 0, kSizes},
+        {"COMBOBOX", "", CLineDlg::kEndSizeList, kTextList, 227, 87, 102, kTextListHeight, 0, kSizes},
 
         {"STATIC", "Preview:", kNoId, SS_LEFT, 7, 118, 60, 8},
         {"STATIC", "", CLineDlg::kPreview, SS_BLACKFRAME, 7, 129, 162, 66},
@@ -84,7 +96,7 @@ const DialogTemplate kLineWidthDialog{
          70,
          7,
          31,
-         40,
+         kTextListHeight,
          0,
          {"Pixel"}},
         {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 7, 26, 45, 14},

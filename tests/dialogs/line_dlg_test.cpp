@@ -251,7 +251,7 @@ TEST_F(LineDialogTest, ColourListShowsTheRecordsColourOrAppendsIt)
     };
     for (const Case& c : std::vector<Case>{
              {0xFF00FF00, 25, 3, "04", 3},   // pure green
-             {0x4000FF00, 25, 3, "04", 3},   // the colour's alpha byte plays no part
+             {0x4000FF00, 25, 3, "04", 3},   // the colour's alpha byte is ignored
              {0xFFFFFFFF, 25, 1, "02", 1},   // white
              {0xFF1A1A1A, 25, 23, "24", 23}, // the last grey
              {0xFF123456, 26, 25, "26", 25}, // outside the list

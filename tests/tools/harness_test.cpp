@@ -106,7 +106,7 @@ TEST_F(HarnessTest, ListPrintsTheTableInOrder)
 TEST_F(HarnessTest, EntriesOfLaterWorkAnswerNotAvailableYet)
 {
     const std::vector<std::string> later = {
-        "ShowDialog(5)", "LineDlg", "PortectDlg", "FillDlg", "AboutDlg", "AboutBox",
+        "PortectDlg", "FillDlg", "AboutDlg", "AboutBox",
     };
     std::string script, expected;
     for (const std::string& call : later) {
@@ -128,6 +128,16 @@ TEST_F(HarnessTest, PageSetupMethodsReturnWhenTheDialogIsLeftUnanswered)
 {
     const Outcome r = Harness("--library " + kLibrary, "PageSetupDlg\nShowDialog(4)\n");
     EXPECT_EQ(r.out, "void\nvoid\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+}
+
+// The Line dialog opens from both entries; without an answer it is cancelled at once, and the
+// script goes on.
+TEST_F(HarnessTest, LineDialogWithoutAnAnswerIsCancelledAtOnce)
+{
+    const Outcome r = Harness("--library " + kLibrary, "ShowDialog(5)\nLineDlg\nGetSelObjectID\n");
+    EXPECT_EQ(r.out, "void\nvoid\n-1\n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
 }

@@ -106,8 +106,7 @@ TEST_F(HarnessTest, ListPrintsTheTableInOrder)
 TEST_F(HarnessTest, EntriesOfLaterWorkAnswerNotAvailableYet)
 {
     const std::vector<std::string> later = {
-        "ShowDialog(5)", "ShowDialog(4)", "LineDlg",  "PortectDlg", "PageSetupDlg",
-        "FillDlg",       "TextDlg",       "AboutDlg", "AboutBox",
+        "ShowDialog(5)", "ShowDialog(4)", "LineDlg", "PageSetupDlg", "FillDlg", "TextDlg", "AboutDlg", "AboutBox",
     };
     std::string script, expected;
     for (const std::string& call : later) {

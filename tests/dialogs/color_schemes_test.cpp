@@ -6,6 +6,7 @@
 #include "dialogs/new_color_scheme_dlg.h"
 
 #include "document/document_file.h"
+#include "editor/command_enable_probe.h"
 #include "editor/view_input_fixture.h"
 #include "platform/base/folders.h"
 
@@ -253,6 +254,7 @@ TEST(ColorSchemeFile, DamagedFilesKeepTheRecordsBeforeTheDamage)
 TEST_F(ColorSchemes, TheFileComesFromTheUsersFolderElseTheInstalledDataAndNothingIsWrittenWithoutAChange)
 {
     // Only the installed data folder has a file: its schemes are listed, and closing writes nothing.
+    EXPECT_EQ(MenuEnabled(View(), kColorSchemesCommand), 1); // the dialog is linked
     Write(dataFile, File({kDesert, kOcean}));
     Doc()->m_ColorSchemeName = "ocean";
     for (int button : {IDOK, IDCANCEL}) {

@@ -4,6 +4,7 @@
 #include "dialogs/protection_dlg.h"
 
 #include "common/shape_codes.h"
+#include "editor/command_enable_probe.h"
 #include "editor/dialog_runners.h"
 #include "editor/view_input_fixture.h"
 
@@ -103,6 +104,8 @@ TEST_F(ProtectionDialog, ShowsTheMaskAndOkGivesOnlyTheTwelveBitsChecked)
 TEST_F(ProtectionDialog, TheCommandWritesTheSelectionAndRecordsItsStepEvenWithNothingSelected)
 {
     const DWORD before = a->LockState;
+    // The dialog is linked: its menu entry is no longer greyed.
+    EXPECT_EQ(MenuEnabled(View(), 32869), 1);
     // Nothing selected: every box clear, no shape changes, the step is recorded all the same.
     View()->DeselectAll();
     DWORD shown = 0xDEAD;

@@ -34,9 +34,18 @@ constexpr DWORD ArgbFromColorRef(COLORREF colour)
 }
 
 // Transparency slider (0 to 255) and percentage from a record's Alpha, and back.
-constexpr int SliderFromAlpha(int alpha) { return 255 - alpha; }
-constexpr BYTE AlphaFromSlider(int position) { return BYTE(255 - position); }
-constexpr int PercentFromSlider(int position) { return position * 100 / 255; }
+constexpr int SliderFromAlpha(int alpha)
+{
+    return 255 - alpha;
+}
+constexpr BYTE AlphaFromSlider(int position)
+{
+    return BYTE(255 - position);
+}
+constexpr int PercentFromSlider(int position)
+{
+    return position * 100 / 255;
+}
 // The percentage as the dialogs show it ("%d").
 CString PercentText(int position);
 

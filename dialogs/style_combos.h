@@ -7,6 +7,9 @@
 #include "platform/win/controls.h"
 #include "platform/win/owner_draw.h"
 
+#include <memory>
+#include <vector>
+
 // Items of CLineStyleCombo, CBeginArrowCombo and CEndArrowCombo: a line style or arrowhead code.
 struct StyleComboItem {
     int Value = 0;
@@ -32,27 +35,25 @@ namespace vistrel {
 // The height of every item of the style combo boxes, in pixels.
 inline constexpr UINT kStyleComboItemHeight = 18;
 
-// The common base: measures every item at 18 pixels and frees the item records it owns.
-template <typename Item> class OwnedItemCombo : public CComboBox {
+// The common base: measures every item at 18 pixels and owns the item records, which go with the
+// box object (a record whose item was deleted stays until then, so no pointer handed out dangles).
+template <typename Record> class OwnedItemCombo : public CComboBox {
 public:
-    ~OwnedItemCombo() override;
     void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
-    void DeleteItem(LPDELETEITEMSTRUCT lpDeleteItemStruct) override;
     // The record of the item at a position, or null.
-    const Item* ItemAt(int nIndex) const;
+    const Record* ItemAt(int nIndex) const;
     // The record of the current selection, or null.
-    const Item* SelectedItem() const { return ItemAt(GetCurSel()); }
+    const Record* SelectedItem() const { return ItemAt(GetCurSel()); }
 
 protected:
     // Appends a record; on refusal the record is freed and -1 returned.
-    int AppendItem(Item* item);
+    int AppendItem(std::unique_ptr<Record> item);
     // Draws the selection mark, the sample frame and "Label: " of one item; false when the request
     // draws nothing (the empty face, or the focus alone).
     bool DrawFrame(LPDRAWITEMSTRUCT request, float labelPoints) const;
 
 private:
-    // Records added before the box had a window: freed with the box.
-    std::vector<Item*> m_pending;
+    std::vector<std::unique_ptr<Record>> m_records;
 };
 } // namespace vistrel
 

@@ -329,18 +329,19 @@ TEST_F(ColorSchemes, AChangeIsWrittenWholeIntoTheUsersFolderThroughATemporaryFil
         entries.push_back(e.path().filename().string());
     EXPECT_EQ(entries, std::vector<std::string>{"ClrInfo.cfg"});
 
-    // A folder that cannot be written: the message, and the file as it was.
-    ::chmod((userDir + "/Config").c_str(), 0500);
-    if (::access((userDir + "/Config").c_str(), W_OK) != 0) { // not when tests run as root
-        Open([&](CColorSchemesDlg& d) {
-            d.m_list.ChooseItem(0);
-            d.ClickButton(CColorSchemesDlg::kDelete);
-            d.ClickButton(IDOK);
-        });
-        EXPECT_EQ(Messages().back(), "Unable to save the color schemes to " + userFile + ".");
-        EXPECT_EQ(Read(userFile), File({kOcean, dusk}));
-    }
-    ::chmod((userDir + "/Config").c_str(), 0700);
+    // A user's folder that cannot hold the file (its Config is a plain file): the message, and the
+    // schemes read from the data folder as they were.
+    fs::remove_all(userDir + "/Config");
+    Write(userDir + "/Config", "not a folder");
+    Open([&](CColorSchemesDlg& d) {
+        EXPECT_EQ(Names(d), (std::vector<std::string>{"Ocean", "Desert"}));
+        d.m_list.ChooseItem(0);
+        d.ClickButton(CColorSchemesDlg::kDelete);
+        d.ClickButton(IDOK);
+    });
+    EXPECT_EQ(Messages().back(), "Unable to save the color schemes to " + userFile + ".");
+    EXPECT_EQ(Read(userDir + "/Config"), "not a folder");
+    EXPECT_EQ(Read(dataFile), File({kOcean, kDesert}));
 }
 
 TEST_F(ColorSchemes, ADamagedFileShowsWhatWasReadAndSurvivesUnderItsBackupName)

@@ -106,7 +106,7 @@ TEST_F(HarnessTest, ListPrintsTheTableInOrder)
 TEST_F(HarnessTest, EntriesOfLaterWorkAnswerNotAvailableYet)
 {
     const std::vector<std::string> later = {
-        "PortectDlg", "FillDlg", "AboutDlg", "AboutBox",
+        "FillDlg", "AboutDlg", "AboutBox",
     };
     std::string script, expected;
     for (const std::string& call : later) {

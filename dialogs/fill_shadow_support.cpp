@@ -146,6 +146,10 @@ void DrawShadowScene(Graphics& graphics, const RECT& client, const SHADOWINFO& s
     // 8. The fit that brings shadow and shape into the shape rectangle.
     RectF sb;
     shadowPath.GetBounds(&sb);
+    // A record's scale or angle that gives no finite shadow: the shape alone sets the fit.
+    if (!std::isfinite(sb.X) || !std::isfinite(sb.Y) || !std::isfinite(sb.Width) || !std::isfinite(sb.Height) ||
+        std::fabs(sb.X) > 1e6f || std::fabs(sb.Y) > 1e6f || sb.Width > 1e6f || sb.Height > 1e6f)
+        sb = RectF(REAL(X), REAL(Y), REAL(W), REAL(H));
     const int ul = std::min(X, int(std::floor(sb.X))), ut = std::min(Y, int(std::floor(sb.Y)));
     const int ur = std::max(X + W, int(std::ceil(sb.X + sb.Width))),
               ub = std::max(Y + H, int(std::ceil(sb.Y + sb.Height)));

@@ -61,7 +61,7 @@ const DialogTemplate kShadowTemplate{
     0,
     0,
     440,
-    242,
+    246,
     "Arial",
     9,
     {{"STATIC", "Shadow style", kStatic, 0, 7, 2, 100, 8},
@@ -106,11 +106,11 @@ const DialogTemplate kShadowTemplate{
      {"EDIT", "", kTransparencyEdit, kNumberBox, 192, 202, 24, 12},
      {"STATIC", "%", kStatic, 0, 218, 204, 10, 8},
      {"STATIC", "Preset:", kStatic, 0, 250, 177, 30, 8},
-     {"COMBOBOX", "", kPresetCombo, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 282, 175, 80, 40, 0, {"Custom"}},
+     {"COMBOBOX", "", kPresetCombo, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 282, 175, 80, 14, 0, {"Custom"}},
      {"STATIC", "", kStatic, SS_ETCHEDHORZ, 242, 216, 192, 1},
-     {"BUTTON", "&Apply", kApplyButton, WS_TABSTOP, 282, 222, 48, 14},
-     {"BUTTON", "&Ok", kOkButton, BS_DEFPUSHBUTTON | WS_TABSTOP, 334, 222, 48, 14},
-     {"BUTTON", "&Cancel", IDCANCEL, WS_TABSTOP, 386, 222, 48, 14}}};
+     {"BUTTON", "&Apply", kApplyButton, WS_TABSTOP, 282, 224, 48, 14},
+     {"BUTTON", "&Ok", kOkButton, BS_DEFPUSHBUTTON | WS_TABSTOP, 334, 224, 48, 14},
+     {"BUTTON", "&Cancel", IDCANCEL, WS_TABSTOP, 386, 224, 48, 14}}};
 
 const vistrel::IconResource kIcons[] = {
     {kFirstNudgeIcon + 0, "nudge_icon_222", ""}, {kFirstNudgeIcon + 1, "nudge_icon_223", ""},

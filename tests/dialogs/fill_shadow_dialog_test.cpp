@@ -192,12 +192,14 @@ TEST_F(FillShadowPreviewTest, TheSceneShrinksOnlyForAShadowReachingOutside)
     const struct {
         const char* name;
         int style, offsetX, angle;
+        float scale;
         bool shrinks;
     } cases[] = {
-        {"no shadow, however far its offsets", 0, 200, 0, false},
-        {"an offset shadow under the shape", 1, 0, 0, false},
-        {"a large offset", 1, 200, 0, true},
-        {"a slope angle under an offset style", 1, 0, 60, true},
+        {"no shadow, however far its offsets", 0, 200, 0, 1.0f, false},
+        {"an offset shadow under the shape", 1, 0, 0, 1.0f, false},
+        {"a large offset", 1, 200, 0, 1.0f, true},
+        {"a slope angle under an offset style", 1, 0, 60, 1.0f, true},
+        {"a scale that is no number", 1, 0, 0, std::nanf(""), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,6 +208,7 @@ TEST_F(FillShadowPreviewTest, TheSceneShrinksOnlyForAShadowReachingOutside)
         shadow.FillMode = 2;
         shadow.OffsetX = c.offsetX;
         shadow.Angle = c.angle;
+        shadow.ShadowScale = c.scale;
         const vistrel::PixelBuffer px = Preview(shadow, SolidFill(0xFFFF0000));
         const int w = px.Width(), h = px.Height();
         // The centre always shows the fill; the shape's own corner only while nothing shrinks.

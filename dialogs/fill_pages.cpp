@@ -243,22 +243,10 @@ void CFillTexturePage::LoadTextureList()
         return;
     for (const std::string& path : found) {
         Gdiplus::Bitmap picture(path);
-        Gdiplus::Bitmap swatch(kGradientSwatch, kGradientSwatch);
-        {
-            Gdiplus::Graphics g(&swatch);
-            g.Clear(Gdiplus::Color(0xFFFFFFFF));
-            g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
-            const Gdiplus::Rect place = ThumbnailPlace(int(picture.GetWidth()), int(picture.GetHeight()));
-            g.DrawImage(&picture, place);
-            Gdiplus::Pen frame(Gdiplus::Color(0xFF000000), 2.0f);
-            g.DrawRectangle(&frame, 0, 0, kGradientSwatch, kGradientSwatch);
-        }
-        HBITMAP handle = nullptr;
-        if (swatch.GetHBITMAP(Gdiplus::Color(0xFFFFFFFF), &handle) == Gdiplus::Ok && handle) {
-            CBitmap bitmap;
-            bitmap.Attach(handle);
-            images->Add(&bitmap, RGB(255, 255, 255));
-        }
+        const Gdiplus::Rect place = ThumbnailPlace(int(picture.GetWidth()), int(picture.GetHeight()));
+        AddSwatch(
+            *images, CSize(kGradientSwatch, kGradientSwatch),
+            [&](Gdiplus::Graphics& g) { g.DrawImage(&picture, place); }, true);
     }
     m_thumbnails = std::move(images);
 }

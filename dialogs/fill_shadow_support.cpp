@@ -204,6 +204,28 @@ void ShowDrawnPicture(CStatic& target, HBITMAP& owned, const std::function<void(
     target.Invalidate();
 }
 
+void AddSwatch(CImageList& images, CSize swatch, const std::function<void(Graphics&)>& draw, bool outline)
+{
+    Bitmap picture(swatch.cx, swatch.cy);
+    {
+        Graphics g(&picture);
+        g.Clear(Color(kOpaqueWhite));
+        g.SetInterpolationMode(InterpolationModeHighQualityBicubic);
+        draw(g);
+        if (outline) {
+            Pen frame{Color(kOpaqueBlack), 2.0f};
+            g.DrawRectangle(&frame, 0, 0, swatch.cx, swatch.cy);
+        }
+    }
+    // A GDI bitmap over white, white taken as transparent.
+    HBITMAP handle = nullptr;
+    if (picture.GetHBITMAP(Color(kOpaqueWhite), &handle) == Ok && handle) {
+        CBitmap bitmap;
+        bitmap.Attach(handle);
+        images.Add(&bitmap, RGB(255, 255, 255));
+    }
+}
+
 void RebuildIconList(CListCtrl& list, std::unique_ptr<CImageList>& images, CSize spacing, CSize swatch, int count,
                      const std::function<void(Graphics&, int)>& draw, bool outline,
                      const std::function<CString(int)>& label)
@@ -223,23 +245,8 @@ void RebuildIconList(CListCtrl& list, std::unique_ptr<CImageList>& images, CSize
     list.SetRedraw(FALSE);
     // 3. One picture and one item each.
     for (int i = 0; i < count; ++i) {
-        Bitmap picture(swatch.cx, swatch.cy);
-        {
-            Graphics g(&picture);
-            g.Clear(Color(kOpaqueWhite));
-            g.SetInterpolationMode(InterpolationModeHighQualityBicubic);
-            draw(g, i);
-            if (outline) {
-                Pen frame{Color(kOpaqueBlack), 2.0f};
-                g.DrawRectangle(&frame, 0, 0, swatch.cx, swatch.cy);
-            }
-        }
-        HBITMAP handle = nullptr;
-        if (picture.GetHBITMAP(Color(kOpaqueWhite), &handle) == Ok && handle) {
-            CBitmap bitmap;
-            bitmap.Attach(handle);
-            made->Add(&bitmap, RGB(255, 255, 255));
-        }
+        AddSwatch(
+            *made, swatch, [&](Graphics& g) { draw(g, i); }, outline);
         list.InsertItem(i, label ? label(i).c_str() : "", i);
     }
     // 4. The new pictures shown.

@@ -59,6 +59,10 @@ void DrawShadowScene(Gdiplus::Graphics& graphics, const RECT& client, const SHAD
 void ShowDrawnPicture(CStatic& target, HBITMAP& owned,
                       const std::function<void(Gdiplus::Graphics&, const RECT&)>& draw);
 
+// Adds one swatch-size picture to an image list: drawn by `draw` on white, with a black 2-pixel
+// frame when `outline`, taken with white as the transparent colour.
+void AddSwatch(CImageList& images, CSize swatch, const std::function<void(Gdiplus::Graphics&)>& draw, bool outline);
+
 // Rebuilds an icon list: the icon spacing, a new image list of swatch-size pictures (32-bit with a
 // mask) that replaces the list's present one in `images`, and one item per picture, drawn by
 // `draw` on a white picture and taken with white as the transparent colour. With `outline` each

@@ -8,24 +8,12 @@ are checked in.
 """
 import math
 import os
-import struct
-import zlib
+
+from make_host_icon import write_png
 
 HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "dialogs", "pictures")
 SIZE = 32
 SS = 4  # samples per pixel across
-
-
-def write_png(path, width, height, pixels):
-    rows = b"".join(b"\x00" + bytes(c for px in pixels[y * width:(y + 1) * width] for c in px) for y in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def inside_arrow(x, y, dx, dy):

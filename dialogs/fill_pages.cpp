@@ -172,12 +172,15 @@ void CFillTexturePage::DoDataExchange(CDataExchange* pDX)
 
 std::string CFillTexturePage::TextureFolder()
 {
-    const std::vector<std::string> places = vistrel::FoldersBesideExecutable("Texture");
+    // The installed data folder, then the executable's; the name in any letter case, as a
+    // Windows-made folder may have it.
     std::error_code ec;
-    for (const std::string& place : places)
-        if (std::filesystem::is_directory(place, ec))
+    for (const std::string& base : vistrel::FoldersBesideExecutable("")) {
+        const std::string place = vistrel::FindNameIgnoringCase(base, "Texture");
+        if (!place.empty() && std::filesystem::is_directory(place, ec))
             return place;
-    return places.empty() ? std::string() : places.back();
+    }
+    return std::string();
 }
 
 Gdiplus::Rect CFillTexturePage::ThumbnailPlace(int width, int height)

@@ -186,11 +186,19 @@ TEST_F(TexturePageTest, ListsOnlyLoadablePicturesInLowerCase)
         EXPECT_FALSE(d.m_fillTexturePage.GetDlgItem(kRepeatStyleCombo)->IsWindowVisible());
         EXPECT_TRUE(d.m_fillTexturePage.GetDlgItem(kChooseImagesButton)->IsWindowVisible());
     });
-    std::filesystem::remove_all(folder / "Texture");
+    // The folder's name in another letter case is found; without the folder the list is empty.
+    std::filesystem::rename(folder / "Texture", folder / "TEXTURE");
+    RunFill([&](CFillShadowDlg& d) {
+        CPropertySheet sheet;
+        ShowPage(d, sheet);
+        EXPECT_EQ(d.m_fillTexturePage.TextureNames().size(), 1u);
+    });
+    std::filesystem::remove_all(folder / "TEXTURE");
     RunFill([&](CFillShadowDlg& d) {
         CPropertySheet sheet;
         ShowPage(d, sheet);
         EXPECT_TRUE(d.m_fillTexturePage.TextureNames().empty());
+        EXPECT_EQ(d.m_fillTexturePage.Thumbnails()->GetImageCount(), 0);
     });
 }
 

@@ -174,7 +174,9 @@ void CShadowSetupDlg::LoadValuesFromRecord()
     m_nAngle = m_shadowInfo.Angle;
     m_nOffsetX = m_shadowInfo.OffsetX;
     m_nOffsetY = m_shadowInfo.OffsetY;
-    m_nScale = int(m_shadowInfo.ShadowScale * 100);
+    // A stored scale that is no number, or out of all measure, shows as 0 or at the edge.
+    const float scale = m_shadowInfo.ShadowScale;
+    m_nScale = std::isfinite(scale) ? int(std::clamp(scale * 100.0f, -1.0e6f, 1.0e6f)) : 0;
 }
 
 void CShadowSetupDlg::PlaceDialNeedle()

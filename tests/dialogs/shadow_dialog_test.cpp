@@ -110,6 +110,20 @@ TEST_F(ShadowDialogTest, SlidersAndTheAngleSpinWriteTheRecord)
     });
 }
 
+TEST_F(ShadowDialogTest, AStoredScaleOutOfMeasureOpensAtTheSlidersEnds)
+{
+    for (float scale : {std::nanf(""), 1.0e30f, -1.0e30f}) {
+        SCOPED_TRACE(scale);
+        window.view->DefaultShadow.ShadowScale = scale;
+        RunShadow([&](CShadowSetupDlg& d) {
+            EXPECT_EQ(d.m_wndScaleSlider.GetPos(), scale > 0 ? 200 : 0);
+            d.Invalidate();
+            d.UpdateWindow();
+            EXPECT_NE(d.PreviewPicture(), nullptr);
+        });
+    }
+}
+
 TEST_F(ShadowDialogTest, ScaleZeroCollapsesTheOffsetShadow)
 {
     window.view->DefaultShadow.ShadowMode = 1;

@@ -357,10 +357,8 @@ void CFillShadowDlg::OnApply()
         m_fillInfo.Texture.reset();
     }
     // 2. The apply rule: the first selected shape, or the defaults for new shapes.
-    if (m_pView) {
-        m_pView->ApplyFillRecord(m_fillInfo);
-        m_pView->ApplyShadowRecord(m_shadowInfo);
-    }
+    if (m_pView)
+        m_pView->ApplyStyleRecords(nullptr, &m_fillInfo, &m_shadowInfo);
     // 3. Apply waits for the next change.
     EnableDlgItem(*this, kApplyButton, FALSE);
 }

@@ -291,11 +291,13 @@ public:
     void OpenDialogByNumber(int n);
     // Whether the dialog that a command opens is linked (FALSE for a command that opens none).
     static BOOL HasDialogFor(UINT commandId);
-    // The Apply rule of the style dialogs: the record goes to the first selected shape, or with
-    // nothing selected becomes the default that new shapes get.
-    void ApplyLineRecord(const LINEINFO& line);
-    void ApplyFillRecord(const REGIONINFO& fill);
-    void ApplyShadowRecord(const SHADOWINFO& shadow);
+    // The Apply rule of the style dialogs: the records go to the first selected shape (its old and
+    // new area repainted, its bounds updated in between), or with nothing selected become the
+    // defaults that new shapes get. Null records are left alone; fill goes before shadow.
+    void ApplyStyleRecords(const LINEINFO* line, const REGIONINFO* fill, const SHADOWINFO* shadow);
+    void ApplyLineRecord(const LINEINFO& line) { ApplyStyleRecords(&line, nullptr, nullptr); }
+    void ApplyFillRecord(const REGIONINFO& fill) { ApplyStyleRecords(nullptr, &fill, nullptr); }
+    void ApplyShadowRecord(const SHADOWINFO& shadow) { ApplyStyleRecords(nullptr, nullptr, &shadow); }
     // Commands of dialogs that are not linked are not routed.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 

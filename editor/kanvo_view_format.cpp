@@ -79,35 +79,28 @@ void CKanvoView::RecordDialogStep(UINT stringId)
         doc->AddActionById(stringId);
 }
 
-void CKanvoView::ApplyLineRecord(const LINEINFO& line)
+void CKanvoView::ApplyStyleRecords(const LINEINFO* line, const REGIONINFO* fill, const SHADOWINFO* shadow)
 {
-    if (CBaseObj* first = FirstSelected()) {
-        first->SetLineInfo(&line);
-        first->InvalidateOffset(0, 0);
-    } else {
-        DefaultLine.CopyFrom(line);
-    }
-}
-
-void CKanvoView::ApplyFillRecord(const REGIONINFO& fill)
-{
-    if (CBaseObj* first = FirstSelected()) {
-        first->SetFillInfo(&fill);
-        first->InvalidateOffset(0, 0);
-    } else {
-        DefaultRegion.CopyFrom(fill);
-    }
-}
-
-void CKanvoView::ApplyShadowRecord(const SHADOWINFO& shadow)
-{
+    // 1. The first selected shape (a multiple selection passes the records to every member).
     if (CBaseObj* first = FirstSelected()) {
         first->InvalidateOffset(0, 0);
-        first->SetShadowInfo(&shadow);
+        if (line)
+            first->SetLineInfo(line);
+        if (fill)
+            first->SetFillInfo(fill);
+        if (shadow)
+            first->SetShadowInfo(shadow);
+        first->UpdateBounds();
         first->InvalidateOffset(0, 0);
-    } else {
-        DefaultShadow.CopyFrom(shadow);
+        return;
     }
+    // 2. Nothing selected: the defaults for new shapes.
+    if (line)
+        DefaultLine.CopyFrom(*line);
+    if (fill)
+        DefaultRegion.CopyFrom(*fill);
+    if (shadow)
+        DefaultShadow.CopyFrom(*shadow);
 }
 
 void CKanvoView::OnFormatLine()

@@ -307,3 +307,47 @@ TEST_F(ViewDialogsTest, WithTheSeamEmptyDialogCommandsAreGreyedAndDoNothing)
         EXPECT_EQ(CallError("ShowDialog", {L(n)}), "exception: not available yet") << n;
     EXPECT_EQ(Steps(), steps);
 }
+
+TEST_F(ViewDialogsTest, ApplyReachesEveryMemberOfAMultipleSelectionOrOnlyTheDefaults)
+{
+    CVectorRect* c = AddRect(300, 500, 80, 40);
+    View()->Select(a, FALSE);
+    View()->Select(c, TRUE);
+    View()->BuildMultiSelection(FALSE);
+    View()->GroupSelection();
+    ASSERT_EQ(View()->Selection.GetCount(), 1);
+    View()->Select(b, TRUE);
+    View()->BuildMultiSelection(FALSE);
+    ASSERT_EQ(Members().size(), 2u);
+
+    const float defaultWidth = View()->DefaultLine.Width;
+    LINEINFO line;
+    line.Width = 5.0f;
+    line.Color = 0xFF00FF00;
+    SHADOWINFO shadow;
+    shadow.OffsetX = 9;
+    View()->ApplyLineRecord(line);
+    View()->ApplyShadowRecord(shadow);
+    View()->DeselectAll();
+    for (CBaseObj* shape : {static_cast<CBaseObj*>(a), static_cast<CBaseObj*>(b), static_cast<CBaseObj*>(c)}) {
+        EXPECT_FLOAT_EQ(shape->LineInfo.Width, 5.0f);
+        EXPECT_EQ(shape->LineInfo.Color, 0xFF00FF00u);
+        EXPECT_EQ(shape->ShadowInfo.OffsetX, 9);
+    }
+    EXPECT_FLOAT_EQ(View()->DefaultLine.Width, defaultWidth);
+
+    // One shape: only it.
+    View()->Select(b, FALSE);
+    line.Width = 3.0f;
+    View()->ApplyLineRecord(line);
+    EXPECT_FLOAT_EQ(b->LineInfo.Width, 3.0f);
+    EXPECT_FLOAT_EQ(a->LineInfo.Width, 5.0f);
+    EXPECT_FLOAT_EQ(View()->DefaultLine.Width, defaultWidth);
+
+    // Nothing selected: the defaults only.
+    View()->DeselectAll();
+    line.Width = 7.0f;
+    View()->ApplyLineRecord(line);
+    EXPECT_FLOAT_EQ(View()->DefaultLine.Width, 7.0f);
+    EXPECT_FLOAT_EQ(b->LineInfo.Width, 3.0f);
+}

@@ -106,7 +106,7 @@ TEST_F(HarnessTest, ListPrintsTheTableInOrder)
 TEST_F(HarnessTest, EntriesOfLaterWorkAnswerNotAvailableYet)
 {
     const std::vector<std::string> later = {
-        "ShowDialog(5)", "ShowDialog(4)", "LineDlg", "PortectDlg", "PageSetupDlg", "TextDlg", "AboutDlg", "AboutBox",
+        "ShowDialog(5)", "LineDlg", "PortectDlg", "TextDlg", "AboutDlg", "AboutBox",
     };
     std::string script, expected;
     for (const std::string& call : later) {
@@ -128,6 +128,16 @@ TEST_F(HarnessTest, FillDlgAndShowDialog6RunTheirDialogs)
 {
     const Outcome r = Harness("--library " + kLibrary, "FillDlg\nShowDialog(6)\nGetSelObjectID\n");
     EXPECT_EQ(r.out, "void\nvoid\n-1\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+}
+
+// Page Setup opens from both of its methods; with nobody to answer, the dialog is cancelled and
+// the call returns at once.
+TEST_F(HarnessTest, PageSetupMethodsReturnWhenTheDialogIsLeftUnanswered)
+{
+    const Outcome r = Harness("--library " + kLibrary, "PageSetupDlg\nShowDialog(4)\n");
+    EXPECT_EQ(r.out, "void\nvoid\n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
 }

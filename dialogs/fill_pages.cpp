@@ -35,21 +35,15 @@ void MarkItem(CListCtrl& list, int item)
 
 IMPLEMENT_DYNCREATE(CFillGradientPage, CWnd)
 
-BEGIN_MESSAGE_MAP(CFillGradientPage, CPropertyPage)
+BEGIN_MESSAGE_MAP(CFillGradientPage, CIconListPage)
 ON_NOTIFY(LVN_ITEMCHANGED, kFillGradientList, OnItemChanged)
 END_MESSAGE_MAP()
 
-CFillGradientPage::CFillGradientPage() : CPropertyPage(kFillGradientPage) {}
-
-void CFillGradientPage::DoDataExchange(CDataExchange* pDX)
-{
-    CPropertyPage::DoDataExchange(pDX);
-    DDX_Control(pDX, kFillGradientList, m_wndList);
-}
+CFillGradientPage::CFillGradientPage() : CIconListPage(kFillGradientPage, kFillGradientList) {}
 
 BOOL CFillGradientPage::OnInitDialog()
 {
-    CPropertyPage::OnInitDialog();
+    CIconListPage::OnInitDialog();
     if (m_pOwner) {
         BuildThumbnails(255, m_pOwner->m_fillForeColor, m_pOwner->m_fillBackColor);
         // The owner's gradient marked, not selected.
@@ -62,7 +56,7 @@ BOOL CFillGradientPage::OnSetActive()
 {
     if (m_pOwner)
         BuildThumbnails(255, m_pOwner->m_fillForeColor, m_pOwner->m_fillBackColor);
-    return CPropertyPage::OnSetActive();
+    return CIconListPage::OnSetActive();
 }
 
 void CFillGradientPage::BuildThumbnails(BYTE, COLORREF, COLORREF)
@@ -77,8 +71,7 @@ void CFillGradientPage::BuildThumbnails(BYTE, COLORREF, COLORREF)
 
 void CFillGradientPage::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
 {
-    const auto* change = reinterpret_cast<NMLISTVIEW*>(pNMHDR);
-    m_nCurItem = change->iItem;
+    TakeNotifiedItem(pNMHDR);
     if (m_pOwner && m_nCurItem >= 0) {
         m_pOwner->m_fillInfo.Mode = GradientModeOfItem(m_nCurItem);
         m_pOwner->RefreshPreview();
@@ -91,21 +84,15 @@ void CFillGradientPage::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
 
 IMPLEMENT_DYNCREATE(CFillHatchPage, CWnd)
 
-BEGIN_MESSAGE_MAP(CFillHatchPage, CPropertyPage)
+BEGIN_MESSAGE_MAP(CFillHatchPage, CIconListPage)
 ON_NOTIFY(LVN_ITEMCHANGED, kFillHatchList, OnItemChanged)
 END_MESSAGE_MAP()
 
-CFillHatchPage::CFillHatchPage() : CPropertyPage(kFillHatchPage) {}
-
-void CFillHatchPage::DoDataExchange(CDataExchange* pDX)
-{
-    CPropertyPage::DoDataExchange(pDX);
-    DDX_Control(pDX, kFillHatchList, m_wndList);
-}
+CFillHatchPage::CFillHatchPage() : CIconListPage(kFillHatchPage, kFillHatchList) {}
 
 BOOL CFillHatchPage::OnInitDialog()
 {
-    CPropertyPage::OnInitDialog();
+    CIconListPage::OnInitDialog();
     if (m_pOwner) {
         BuildThumbnails(255, m_pOwner->m_fillForeColor, m_pOwner->m_fillBackColor);
         MarkItem(m_wndList, HatchItemOfMode(m_pOwner->m_fillInfo.Mode));
@@ -117,7 +104,7 @@ BOOL CFillHatchPage::OnSetActive()
 {
     if (m_pOwner)
         BuildThumbnails(255, m_pOwner->m_fillForeColor, m_pOwner->m_fillBackColor);
-    return CPropertyPage::OnSetActive();
+    return CIconListPage::OnSetActive();
 }
 
 void CFillHatchPage::BuildThumbnails(BYTE alpha, COLORREF fore, COLORREF back)
@@ -130,8 +117,7 @@ void CFillHatchPage::BuildThumbnails(BYTE alpha, COLORREF fore, COLORREF back)
 
 void CFillHatchPage::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
 {
-    const auto* change = reinterpret_cast<NMLISTVIEW*>(pNMHDR);
-    m_nCurItem = change->iItem;
+    TakeNotifiedItem(pNMHDR);
     if (m_pOwner && m_nCurItem >= 0) {
         m_pOwner->m_fillInfo.Mode = HatchModeOfItem(m_nCurItem);
         // The foreground only for a hatch, the background for all but no fill.

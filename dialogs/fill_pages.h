@@ -3,6 +3,7 @@
 // hatches) and Gradient (one of 22 gradients) as thumbnails in the owner's fill colours, and the
 // texture page, which the owner builds but never shows.
 
+#include "dialogs/icon_list_page.h"
 #include "platform/afx/object.h"
 #include "platform/gfx/gdiplus.h"
 #include "platform/win/image_list.h"
@@ -14,50 +15,36 @@
 
 class CFillShadowDlg;
 
-class CFillGradientPage : public CPropertyPage {
+class CFillGradientPage : public CIconListPage {
     DECLARE_DYNCREATE(CFillGradientPage)
 public:
     CFillGradientPage();
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
-    void DoDataExchange(CDataExchange* pDX) override;
     // Rebuilds the 22 gradient thumbnails (the arguments are not used: the owner's fill colours are).
     void BuildThumbnails(BYTE alpha, COLORREF fore, COLORREF back);
-    const CImageList* Thumbnails() const { return m_images.get(); }
 
-    int m_nCurItem = -1;
-    CListCtrl m_wndList;
     CFillShadowDlg* m_pOwner = nullptr;
 
 protected:
     void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
-
-private:
-    std::unique_ptr<CImageList> m_images;
 };
 
-class CFillHatchPage : public CPropertyPage {
+class CFillHatchPage : public CIconListPage {
     DECLARE_DYNCREATE(CFillHatchPage)
 public:
     CFillHatchPage();
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
-    void DoDataExchange(CDataExchange* pDX) override;
     // Rebuilds the 55 thumbnails: "None", "Single Color" and the hatches, fore on back.
     void BuildThumbnails(BYTE alpha, COLORREF fore, COLORREF back);
-    const CImageList* Thumbnails() const { return m_images.get(); }
 
-    int m_nCurItem = -1;
-    CListCtrl m_wndList;
     CFillShadowDlg* m_pOwner = nullptr;
 
 protected:
     void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
-
-private:
-    std::unique_ptr<CImageList> m_images;
 };
 
 class CFillTexturePage : public CPropertyPage {

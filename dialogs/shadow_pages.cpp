@@ -104,28 +104,22 @@ void DrawStylePicture(Gdiplus::Graphics& g, int style)
 
 IMPLEMENT_DYNCREATE(CShapeStypePage, CWnd)
 
-BEGIN_MESSAGE_MAP(CShapeStypePage, CPropertyPage)
+BEGIN_MESSAGE_MAP(CShapeStypePage, CIconListPage)
 ON_NOTIFY(LVN_ITEMCHANGED, kShadowStyleList, OnItemChanged)
 END_MESSAGE_MAP()
 
-CShapeStypePage::CShapeStypePage() : CPropertyPage(kShadowStylePage) {}
-
-void CShapeStypePage::DoDataExchange(CDataExchange* pDX)
-{
-    CPropertyPage::DoDataExchange(pDX);
-    DDX_Control(pDX, kShadowStyleList, m_wndList);
-}
+CShapeStypePage::CShapeStypePage() : CIconListPage(kShadowStylePage, kShadowStyleList) {}
 
 BOOL CShapeStypePage::OnInitDialog()
 {
-    CPropertyPage::OnInitDialog();
+    CIconListPage::OnInitDialog();
     BuildThumbnails();
     return TRUE;
 }
 
 BOOL CShapeStypePage::OnSetActive()
 {
-    return CPropertyPage::OnSetActive();
+    return CIconListPage::OnSetActive();
 }
 
 BOOL CShapeStypePage::OnKillActive()
@@ -134,7 +128,7 @@ BOOL CShapeStypePage::OnKillActive()
         owner.foreControl.EnableWindow(TRUE);
         owner.backControl.EnableWindow(TRUE);
     }
-    return CPropertyPage::OnKillActive();
+    return CIconListPage::OnKillActive();
 }
 
 void CShapeStypePage::BuildThumbnails()
@@ -147,8 +141,7 @@ void CShapeStypePage::BuildThumbnails()
 
 void CShapeStypePage::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
 {
-    const auto* change = reinterpret_cast<NMLISTVIEW*>(pNMHDR);
-    m_nCurItem = change->iItem;
+    TakeNotifiedItem(pNMHDR);
     if (m_nCurItem >= 0 && m_nCurItem < kShadowStyles)
         ApplyShadowStyle(m_nCurItem);
     *pResult = 0;
@@ -202,21 +195,15 @@ void CShapeStypePage::ApplyShadowStyle(int style)
 
 IMPLEMENT_DYNCREATE(CShapeHatchPage, CWnd)
 
-BEGIN_MESSAGE_MAP(CShapeHatchPage, CPropertyPage)
+BEGIN_MESSAGE_MAP(CShapeHatchPage, CIconListPage)
 ON_NOTIFY(LVN_ITEMCHANGED, kShadowHatchList, OnItemChanged)
 END_MESSAGE_MAP()
 
-CShapeHatchPage::CShapeHatchPage() : CPropertyPage(kShadowHatchPage) {}
-
-void CShapeHatchPage::DoDataExchange(CDataExchange* pDX)
-{
-    CPropertyPage::DoDataExchange(pDX);
-    DDX_Control(pDX, kShadowHatchList, m_wndList);
-}
+CShapeHatchPage::CShapeHatchPage() : CIconListPage(kShadowHatchPage, kShadowHatchList) {}
 
 BOOL CShapeHatchPage::OnInitDialog()
 {
-    CPropertyPage::OnInitDialog();
+    CIconListPage::OnInitDialog();
     for (const ShadowOwner& owner : OwnersOf(m_pFillShadowOwner, m_pShadowOwner)) {
         BuildThumbnails(255, owner.fore, owner.back);
         const int item = HatchItemOfMode(owner.shadow.FillMode);
@@ -230,7 +217,7 @@ BOOL CShapeHatchPage::OnSetActive()
 {
     for (const ShadowOwner& owner : OwnersOf(m_pFillShadowOwner, m_pShadowOwner))
         BuildThumbnails(255, owner.fore, owner.back);
-    return CPropertyPage::OnSetActive();
+    return CIconListPage::OnSetActive();
 }
 
 void CShapeHatchPage::BuildThumbnails(BYTE alpha, COLORREF fore, COLORREF back)
@@ -243,8 +230,7 @@ void CShapeHatchPage::BuildThumbnails(BYTE alpha, COLORREF fore, COLORREF back)
 
 void CShapeHatchPage::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
 {
-    const auto* change = reinterpret_cast<NMLISTVIEW*>(pNMHDR);
-    m_nCurItem = change->iItem;
+    TakeNotifiedItem(pNMHDR);
     if (m_nCurItem >= 0) {
         const int i = m_nCurItem;
         for (const ShadowOwner& owner : OwnersOf(m_pFillShadowOwner, m_pShadowOwner)) {
@@ -269,21 +255,15 @@ void CShapeHatchPage::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
 
 IMPLEMENT_DYNCREATE(CShapeGradPage, CWnd)
 
-BEGIN_MESSAGE_MAP(CShapeGradPage, CPropertyPage)
+BEGIN_MESSAGE_MAP(CShapeGradPage, CIconListPage)
 ON_NOTIFY(LVN_ITEMCHANGED, kShadowGradientList, OnItemChanged)
 END_MESSAGE_MAP()
 
-CShapeGradPage::CShapeGradPage() : CPropertyPage(kShadowGradientPage) {}
-
-void CShapeGradPage::DoDataExchange(CDataExchange* pDX)
-{
-    CPropertyPage::DoDataExchange(pDX);
-    DDX_Control(pDX, kShadowGradientList, m_wndList);
-}
+CShapeGradPage::CShapeGradPage() : CIconListPage(kShadowGradientPage, kShadowGradientList) {}
 
 BOOL CShapeGradPage::OnInitDialog()
 {
-    CPropertyPage::OnInitDialog();
+    CIconListPage::OnInitDialog();
     for (const ShadowOwner& owner : OwnersOf(m_pFillShadowOwner, m_pShadowOwner))
         BuildThumbnails(255, owner.fore, owner.back);
     return TRUE;
@@ -293,7 +273,7 @@ BOOL CShapeGradPage::OnSetActive()
 {
     for (const ShadowOwner& owner : OwnersOf(m_pFillShadowOwner, m_pShadowOwner))
         BuildThumbnails(255, owner.fore, owner.back);
-    return CPropertyPage::OnSetActive();
+    return CIconListPage::OnSetActive();
 }
 
 void CShapeGradPage::BuildThumbnails(BYTE, COLORREF, COLORREF)
@@ -309,8 +289,7 @@ void CShapeGradPage::BuildThumbnails(BYTE, COLORREF, COLORREF)
 
 void CShapeGradPage::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
 {
-    const auto* change = reinterpret_cast<NMLISTVIEW*>(pNMHDR);
-    m_nCurItem = change->iItem;
+    TakeNotifiedItem(pNMHDR);
     if (m_nCurItem >= 0)
         for (const ShadowOwner& owner : OwnersOf(m_pFillShadowOwner, m_pShadowOwner)) {
             owner.shadow.FillMode = GradientModeOfItem(m_nCurItem);

@@ -5,6 +5,7 @@
 // reference to each kind of owner, the host sets its own, and every page step serves each owner
 // that is set, the Fill and Shadow dialog first.
 
+#include "dialogs/icon_list_page.h"
 #include "platform/afx/object.h"
 #include "platform/win/image_list.h"
 #include "platform/win/list_ctrl.h"
@@ -15,77 +16,56 @@
 class CFillShadowDlg;
 class CShadowSetupDlg;
 
-class CShapeStypePage : public CPropertyPage {
+class CShapeStypePage : public CIconListPage {
     DECLARE_DYNCREATE(CShapeStypePage)
 public:
     CShapeStypePage();
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;
-    void DoDataExchange(CDataExchange* pDX) override;
     // The fourteen style pictures with their names.
     void BuildThumbnails();
     // A pick of style s: the shadow's fill made visible, the style's offsets, angle and scale, the
     // owner's colour controls and its preview.
     void ApplyShadowStyle(int style);
-    const CImageList* Thumbnails() const { return m_images.get(); }
 
-    int m_nCurItem = -1;
-    CListCtrl m_wndList;
     CFillShadowDlg* m_pFillShadowOwner = nullptr;
     CShadowSetupDlg* m_pShadowOwner = nullptr;
 
 protected:
     void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
-
-private:
-    std::unique_ptr<CImageList> m_images;
 };
 
-class CShapeHatchPage : public CPropertyPage {
+class CShapeHatchPage : public CIconListPage {
     DECLARE_DYNCREATE(CShapeHatchPage)
 public:
     CShapeHatchPage();
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
-    void DoDataExchange(CDataExchange* pDX) override;
     void BuildThumbnails(BYTE alpha, COLORREF fore, COLORREF back);
-    const CImageList* Thumbnails() const { return m_images.get(); }
 
-    int m_nCurItem = -1;
     CFillShadowDlg* m_pFillShadowOwner = nullptr;
     CShadowSetupDlg* m_pShadowOwner = nullptr;
-    CListCtrl m_wndList;
 
 protected:
     void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
-
-private:
-    std::unique_ptr<CImageList> m_images;
 };
 
-class CShapeGradPage : public CPropertyPage {
+class CShapeGradPage : public CIconListPage {
     DECLARE_DYNCREATE(CShapeGradPage)
 public:
     CShapeGradPage();
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
-    void DoDataExchange(CDataExchange* pDX) override;
     // The gradients in the owner's shadow colours (the arguments are not used).
     void BuildThumbnails(BYTE alpha, COLORREF fore, COLORREF back);
-    const CImageList* Thumbnails() const { return m_images.get(); }
 
-    int m_nCurItem = -1;
-    CListCtrl m_wndList;
     CFillShadowDlg* m_pFillShadowOwner = nullptr;
     CShadowSetupDlg* m_pShadowOwner = nullptr;
 
 protected:
     void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
-
-private:
-    std::unique_ptr<CImageList> m_images;
 };

@@ -135,11 +135,11 @@ void DrawShadowScene(Graphics& graphics, const RECT& client, const SHADOWINFO& s
         m.Scale(1, shadow.ShadowScale, MatrixOrderAppend);
         m.Shear(REAL(-std::sin(angle)), 0, MatrixOrderAppend);
         m.Scale(1, REAL(std::cos(angle)), MatrixOrderAppend);
-        m.Translate(REAL(shadow.OffsetX), REAL(shadow.OffsetY + Y + H), MatrixOrderAppend);
+        m.Translate(REAL(shadow.OffsetX), REAL(double(shadow.OffsetY) + Y + H), MatrixOrderAppend);
     } else {
         m.Translate(REAL(-cx), REAL(-cy), MatrixOrderAppend);
         m.Scale(shadow.ShadowScale, shadow.ShadowScale, MatrixOrderAppend);
-        m.Translate(REAL(shadow.OffsetX + cx), REAL(shadow.OffsetY + cy), MatrixOrderAppend);
+        m.Translate(REAL(double(shadow.OffsetX) + cx), REAL(double(shadow.OffsetY) + cy), MatrixOrderAppend);
     }
     shadowPath.Transform(&m);
 

@@ -200,6 +200,7 @@ TEST_F(FillShadowPreviewTest, TheSceneShrinksOnlyForAShadowReachingOutside)
         {"a large offset", 1, 200, 0, 1.0f, true},
         {"a slope angle under an offset style", 1, 0, 60, 1.0f, true},
         {"a scale that is no number", 1, 0, 0, std::nanf(""), false},
+        {"an offset beyond all measure: the shape alone", 1, 2147483647, 0, 1.0f, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

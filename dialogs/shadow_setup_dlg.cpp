@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 
 using namespace vistrel::fillshadow;
@@ -284,8 +285,12 @@ void CShadowSetupDlg::OnNudge(UINT nID)
     if (step.reset) {
         m_nOffsetX = m_nOffsetY = 0;
     } else {
-        m_nOffsetX += step.dx;
-        m_nOffsetY += step.dy;
+        // No bound but the integers' own.
+        auto nudged = [](int value, int delta) {
+            return int(std::clamp<long long>((long long)value + delta, INT_MIN, INT_MAX));
+        };
+        m_nOffsetX = nudged(m_nOffsetX, step.dx);
+        m_nOffsetY = nudged(m_nOffsetY, step.dy);
     }
     m_shadowInfo.OffsetX = m_nOffsetX;
     m_shadowInfo.OffsetY = m_nOffsetY;

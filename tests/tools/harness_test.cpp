@@ -106,7 +106,7 @@ TEST_F(HarnessTest, ListPrintsTheTableInOrder)
 TEST_F(HarnessTest, EntriesOfLaterWorkAnswerNotAvailableYet)
 {
     const std::vector<std::string> later = {
-        "FillDlg", "AboutDlg", "AboutBox",
+        "AboutDlg", "AboutBox",
     };
     std::string script, expected;
     for (const std::string& call : later) {
@@ -120,6 +120,16 @@ TEST_F(HarnessTest, EntriesOfLaterWorkAnswerNotAvailableYet)
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 1);
+}
+
+// The Fill and Shadow dialog and the Shadow dialog open; with nobody to answer them they end as
+// cancelled and change nothing.
+TEST_F(HarnessTest, FillDlgAndShowDialog6RunTheirDialogs)
+{
+    const Outcome r = Harness("--library " + kLibrary, "FillDlg\nShowDialog(6)\nGetSelObjectID\n");
+    EXPECT_EQ(r.out, "void\nvoid\n-1\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
 }
 
 // Page Setup opens from both of its methods; with nobody to answer, the dialog is cancelled and

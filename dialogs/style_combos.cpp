@@ -49,7 +49,7 @@ void DrawContentText(Gdiplus::Graphics& g, const ItemBox& box, const CString& te
     Gdiplus::StringFormat format;
     format.SetAlignment(Gdiplus::StringAlignmentCenter);
     format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
-    Gdiplus::SolidBrush black(Color(Color::Black));
+    Gdiplus::SolidBrush black{Color(Color::Black)};
     g.DrawString(text.c_str(), -1, &font, box.Whole(), &format, &black);
 }
 

@@ -384,6 +384,14 @@ LRESULT CComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                 m_itemHeight =
                     int(vistrel::SendMeasureItem(this, ODT_COMBOBOX, 0, UINT(rc.Width()), UINT(m_itemHeight), 0));
             SetItemHeight(-1, std::clamp<UINT>(face, 1, 255));
+        } else if (r != -1 && (GetStyle() & 0x3) != CBS_SIMPLE) {
+            // A plain drop-down box's window is its face too: one line of text in its frame.
+            CRect wr;
+            GetWindowRect(&wr);
+            if (CWnd* parent = GetParent())
+                parent->ScreenToClient(&wr);
+            if (wr.Height() > m_faceHeight + 2 * kFaceEdge)
+                MoveWindow(wr.left, wr.top, wr.Width(), m_faceHeight + 2 * kFaceEdge);
         }
         return r;
     }

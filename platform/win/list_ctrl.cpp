@@ -597,6 +597,29 @@ void CListCtrl::SetHot(int nItem)
     }
 }
 
+void CListCtrl::CopyControlState(const CWnd& previous)
+{
+    CWnd::CopyControlState(previous);
+    auto* from = dynamic_cast<const CListCtrl*>(&previous);
+    if (!from)
+        return;
+    m_items = from->m_items;
+    m_pNormal = from->m_pNormal;
+    m_pSmall = from->m_pSmall;
+    m_spacing = from->m_spacing;
+    m_bkColor = from->m_bkColor;
+    m_textColor = from->m_textColor;
+    m_textBkColor = from->m_textBkColor;
+    m_exStyle = from->m_exStyle;
+    m_hotCursor = from->m_hotCursor;
+    m_hFont = from->m_hFont;
+    m_mark = from->m_mark;
+    m_redraw = from->m_redraw;
+    m_scrollY = from->m_scrollY;
+    UpdateScrollRange();
+    Invalidate();
+}
+
 LRESULT CListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const bool tracks = (m_exStyle & (LVS_EX_ONECLICKACTIVATE | LVS_EX_TRACKSELECT | LVS_EX_UNDERLINEHOT)) != 0;

@@ -162,6 +162,9 @@ public:
     CImageList* CreateDragImage(int nItem, LPPOINT lpPoint);
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Keeps the items with their states and data, the image lists, the selection mark, the spacing,
+    // colours, extended style, hot cursor, font and scrolling of the list view taken over.
+    void CopyControlState(const CWnd& previous) override;
 
 protected:
     // A notification offered to the control itself before its parent hears of it, as the class

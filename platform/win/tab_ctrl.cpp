@@ -197,6 +197,18 @@ void CTabCtrl::Paint(CDC& dc)
     dc.SelectObject(oldFont);
 }
 
+void CTabCtrl::CopyControlState(const CWnd& previous)
+{
+    CWnd::CopyControlState(previous);
+    auto* from = dynamic_cast<const CTabCtrl*>(&previous);
+    if (!from)
+        return;
+    m_items = from->m_items;
+    m_cur = from->m_cur;
+    m_hFont = from->m_hFont;
+    Invalidate();
+}
+
 LRESULT CTabCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {

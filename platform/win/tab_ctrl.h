@@ -47,6 +47,8 @@ public:
     bool ChooseItem(int nItem);
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Keeps the tabs, the current one and the font of the tab control taken over.
+    void CopyControlState(const CWnd& previous) override;
 
 private:
     LRESULT Notify(UINT code);

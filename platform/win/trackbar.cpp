@@ -237,6 +237,23 @@ void CSliderCtrl::Paint(CDC& dc)
 // ---------------------------------------------------------------------------------------------
 // Messages
 
+void CSliderCtrl::CopyControlState(const CWnd& previous)
+{
+    CWnd::CopyControlState(previous);
+    auto* from = dynamic_cast<const CSliderCtrl*>(&previous);
+    if (!from)
+        return;
+    m_min = from->m_min;
+    m_max = from->m_max;
+    m_pos = from->m_pos;
+    m_ticFreq = from->m_ticFreq;
+    m_ticsCleared = from->m_ticsCleared;
+    m_page = from->m_page;
+    m_pageSet = from->m_pageSet;
+    m_line = from->m_line;
+    Invalidate();
+}
+
 LRESULT CSliderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {

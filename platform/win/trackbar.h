@@ -83,6 +83,8 @@ public:
     void GetChannelRect(LPRECT lprc) const;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Keeps the range, position, ticks, page and line sizes of the trackbar taken over.
+    void CopyControlState(const CWnd& previous) override;
 
 private:
     bool Vertical() const { return (GetStyle() & TBS_VERT) != 0; }

@@ -238,6 +238,22 @@ void CSpinButtonCtrl::Paint(CDC& dc)
 // ---------------------------------------------------------------------------------------------
 // Messages
 
+void CSpinButtonCtrl::CopyControlState(const CWnd& previous)
+{
+    CWnd::CopyControlState(previous);
+    auto* from = dynamic_cast<const CSpinButtonCtrl*>(&previous);
+    if (!from)
+        return;
+    m_lower = from->m_lower;
+    m_upper = from->m_upper;
+    m_pos = from->m_pos;
+    m_base = from->m_base;
+    m_accel = from->m_accel;
+    // The buddy as it stands, without aligning again: the control already sits where the old one did.
+    m_buddy = from->m_buddy;
+    Invalidate();
+}
+
 LRESULT CSpinButtonCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -246,7 +262,7 @@ LRESULT CSpinButtonCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             if (CWnd* parent = GetParent()) {
                 const auto& sib = parent->Children();
                 // A member object taking the place of an up-down control (made over it with its style)
-                // keeps that one's buddy as it stands.
+                // chooses no buddy: it keeps that one's (CopyControlState).
                 CRect mine;
                 GetWindowRect(&mine);
                 auto twin = std::find_if(sib.begin(), sib.end(), [&](CWnd* w) {
@@ -256,9 +272,7 @@ LRESULT CSpinButtonCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                            (other->GetWindowRect(&r), r == mine);
                 });
                 auto it = std::find(sib.begin(), sib.end(), this);
-                if (twin != sib.end())
-                    m_buddy = static_cast<CSpinButtonCtrl*>(*twin)->m_buddy;
-                else if (it != sib.end() && it != sib.begin())
+                if (twin == sib.end() && it != sib.end() && it != sib.begin())
                     SetBuddy(*(it - 1)); // otherwise the sibling made just before
             }
         break;

@@ -84,6 +84,8 @@ public:
     CRect LowerArrowRect() const;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Keeps the range, position, base, buddy and acceleration of the up-down control taken over.
+    void CopyControlState(const CWnd& previous) override;
 
 private:
     // One step by the user toward the upper end (up) or the lower end; false when it was refused.

@@ -103,7 +103,7 @@ void DrawCentredText(canvas_test::Canvas& canvas, const char* text)
     Gdiplus::StringFormat format;
     format.SetAlignment(Gdiplus::StringAlignmentCenter);
     format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
-    Gdiplus::SolidBrush black(Gdiplus::Color(Gdiplus::Color::Black));
+    Gdiplus::SolidBrush black{Gdiplus::Color(Gdiplus::Color::Black)};
     g.DrawString(text, -1, &font, Gdiplus::RectF(0, 0, kW, kH), &format, &black);
 }
 

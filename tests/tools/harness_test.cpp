@@ -106,8 +106,7 @@ TEST_F(HarnessTest, ListPrintsTheTableInOrder)
 TEST_F(HarnessTest, EntriesOfLaterWorkAnswerNotAvailableYet)
 {
     const std::vector<std::string> later = {
-        "ShowDialog(5)", "ShowDialog(4)", "LineDlg",  "PortectDlg", "PageSetupDlg",
-        "FillDlg",       "TextDlg",       "AboutDlg", "AboutBox",
+        "AboutDlg", "AboutBox",
     };
     std::string script, expected;
     for (const std::string& call : later) {
@@ -121,6 +120,36 @@ TEST_F(HarnessTest, EntriesOfLaterWorkAnswerNotAvailableYet)
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 1);
+}
+
+// The Fill and Shadow dialog and the Shadow dialog open; with nobody to answer them they end as
+// cancelled and change nothing.
+TEST_F(HarnessTest, FillDlgAndShowDialog6RunTheirDialogs)
+{
+    const Outcome r = Harness("--library " + kLibrary, "FillDlg\nShowDialog(6)\nGetSelObjectID\n");
+    EXPECT_EQ(r.out, "void\nvoid\n-1\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+}
+
+// Page Setup opens from both of its methods; with nobody to answer, the dialog is cancelled and
+// the call returns at once.
+TEST_F(HarnessTest, PageSetupMethodsReturnWhenTheDialogIsLeftUnanswered)
+{
+    const Outcome r = Harness("--library " + kLibrary, "PageSetupDlg\nShowDialog(4)\n");
+    EXPECT_EQ(r.out, "void\nvoid\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+}
+
+// The Line dialog opens from both entries; without an answer it is cancelled at once, and the
+// script goes on.
+TEST_F(HarnessTest, LineDialogWithoutAnAnswerIsCancelledAtOnce)
+{
+    const Outcome r = Harness("--library " + kLibrary, "ShowDialog(5)\nLineDlg\nGetSelObjectID\n");
+    EXPECT_EQ(r.out, "void\nvoid\n-1\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
 }
 
 // The arrange methods reach the view's commands and answer as void methods do, also with nothing

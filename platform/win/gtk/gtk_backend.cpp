@@ -11,11 +11,33 @@ namespace {
 
 GtkBackend* g_current = nullptr;
 
+// Controls take the size their window has, as dialog templates lay them out: the theme's minimum
+// heights and paddings, made for touch-sized widgets, would push an edit's text or a button's label
+// out of a 12-unit-high control.
+void UseCompactControls()
+{
+    static const char kCss[] = "entry { min-height: 0; padding-top: 0; padding-bottom: 0; padding-left: 3px;"
+                               " padding-right: 3px; }"
+                               "button { min-height: 0; min-width: 0; padding: 0 4px; }"
+                               "combobox button, combobox entry { min-height: 0; padding-top: 0; padding-bottom: 0; }"
+                               "combobox arrow { min-width: 10px; min-height: 10px; }"
+                               "checkbutton, radiobutton { min-height: 0; padding: 0; }";
+    GdkScreen* screen = gdk_screen_get_default();
+    if (!screen)
+        return;
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, kCss, -1, nullptr);
+    gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(provider),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
+}
+
 std::unique_ptr<WindowBackend> MakeGtkBackend()
 {
     // Opening the display fails quietly without one; the caller then uses the headless backend.
     if (!gtk_init_check(nullptr, nullptr))
         return nullptr;
+    UseCompactControls();
     return std::make_unique<GtkBackend>();
 }
 

@@ -456,6 +456,9 @@ void MakeControlWidget(GtkNode& n)
         break;
     case Kind::Entry:
         c = gtk_entry_new();
+        // No minimum width of its own: a narrow edit is as wide as its window, so centred or
+        // right-aligned text stays inside what shows.
+        gtk_entry_set_width_chars(GTK_ENTRY(c), 0);
         g_signal_connect(c, "changed", G_CALLBACK(OnEntryChanged), &n);
         break;
     case Kind::MultiEdit:

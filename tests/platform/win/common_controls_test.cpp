@@ -2,6 +2,7 @@
 // dialog templates holding them: state kept in the control objects, and the notifications that the
 // mouse, the keys and the program's calls send.
 #include "platform/win/dialog.h"
+#include "platform/win/image_list.h"
 #include "platform/win/list_ctrl.h"
 #include "platform/win/property_sheet.h"
 #include "platform/win/tool_tips.h"
@@ -564,4 +565,195 @@ TEST_F(Controls, TemplatesMakeTheNewControlsAndTheSliderExchangesItsPosition)
     };
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_transparency, 178); // exchanged out
+}
+
+// ---------------------------------------------------------------------------------------------
+// Member objects taking over the template's controls
+
+namespace {
+
+constexpr UINT IDD_TAKE_OVER = 7421;
+constexpr int IDC_TAKE_SLIDER = 3301;
+constexpr int IDC_TAKE_EDIT = 3302;
+constexpr int IDC_TAKE_SPIN = 3303;
+constexpr int IDC_TAKE_TABS = 3304;
+constexpr int IDC_TAKE_LIST = 3305;
+
+const DialogTemplate kTakeOver{
+    IDD_TAKE_OVER,
+    "Take over",
+    WS_POPUP | WS_CAPTION,
+    0,
+    0,
+    240,
+    180,
+    "MS Sans Serif",
+    8,
+    {{"msctls_trackbar32", "", IDC_TAKE_SLIDER, TBS_AUTOTICKS | WS_TABSTOP, 5, 5, 120, 15},
+     {"EDIT", "", IDC_TAKE_EDIT, WS_TABSTOP, 5, 25, 40, 12},
+     {"msctls_updown32", "", IDC_TAKE_SPIN, UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT, 45, 25, 10, 12},
+     {"SysTabControl32", "", IDC_TAKE_TABS, 0, 5, 45, 120, 30},
+     {"SysListView32", "", IDC_TAKE_LIST, LVS_ICON | LVS_SHOWSELALWAYS, 5, 80, 220, 70},
+     {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 60, 160, 50, 14}}};
+
+// Fills the template's own controls, then lets its members take them over: the slider and the list
+// view through DDX_Control, the up-down control and the tab control by subclassing.
+class TakeOverDlg : public CDialog {
+public:
+    TakeOverDlg() : CDialog(IDD_TAKE_OVER) {}
+    CSliderCtrl slider;
+    CSpinButtonCtrl spin;
+    CTabCtrl tabs;
+    CListCtrl list;
+    CImageList images;
+    CWnd* originalBuddy = nullptr;
+
+    BOOL OnInitDialog() override
+    {
+        auto* s = static_cast<CSliderCtrl*>(GetDlgItem(IDC_TAKE_SLIDER));
+        s->SetRange(0, 255);
+        s->SetTicFreq(26);
+        s->SetPos(100);
+        s->SetLineSize(5);
+        auto* u = static_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_TAKE_SPIN));
+        u->SetRange32(-100, 100);
+        u->SetPos(-40);
+        const UDACCEL accel{0, 3};
+        u->SetAccel(1, &accel);
+        originalBuddy = u->GetBuddy();
+        auto* t = static_cast<CTabCtrl*>(GetDlgItem(IDC_TAKE_TABS));
+        t->InsertItem(0, "Style");
+        t->InsertItem(1, "Hatch");
+        t->InsertItem(2, "Gradient");
+        t->SetCurSel(2);
+        auto* l = static_cast<CListCtrl*>(GetDlgItem(IDC_TAKE_LIST));
+        images.Create(16, 16, ILC_COLOR24, 4, 1);
+        images.Add(vistrel::PixelBuffer(16, 16, 0xFFFF0000u));
+        images.Add(vistrel::PixelBuffer(16, 16, 0xFF0000FFu));
+        l->SetImageList(&images, LVSIL_NORMAL);
+        l->SetIconSpacing(30, 30);
+        for (int i = 0; i < 8; ++i)
+            l->InsertItem(i, ("item " + std::to_string(i)).c_str(), i % 2);
+        l->SetItemData(6, 66);
+        l->SetItemState(5, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        l->SetSelectionMark(2);
+        l->SetBkColor(RGB(1, 2, 3));
+        l->SetExtendedStyle(LVS_EX_TRACKSELECT);
+        CDialog::OnInitDialog();
+        spin.SubclassDlgItem(IDC_TAKE_SPIN, this);
+        tabs.SubclassDlgItem(IDC_TAKE_TABS, this);
+        return TRUE;
+    }
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_Control(pDX, IDC_TAKE_SLIDER, slider);
+        DDX_Control(pDX, IDC_TAKE_LIST, list);
+    }
+};
+
+} // namespace
+
+TEST_F(Controls, MemberObjectsKeepTheStateOfTheNewControlsTheyTakeOver)
+{
+    vistrel::RegisterDialogTemplate(&kTakeOver);
+    TakeOverDlg dlg;
+    backend->onDialog = [this](CDialog& d) {
+        auto& t = static_cast<TakeOverDlg&>(d);
+        auto spinRange = [&] {
+            int lo = 0, hi = 0;
+            t.spin.GetRange(lo, hi);
+            return std::to_string(lo) + ".." + std::to_string(hi);
+        };
+        auto listState = [&] {
+            std::string s;
+            for (int i = 0; i < t.list.GetItemCount(); ++i)
+                s += std::string(t.list.GetItemText(i, 0).str()).substr(5) + ":" +
+                     std::to_string(t.list.GetItemImage(i)) + ":" + std::to_string(t.list.GetItemState(i, 0xFF)) + " ";
+            return s;
+        };
+        struct Row {
+            const char* what;
+            std::function<std::string()> read;
+            std::string kept;
+        };
+        const std::vector<Row> rows = {
+            {"the slider is the dialog's control",
+             [&] { return std::to_string(d.GetDlgItem(IDC_TAKE_SLIDER) == &t.slider); }, "1"},
+            {"slider range",
+             [&] { return std::to_string(t.slider.GetRangeMin()) + ".." + std::to_string(t.slider.GetRangeMax()); },
+             "0..255"},
+            {"slider position", [&] { return std::to_string(t.slider.GetPos()); }, "100"},
+            {"slider ticks every 26", [&] { return std::to_string(t.slider.GetNumTics()); }, "11"},
+            {"slider page and line",
+             [&] { return std::to_string(t.slider.GetPageSize()) + "/" + std::to_string(t.slider.GetLineSize()); },
+             "51/5"},
+            {"the up-down is the dialog's control",
+             [&] { return std::to_string(d.GetDlgItem(IDC_TAKE_SPIN) == &t.spin); }, "1"},
+            {"up-down range", spinRange, "-100..100"},
+            {"up-down position", [&] { return std::to_string(t.spin.GetPos()); }, "-40"},
+            {"up-down base", [&] { return std::to_string(t.spin.GetBase()); }, "10"},
+            {"up-down buddy",
+             [&] {
+                 return std::to_string(t.spin.GetBuddy() == d.GetDlgItem(IDC_TAKE_EDIT) &&
+                                       t.originalBuddy == t.spin.GetBuddy());
+             },
+             "1"},
+            {"buddy text", [&] { return std::string(d.GetDlgItemText(IDC_TAKE_EDIT)); }, "-40"},
+            {"up-down acceleration",
+             [&] {
+                 UDACCEL a[2];
+                 const UINT n = t.spin.GetAccel(2, a);
+                 return std::to_string(n) + ":" + std::to_string(a[0].nInc);
+             },
+             "1:3"},
+            {"the tab control is the dialog's control",
+             [&] { return std::to_string(d.GetDlgItem(IDC_TAKE_TABS) == &t.tabs); }, "1"},
+            {"tabs",
+             [&] {
+                 std::string s;
+                 for (int i = 0; i < t.tabs.GetItemCount(); ++i)
+                     s += std::string(t.tabs.GetItemText(i).str()) + " ";
+                 return s;
+             },
+             "Style Hatch Gradient "},
+            {"current tab", [&] { return std::to_string(t.tabs.GetCurSel()); }, "2"},
+            {"the list view is the dialog's control",
+             [&] { return std::to_string(d.GetDlgItem(IDC_TAKE_LIST) == &t.list); }, "1"},
+            {"list items, images and states", listState, "0:0:0 1:1:0 2:0:0 3:1:0 4:0:0 5:1:3 6:0:0 7:1:0 "},
+            {"list item data", [&] { return std::to_string(t.list.GetItemData(6)); }, "66"},
+            {"list selection mark", [&] { return std::to_string(t.list.GetSelectionMark()); }, "2"},
+            {"list image list", [&] { return std::to_string(t.list.GetImageList(LVSIL_NORMAL) == &t.images); }, "1"},
+            {"list spacing",
+             [&] {
+                 return std::to_string(t.list.GetIconSpacing().cx) + "x" + std::to_string(t.list.GetIconSpacing().cy);
+             },
+             "30x30"},
+            {"list background and extended style",
+             [&] { return std::to_string(t.list.GetBkColor()) + "/" + std::to_string(t.list.GetExtendedStyle()); },
+             std::to_string(RGB(1, 2, 3)) + "/8"},
+        };
+        for (const Row& r : rows)
+            EXPECT_EQ(r.read(), r.kept) << r.what;
+
+        // The members go on from the state they took: a key pages the slider by the kept page
+        // size, an arrow steps the kept position by the kept acceleration into the kept buddy,
+        // and the list paints its kept icons.
+        t.slider.SetFocus();
+        vistrel::InputKeyDown(VK_NEXT);
+        vistrel::InputKeyUp(VK_NEXT);
+        EXPECT_EQ(t.slider.GetPos(), 151);
+        CPoint up = t.spin.UpperArrowRect().CenterPoint();
+        t.spin.ClientToScreen(&up);
+        vistrel::InputMouseDown(vistrel::MouseButton::Left, up);
+        vistrel::InputMouseUp(vistrel::MouseButton::Left, up);
+        EXPECT_EQ(t.spin.GetPos(), -37); // by the kept acceleration of 3
+        EXPECT_EQ(d.GetDlgItemText(IDC_TAKE_EDIT), "-37");
+        CRect icon;
+        ASSERT_TRUE(t.list.GetItemRect(1, &icon, LVIR_ICON));
+        backend->PaintAll();
+        EXPECT_EQ(backend->Snapshot(&t.list).GetPixel(icon.CenterPoint().x, icon.CenterPoint().y), 0xFF0000FFu);
+        d.ClickButton(IDOK);
+    };
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    vistrel::UnregisterDialogTemplate(IDD_TAKE_OVER);
 }

@@ -102,24 +102,22 @@ TEST_F(HarnessTest, ListPrintsTheTableInOrder)
     EXPECT_NE(r.out.find("12\tclrTemplateBk\tpropput\tvoid(OLE_COLOR value)\n"), std::string::npos);
 }
 
-// The entries whose handlers come with later work are in the table and say so.
-TEST_F(HarnessTest, EntriesOfLaterWorkAnswerNotAvailableYet)
+// An undefined dialog number is the message box, and nothing else.
+TEST_F(HarnessTest, AnUndefinedDialogNumberShowsTheMessageOnly)
 {
-    const std::vector<std::string> later = {
-        "AboutDlg", "AboutBox",
-    };
-    std::string script, expected;
-    for (const std::string& call : later) {
-        script += call + "\n";
-        expected += "error: exception: not available yet\n";
-    }
-    // An undefined dialog number is the message box, and nothing else.
-    script += "ShowDialog(9)\nGetSelObjectID\n";
-    expected += "message: The dialog type hasn't defined!\nvoid\n-1\n";
-    const Outcome r = Harness("--library " + kLibrary, script);
-    EXPECT_EQ(r.out, expected);
+    const Outcome r = Harness("--library " + kLibrary, "ShowDialog(9)\nGetSelObjectID\n");
+    EXPECT_EQ(r.out, "message: The dialog type hasn't defined!\nvoid\n-1\n");
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 0);
+}
+
+// Both About methods open the About box; with nobody to answer it ends as cancelled.
+TEST_F(HarnessTest, TheAboutMethodsOpenTheAboutBox)
+{
+    const Outcome r = Harness("--library " + kLibrary, "AboutDlg\nAboutBox\nGetSelObjectID\n");
+    EXPECT_EQ(r.out, "void\nvoid\n-1\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
 }
 
 // The Fill and Shadow dialog and the Shadow dialog open; with nobody to answer them they end as

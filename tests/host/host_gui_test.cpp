@@ -69,12 +69,23 @@ TEST(HostGui, TheProgramsScreenshotShowsTheButtonRowAndTheControl)
     // Inside control 1000: the control's toolbar along its top, then its side bar and the page with its
     // grid and rulers, in nearly every row, where the dialog's background would show nothing.
     const CRect control = scaled(7, 36, 527, 360);
+    // The dialog is painted in the button face, as the toolbar is: the toolbar shows as that face
+    // over most of its strip, with its buttons' pictures and edges on it.
     const CRect toolbar(control.left, control.top, control.right, control.top + 20);
-    int toolbarPixels = 0;
+    const uint32_t face = 0xFF000000u | (uint32_t(GetRValue(GetSysColor(COLOR_BTNFACE))) << 16) |
+                          (uint32_t(GetGValue(GetSysColor(COLOR_BTNFACE))) << 8) |
+                          GetBValue(GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(background | 0xFF000000u, face) << "the dialog's background";
+    int facePixels = 0, pictures = 0;
     for (int y = toolbar.top; y < toolbar.bottom; ++y)
-        for (int x = toolbar.left; x < toolbar.right; ++x)
-            toolbarPixels += px.GetPixel(x, y) != background;
-    EXPECT_GT(toolbarPixels, toolbar.Width() * toolbar.Height() / 2) << "the toolbar's face";
+        for (int x = toolbar.left; x < toolbar.right; ++x) {
+            const bool isFace = (px.GetPixel(x, y) | 0xFF000000u) == face;
+            facePixels += isFace;
+            pictures += !isFace;
+        }
+    const int area = toolbar.Width() * toolbar.Height();
+    EXPECT_GT(facePixels, area / 2) << "the toolbar's face";
+    EXPECT_GT(pictures, area / 10) << "the toolbar's buttons";
     int rowsWithSomething = 0, rows = 0;
     for (int y = toolbar.bottom; y < control.bottom; y += 3, ++rows) {
         int other = 0;

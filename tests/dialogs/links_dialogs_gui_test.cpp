@@ -103,3 +103,20 @@ TEST_F(GtkTest, AboutShowsItsLinksInTheLinkColourOnWhite)
         EXPECT_EQ(Rgb(shot, home.right + 2, home.top + 1), 0xFFFFFFu);
     });
 }
+
+TEST_F(GtkTest, APressOnTheAboutBoxDragsItAlongWithThePointer)
+{
+    CAboutDlg dialog;
+    CRect before, after;
+    RunShown(backend, dialog, [&](CDialog& d) {
+        d.GetWindowRect(&before);
+        // A press on the dialog away from its controls, dragged in steps by (60, 40).
+        std::vector<POINT> path;
+        for (int i = 0; i <= 4; ++i)
+            path.push_back(POINT{3 + 15 * i, 3 + 10 * i});
+        ASSERT_TRUE(backend->SimulatePressPath(&d, path));
+        backend->RunUntilIdle();
+        d.GetWindowRect(&after);
+    });
+    EXPECT_EQ(after, before + CPoint(60, 40));
+}

@@ -55,7 +55,7 @@ public:
     BOOL DeleteObject();
     // The object's handle, or null when none was created.
     HGDIOBJ m_hObject = nullptr;
-    HGDIOBJ GetSafeHandle() const { return this ? m_hObject : nullptr; }
+    HGDIOBJ GetSafeHandle() const { return m_hObject; }
 
 protected:
     virtual void Release() = 0;

@@ -112,7 +112,8 @@ public:
     ~CWnd() override;
 
     HWND m_hWnd = nullptr;
-    HWND GetSafeHwnd() const { return this ? m_hWnd : nullptr; }
+    // Called on objects only: a null window pointer is checked by the caller.
+    HWND GetSafeHwnd() const { return m_hWnd; }
     operator HWND() const { return m_hWnd; }
 
     // The window object of a live handle, or null for null, unknown or destroyed handles.

@@ -2,6 +2,9 @@
 
 #include "editor/ruler_view.h"
 
+#include <array>
+#include <map>
+
 namespace {
 
 // A ruler made for the checks, with its picture built from a record.
@@ -139,4 +142,43 @@ TEST(Rulers, MarkersLeaveNoStaleLine)
     h->UpdateRuler(r);
     now = w.backend->Snapshot(h);
     EXPECT_EQ(now.GetPixel(100, 8), clean.GetPixel(100, 8));
+}
+
+// Several markers moving by whole pixels, within a pixel, off the ruler's start and far past its
+// end: after each update the ruler differs from its clean picture exactly in the columns holding an
+// odd number of markers (two lines on one pixel invert it back).
+TEST(Rulers, MarkersStayingOnTheirPixelKeepTheirLines)
+{
+    EditorWindow w;
+    CRulerView* h = w.frame->m_wndSplitter.HorizontalRuler();
+    w.host.ShowWindow(SW_SHOW);
+    w.frame->RepaintRulers();
+    w.backend->PaintAll();
+    const vistrel::PixelBuffer clean = w.backend->Snapshot(h);
+    RulerUpdate r = Record(0, 1.0f, 189.0f);
+    r.ScrollX = w.view->GetScrollPosition().x;
+    r.MarkerCount = 3;
+    const std::vector<std::array<float, 3>> steps = {
+        {300.0f, 320.0f, 340.0f}, {300.5f, 321.0f, 340.0f}, {300.9f, 321.0f, -5.0f},
+        {301.0f, 321.0f, 2e9f},   {301.0f, 301.9f, 345.0f}, {301.2f, 301.9f, 345.6f},
+    };
+    for (const auto& step : steps) {
+        std::map<int, int> lines;
+        for (int i = 0; i < 3; ++i) {
+            r.Markers[i] = Gdiplus::PointF(step[size_t(i)] + float(r.ScrollX), 0.0f);
+            if (step[size_t(i)] >= 0.0f && step[size_t(i)] < 1e6f)
+                ++lines[int(step[size_t(i)])];
+        }
+        h->UpdateRuler(r);
+        std::vector<int> expected;
+        for (const auto& [x, n] : lines)
+            if (n % 2 == 1)
+                expected.push_back(x);
+        const vistrel::PixelBuffer now = w.backend->Snapshot(h);
+        std::vector<int> changed;
+        for (int x = 0; x < now.Width(); ++x)
+            if (now.GetPixel(x, 8) != clean.GetPixel(x, 8))
+                changed.push_back(x);
+        EXPECT_EQ(changed, expected) << step[0] << " " << step[1] << " " << step[2];
+    }
 }

@@ -237,9 +237,11 @@ void CKanvoView::GetDefaultTextFont(CString* face, int* size) const
         *size = DefaultText.FontSize;
 }
 
+// By run-time class rather than dynamic_cast, which compares type names here: the mouse handlers
+// ask for the document at every move.
 CKanvoDoc* CKanvoView::GetKanvoDocument() const
 {
-    return dynamic_cast<CKanvoDoc*>(GetDocument());
+    return DynamicDowncast<CKanvoDoc>(GetDocument());
 }
 
 // The inverse of LogicalToClientRect's shift, likewise without a device context: the view's mouse

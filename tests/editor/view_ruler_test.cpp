@@ -3,6 +3,7 @@
 #include "editor/ruler_view.h"
 
 #include <array>
+#include <limits>
 #include <map>
 
 namespace {
@@ -144,8 +145,8 @@ TEST(Rulers, MarkersLeaveNoStaleLine)
     EXPECT_EQ(now.GetPixel(100, 8), clean.GetPixel(100, 8));
 }
 
-// Several markers moving by whole pixels, within a pixel, off the ruler's start and far past its
-// end: after each update the ruler differs from its clean picture exactly in the columns holding an
+// Several markers moving by whole pixels, within a pixel, off the ruler's start, far past its end
+// and to no number at all: after each update the ruler differs from its clean picture exactly in the columns holding an
 // odd number of markers (two lines on one pixel invert it back).
 TEST(Rulers, MarkersStayingOnTheirPixelKeepTheirLines)
 {
@@ -158,9 +159,10 @@ TEST(Rulers, MarkersStayingOnTheirPixelKeepTheirLines)
     RulerUpdate r = Record(0, 1.0f, 189.0f);
     r.ScrollX = w.view->GetScrollPosition().x;
     r.MarkerCount = 3;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::vector<std::array<float, 3>> steps = {
-        {300.0f, 320.0f, 340.0f}, {300.5f, 321.0f, 340.0f}, {300.9f, 321.0f, -5.0f},
-        {301.0f, 321.0f, 2e9f},   {301.0f, 301.9f, 345.0f}, {301.2f, 301.9f, 345.6f},
+        {300.0f, 320.0f, 340.0f}, {300.5f, 321.0f, 340.0f}, {300.9f, 321.0f, -5.0f}, {301.0f, 321.0f, 2e9f},
+        {301.0f, 301.9f, 345.0f}, {301.2f, 301.9f, 345.6f}, {301.2f, nan, 345.6f},   {301.2f, 310.0f, 345.6f},
     };
     for (const auto& step : steps) {
         std::map<int, int> lines;

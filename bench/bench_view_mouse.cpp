@@ -90,7 +90,7 @@ void BM_HoverMove10000Shapes(benchmark::State& state)
 BENCHMARK(BM_HoverMove10000Shapes)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 // The first 1,000 rectangles selected together and dragged: each step moves 1 pixel, through the
-// view's handler and then through the selection's own TrackMouse.
+// view's handler and then through the selection's own TrackMouse; times are per step.
 void BM_SelectionMoveStep1000Of10000(benchmark::State& state)
 {
     Editor e;
@@ -112,17 +112,22 @@ void BM_SelectionMoveStep1000Of10000(benchmark::State& state)
         state.SkipWithError("the drag did not start");
         return;
     }
+    // A step takes well under a microsecond, near the cost of reading the clock: each side is timed
+    // over a batch of steps, so that the clock's own time does not pad both sides alike and pull
+    // the ratio toward 1. Both sides take the same points, 2 and 3 pixels right of the press, so
+    // that every step, the first of a batch too, moves the selection by 1 pixel.
+    constexpr int kBatch = 64;
     std::vector<double> viewMs, bareMs;
-    int x = 1;
     for (auto _ : state) {
-        x = x == 1 ? 2 : 1;
         auto t0 = Clock::now();
-        e.Send(WM_MOUSEMOVE, MK_LBUTTON, press + CPoint(x + 1, 0));
+        for (int i = 0; i < kBatch; ++i)
+            e.Send(WM_MOUSEMOVE, MK_LBUTTON, press + CPoint(2 + (i & 1), 0));
         auto t1 = Clock::now();
-        multi->TrackMouse(MK_LBUTTON, press.x + x, press.y);
+        for (int i = 0; i < kBatch; ++i)
+            multi->TrackMouse(MK_LBUTTON, press.x + 2 + (i & 1), press.y);
         auto t2 = Clock::now();
-        viewMs.push_back(Ms(t0, t1));
-        bareMs.push_back(Ms(t1, t2));
+        viewMs.push_back(Ms(t0, t1) / kBatch);
+        bareMs.push_back(Ms(t1, t2) / kBatch);
     }
     // The release drops the selection where the last step took it (a live drag moves it).
     const float before = e.shapes.front()->CenterX;

@@ -237,27 +237,29 @@ void CKanvoView::GetDefaultTextFont(CString* face, int* size) const
         *size = DefaultText.FontSize;
 }
 
+// By run-time class rather than dynamic_cast, which compares type names here: the mouse handlers
+// ask for the document at every move.
 CKanvoDoc* CKanvoView::GetKanvoDocument() const
 {
-    return dynamic_cast<CKanvoDoc*>(GetDocument());
+    return DynamicDowncast<CKanvoDoc>(GetDocument());
 }
 
+// The inverse of LogicalToClientRect's shift, likewise without a device context: the view's mouse
+// handlers convert every move.
 void CKanvoView::ClientToLogical(CPoint* point)
 {
     if (!point)
         return;
-    CClientDC dc(this);
-    OnPrepareDC(&dc);
-    dc.DPtoLP(point);
+    const CPoint scroll = GetDeviceScrollPosition();
+    point->Offset(scroll.x, scroll.y);
 }
 
 void CKanvoView::ClientToLogicalRect(CRect* rect)
 {
     if (!rect)
         return;
-    CClientDC dc(this);
-    OnPrepareDC(&dc);
-    dc.DPtoLP(rect);
+    const CPoint scroll = GetDeviceScrollPosition();
+    rect->OffsetRect(scroll.x, scroll.y);
 }
 
 // The screen mapping OnPrepareDC sets is MM_TEXT with the viewport origin at minus the scroll

@@ -27,14 +27,15 @@ BOOL CRulerSplitterWnd::CreatePanes(CFrameWnd* parent, CCreateContext* context)
     return TRUE;
 }
 
+// By run-time class rather than dynamic_cast: the view asks for the rulers at every mouse move.
 CRulerView* CRulerSplitterWnd::HorizontalRuler() const
 {
-    return dynamic_cast<CRulerView*>(GetPane(0, 1));
+    return DynamicDowncast<CRulerView>(GetPane(0, 1));
 }
 
 CRulerView* CRulerSplitterWnd::VerticalRuler() const
 {
-    return dynamic_cast<CRulerView*>(GetPane(1, 0));
+    return DynamicDowncast<CRulerView>(GetPane(1, 0));
 }
 
 void CRulerSplitterWnd::ShowRulers(BOOL show)

@@ -217,26 +217,52 @@ void CRulerView::DrawRulerPicture(CDC* dc)
     g.FillRectangle(&brush, 0, 0, client.Width(), client.Height());
 }
 
+namespace {
+
+// The pixel a marker line is drawn at, or -1 for none (before the ruler's start, or not a number).
+int MarkerPixel(float at)
+{
+    if (!(at >= 0.0f))
+        return -1;
+    // Far past any ruler: nothing of it would show.
+    return at < 1.0e9f ? int(at) : -1;
+}
+
+} // namespace
+
 void CRulerView::DrawMarkers()
 {
     if (!m_hWnd)
+        return;
+    // A line that stays on its pixel is inverted twice, which leaves the ruler as it was: only the
+    // lines that move are drawn, and with none moving no context is made at all.
+    int lines[3][2] = {};
+    bool anyMoved = false;
+    for (int i = 0; i < m_record.MarkerCount; ++i) {
+        const float now = m_orientation == 1 ? m_record.Markers[i].X : m_record.Markers[i].Y;
+        lines[i][0] = MarkerPixel(m_previous[i]);
+        lines[i][1] = MarkerPixel(now);
+        anyMoved = anyMoved || lines[i][0] != lines[i][1];
+        m_previous[i] = now;
+    }
+    if (!anyMoved)
         return;
     CClientDC dc(this);
     dc.SetMapMode(MM_TEXT);
     CRect client;
     GetClientRect(&client);
     for (int i = 0; i < m_record.MarkerCount; ++i) {
-        const float now = m_orientation == 1 ? m_record.Markers[i].X : m_record.Markers[i].Y;
+        if (lines[i][0] == lines[i][1])
+            continue;
         // Inversion undoes itself: the old line goes, the new one shows.
-        for (float at : {m_previous[i], now}) {
-            if (at < 0.0f)
+        for (int at : lines[i]) {
+            if (at < 0)
                 continue;
             if (m_orientation == 1)
-                dc.PatBlt(int(at), 0, 1, client.Height(), DSTINVERT);
+                dc.PatBlt(at, 0, 1, client.Height(), DSTINVERT);
             else
-                dc.PatBlt(0, int(at), client.Width(), 1, DSTINVERT);
+                dc.PatBlt(0, at, client.Width(), 1, DSTINVERT);
         }
-        m_previous[i] = now;
     }
 }
 

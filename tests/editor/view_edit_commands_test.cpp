@@ -269,8 +269,8 @@ TEST(ViewEditCommands, TheSmartConnectorToolIsArmedAndItsButtonChecked)
     EXPECT_EQ(Update(w, CKanvoView::kConnectorToolCommand).check, 0);
 }
 
-// Page rectangles in client coordinates, worked out without a device context, agree with the
-// screen mapping the view prepares, scrolled or not.
+// Page rectangles in client coordinates and client points on the page, worked out without a device
+// context, agree with the screen mapping the view prepares, scrolled or not.
 TEST(ViewEditCommands, PageRectanglesMapToTheClientAsTheScreenMappingDoes)
 {
     EditorWindow w;
@@ -287,5 +287,16 @@ TEST(ViewEditCommands, PageRectanglesMapToTheClientAsTheScreenMappingDoes)
         want.NormalizeRect();
         EXPECT_EQ(got, want) << scroll.x << "," << scroll.y;
         EXPECT_EQ(got.left, 180 - w.view->GetDeviceScrollPosition().x);
+        // And back: client points and rectangles to the page, as the prepared context maps them.
+        CPoint point(37, -5);
+        CPoint wantPoint = point;
+        dc.DPtoLP(&wantPoint);
+        w.view->ClientToLogical(&point);
+        EXPECT_EQ(point, wantPoint) << scroll.x << "," << scroll.y;
+        CRect client(40, 90, 10, 20); // kept the wrong way round, as the context keeps it
+        CRect wantClient = client;
+        dc.DPtoLP(&wantClient);
+        w.view->ClientToLogicalRect(&client);
+        EXPECT_EQ(client, wantClient) << scroll.x << "," << scroll.y;
     }
 }

@@ -2,6 +2,10 @@
 
 #include "editor/ruler_view.h"
 
+#include <array>
+#include <limits>
+#include <map>
+
 namespace {
 
 // A ruler made for the checks, with its picture built from a record.
@@ -110,33 +114,82 @@ TEST(Rulers, AHugePictureIsLeftOut)
     EXPECT_EQ(r.view.Picture(), nullptr);
 }
 
+namespace {
+
+// The horizontal ruler of a shown editor, its clean picture, and a marker record for it.
+struct ShownRuler {
+    EditorWindow w;
+    CRulerView* h = nullptr;
+    vistrel::PixelBuffer clean;
+    RulerUpdate r = Record(0, 1.0f, 189.0f);
+
+    ShownRuler()
+    {
+        h = w.frame->m_wndSplitter.HorizontalRuler();
+        w.host.ShowWindow(SW_SHOW);
+        w.frame->RepaintRulers();
+        w.backend->PaintAll();
+        clean = w.backend->Snapshot(h);
+        r.ScrollX = w.view->GetScrollPosition().x;
+    }
+    // Sends marker i at ruler position x.
+    void Place(int i, float x) { r.Markers[i] = Gdiplus::PointF(x + float(r.ScrollX), 0.0f); }
+    // The columns where the ruler now differs from its clean picture.
+    std::vector<int> ChangedColumns()
+    {
+        const vistrel::PixelBuffer now = w.backend->Snapshot(h);
+        std::vector<int> changed;
+        for (int x = 0; x < now.Width(); ++x)
+            if (now.GetPixel(x, 8) != clean.GetPixel(x, 8))
+                changed.push_back(x);
+        return changed;
+    }
+};
+
+} // namespace
+
 TEST(Rulers, MarkersLeaveNoStaleLine)
 {
-    EditorWindow w;
-    CRulerView* h = w.frame->m_wndSplitter.HorizontalRuler();
-    w.host.ShowWindow(SW_SHOW);
-    w.frame->RepaintRulers();
-    w.backend->PaintAll();
-    const vistrel::PixelBuffer clean = w.backend->Snapshot(h);
-    RulerUpdate r = Record(0, 1.0f, 189.0f);
-    r.ScrollX = w.view->GetScrollPosition().x;
-    r.Mode = 3;
-    r.MarkerCount = 1;
+    ShownRuler s;
+    s.r.MarkerCount = 1;
     for (float x : {300.0f, 320.0f, 350.0f, 351.0f, 400.0f}) {
-        r.Markers[0] = Gdiplus::PointF(x + float(r.ScrollX), 0.0f);
-        h->UpdateRuler(r);
+        s.Place(0, x);
+        s.h->UpdateRuler(s.r);
     }
-    EXPECT_FLOAT_EQ(h->PreviousMarker(0), 400.0f);
-    vistrel::PixelBuffer now = w.backend->Snapshot(h);
-    std::vector<int> changed;
-    for (int x = 0; x < now.Width(); ++x)
-        if (now.GetPixel(x, 8) != clean.GetPixel(x, 8))
-            changed.push_back(x);
-    EXPECT_EQ(changed, std::vector<int>{400});
+    EXPECT_FLOAT_EQ(s.h->PreviousMarker(0), 400.0f);
+    EXPECT_EQ(s.ChangedColumns(), std::vector<int>{400});
     // A marker count of 0 draws nothing more.
-    r.MarkerCount = 0;
-    r.Markers[0] = Gdiplus::PointF(100.0f, 0.0f);
-    h->UpdateRuler(r);
-    now = w.backend->Snapshot(h);
-    EXPECT_EQ(now.GetPixel(100, 8), clean.GetPixel(100, 8));
+    s.r.MarkerCount = 0;
+    s.Place(0, 100.0f);
+    s.h->UpdateRuler(s.r);
+    EXPECT_EQ(s.ChangedColumns(), std::vector<int>{400});
+}
+
+// Several markers moving by whole pixels, within a pixel, off the ruler's start, far past its end
+// and to no number at all: after each update the ruler differs from its clean picture exactly in
+// the columns holding an odd number of markers (two lines on one pixel invert it back).
+TEST(Rulers, MarkersStayingOnTheirPixelKeepTheirLines)
+{
+    ShownRuler s;
+    s.r.MarkerCount = 3;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<std::array<float, 3>> steps = {
+        {300.0f, 320.0f, 340.0f}, {300.5f, 321.0f, 340.0f}, {300.9f, 321.0f, -5.0f}, {301.0f, 321.0f, 2e9f},
+        {301.0f, 301.9f, 345.0f}, {301.2f, 301.9f, 345.6f}, {301.2f, nan, 345.6f},   {301.2f, 310.0f, 345.6f},
+    };
+    for (const auto& step : steps) {
+        std::map<int, int> lines;
+        for (int i = 0; i < 3; ++i) {
+            const float x = step[size_t(i)];
+            s.Place(i, x);
+            if (x >= 0.0f && x < 1e6f)
+                ++lines[int(x)];
+        }
+        s.h->UpdateRuler(s.r);
+        std::vector<int> expected;
+        for (const auto& [x, n] : lines)
+            if (n % 2 == 1)
+                expected.push_back(x);
+        EXPECT_EQ(s.ChangedColumns(), expected) << step[0] << " " << step[1] << " " << step[2];
+    }
 }

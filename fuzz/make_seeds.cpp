@@ -3,10 +3,15 @@
 // CF_DIB block, RTF, and a registry file and property bag followed by script lines. Run as
 // `make_seeds <folder>`; each target's seeds go to <folder>/<target>/.
 #include "document/kanvo_doc.h"
+#include "lines/arc_line.h"
+#include "lines/bezier_line.h"
+#include "lines/con_bar_vector_obj.h"
+#include "lines/curve_line.h"
 #include "parametric/base_mul_objs.h"
 #include "parametric/compose_obj.h"
 #include "parametric/net_topo.h"
 #include "parametric/remark_obj.h"
+#include "parametric/sarrow/sarrow.h"
 #include "parametric/srect.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/file.h"
@@ -130,6 +135,70 @@ void BuildLinked(CKanvoDoc& doc)
     box->RotateBy(20.0f);
 }
 
+// A line of class T drawn as its tool draws it: made at the press, dragged and released.
+template <class T> void DrawDragged(CKanvoDoc& doc, CPoint from, CPoint to)
+{
+    auto* line = new T(from, from);
+    line->SetDocument(&doc);
+    doc.AddObject(line);
+    line->CreationMode = LINE_MODE_GLUE;
+    line->TrackMouse(0, to.x, to.y);
+    line->EndTrack(0, to.x, to.y);
+}
+
+// Glues end `end` of the connector to connection point `index` of the shape, on both sides.
+void Glue(CConVectorObj* connector, int end, CExtendObj* shape, int index)
+{
+    connector->Connect(index, end, shape);
+    shape->AddConnection(index, end, connector);
+    connector->MoveConnectedEnd(end, shape->GetConnectPointPos(nullptr, index));
+}
+
+// The curved lines and the connectors with a thickness: a Bezier line, an arc and a curve drawn as
+// their tools draw them, a bar connector glued to two shapes at both ends, a block arrow glued to
+// one of them at its start, and a turned arrow of another kind with a label.
+void BuildCurved(CKanvoDoc& doc)
+{
+    DrawDragged<CBezierLine>(doc, CPoint(100, 100), CPoint(260, 160));
+    DrawDragged<CArcLine>(doc, CPoint(100, 220), CPoint(240, 300));
+    auto* curve = new CCurveLine(CPoint(320, 100), CPoint(320, 100));
+    curve->SetDocument(&doc);
+    doc.AddObject(curve);
+    curve->CreationMode = LINE_MODE_GLUE;
+    curve->EndTrack(0, 320, 100);
+    for (const CPoint at : {CPoint(360, 60), CPoint(420, 140), CPoint(470, 90)}) {
+        curve->TrackMouse(0, at.x, at.y);
+        curve->EndTrack(0, at.x, at.y);
+    }
+    curve->OnDoubleClick(0, 470, 90);
+    auto* left = new CSRect;
+    left->SetDocument(&doc);
+    doc.AddObject(left);
+    left->SetPosition(Gdiplus::PointF(150, 450), 100, 50, 1);
+    auto* right = new CSRect;
+    right->SetDocument(&doc);
+    doc.AddObject(right);
+    right->SetPosition(Gdiplus::PointF(450, 450), 100, 50, 1);
+    auto* bar = new CConBarVectorObj;
+    bar->SetDocument(&doc);
+    doc.AddObject(bar);
+    bar->SetPosition(Gdiplus::PointF(300, 450), 200, 30, 0);
+    Glue(bar, END_END, left, 1);
+    Glue(bar, END_START, right, 3);
+    auto* arrow = new CSArrow;
+    arrow->SetDocument(&doc);
+    doc.AddObject(arrow);
+    arrow->SetPosition(Gdiplus::PointF(450, 560), 160, 50, 1);
+    Glue(arrow, END_START, right, 2);
+    auto* turned = new CSArrow;
+    turned->SetDocument(&doc);
+    doc.AddObject(turned);
+    turned->SetPosition(Gdiplus::PointF(620, 300), 180, 60, 24);
+    turned->RotateBy(30.0f);
+    if (auto* label = dynamic_cast<CTextObj*>(turned->Labels.IsEmpty() ? nullptr : turned->Labels.GetHead()))
+        label->Text = "Flow";
+}
+
 std::vector<BYTE> Archive(const std::function<void(CArchive&)>& write)
 {
     CMemFile file(4096);
@@ -150,13 +219,16 @@ int main(int argc, char** argv)
     g_root = argv[1];
     vistrel::HeadlessBackend::Install();
 
-    // Documents: empty, the small drawing, and shapes of several outlines with their links.
-    for (const std::string name : {"empty", "drawing", "linked"}) {
+    // Documents: empty, the small drawing, shapes of several outlines with their links, and the
+    // curved lines with the bar connector and block arrows.
+    for (const std::string name : {"empty", "drawing", "linked", "curved"}) {
         Doc doc;
         if (name == "drawing")
             Build(doc);
         else if (name == "linked")
             BuildLinked(doc);
+        else if (name == "curved")
+            BuildCurved(doc);
         Put("fuzz_document_archive", name + ".kvd", Archive([&](CArchive& ar) { doc.Serialize(ar); }));
         Put("fuzz_undo_snapshot", name + ".snapshot", Archive([&](CArchive& ar) { doc.WriteUndoSnapshot(ar); }));
         const std::string xml = doc.WriteXmlDocument().str();

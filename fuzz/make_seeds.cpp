@@ -58,6 +58,15 @@ void Put(const std::string& target, const std::string& name, const std::string& 
     Put(target, name, text.data(), text.size());
 }
 
+// The shape marked as item `kind` of the library named after its class, as the fuzz targets'
+// documents hand out templates: predefined shapes are written to XML as templates.
+template <class T> T* AsTemplate(T* shape, int kind)
+{
+    shape->SetTemplateInfo(
+        CString(std::string(shape->GetRuntimeClass()->m_lpszClassName) + "," + std::to_string(kind)));
+    return shape;
+}
+
 struct Doc : CKanvoDoc {
     Doc() { m_bAutoDelete = FALSE; }
 };
@@ -87,11 +96,11 @@ void Build(CKanvoDoc& doc)
     group->AppendMember(a);
     group->AppendMember(b);
     doc.AddObject(group);
-    auto* process = new CSRect;
+    auto* process = AsTemplate(new CSRect, 1);
     process->SetPosition(Gdiplus::PointF(520, 420), 100, 50, 1);
     process->AdjustValue = 12;
     doc.AddObject(process);
-    auto* arrow = new CSRect;
+    auto* arrow = AsTemplate(new CSRect, 24);
     arrow->SetPosition(Gdiplus::PointF(180, 420), 90, 40, 24);
     arrow->RotateBy(45.0f);
     doc.AddObject(arrow);
@@ -105,11 +114,11 @@ void BuildLinked(CKanvoDoc& doc)
     auto* rect = new CVectorRect;
     doc.AddObject(rect);
     rect->SetPosition(Gdiplus::PointF(400, 300), 100, 50, 0);
-    auto* callout = new CRemarkObj;
+    auto* callout = AsTemplate(new CRemarkObj, 7);
     callout->SetDocument(&doc);
     doc.AddObject(callout);
     callout->SetPosition(Gdiplus::PointF(200, 150), 120, 60, 7);
-    auto* hub = new CNetTopo;
+    auto* hub = AsTemplate(new CNetTopo, 8);
     hub->SetDocument(&doc);
     doc.AddObject(hub);
     hub->SetPosition(Gdiplus::PointF(200, 400), 80, 40, 8);
@@ -124,11 +133,11 @@ void BuildLinked(CKanvoDoc& doc)
         rect->AddConnection(l.index, 0, l.shape);
         l.shape->MoveConnectedEnd(0, rect->GetConnectPointPos(nullptr, l.index));
     }
-    auto* stack = new CBaseComObjs;
+    auto* stack = AsTemplate(new CBaseComObjs, 2);
     stack->SetDocument(&doc);
     doc.AddObject(stack);
     stack->SetPosition(Gdiplus::PointF(520, 150), 90, 45, 2);
-    auto* box = new CBaseMulObjs;
+    auto* box = AsTemplate(new CBaseMulObjs, 4);
     box->SetDocument(&doc);
     doc.AddObject(box);
     box->SetPosition(Gdiplus::PointF(520, 450), 80, 40, 4);
@@ -171,11 +180,11 @@ void BuildCurved(CKanvoDoc& doc)
         curve->EndTrack(0, at.x, at.y);
     }
     curve->OnDoubleClick(0, 470, 90);
-    auto* left = new CSRect;
+    auto* left = AsTemplate(new CSRect, 1);
     left->SetDocument(&doc);
     doc.AddObject(left);
     left->SetPosition(Gdiplus::PointF(150, 450), 100, 50, 1);
-    auto* right = new CSRect;
+    auto* right = AsTemplate(new CSRect, 1);
     right->SetDocument(&doc);
     doc.AddObject(right);
     right->SetPosition(Gdiplus::PointF(450, 450), 100, 50, 1);
@@ -185,12 +194,12 @@ void BuildCurved(CKanvoDoc& doc)
     bar->SetPosition(Gdiplus::PointF(300, 450), 200, 30, 0);
     Glue(bar, END_END, left, 1);
     Glue(bar, END_START, right, 3);
-    auto* arrow = new CSArrow;
+    auto* arrow = AsTemplate(new CSArrow, 1);
     arrow->SetDocument(&doc);
     doc.AddObject(arrow);
     arrow->SetPosition(Gdiplus::PointF(450, 560), 160, 50, 1);
     Glue(arrow, END_START, right, 2);
-    auto* turned = new CSArrow;
+    auto* turned = AsTemplate(new CSArrow, 24);
     turned->SetDocument(&doc);
     doc.AddObject(turned);
     turned->SetPosition(Gdiplus::PointF(620, 300), 180, 60, 24);

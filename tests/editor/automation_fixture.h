@@ -8,6 +8,7 @@
 #include "editor/main_frame.h"
 #include "editor/vistrel_ctrl.h"
 #include "platform/com/dispatch_driver.h"
+#include "platform/win/clipboard.h"
 #include "platform/win/headless/headless_backend.h"
 #include "sdk/vistrel_ids.h"
 #include "shapes/pack_obj.h"
@@ -39,6 +40,10 @@ protected:
     {
         backend = &vistrel::HeadlessBackend::Install();
         backend->Reset();
+        // The clipboard is the process's: what an earlier test copied is gone.
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        CloseClipboard();
         ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 600), nullptr, 0));
         IDispatch* dispatch = NewControl();
         ASSERT_NE(dispatch, nullptr);

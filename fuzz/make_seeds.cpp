@@ -67,6 +67,19 @@ template <class T> T* AsTemplate(T* shape, int kind)
     return shape;
 }
 
+// A new shape of class T in the document, placed as kind `kind`; a predefined one is marked as
+// that item of its class's library.
+template <class T> T* Add(CKanvoDoc& doc, Gdiplus::PointF c, float w, float h, int kind, bool predefined = true)
+{
+    auto* shape = new T;
+    if (predefined)
+        AsTemplate(shape, kind);
+    shape->SetDocument(&doc);
+    doc.AddObject(shape);
+    shape->SetPosition(c, w, h, kind);
+    return shape;
+}
+
 struct Doc : CKanvoDoc {
     Doc() { m_bAutoDelete = FALSE; }
 };
@@ -114,14 +127,8 @@ void BuildLinked(CKanvoDoc& doc)
     auto* rect = new CVectorRect;
     doc.AddObject(rect);
     rect->SetPosition(Gdiplus::PointF(400, 300), 100, 50, 0);
-    auto* callout = AsTemplate(new CRemarkObj, 7);
-    callout->SetDocument(&doc);
-    doc.AddObject(callout);
-    callout->SetPosition(Gdiplus::PointF(200, 150), 120, 60, 7);
-    auto* hub = AsTemplate(new CNetTopo, 8);
-    hub->SetDocument(&doc);
-    doc.AddObject(hub);
-    hub->SetPosition(Gdiplus::PointF(200, 400), 80, 40, 8);
+    auto* callout = Add<CRemarkObj>(doc, Gdiplus::PointF(200, 150), 120, 60, 7);
+    auto* hub = Add<CNetTopo>(doc, Gdiplus::PointF(200, 400), 80, 40, 8);
     hub->AddLinkHandle(Gdiplus::PointF(400, 325), 0, 0, {-1, 0, 0, 0});
     // Glued as a drop on the rectangle's left and bottom connection points glues them.
     const struct {
@@ -133,14 +140,8 @@ void BuildLinked(CKanvoDoc& doc)
         rect->AddConnection(l.index, 0, l.shape);
         l.shape->MoveConnectedEnd(0, rect->GetConnectPointPos(nullptr, l.index));
     }
-    auto* stack = AsTemplate(new CBaseComObjs, 2);
-    stack->SetDocument(&doc);
-    doc.AddObject(stack);
-    stack->SetPosition(Gdiplus::PointF(520, 150), 90, 45, 2);
-    auto* box = AsTemplate(new CBaseMulObjs, 4);
-    box->SetDocument(&doc);
-    doc.AddObject(box);
-    box->SetPosition(Gdiplus::PointF(520, 450), 80, 40, 4);
+    Add<CBaseComObjs>(doc, Gdiplus::PointF(520, 150), 90, 45, 2);
+    auto* box = Add<CBaseMulObjs>(doc, Gdiplus::PointF(520, 450), 80, 40, 4);
     box->RotateBy(20.0f);
 }
 
@@ -180,29 +181,14 @@ void BuildCurved(CKanvoDoc& doc)
         curve->EndTrack(0, at.x, at.y);
     }
     curve->OnDoubleClick(0, 470, 90);
-    auto* left = AsTemplate(new CSRect, 1);
-    left->SetDocument(&doc);
-    doc.AddObject(left);
-    left->SetPosition(Gdiplus::PointF(150, 450), 100, 50, 1);
-    auto* right = AsTemplate(new CSRect, 1);
-    right->SetDocument(&doc);
-    doc.AddObject(right);
-    right->SetPosition(Gdiplus::PointF(450, 450), 100, 50, 1);
-    auto* bar = new CConBarVectorObj;
-    bar->SetDocument(&doc);
-    doc.AddObject(bar);
-    bar->SetPosition(Gdiplus::PointF(300, 450), 200, 30, 0);
+    auto* left = Add<CSRect>(doc, Gdiplus::PointF(150, 450), 100, 50, 1);
+    auto* right = Add<CSRect>(doc, Gdiplus::PointF(450, 450), 100, 50, 1);
+    auto* bar = Add<CConBarVectorObj>(doc, Gdiplus::PointF(300, 450), 200, 30, 0, false);
     Glue(bar, END_END, left, 1);
     Glue(bar, END_START, right, 3);
-    auto* arrow = AsTemplate(new CSArrow, 1);
-    arrow->SetDocument(&doc);
-    doc.AddObject(arrow);
-    arrow->SetPosition(Gdiplus::PointF(450, 560), 160, 50, 1);
+    auto* arrow = Add<CSArrow>(doc, Gdiplus::PointF(450, 560), 160, 50, 1);
     Glue(arrow, END_START, right, 2);
-    auto* turned = AsTemplate(new CSArrow, 24);
-    turned->SetDocument(&doc);
-    doc.AddObject(turned);
-    turned->SetPosition(Gdiplus::PointF(620, 300), 180, 60, 24);
+    auto* turned = Add<CSArrow>(doc, Gdiplus::PointF(620, 300), 180, 60, 24);
     turned->RotateBy(30.0f);
     if (auto* label = dynamic_cast<CTextObj*>(turned->Labels.IsEmpty() ? nullptr : turned->Labels.GetHead()))
         label->Text = "Flow";

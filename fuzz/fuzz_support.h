@@ -30,7 +30,7 @@ struct Document : CKanvoDoc {
     // templates, so their XML is read only through a template.
     CBaseObj* LoadTemplateShape(const CString& libraryId, int item) override
     {
-        if (item < 0 || item > kTemplateKinds)
+        if (item < 0 || item > kLastTemplateItem)
             return nullptr;
         const ShapeClass* c = FindShapeClass(CRuntimeClass::FromName(libraryId.str().c_str()));
         CBaseObj* shape = c && c->create ? c->create() : nullptr;
@@ -43,7 +43,7 @@ struct Document : CKanvoDoc {
         shape->SetTemplateInfo(CString(libraryId.str() + info));
         return shape;
     }
-    static constexpr int kTemplateKinds = 63;
+    static constexpr int kLastTemplateItem = 63;
 };
 
 // Gives every shape its bounds and draws it onto a small memory bitmap.

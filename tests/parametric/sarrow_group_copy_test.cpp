@@ -41,9 +41,10 @@ struct GluedGroup {
     CSArrow* arrow = Placed<CSArrow>(d, PointF(250, 100), 240, 40, 1);
     CConBarVectorObj* bar = Placed<CConBarVectorObj>(d, PointF(250, 140), 300, 20, 0);
     CStraightLine* line = nullptr;
+    // The group, or the multiple selection the view made of the five.
     CPackObj* group = nullptr;
 
-    GluedGroup()
+    explicit GluedGroup(bool grouped = true)
     {
         line = new CStraightLine;
         line->SetDocument(&d.doc);
@@ -56,8 +57,22 @@ struct GluedGroup {
         Glue(bar, END_START, right, 2);
         Glue(line, END_START, left, 0);
         Glue(line, END_END, right, 0);
+        const std::initializer_list<CBaseObj*> members{left, right, arrow, bar, line};
+        if (!grouped) {
+            for (CBaseObj* m : members)
+                d.doc.AddObject(m);
+            bool first = true;
+            for (CBaseObj* m : members) {
+                d.view.Select(m, first ? FALSE : TRUE);
+                first = false;
+            }
+            d.view.BuildMultiSelection(FALSE);
+            const std::vector<CBaseObj*> selection = d.view.GetSelection();
+            group = selection.size() == 1 ? CPackObj::AsPack(selection[0]) : nullptr;
+            return;
+        }
         group = new CPackObj(CPoint(0, 0), CPoint(0, 0));
-        for (CBaseObj* m : std::initializer_list<CBaseObj*>{left, right, arrow, bar, line})
+        for (CBaseObj* m : members)
             group->AppendMember(m);
         d.doc.AddObject(group);
         group->SetDocument(&d.doc);
@@ -148,32 +163,42 @@ void ExpectOriginalGlue(GluedGroup& g)
 
 } // namespace
 
-TEST(ArrowGroupCopies, AClonedGroupGluesOnlyItsLineToTheCopiedShapes)
+TEST(ArrowGroupCopies, ACopyGluesOnlyItsLineToTheCopiedShapes)
 {
-    GluedGroup g;
-    ASSERT_EQ(g.arrow->StartRec.PackCode, g.group->PackCode);
-    ASSERT_EQ(g.right->ConnectInfo.size(), 3u);
-    ASSERT_NE(g.right->GetConnectPoint(3), nullptr);
-    // Dropped into the document as a Ctrl-drag drops it, so that its connectors are found.
-    auto* copy = dynamic_cast<CPackObj*>(g.group->Clone(&g.d.doc));
-    ASSERT_TRUE(copy);
-    g.d.doc.AddObject(copy);
-    EXPECT_NE(copy->PackCode, g.group->PackCode);
-    ExpectCopyGlue(Members(copy));
-    ExpectOriginalGlue(g);
-}
-
-TEST(ArrowGroupCopies, APastedGroupGluesOnlyItsLineToTheCopiedShapes)
-{
-    GluedGroup g;
-    g.d.view.Select(g.group, FALSE);
-    g.d.doc.GetClipboard().Copy();
-    g.d.doc.GetClipboard().Paste();
-    const std::vector<CBaseObj*> shapes = g.d.doc.GetShapeList();
-    ASSERT_EQ(shapes.size(), 2u);
-    auto* pasted = dynamic_cast<CPackObj*>(shapes.back());
-    ASSERT_NE(pasted, nullptr);
-    ASSERT_NE(pasted, g.group);
-    ExpectCopyGlue(Members(pasted));
-    ExpectOriginalGlue(g);
+    struct Case {
+        const char* name;
+        bool grouped;
+        bool paste; // through the clipboard, or the Clone a Ctrl-drag drops
+    };
+    const Case cases[] = {
+        {"a group dropped by a Ctrl-drag", true, false},
+        {"a group pasted", true, true},
+        {"a multiple selection pasted", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GluedGroup g(c.grouped);
+        ASSERT_NE(g.group, nullptr);
+        ASSERT_NE(g.right->GetConnectPoint(3), nullptr);
+        ASSERT_EQ(g.arrow->StartRec.PackCode, g.group->PackCode);
+        ASSERT_EQ(g.right->ConnectInfo.size(), 3u);
+        CPackObj* copy = nullptr;
+        if (c.paste) {
+            if (c.grouped)
+                g.d.view.Select(g.group, FALSE);
+            g.d.doc.GetClipboard().Copy();
+            g.d.doc.GetClipboard().Paste();
+            const std::vector<CBaseObj*> selection = g.d.view.GetSelection();
+            ASSERT_EQ(selection.size(), 1u);
+            copy = CPackObj::AsPack(selection[0]);
+        } else {
+            // Dropped into the document as a Ctrl-drag drops it, so that its connectors are found.
+            copy = dynamic_cast<CPackObj*>(g.group->Clone(&g.d.doc));
+            ASSERT_NE(copy, nullptr);
+            g.d.doc.AddObject(copy);
+        }
+        ASSERT_NE(copy, nullptr);
+        ExpectCopyGlue(Members(copy));
+        ExpectOriginalGlue(g);
+    }
 }

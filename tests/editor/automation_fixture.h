@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ class AutomationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Run outside CTest too, the control reads the build's system folder (Config.xml and its
+        // libraries), unless a test has set its own.
+        ::setenv("VISTREL_SYSTEM_DIR", VISTREL_BINARY_DIR "/system", 0);
         backend = &vistrel::HeadlessBackend::Install();
         backend->Reset();
         // The clipboard is the process's: what an earlier test copied is gone.

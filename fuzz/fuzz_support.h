@@ -7,6 +7,9 @@
 #include "platform/win/gdi_objects.h"
 #include "platform/win/headless/headless_backend.h"
 #include "shapes/base_obj.h"
+#include "shapes/shape_registry.h"
+
+#include <cstdio>
 
 namespace fuzz {
 
@@ -21,6 +24,26 @@ struct Document : CKanvoDoc {
         (void)installed;
         m_bAutoDelete = FALSE;
     }
+
+    // No library files here: a library id names a registered shape class, and its item k is a
+    // shape of that class placed as kind k. The predefined shapes are written to XML as library
+    // templates, so their XML is read only through a template.
+    CBaseObj* LoadTemplateShape(const CString& libraryId, int item) override
+    {
+        if (item < 0 || item > kLastTemplateItem)
+            return nullptr;
+        const ShapeClass* c = FindShapeClass(CRuntimeClass::FromName(libraryId.str().c_str()));
+        CBaseObj* shape = c && c->create ? c->create() : nullptr;
+        if (!shape)
+            return nullptr;
+        shape->SetDocument(this);
+        shape->SetPosition(Gdiplus::PointF(200, 150), 90, 45, item);
+        char info[32];
+        std::snprintf(info, sizeof info, ",%d", item);
+        shape->SetTemplateInfo(CString(libraryId.str() + info));
+        return shape;
+    }
+    static constexpr int kLastTemplateItem = 63;
 };
 
 // Gives every shape its bounds and draws it onto a small memory bitmap.

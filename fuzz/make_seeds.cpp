@@ -3,10 +3,15 @@
 // CF_DIB block, RTF, and a registry file and property bag followed by script lines. Run as
 // `make_seeds <folder>`; each target's seeds go to <folder>/<target>/.
 #include "document/kanvo_doc.h"
+#include "lines/arc_line.h"
+#include "lines/bezier_line.h"
+#include "lines/con_bar_vector_obj.h"
+#include "lines/curve_line.h"
 #include "parametric/base_mul_objs.h"
 #include "parametric/compose_obj.h"
 #include "parametric/net_topo.h"
 #include "parametric/remark_obj.h"
+#include "parametric/sarrow/sarrow.h"
 #include "parametric/srect.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/file.h"
@@ -53,6 +58,28 @@ void Put(const std::string& target, const std::string& name, const std::string& 
     Put(target, name, text.data(), text.size());
 }
 
+// The shape marked as item `kind` of the library named after its class, as the fuzz targets'
+// documents hand out templates: predefined shapes are written to XML as templates.
+template <class T> T* AsTemplate(T* shape, int kind)
+{
+    shape->SetTemplateInfo(
+        CString(std::string(shape->GetRuntimeClass()->m_lpszClassName) + "," + std::to_string(kind)));
+    return shape;
+}
+
+// A new shape of class T in the document, placed as kind `kind`; a predefined one is marked as
+// that item of its class's library.
+template <class T> T* Add(CKanvoDoc& doc, Gdiplus::PointF c, float w, float h, int kind, bool predefined = true)
+{
+    auto* shape = new T;
+    if (predefined)
+        AsTemplate(shape, kind);
+    shape->SetDocument(&doc);
+    doc.AddObject(shape);
+    shape->SetPosition(c, w, h, kind);
+    return shape;
+}
+
 struct Doc : CKanvoDoc {
     Doc() { m_bAutoDelete = FALSE; }
 };
@@ -82,11 +109,11 @@ void Build(CKanvoDoc& doc)
     group->AppendMember(a);
     group->AppendMember(b);
     doc.AddObject(group);
-    auto* process = new CSRect;
+    auto* process = AsTemplate(new CSRect, 1);
     process->SetPosition(Gdiplus::PointF(520, 420), 100, 50, 1);
     process->AdjustValue = 12;
     doc.AddObject(process);
-    auto* arrow = new CSRect;
+    auto* arrow = AsTemplate(new CSRect, 24);
     arrow->SetPosition(Gdiplus::PointF(180, 420), 90, 40, 24);
     arrow->RotateBy(45.0f);
     doc.AddObject(arrow);
@@ -100,14 +127,8 @@ void BuildLinked(CKanvoDoc& doc)
     auto* rect = new CVectorRect;
     doc.AddObject(rect);
     rect->SetPosition(Gdiplus::PointF(400, 300), 100, 50, 0);
-    auto* callout = new CRemarkObj;
-    callout->SetDocument(&doc);
-    doc.AddObject(callout);
-    callout->SetPosition(Gdiplus::PointF(200, 150), 120, 60, 7);
-    auto* hub = new CNetTopo;
-    hub->SetDocument(&doc);
-    doc.AddObject(hub);
-    hub->SetPosition(Gdiplus::PointF(200, 400), 80, 40, 8);
+    auto* callout = Add<CRemarkObj>(doc, Gdiplus::PointF(200, 150), 120, 60, 7);
+    auto* hub = Add<CNetTopo>(doc, Gdiplus::PointF(200, 400), 80, 40, 8);
     hub->AddLinkHandle(Gdiplus::PointF(400, 325), 0, 0, {-1, 0, 0, 0});
     // Glued as a drop on the rectangle's left and bottom connection points glues them.
     const struct {
@@ -119,15 +140,58 @@ void BuildLinked(CKanvoDoc& doc)
         rect->AddConnection(l.index, 0, l.shape);
         l.shape->MoveConnectedEnd(0, rect->GetConnectPointPos(nullptr, l.index));
     }
-    auto* stack = new CBaseComObjs;
-    stack->SetDocument(&doc);
-    doc.AddObject(stack);
-    stack->SetPosition(Gdiplus::PointF(520, 150), 90, 45, 2);
-    auto* box = new CBaseMulObjs;
-    box->SetDocument(&doc);
-    doc.AddObject(box);
-    box->SetPosition(Gdiplus::PointF(520, 450), 80, 40, 4);
+    Add<CBaseComObjs>(doc, Gdiplus::PointF(520, 150), 90, 45, 2);
+    auto* box = Add<CBaseMulObjs>(doc, Gdiplus::PointF(520, 450), 80, 40, 4);
     box->RotateBy(20.0f);
+}
+
+// A line of class T drawn as its tool draws it: made at the press, dragged and released.
+template <class T> void DrawDragged(CKanvoDoc& doc, CPoint from, CPoint to)
+{
+    auto* line = new T(from, from);
+    line->SetDocument(&doc);
+    doc.AddObject(line);
+    line->CreationMode = LINE_MODE_GLUE;
+    line->TrackMouse(0, to.x, to.y);
+    line->EndTrack(0, to.x, to.y);
+}
+
+// Glues end `end` of the connector to connection point `index` of the shape, on both sides.
+void Glue(CConVectorObj* connector, int end, CExtendObj* shape, int index)
+{
+    connector->Connect(index, end, shape);
+    shape->AddConnection(index, end, connector);
+    connector->MoveConnectedEnd(end, shape->GetConnectPointPos(nullptr, index));
+}
+
+// The curved lines and the connectors with a thickness: a Bezier line, an arc and a curve drawn as
+// their tools draw them, a bar connector glued to two shapes at both ends, a block arrow glued to
+// one of them at its start, and a turned arrow of another kind with a label.
+void BuildCurved(CKanvoDoc& doc)
+{
+    DrawDragged<CBezierLine>(doc, CPoint(100, 100), CPoint(260, 160));
+    DrawDragged<CArcLine>(doc, CPoint(100, 220), CPoint(240, 300));
+    auto* curve = new CCurveLine(CPoint(320, 100), CPoint(320, 100));
+    curve->SetDocument(&doc);
+    doc.AddObject(curve);
+    curve->CreationMode = LINE_MODE_GLUE;
+    curve->EndTrack(0, 320, 100);
+    for (const CPoint at : {CPoint(360, 60), CPoint(420, 140), CPoint(470, 90)}) {
+        curve->TrackMouse(0, at.x, at.y);
+        curve->EndTrack(0, at.x, at.y);
+    }
+    curve->OnDoubleClick(0, 470, 90);
+    auto* left = Add<CSRect>(doc, Gdiplus::PointF(150, 450), 100, 50, 1);
+    auto* right = Add<CSRect>(doc, Gdiplus::PointF(450, 450), 100, 50, 1);
+    auto* bar = Add<CConBarVectorObj>(doc, Gdiplus::PointF(300, 450), 200, 30, 0, false);
+    Glue(bar, END_END, left, 1);
+    Glue(bar, END_START, right, 3);
+    auto* arrow = Add<CSArrow>(doc, Gdiplus::PointF(450, 560), 160, 50, 1);
+    Glue(arrow, END_START, right, 2);
+    auto* turned = Add<CSArrow>(doc, Gdiplus::PointF(620, 300), 180, 60, 24);
+    turned->RotateBy(30.0f);
+    if (auto* label = dynamic_cast<CTextObj*>(turned->Labels.IsEmpty() ? nullptr : turned->Labels.GetHead()))
+        label->Text = "Flow";
 }
 
 std::vector<BYTE> Archive(const std::function<void(CArchive&)>& write)
@@ -150,13 +214,16 @@ int main(int argc, char** argv)
     g_root = argv[1];
     vistrel::HeadlessBackend::Install();
 
-    // Documents: empty, the small drawing, and shapes of several outlines with their links.
-    for (const std::string name : {"empty", "drawing", "linked"}) {
+    // Documents: empty, the small drawing, shapes of several outlines with their links, and the
+    // curved lines with the bar connector and block arrows.
+    for (const std::string name : {"empty", "drawing", "linked", "curved"}) {
         Doc doc;
         if (name == "drawing")
             Build(doc);
         else if (name == "linked")
             BuildLinked(doc);
+        else if (name == "curved")
+            BuildCurved(doc);
         Put("fuzz_document_archive", name + ".kvd", Archive([&](CArchive& ar) { doc.Serialize(ar); }));
         Put("fuzz_undo_snapshot", name + ".snapshot", Archive([&](CArchive& ar) { doc.WriteUndoSnapshot(ar); }));
         const std::string xml = doc.WriteXmlDocument().str();

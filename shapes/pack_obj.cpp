@@ -368,6 +368,10 @@ void CPackObj::RelinkCopiedConnections(CPackObj* copy, CPackObj* source)
                 return int(j);
         return -1;
     };
+    // Only the CLine family's ends and the links of extended shapes are glued again below; a
+    // shape's record of any other connector (bar connectors, block arrows) would glue its copy on
+    // one side only, and the copied shape would drag an end that is free.
+    auto reglued = [&b](int j) { return (b[size_t(j)]->TypeCode & (TYPE_EXTEND | TYPE_CLINE_FAMILY)) != 0; };
     // 2.
     for (size_t i = 0; i < b.size(); ++i) {
         CBaseObj* m = b[i];
@@ -380,7 +384,7 @@ void CPackObj::RelinkCopiedConnections(CPackObj* copy, CPackObj* source)
                 if (r.PackCode != m->PackCode)
                     continue;
                 const int j = positionOf(r.ObjID);
-                if (j >= 0)
+                if (j >= 0 && reglued(j))
                     to->ConnectInfo.push_back({r.Index, r.Port, a[size_t(j)]->ObjectId, a[size_t(j)]->PackCode});
             }
             // The links of a linked member are relinked as line ends are: the copy's link k names

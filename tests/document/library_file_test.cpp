@@ -106,11 +106,12 @@ protected:
         // Made on Windows: the letter case of the folder and the file differ from Config.xml's.
         WriteBytes(system.File("LIBRARIES/Basic.FCL"), BasicLibrary(templates));
         WriteText(system.File("Config.xml"), kConfig);
-        ::setenv("VISTREL_SYSTEM_DIR", system.Path().c_str(), 1);
+        systemDir.Set(system.Path());
     }
-    void TearDown() override { ::unsetenv("VISTREL_SYSTEM_DIR"); }
+    void TearDown() override { systemDir.Restore(); }
 
     TempDir system;
+    doc_test::ScopedEnv systemDir{"VISTREL_SYSTEM_DIR"};
     Templates templates;
 };
 

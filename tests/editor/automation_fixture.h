@@ -8,6 +8,7 @@
 #include "editor/main_frame.h"
 #include "editor/vistrel_ctrl.h"
 #include "platform/com/dispatch_driver.h"
+#include "platform/win/clipboard.h"
 #include "platform/win/headless/headless_backend.h"
 #include "sdk/vistrel_ids.h"
 #include "shapes/pack_obj.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -37,8 +39,15 @@ class AutomationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Run outside CTest too, the control reads the build's system folder (Config.xml and its
+        // libraries), unless a test has set its own.
+        ::setenv("VISTREL_SYSTEM_DIR", VISTREL_BINARY_DIR "/system", 0);
         backend = &vistrel::HeadlessBackend::Install();
         backend->Reset();
+        // The clipboard is the process's: what an earlier test copied is gone.
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        CloseClipboard();
         ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 600), nullptr, 0));
         IDispatch* dispatch = NewControl();
         ASSERT_NE(dispatch, nullptr);

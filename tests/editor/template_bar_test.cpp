@@ -85,13 +85,13 @@ protected:
         WriteBytes(system.File("Libraries/a.fcl"), Simple("A", {"a0", "a1"}));
         WriteBytes(system.File("Libraries/b.fcl"), Simple("B", {"b0", "b1", "b2"}));
         WriteBytes(system.File("Libraries/c.fcl"), Simple("C", {"c0"}));
-        ::setenv("VISTREL_SYSTEM_DIR", system.Path().c_str(), 1);
+        systemDir.Set(system.Path());
         AutomationTest::SetUp();
     }
     void TearDown() override
     {
         AutomationTest::TearDown();
-        ::unsetenv("VISTREL_SYSTEM_DIR");
+        systemDir.Restore();
     }
     // The control sited with Config.xml as given.
     void Start(const std::string& config)
@@ -125,6 +125,7 @@ protected:
     }
 
     TempDir system;
+    doc_test::ScopedEnv systemDir{"VISTREL_SYSTEM_DIR"};
 };
 
 } // namespace

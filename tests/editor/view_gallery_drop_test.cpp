@@ -64,9 +64,7 @@ public:
         doc_test::WriteBytes(system.File("Libraries/t.fcl"), TestLibrary());
         doc_test::WriteText(system.File("Config.xml"),
                             library_test::Config(library_test::Entry("7", "T", "Libraries\\t.fcl")));
-        if (const char* old = std::getenv("VISTREL_SYSTEM_DIR"))
-            savedSystem = old;
-        ::setenv("VISTREL_SYSTEM_DIR", system.Path().c_str(), 1);
+        systemDir.Set(system.Path());
         ViewInputTest::SetUp();
         ASSERT_NE(Bar().GetCurrentLibrary(), nullptr);
         ASSERT_EQ(Bar().GetCurrentLibraryId(), kLibraryId);
@@ -75,10 +73,7 @@ public:
     void TearDown() override
     {
         ViewInputTest::TearDown();
-        if (savedSystem.empty())
-            ::unsetenv("VISTREL_SYSTEM_DIR");
-        else
-            ::setenv("VISTREL_SYSTEM_DIR", savedSystem.c_str(), 1);
+        systemDir.Restore();
     }
     CTemplateBar& Bar() { return Frame()->GetTemplateBar(); }
     CQmListCtrl& Gallery() { return Bar().GetGallery(); }
@@ -111,7 +106,7 @@ public:
     }
 
     TempDir system;
-    std::string savedSystem;
+    doc_test::ScopedEnv systemDir{"VISTREL_SYSTEM_DIR"};
 };
 
 TEST_F(ViewGalleryDropTest, AnItemLandsCentredSizedByTheZoomAndSelected)

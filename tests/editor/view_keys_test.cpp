@@ -116,7 +116,9 @@ TEST_F(ViewKeysTest, DoubleClickEditsTextInPlaceUntilTheNextPress)
     EXPECT_EQ(View()->GetSelection(), std::vector<CBaseObj*>{a});
     EXPECT_EQ(View()->EditMode, 4);
     // Ctrl+C goes to the editor: the shapes and the clipboard's shape data stay as they were.
+    ASSERT_TRUE(OpenClipboard(nullptr));
     EmptyClipboard();
+    CloseClipboard();
     Key({VK_CONTROL}, 'C');
     EXPECT_FALSE(IsClipboardFormatAvailable(RegisterClipboardFormat("Lumaplan")));
     EXPECT_EQ(Shapes().size(), 2u);

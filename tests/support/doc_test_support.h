@@ -107,6 +107,43 @@ private:
     std::string path_;
 };
 
+// An environment variable set for a while: Restore (or the destructor) puts back the value it had
+// before the first Set, or removes it when it had none, so that later tests of the program see
+// what they would see alone.
+class ScopedEnv {
+public:
+    explicit ScopedEnv(const char* name) : name_(name) {}
+    ~ScopedEnv() { Restore(); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+    void Set(const std::string& value)
+    {
+        if (!set_) {
+            const char* old = std::getenv(name_.c_str());
+            had_ = old != nullptr;
+            old_ = old ? old : "";
+            set_ = true;
+        }
+        ::setenv(name_.c_str(), value.c_str(), 1);
+    }
+    void Restore()
+    {
+        if (!set_)
+            return;
+        if (had_)
+            ::setenv(name_.c_str(), old_.c_str(), 1);
+        else
+            ::unsetenv(name_.c_str());
+        set_ = false;
+    }
+
+private:
+    std::string name_;
+    std::string old_;
+    bool had_ = false;
+    bool set_ = false;
+};
+
 inline std::vector<BYTE> ReadBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

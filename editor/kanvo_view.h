@@ -280,7 +280,7 @@ public:
     void OnFormatProtection();
     void OnColorSchemes();
     // The Text dialog on the selected text shape or on the first label of the selected shape.
-    void EditSelectedText();
+    void EditSelectedText() override;
     void OnInsertHyperlink();
     // The page picture goes to the dialog, which owns it.
     void OnFullScreen();

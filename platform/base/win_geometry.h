@@ -210,6 +210,9 @@ public:
     }
     bool operator==(const RECT& o) const { return EqualRect(o); }
     bool operator!=(const RECT& o) const { return !EqualRect(o); }
+    // Two CRects compare directly, so that C++20's reversed candidates are not ambiguous.
+    bool operator==(const CRect& o) const { return EqualRect(o); }
+    bool operator!=(const CRect& o) const { return !EqualRect(o); }
     CRect operator+(const POINT& p) const
     {
         CRect r(*this);

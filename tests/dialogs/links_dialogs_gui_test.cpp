@@ -45,7 +45,8 @@ INT_PTR RunShown(vistrel::GtkBackend* backend, CDialog& dialog, const std::funct
 TEST_F(GtkTest, FullScreenCoversTheScreenWithThePictureOnBlack)
 {
     CFullScreenDlg dialog;
-    dialog.m_hPageBitmap = vistrel::CreateBitmapHandle(vistrel::PixelBuffer(400, 300, 0xFFFF0000u));
+    // A wide picture: whatever the screen's shape, the fit leaves black bands above and below it.
+    dialog.m_hPageBitmap = vistrel::CreateBitmapHandle(vistrel::PixelBuffer(400, 100, 0xFFFF0000u));
     RunShown(backend, dialog, [&](CDialog& d) {
         CRect r;
         d.GetWindowRect(&r);

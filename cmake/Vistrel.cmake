@@ -8,22 +8,32 @@ function(vistrel_sources out dir)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# vistrel_code_library(NAME DIR DEPS...): a static library of position-independent code from a
-# code folder of the system (shapes/, document/, ...), so that tests link its classes directly.
-# NAME itself is an interface target that links the library (NAME_code) whole: every class then
-# registers itself (run-time class, shape registration) even when nothing names it.
+# vistrel_code_library(NAME DIR DEPS...): a code folder of the system (shapes/, document/, ...),
+# compiled once into the object library NAME_code and linked as the shared library NAME
+# (libvistrel-<folder>.so) over the shared libraries DEPS. Tests, benchmarks, fuzz targets and the
+# library writer link NAME, so that each layer is linked once and every class registers itself
+# (run-time class, shape registration) when the library loads, whether or not anything names it; the
+# control library links the objects of every NAME_code whole into itself instead.
 # A folder's sub-folders belong to it too, so that a family of classes can have a sub-folder.
 function(vistrel_code_library name dir)
   file(GLOB_RECURSE src CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT src)
     return()
   endif()
-  add_library(${name}_code STATIC ${src})
+  add_library(${name}_code OBJECT ${src})
   target_include_directories(${name}_code PUBLIC ${CMAKE_SOURCE_DIR})
-  set_target_properties(${name}_code PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  target_link_libraries(${name}_code PUBLIC ${ARGN})
-  add_library(${name} INTERFACE)
-  target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_code>")
+  # Calls within one library bind inside it, as they would in a program, so that the optimiser
+  # still inlines them although the library exports its symbols.
+  target_compile_options(${name}_code PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-semantic-interposition>)
+  target_link_libraries(${name}_code PUBLIC vistrel_platform)
+  string(REPLACE "vistrel_" "vistrel-" output ${name})
+  add_library(${name} SHARED)
+  set_target_properties(${name} PROPERTIES OUTPUT_NAME ${output})
+  target_link_libraries(${name} PRIVATE ${name}_code)
+  target_link_libraries(${name} PUBLIC vistrel_platform ${ARGN})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  # Every symbol a layer uses is found in the layers below it.
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
 endfunction()
 
 # vistrel_test(NAME DIR LIBS...): one GoogleTest executable from DIR/*.cpp. Files named
@@ -57,7 +67,17 @@ function(vistrel_test name dir)
       set(limit 300)
     endif()
     add_executable(${exe} ${files_${kind}})
+    # unit_tests, gui_tests and net_tests build every test program of their label, so that a build
+    # that runs one label builds no other.
+    if(NOT TARGET ${kind}_tests)
+      add_custom_target(${kind}_tests)
+    endif()
+    add_dependencies(${kind}_tests ${exe})
     target_link_libraries(${exe} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+    # GoogleTest's and GoogleMock's headers are most of what a test file parses: they are compiled
+    # once for each program.
+    target_precompile_headers(${exe} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <cstring>
+                                             <functional> <map> <memory> <sstream> <string> <vector>)
     target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(${exe} PRIVATE VISTREL_FIXTURES_DIR="${VISTREL_FIXTURES_DIR}"
                                               VISTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

@@ -4,25 +4,96 @@ jobs=${VISTREL_JOBS:-$(nproc)}
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vistrel-ccache}
 # Paths relative to the checkout, so that clones and worktrees share cached objects.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
+# Objects compiled in one clone serve another: the compiler's working folder is left out of the hash.
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+# The test programs are compiled with a precompiled header, which ccache caches only with these.
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 
-# stage NAME SECONDS COMMAND...: runs COMMAND under a time limit and prints how long it took.
+# stage NAME SECONDS COMMAND...: runs COMMAND under a time limit and prints how long it took, in
+# wall-clock seconds and in processor seconds (user and system, of every process it waited for);
+# stage_table prints one line for each stage run so far.
+stage_names=()
+stage_walls=()
+stage_cpus=()
+stage_codes=()
 stage() {
   local name=$1 limit=$2; shift 2
-  local start=$SECONDS rc=0
+  local start=$SECONDS rc=0 cpu_start
+  read_children_cpu
+  cpu_start=$children_cpu_ms
   echo "== $name"
   timeout --kill-after=30 "$limit" bash -c '"$@"' stage "$@" || rc=$?
-  echo "== $name: $((SECONDS - start)) s (exit $rc)"
+  read_children_cpu
+  local wall=$((SECONDS - start)) cpu=$(((children_cpu_ms - cpu_start + 500) / 1000))
+  echo "== $name: $wall s, processor $cpu s (exit $rc)"
   [ $rc -eq 124 ] && echo "== $name: timed out after $limit s"
+  stage_names+=("$name")
+  stage_walls+=("$wall")
+  stage_cpus+=("$cpu")
+  stage_codes+=("$rc")
   return $rc
 }
 
-# configure DIR [CMAKE ARGS...]
+# read_children_cpu sets children_cpu_ms to the user and system time of every child this shell has
+# waited for, in milliseconds. Only the shell's own `times` knows it (a command substitution is a new
+# process with no children of its own), so its numbers go through a file.
+read_children_cpu() {
+  local file
+  file=$(mktemp)
+  times >"$file"
+  # The second line holds the children's user and system times, as 1m2.345s 0m0.678s.
+  children_cpu_ms=$(sed -n 2p "$file" | awk '{ total = 0
+    for (i = 1; i <= 2; i++) { split($i, t, "m"); sub("s", "", t[2]); total += t[1] * 60 + t[2] }
+    printf "%d\n", total * 1000 }')
+  rm -f "$file"
+}
+
+stage_table() {
+  [ ${#stage_names[@]} -eq 0 ] && return 0
+  local i wall=0 cpu=0
+  printf '\n%-26s %9s %14s %5s\n' "stage" "wall (s)" "processor (s)" "exit"
+  for i in "${!stage_names[@]}"; do
+    printf '%-26s %9d %14d %5d\n' "${stage_names[$i]}" "${stage_walls[$i]}" "${stage_cpus[$i]}" "${stage_codes[$i]}"
+    wall=$((wall + stage_walls[i]))
+    cpu=$((cpu + stage_cpus[i]))
+  done
+  printf '%-26s %9d %14d\n' "all stages" "$wall" "$cpu"
+  printf '(%s cores, %d jobs)\n' "$(nproc)" "$jobs"
+}
+
+# configure DIR [CMAKE ARGS...]: the optimised build. The scripts' builds carry line tables only
+# (-g1), enough for a backtrace with files and lines at a quarter of the size of full debug
+# information; a build configured by hand keeps RelWithDebInfo's -g.
 configure() {
   local dir=$1; shift
-  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+    "$@" >/dev/null
 }
-export root CCACHE_DIR CCACHE_BASEDIR
-export -f configure
+
+# configure_checked DIR [CMAKE ARGS...]: a build whose only use is to run under the sanitizers
+# (the sanitizer and fuzz builds): -O1, which the sanitizers' own guides suggest, at about half the
+# compile time of -O2.
+configure_checked() {
+  local dir=$1; shift
+  configure "$dir" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
+    -DVISTREL_BENCH=OFF "$@"
+}
+
+# configure_fuzz DIR: the libFuzzer targets, with clang.
+configure_fuzz() {
+  configure_checked "$1" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVISTREL_FUZZ=ON
+}
+
+# The sanitizers' settings for every program run from the sanitizer and fuzz builds.
+sanitizer_env() {
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  export LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp":print_suppressions=0
+}
+
+export root CCACHE_DIR CCACHE_BASEDIR CCACHE_NOHASHDIR CCACHE_SLOPPINESS
+export -f configure configure_checked configure_fuzz
 
 # Starts Xvfb on a free display with an X authority file of its own holding a fresh cookie, and
 # exports DISPLAY and XAUTHORITY; stop_display ends it and removes the file.

@@ -8,6 +8,14 @@ function(vistrel_sources out dir)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# vistrel_std_headers(TARGET): the standard headers most files of the system include, compiled once
+# for TARGET; they are over half of what a source file of ours parses. The project's own headers stay
+# out, so that a file still compiles only with what it includes of them.
+function(vistrel_std_headers target)
+  target_precompile_headers(${target} PRIVATE <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
+                                              <functional> <map> <memory> <string> <vector>)
+endfunction()
+
 # vistrel_code_library(NAME DIR DEPS...): a code folder of the system (shapes/, document/, ...),
 # compiled once into the object library NAME_code and linked as the shared library NAME
 # (libvistrel-<folder>.so) over the shared libraries DEPS. Tests, benchmarks, fuzz targets and the
@@ -22,6 +30,7 @@ function(vistrel_code_library name dir)
   endif()
   add_library(${name}_code OBJECT ${src})
   target_include_directories(${name}_code PUBLIC ${CMAKE_SOURCE_DIR})
+  vistrel_std_headers(${name}_code)
   # Calls within one library bind inside it, as they would in a program, so that the optimiser
   # still inlines them although the library exports its symbols.
   target_compile_options(${name}_code PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-semantic-interposition>)
@@ -32,8 +41,10 @@ function(vistrel_code_library name dir)
   target_link_libraries(${name} PRIVATE ${name}_code)
   target_link_libraries(${name} PUBLIC vistrel_platform ${ARGN})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  # Every symbol a layer uses is found in the layers below it.
-  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  # Every symbol a layer uses is found in the layers below it. A layer and every program linking it
+  # load the layers it names even where no symbol of theirs is used, as a whole static library would
+  # have brought them in: their classes register as they load.
+  target_link_options(${name} PRIVATE -Wl,--no-undefined PUBLIC -Wl,--no-as-needed)
 endfunction()
 
 # vistrel_test(NAME DIR LIBS...): one GoogleTest executable from DIR/*.cpp. Files named
@@ -74,10 +85,14 @@ function(vistrel_test name dir)
     endif()
     add_dependencies(${kind}_tests ${exe})
     target_link_libraries(${exe} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
-    # GoogleTest's and GoogleMock's headers are most of what a test file parses: they are compiled
-    # once for each program.
-    target_precompile_headers(${exe} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <cstring>
-                                             <functional> <map> <memory> <sstream> <string> <vector>)
+    # GoogleTest's and GoogleMock's headers are most of what a test file parses: a program of several
+    # files compiles them once (for one or two files, compiling them apart costs less).
+    list(LENGTH files_${kind} count)
+    if(count GREATER 3)
+      target_precompile_headers(${exe} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cmath> <cstdint>
+                                               <cstdio> <cstdlib> <cstring> <functional> <map> <memory>
+                                               <sstream> <string> <vector>)
+    endif()
     target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(${exe} PRIVATE VISTREL_FIXTURES_DIR="${VISTREL_FIXTURES_DIR}"
                                               VISTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

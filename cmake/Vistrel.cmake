@@ -8,14 +8,6 @@ function(vistrel_sources out dir)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# vistrel_std_headers(TARGET): the standard headers most files of the system include, compiled once
-# for TARGET; they are over half of what a source file of ours parses. The project's own headers stay
-# out, so that a file still compiles only with what it includes of them.
-function(vistrel_std_headers target)
-  target_precompile_headers(${target} PRIVATE <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
-                                              <functional> <map> <memory> <string> <vector>)
-endfunction()
-
 # vistrel_code_library(NAME DIR DEPS...): a code folder of the system (shapes/, document/, ...),
 # compiled once into the object library NAME_code and linked as the shared library NAME
 # (libvistrel-<folder>.so) over the shared libraries DEPS. Tests, benchmarks, fuzz targets and the
@@ -30,7 +22,6 @@ function(vistrel_code_library name dir)
   endif()
   add_library(${name}_code OBJECT ${src})
   target_include_directories(${name}_code PUBLIC ${CMAKE_SOURCE_DIR})
-  vistrel_std_headers(${name}_code)
   # Calls within one library bind inside it, as they would in a program, so that the optimiser
   # still inlines them although the library exports its symbols.
   target_compile_options(${name}_code PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-semantic-interposition>)
@@ -78,6 +69,7 @@ function(vistrel_test name dir)
       set(limit 300)
     endif()
     add_executable(${exe} ${files_${kind}})
+    target_compile_options(${exe} PRIVATE ${VISTREL_TEST_FLAGS})
     # unit_tests, gui_tests and net_tests build every test program of their label, so that a build
     # that runs one label builds no other.
     if(NOT TARGET ${kind}_tests)

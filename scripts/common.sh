@@ -72,12 +72,13 @@ configure() {
 }
 
 # configure_checked DIR [CMAKE ARGS...]: a build whose only use is to run under the sanitizers
-# (the sanitizer and fuzz builds): -O1, which the sanitizers' own guides suggest, at about half the
-# compile time of -O2.
+# (the sanitizer and fuzz builds): -O1, which the sanitizers' own guides suggest, and the test
+# programs' own files at -O0, a third less compile time than -O1 for code that only calls the code
+# under test.
 configure_checked() {
   local dir=$1; shift
   configure "$dir" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
-    -DVISTREL_BENCH=OFF "$@"
+    -DVISTREL_TEST_FLAGS=-O0 -DVISTREL_BENCH=OFF "$@"
 }
 
 # configure_fuzz DIR: the libFuzzer targets, with clang.

@@ -9,6 +9,7 @@
 #include "platform/base/number_text.h"
 #include "shapes/pack_obj.h"
 
+#include <array>
 #include <cmath>
 #include <iterator>
 
@@ -131,7 +132,9 @@ void CPageSetupDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, kPaperList, m_paperList);
     DDX_Radio(pDX, kPortraitRadio, m_orientation);
     DDX_Text(pDX, kGridSpaceEdit, m_gridSpace);
-    DDV_MinMaxFloat(pDX, m_gridSpace, 0.0f, kFieldLimit);
+    // Apply and OK check the grid space by its unit instead, whose pixel range reaches 1000.
+    if (!m_gridSpaceByUnit)
+        DDV_MinMaxFloat(pDX, m_gridSpace, 0.0f, kFieldLimit);
     DDX_Text(pDX, kBottomMarginEdit, m_bottomMargin);
     DDV_MinMaxFloat(pDX, m_bottomMargin, 0.0f, kFieldLimit);
     DDX_Text(pDX, kLeftMarginEdit, m_leftMargin);
@@ -194,6 +197,7 @@ BOOL CPageSetupDlg::OnInitDialog()
     m_rightMargin = float(int(MillimetresFromPixels(m_page.RightMargin)));
     m_topMargin = float(int(MillimetresFromPixels(m_page.TopMargin)));
     m_bottomMargin = float(int(MillimetresFromPixels(m_page.BottomMargin)));
+    m_shownMargins = {m_leftMargin, m_rightMargin, m_topMargin, m_bottomMargin};
     // 9. Into the controls.
     PutFields();
     return TRUE;
@@ -369,10 +373,18 @@ BOOL CPageSetupDlg::OnApply()
     return RunApply() == ApplyResult::Applied ? TRUE : FALSE;
 }
 
+BOOL CPageSetupDlg::ReadFieldsForApply()
+{
+    m_gridSpaceByUnit = true;
+    const BOOL read = UpdateData(TRUE);
+    m_gridSpaceByUnit = false;
+    return read;
+}
+
 CPageSetupDlg::ApplyResult CPageSetupDlg::RunApply()
 {
     // 1. The fields; a refused one stops Apply (its message shown, the field focused).
-    if (!UpdateData(TRUE))
+    if (!ReadFieldsForApply())
         return ApplyResult::FieldRefused;
     // The switches and the subdivisions as the fields now read, so that none that a change
     // handler could not read past a refused field is lost.
@@ -391,10 +403,15 @@ CPageSetupDlg::ApplyResult CPageSetupDlg::RunApply()
         return ApplyResult::Stopped;
     PAGEINFO& page = m_pDocument->m_PageInfo;
     // 4. The margins from millimetres once any of them was changed; otherwise exactly as they are.
+    // A margin typed while the grid space lay beyond its field's range was read by no change
+    // handler, only by this Apply: a field that no longer shows what the dialog put there counts
+    // as changed too.
+    const std::array<float, 4> typed = {m_leftMargin, m_rightMargin, m_topMargin, m_bottomMargin};
     const bool marginsChanged = std::fabs(m_page.LeftMargin - page.LeftMargin) > kMarginTolerance ||
                                 std::fabs(m_page.TopMargin - page.TopMargin) > kMarginTolerance ||
                                 std::fabs(m_page.RightMargin - page.RightMargin) > kMarginTolerance ||
-                                std::fabs(m_page.BottomMargin - page.BottomMargin) > kMarginTolerance;
+                                std::fabs(m_page.BottomMargin - page.BottomMargin) > kMarginTolerance ||
+                                typed != m_shownMargins;
     if (marginsChanged) {
         m_page.LeftMargin = PixelsFromMillimetres(m_leftMargin);
         m_page.RightMargin = PixelsFromMillimetres(m_rightMargin);
@@ -455,7 +472,8 @@ void CPageSetupDlg::OnOK()
 {
     const ApplyResult result = RunApply();
     if (result == ApplyResult::Applied) {
-        CDialog::OnOK();
+        if (ReadFieldsForApply())
+            EndDialog(IDOK);
         return;
     }
     // Apply stopped: the dialog stays open, at the refused field or else at the grid space.

@@ -8,6 +8,8 @@
 #include "document/page_info.h"
 #include "platform/win/dialog.h"
 
+#include <array>
+
 class CKanvoDoc;
 
 class CPageSetupDlg : public CDialog {
@@ -36,7 +38,9 @@ public:
     static constexpr int kCustomSizeEntry = 31;
     // Page pixels to the millimetres the margin fields show, and back.
     static constexpr float kMillimetresPerPixel = 0.2646f;
-    // The largest grid space and margin the fields take.
+    // The largest grid space and margin the fields take while typing. Apply and OK hold the grid
+    // space to its unit's range instead (1 to 1000 pixels), so a wider one shows the field's
+    // message as it is typed and is then taken.
     static constexpr float kFieldLimit = 500.0f;
 
     CPageSetupDlg(PAGEINFO* page, CKanvoDoc* document, CWnd* parent = nullptr);
@@ -95,6 +99,8 @@ public:
 private:
     enum class ApplyResult { Applied, FieldRefused, Stopped };
     ApplyResult RunApply();
+    // The fields as Apply and OK read them: the grid space without its field's range.
+    BOOL ReadFieldsForApply();
     // Puts the fields into the controls. The edits' change notifications that this sends are the
     // dialog's own writing, not the user's, and are not taken as edits.
     void PutFields();
@@ -104,4 +110,7 @@ private:
     // Adds a custom-size entry referring to the page copy and selects it.
     void AddCustomSizeEntry(const CString& text);
     bool m_puttingFields = false;
+    bool m_gridSpaceByUnit = false;
+    // The margin fields as the dialog put them into the controls: left, right, top, bottom.
+    std::array<float, 4> m_shownMargins = {};
 };

@@ -516,7 +516,8 @@ void CKanvoView::ReleaseGuidelines()
 
 void CKanvoView::EndTextEdit()
 {
-    DeselectAll();
+    // The text keeps what the edit gave it; the step is recorded once the selection is gone.
+    UnselectListed(true);
     if (CKanvoDoc* doc = GetKanvoDocument())
         doc->GetUndoStack().AddAction("Edit Text");
     EditMode = 0;

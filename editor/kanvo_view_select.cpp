@@ -91,7 +91,12 @@ void CKanvoView::Deselect(CBaseObj* shape)
 
 void CKanvoView::DeselectAll()
 {
-    // Text-edit mode stays: it ends only at the next left press.
+    // A text edited in place ends first: no edit stays open on a shape that is no longer
+    // selected, and the keys and clipboard commands reach the shapes again.
+    if (EditMode == kEditModeText) {
+        EndTextEdit();
+        return;
+    }
     UnselectListed(true);
 }
 

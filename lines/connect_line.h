@@ -60,7 +60,8 @@ public:
     // Routing.
     // A straight or elbow route from (x0, y0) to (x1, y1); empty when both lie within 10 on both axes.
     void ProvisionalRoute(float x0, float y0, float x1, float y1, BOOL glued);
-    // Removes segments shorter than tol, keeping every segment on its axis and glued ends in place.
+    // Removes segments shorter than tol, keeping every segment on its axis and glued ends in place;
+    // whatever tol, no segment of zero length stays.
     void SimplifyRoute(float tol);
     // SimplifyRoute, then handles, ends, path and saved route renewed from the route.
     void RebuildRoute(float tol);
@@ -87,8 +88,13 @@ public:
 private:
     void InitConnectLine();
     CCtrlPt* RouteHandle(int index) const;
-    // Renews handles, path and saved route from the route as it stands, without simplifying.
+    // Renews handles, path and saved route from the route as it stands, without removing jogs
+    // (only segments of zero length go).
     void RenewFromRoute() { RebuildRoute(0.0f); }
+    // The parts of SimplifyRoute: points on the spot of the one before them removed (with a
+    // corner the route then runs straight through), and the jogs shorter than tol.
+    void DropZeroLengthSegments();
+    void RemoveShortJogs(float tol);
     // Bounds, shadow anchor and repaint area after the route changed.
     void RefreshArea();
     // Finishes or discards a new connector at the release; true when it was deleted.

@@ -124,6 +124,43 @@ void CConnectLine::RebuildRoute(float tol)
 
 void CConnectLine::SimplifyRoute(float tol)
 {
+    if (TempPT.size() <= 2)
+        return;
+    // Zero-length segments go first: the jog rules would take such a segment for a jog on the
+    // wrong axis and turn it into another point on the same spot, or into a slanted segment.
+    // Their own moves can also bring two points together, so the route is cleared of them again.
+    DropZeroLengthSegments();
+    RemoveShortJogs(tol);
+    DropZeroLengthSegments();
+}
+
+void CConnectLine::DropZeroLengthSegments()
+{
+    std::vector<PointF>& P = TempPT;
+    size_t i = 1;
+    while (P.size() > 2 && i < P.size()) {
+        if (P[i].X != P[i - 1].X || P[i].Y != P[i - 1].Y) {
+            ++i;
+            continue;
+        }
+        // Two points on one spot: one of them goes, and no end moves.
+        P.erase(P.begin() + long(i));
+        // The corner left where they were goes too when the route runs straight through it.
+        const size_t k = i - 1;
+        if (k == 0 || k + 1 >= P.size() || P.size() <= 2)
+            continue;
+        const PointF a = P[k - 1], b = P[k], c = P[k + 1];
+        const bool straightVertical = a.X == b.X && b.X == c.X && (a.Y - b.Y) * (b.Y - c.Y) > 0;
+        const bool straightHorizontal = a.Y == b.Y && b.Y == c.Y && (a.X - b.X) * (b.X - c.X) > 0;
+        if (straightVertical || straightHorizontal) {
+            P.erase(P.begin() + long(k));
+            i = k;
+        }
+    }
+}
+
+void CConnectLine::RemoveShortJogs(float tol)
+{
     std::vector<PointF>& P = TempPT;
     if (P.size() <= 2)
         return;

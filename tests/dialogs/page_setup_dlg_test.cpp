@@ -222,8 +222,7 @@ TEST_F(PageSetupTest, RefusedFieldsStopApplyAndNothingReachesTheDocument)
         {CPageSetupDlg::kLeftMarginEdit, "-5", "Please enter a number between 0 and 500."},
         {CPageSetupDlg::kBottomMarginEdit, "501", "Please enter a number between 0 and 500."},
         {CPageSetupDlg::kTopMarginEdit, "abc", "Please enter a number."},
-        // The field's range holds against the pixel unit's wider one.
-        {CPageSetupDlg::kGridSpaceEdit, "600", "Please enter a number between 0 and 500."},
+        {CPageSetupDlg::kGridSpaceEdit, "abc", "Please enter a number."},
     };
     Page().GridSpaceUnit = 0;
     Page().GridSpace = 100.0f;
@@ -253,6 +252,59 @@ TEST_F(PageSetupTest, RefusedFieldsStopApplyAndNothingReachesTheDocument)
         EXPECT_EQ(Page().BottomMargin, before.BottomMargin);
         EXPECT_EQ(Page().GridSpace, before.GridSpace);
         EXPECT_EQ(Page().GridStyle, before.GridStyle);
+    }
+}
+
+TEST_F(PageSetupTest, APixelGridSpaceBeyondTheFieldsRangeIsTakenByApplyAndOk)
+{
+    // 600 pixels: the field's message while it is typed, then Apply's range of 1 to 1000 takes
+    // it and OK closes. A margin typed after it, which no change handler could read past the
+    // grid space, reaches the page too.
+    Page().GridSpaceUnit = 0;
+    Page().GridSpace = 100.0f;
+    SetMargins(189.0f);
+    const size_t before = Messages();
+    EXPECT_EQ(Run([&](CPageSetupDlg& d) {
+                  Type(d, CPageSetupDlg::kGridSpaceEdit, "600");
+                  EXPECT_EQ(Messages(), before + 1);
+                  EXPECT_EQ(LastMessage(), "Please enter a number between 0 and 500.");
+                  Type(d, CPageSetupDlg::kLeftMarginEdit, "40");
+                  const size_t typed = Messages();
+                  d.ClickButton(CPageSetupDlg::kApplyButton);
+                  EXPECT_EQ(Messages(), typed);
+                  EXPECT_FALSE(ApplyEnabled(d));
+                  EXPECT_FLOAT_EQ(Page().GridSpace, 600.0f);
+                  d.ClickButton(IDOK);
+                  EXPECT_FALSE(d.IsModalLoopRunning());
+                  EXPECT_EQ(Messages(), typed);
+              }),
+              IDOK);
+    EXPECT_FLOAT_EQ(Page().GridSpace, 600.0f);
+    EXPECT_EQ(Page().GridSpaceUnit, 0);
+    EXPECT_FLOAT_EQ(Page().LeftMargin, 40 * 3.78f);
+    EXPECT_FLOAT_EQ(Page().TopMargin, 50 * 3.78f);
+    // The pixel range's own edges: 1000 taken by OK alone, 1001 refused by it.
+    struct Case {
+        const char* typed;
+        bool taken;
+    };
+    for (const Case& c : {Case{"1000", true}, Case{"1001", false}}) {
+        SCOPED_TRACE(c.typed);
+        const size_t shown = Messages();
+        EXPECT_EQ(Run([&](CPageSetupDlg& d) {
+                      Type(d, CPageSetupDlg::kGridSpaceEdit, c.typed);
+                      EXPECT_EQ(LastMessage(), "Please enter a number between 0 and 500.");
+                      d.ClickButton(IDOK);
+                      EXPECT_EQ(d.IsModalLoopRunning(), !c.taken);
+                      if (!c.taken) {
+                          EXPECT_EQ(Messages(), shown + 2);
+                          EXPECT_EQ(LastMessage(), "Grid line every must be a value between 1 pixel to 1000 pixel.");
+                          d.ClickButton(IDCANCEL);
+                      }
+                  }),
+                  c.taken ? IDOK : IDCANCEL);
+        // The refused 1001 leaves the 1000 of the row before.
+        EXPECT_FLOAT_EQ(Page().GridSpace, 1000.0f);
     }
 }
 

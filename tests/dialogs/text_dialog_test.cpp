@@ -5,11 +5,13 @@
 #include "dialogs/text_dialog.h"
 
 #include "dialogs/format_dialog.h"
+#include "dialogs/page_setup_dlg.h"
 #include "editor/view_input_fixture.h"
 #include "platform/gfx/gdiplus.h"
 #include "platform/win/dc.h"
 #include "shapes/text_obj.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -19,6 +21,7 @@ namespace {
 
 constexpr UINT kTextCommand = 32790;
 constexpr UINT kTextToolCommand = 32784;
+constexpr UINT kPageSetupCommand = 32770;
 
 std::vector<std::string> Entries(CComboBox& box)
 {
@@ -526,6 +529,70 @@ TEST_F(TextDialogTest, TheAutomationMethodsOpenIt)
         EXPECT_EQ(CallError(call, args), "");
         EXPECT_TRUE(shown);
         EXPECT_EQ(text->Text, call.c_str());
+    }
+}
+
+TEST_F(TextDialogTest, ClearingTheSelectionEndsTheTextEditKeepingTheTypedText)
+{
+    // Each way the selection is cleared while a text is edited in place: the edit ends first,
+    // with its step, the typed text stays, and keys reach the shapes again.
+    struct Row {
+        const char* name;
+        std::function<void()> clear;
+    };
+    const Row rows[] = {
+        {"the view's DeselectAll", [&] { View()->DeselectAll(); }},
+        {"Page Setup hiding the rulers",
+         [&] {
+             backend->onDialog = [](CDialog& d) {
+                 auto* setup = dynamic_cast<CPageSetupDlg*>(&d);
+                 ASSERT_NE(setup, nullptr);
+                 setup->ClickButton(CPageSetupDlg::kShowRulerCheck);
+                 setup->ClickButton(IDOK);
+             };
+             Command(kPageSetupCommand);
+             backend->onDialog = nullptr;
+         }},
+        {"a zoom", [&] { Call("ZoomView", {F(1.5f)}); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CTextObj* text = AddText(400, 200, "before");
+        const std::string typed = std::string("typed for ") + row.name;
+        OnTextDialog([&](CTextDlg& dlg, CTextFontPage& page) {
+            TextEdit(page).TypeText(typed.c_str());
+            dlg.ClickButton(IDOK);
+        });
+        // A double click: two presses close in time and place.
+        Move({400, 200});
+        for (int i = 0; i < 2; ++i) {
+            Down({400, 200});
+            Up({400, 200});
+        }
+        vistrel::PumpMessages();
+        backend->onDialog = nullptr;
+        backend->AdvanceClock(1000);
+        ASSERT_TRUE(shown);
+        ASSERT_EQ(View()->EditMode, CKanvoView::kEditModeText);
+        ASSERT_EQ(text->Text, typed.c_str());
+        const size_t steps = Steps();
+        row.clear();
+        EXPECT_EQ(View()->EditMode, 0);
+        EXPECT_TRUE(View()->GetSelection().empty());
+        EXPECT_EQ(text->Text, typed.c_str());
+        EXPECT_EQ(Steps(), steps + 1);
+        EXPECT_EQ(LastStep(), "Edit Text");
+        // Delete takes the shape now, not a character of the editor; the next press on the page
+        // records no second end of the edit.
+        View()->Select(text, FALSE);
+        Key({}, VK_DELETE);
+        const std::vector<CBaseObj*> left = Shapes();
+        EXPECT_EQ(std::count(left.begin(), left.end(), text), 0);
+        const size_t afterDelete = Steps();
+        Click({200, 450});
+        EXPECT_EQ(Steps(), afterDelete);
+        Call("ZoomView", {F(1.0f)});
+        View()->ScrollToPosition(CPoint(0, 0));
     }
 }
 

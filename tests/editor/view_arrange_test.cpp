@@ -410,6 +410,46 @@ TEST_F(ViewArrangeTest, PageCentringMovesTheShapeAndItsGluedConnector)
     EXPECT_NEAR(b->CenterY - b->Height / 2, c->CenterY - c->Height / 2, 1e-3);
 }
 
+TEST_F(ViewArrangeTest, AligningGluedShapesLeavesNoZeroLengthSegment)
+{
+    // One shape above and to the left of the other, a connector from the upper one's bottom point
+    // to the lower one's top point: an elbow.
+    p = AddTarget(250, 170);
+    q = AddTarget(400, 450);
+    Command(CKanvoView::kConnectorToolCommand);
+    Drag(CPoint(250, 200), CPoint(400, 420));
+    Command(CKanvoView::kSelectToolCommand);
+    auto* line = dynamic_cast<CConnectLine*>(Shapes().back());
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->StartRec.ObjID, p->ObjectId);
+    ASSERT_EQ(line->EndRec.ObjID, q->ObjectId);
+    ASSERT_EQ(line->TempPT.size(), 4u);
+    // Align Left puts both on one vertical: the route becomes one straight segment.
+    SelectAll({p, q});
+    Command(32802);
+    View()->DeselectAll();
+    ASSERT_FLOAT_EQ(p->CenterX, q->CenterX);
+    const Gdiplus::PointF from = p->GetConnectPointPos(nullptr, line->StartRec.Index);
+    const Gdiplus::PointF to = q->GetConnectPointPos(nullptr, line->EndRec.Index);
+    const std::vector<Gdiplus::PointF>& route = line->TempPT;
+    std::string text;
+    for (const Gdiplus::PointF& at : route)
+        text += "(" + std::to_string(at.X) + ", " + std::to_string(at.Y) + ") ";
+    ASSERT_EQ(route.size(), 2u) << text;
+    EXPECT_FLOAT_EQ(route.front().X, from.X);
+    EXPECT_FLOAT_EQ(route.front().Y, from.Y);
+    EXPECT_FLOAT_EQ(route.back().X, to.X);
+    EXPECT_FLOAT_EQ(route.back().Y, to.Y);
+    // Three handles, none on another's spot.
+    std::vector<Gdiplus::PointF> handles;
+    for (POSITION pos = line->ConnectPoint.GetHeadPosition(); pos;)
+        handles.push_back(line->ConnectPoint.GetNext(pos)->GetPos());
+    ASSERT_EQ(handles.size(), 3u);
+    for (size_t i = 0; i < handles.size(); ++i)
+        for (size_t k = i + 1; k < handles.size(); ++k)
+            EXPECT_FALSE(handles[i].X == handles[k].X && handles[i].Y == handles[k].Y) << i << " " << k;
+}
+
 TEST_F(ViewArrangeTest, PageCentringTakesWholePixelsOfTheExtent)
 {
     // 801 wide: the middle is 400, so a shape at 100.4 moves by 299.6.

@@ -75,6 +75,14 @@ inline bool AxisParallel(const Route& r)
     return true;
 }
 
+inline bool NoZeroLength(const Route& r)
+{
+    for (size_t i = 1; i < r.size(); ++i)
+        if (r[i].X == r[i - 1].X && r[i].Y == r[i - 1].Y)
+            return false;
+    return true;
+}
+
 // The route handles as positions and types.
 inline std::vector<CCtrlPt> Handles(const CConnectLine& c)
 {

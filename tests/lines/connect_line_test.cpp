@@ -211,6 +211,24 @@ TEST(ConnectLine, SimplifyRouteAsATable)
         {"horizontal jog, both glued", {{0, 0}, {0, 100}, {5, 100}, {5, 200}}, true, true, {{0, 0}, {5, 0}, {5, 200}}},
         {"drawn onto a point", {{100, 100}, {100, 120}, {105, 120}, {105, 250}}, false, true, {{105, 120}, {105, 250}}},
         {"no jog", {{0, 0}, {0, 100}, {100, 100}}, false, false, {{0, 0}, {0, 100}, {100, 100}}},
+        // Segments of zero length go whatever the ends, and no end moves for them.
+        {"zero length first, both glued", {{250, 200}, {250, 200}, {250, 420}}, true, true, {{250, 200}, {250, 420}}},
+        {"zero length last, both glued", {{0, 0}, {100, 0}, {100, 0}}, true, true, {{0, 0}, {100, 0}}},
+        {"zero length in a straight run",
+         {{250, 200}, {250, 220}, {250, 220}, {250, 420}},
+         true,
+         true,
+         {{250, 200}, {250, 420}}},
+        {"zero length at a corner",
+         {{0, 0}, {0, 100}, {0, 100}, {100, 100}},
+         true,
+         true,
+         {{0, 0}, {0, 100}, {100, 100}}},
+        {"zero length at a corner, both free",
+         {{0, 0}, {0, 100}, {0, 100}, {100, 100}},
+         false,
+         false,
+         {{0, 0}, {0, 100}, {100, 100}}},
     };
     for (const auto& c : cases)
         for (bool swap : {false, true}) {
@@ -222,6 +240,7 @@ TEST(ConnectLine, SimplifyRouteAsATable)
             line->SimplifyRoute(8.0f);
             EXPECT_TRUE(Same(line->TempPT, want)) << Text(line->TempPT);
             EXPECT_TRUE(AxisParallel(line->TempPT)) << Text(line->TempPT);
+            EXPECT_TRUE(NoZeroLength(line->TempPT)) << Text(line->TempPT);
             if (c.startGlued)
                 ExpectAt(line->TempPT.front(), route.front().X, route.front().Y);
             if (c.endGlued)

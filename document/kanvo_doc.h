@@ -246,6 +246,9 @@ private:
     void PlaceObject(CBaseObj* shape, POSITION position, bool inZOrder);
     void DeleteAllGuidelines();
     BOOL OpenArchive(const char* path);
+    // An opened drawing has nothing selected: the shapes lose the selection marks they were
+    // saved with, and a multiple selection saved in an archive gives its members back.
+    void ClearSavedSelection(const std::vector<CBaseObj*>& shapes);
     // The archive in memory; FALSE when writing it failed.
     BOOL ArchiveBytes(std::string* bytes);
     BOOL OpenXml(const char* path);

@@ -8,6 +8,7 @@
 #include "platform/win/dc.h"
 #include "platform/win/scroll_view.h"
 #include "shapes/base_obj.h"
+#include "shapes/mul_sel_obj.h"
 
 #include <string>
 
@@ -88,7 +89,26 @@ BOOL CKanvoDoc::OpenArchive(const char* path)
     } catch (const CException&) {
         return FALSE;
     }
+    ClearSavedSelection(GetShapeList());
     return TRUE;
+}
+
+void CKanvoDoc::ClearSavedSelection(const std::vector<CBaseObj*>& shapes)
+{
+    constexpr DWORD kSavedSelection = SELECT_SELECTED | SELECT_MULSEL_MEMBER | SELECT_MULSEL_ANCHOR;
+    for (CBaseObj* shape : shapes) {
+        auto* multiple = shape->TypeCode == TYPE_MULSEL ? dynamic_cast<CMulSelObj*>(shape) : nullptr;
+        if (!multiple) {
+            // Unselecting hides the pivot; a shape saved unselected stays byte for byte as read.
+            if (shape->SelectState & kSavedSelection)
+                shape->SetSelectBits(kSavedSelection, FALSE);
+            continue;
+        }
+        // Its members return to the list unselected, as when the view breaks a selection up.
+        multiple->Dissolve();
+        if (!m_objects.Find(multiple))
+            delete multiple;
+    }
 }
 
 BOOL CKanvoDoc::OpenXml(const char* path)

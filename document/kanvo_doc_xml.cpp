@@ -205,6 +205,7 @@ BOOL CKanvoDoc::ReadXmlContent(CXmlNavigator& nav)
             nav.Leave();
         }
         nav.Leave();
+        ClearSavedSelection(read);
         MakeGlueTwoSided(*this, read);
         if (m_PageInfo.Zoom != 1.0f)
             ScaleWithLabels(read, 1.0f, m_PageInfo.Zoom);

@@ -261,8 +261,7 @@ void CKanvoView::OnAlignCommand(UINT id)
         shape->UpdateShadowAnchor();
         shape->UpdateBounds();
         // The move pushes no glued end by itself: the connectors follow here.
-        if (CExtendObj* e = (shape->GetTypeCode() & TYPE_EXTEND) ? AsExtendObj(shape) : nullptr)
-            e->UpdateConnectors();
+        UpdateConnectorsOf(shape);
         shape->InvalidateOffset(0, 0);
         doc->SetModifiedFlag(TRUE);
     } else if (shape->GetTypeCode() == TYPE_MULSEL) {

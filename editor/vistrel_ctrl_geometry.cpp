@@ -6,6 +6,8 @@
 #include "editor/kanvo_view.h"
 #include "platform/base/float_int.h"
 #include "shapes/base_obj.h"
+#include "shapes/extend_obj.h"
+#include "shapes/mul_sel_obj.h"
 
 #include <memory>
 
@@ -20,6 +22,15 @@ void RefreshShape(CBaseObj* shape)
     shape->UpdateShadowAnchor();
     shape->UpdateBounds();
     shape->InvalidateOffset(0, 0);
+}
+
+// What a move, resize or turn by id ends with: the glued connectors follow the shape, as with
+// the view's own moves, and a multiple selection that holds it fits its frame round it again.
+void FollowShape(CVistrelCtrl& c, CBaseObj* shape)
+{
+    UpdateConnectorsOf(shape);
+    if (CMulSelObj* multiple = MultipleSelectionHolding(c, shape))
+        multiple->RecalcFrame();
 }
 
 // A point of the view window, truncated to whole pixels, in page coordinates.
@@ -41,6 +52,7 @@ template <class Operation> void ResizeShapes(CVistrelCtrl& c, long id, Operation
     for (CBaseObj* shape : shapes) {
         operation(shape);
         RefreshShape(shape);
+        FollowShape(c, shape);
     }
     view->InvalidateClient();
 }
@@ -70,6 +82,7 @@ void AddPlaceMethods(MethodList& list)
         if (!shape)
             return;
         shape->MoveCenterTo(WindowPointToPage(view, FloatArg(a, 1), FloatArg(a, 2)));
+        FollowShape(c, shape);
         view->InvalidateClient();
     });
     // A move in page units; the frame and repaint rectangle stay as the move leaves them.
@@ -80,6 +93,7 @@ void AddPlaceMethods(MethodList& list)
                      if (!shape)
                          return;
                      shape->MoveBy(Gdiplus::PointF(FloatArg(a, 1), FloatArg(a, 2)));
+                     FollowShape(c, shape);
                      view->Invalidate(TRUE);
                  });
     list.AddVoid(108, "RotateAt", {{VT_I4, "id"}, {VT_R4, "angel"}, {VT_R4, "xPos"}, {VT_R4, "yPos"}},
@@ -91,6 +105,7 @@ void AddPlaceMethods(MethodList& list)
                      const Gdiplus::PointF centre = WindowPointToPage(view, FloatArg(a, 2), FloatArg(a, 3));
                      shape->RotateAt(FloatArg(a, 1), centre.X, centre.Y);
                      RefreshShape(shape);
+                     FollowShape(c, shape);
                      view->InvalidateClient();
                  });
     // About the shape's own rotation pivot.
@@ -101,6 +116,7 @@ void AddPlaceMethods(MethodList& list)
             return;
         shape->RotateAboutCtrlPt(FloatArg(a, 1));
         RefreshShape(shape);
+        FollowShape(c, shape);
         view->InvalidateClient();
     });
 }

@@ -8,6 +8,9 @@
 #include "editor/kanvo_view.h"
 #include "editor/main_frame.h"
 #include "shapes/base_obj.h"
+#include "shapes/mul_sel_obj.h"
+
+#include <algorithm>
 
 namespace vistrel::automation {
 
@@ -94,10 +97,34 @@ void RunFrameCommand(CVistrelCtrl& ctrl, UINT id)
         ThrowNotAvailable();
 }
 
+CMulSelObj* MultipleSelectionHolding(CVistrelCtrl& ctrl, const CBaseObj* shape)
+{
+    for (CBaseObj* entry : ctrl.RequireDoc()->GetShapeList())
+        if (entry->TypeCode == TYPE_MULSEL)
+            if (auto* multiple = dynamic_cast<CMulSelObj*>(entry)) {
+                const std::vector<CBaseObj*> members = multiple->GetMembers();
+                if (std::find(members.begin(), members.end(), shape) != members.end())
+                    return multiple;
+            }
+    return nullptr;
+}
+
 CBaseObj* FindShape(CVistrelCtrl& ctrl, long id)
 {
+    if (id == -1)
+        return nullptr;
     CKanvoDoc* doc = ctrl.RequireDoc();
-    return id == -1 ? nullptr : doc->FindObjectById(int(id));
+    if (CBaseObj* shape = doc->FindObjectById(int(id)))
+        return shape;
+    // The multiple selection holds its members only while they are selected: to a container they
+    // are still on the page. A member of a group is not.
+    for (CBaseObj* entry : doc->GetShapeList())
+        if (entry->TypeCode == TYPE_MULSEL)
+            if (auto* multiple = dynamic_cast<CMulSelObj*>(entry))
+                for (CBaseObj* member : multiple->GetMembers())
+                    if (member->ObjectId == int(id))
+                        return member;
+    return nullptr;
 }
 
 std::vector<CBaseObj*> AddressedShapes(CVistrelCtrl& ctrl, long id)

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CBaseObj;
+class CMulSelObj;
 
 namespace vistrel::automation {
 
@@ -94,8 +95,11 @@ void ShowRuler(CVistrelCtrl& ctrl, BOOL show);
 void ShowTemplates(CVistrelCtrl& ctrl, BOOL show);
 void ShowGrid(CVistrelCtrl& ctrl, BOOL show);
 
-// The top-level shape with the id, or null (-1 matches none).
+// The top-level shape with the id, or a member of the multiple selection with it, or null (-1
+// matches none).
 CBaseObj* FindShape(CVistrelCtrl& ctrl, long id);
+// The multiple selection of the document's list that holds the shape, or null.
+CMulSelObj* MultipleSelectionHolding(CVistrelCtrl& ctrl, const CBaseObj* shape);
 // The shapes an id addresses: every entry of the list for -1, else the one found (or none).
 std::vector<CBaseObj*> AddressedShapes(CVistrelCtrl& ctrl, long id);
 

@@ -239,7 +239,13 @@ protected:
     // Parts of reading the "object" element that the element's variants share.
     void WriteXmlHead(CXmlNavigator& nav);
     void ReadXmlHead(CXmlNavigator& nav);
-    void ReadXmlLabel(CXmlNavigator& nav);
+    // Reads the first label; TRUE when a label with text read from the element replaced the
+    // shape's labels.
+    BOOL ReadXmlLabel(CXmlNavigator& nav);
+    // Turns the shape's parts by its angle about its centre, as a reader does after reading
+    // "Position"; a label just read from the element stands where it was written, turned already,
+    // and is held aside.
+    void TurnReadGeometry(BOOL labelRead);
     static void ReadXmlPoints(CXmlNavigator& nav, const char* element, CTypedPtrList<CObList, CCtrlPt*>& points);
     // Whether a label shows any text; labels without text are neither drawn nor measured.
     static bool LabelHasText(CBaseObj* label);

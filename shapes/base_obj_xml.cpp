@@ -146,10 +146,11 @@ void CBaseObj::PlaceAtReadPosition(int subID, BOOL rescale)
     InvalidateOffset(0, 0);
 }
 
-void CBaseObj::ReadXmlLabel(CXmlNavigator& nav)
+BOOL CBaseObj::ReadXmlLabel(CXmlNavigator& nav)
 {
+    BOOL replaced = FALSE;
     if (!FindEnter(nav, "SubTextObj"))
-        return;
+        return replaced;
     if (FindEnter(nav, "object")) {
         const CString type = nav.GetCurrentAttribute("type");
         const int id = ToInt(nav.GetCurrentAttribute("guid"));
@@ -167,11 +168,21 @@ void CBaseObj::ReadXmlLabel(CXmlNavigator& nav)
                     delete Labels.GetNext(pos);
                 Labels.RemoveAll();
                 Labels.AddTail(label);
+                replaced = TRUE;
             }
         }
         nav.Leave();
     }
     nav.Leave();
+    return replaced;
+}
+
+void CBaseObj::TurnReadGeometry(BOOL labelRead)
+{
+    CBaseObj* held = labelRead && !Labels.IsEmpty() ? Labels.RemoveHead() : nullptr;
+    RotateGeometry(Angle, PointF(CenterX, CenterY));
+    if (held)
+        Labels.AddHead(held);
 }
 
 void CBaseObj::ReadXmlPoints(CXmlNavigator& nav, const char* element, CTypedPtrList<CObList, CCtrlPt*>& points)
@@ -188,25 +199,22 @@ void CBaseObj::ReadXml(CXmlNavigator& nav, const char* name)
 {
     if (!name || std::strcmp(name, "Content") != 0)
         return;
-    // 1. Onto the first child of "object".
+    // Onto the first child of "object", "Content".
     if (!FindEnter(nav, nullptr))
         return;
-    // 2.-5.
+    // SubID, Position, Format and the first label.
     ReadXmlHead(nav);
-    ReadXmlLabel(nav);
-    // 6.
+    const BOOL labelRead = ReadXmlLabel(nav);
+    // The frame placed and turned as read.
     SetPosition(PointF(CenterX, CenterY), Width, Height, SubID);
-    RotateGeometry(Angle, PointF(CenterX, CenterY));
-    // 7.
+    TurnReadGeometry(labelRead);
     ReadXmlPoints(nav, "CptAlter", CptAlter);
-    // 8.
     if (FindEnter(nav, "Hyperlink")) {
         Url = nav.GetCurrentAttribute("url");
         nav.Leave();
     }
-    // 9.
+    // Out of "Content"; path, frame and repaint rectangle from the values read.
     nav.Leave();
-    // 10.
     GetBounds(nullptr, TRUE);
     BuildPath();
     Scale(1.0f, 1.0f, 0, 0);

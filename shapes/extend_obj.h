@@ -172,3 +172,12 @@ inline CExtendObj* AsExtendObj(CBaseObj* obj)
 {
     return dynamic_cast<CExtendObj*>(obj);
 }
+
+// Moves the glued ends of the connectors of an extended shape, or of a group's members, to where
+// their connection points are now; other shapes have none.
+inline void UpdateConnectorsOf(CBaseObj* shape)
+{
+    if (shape && (shape->TypeCode & TYPE_EXTEND))
+        if (CExtendObj* e = AsExtendObj(shape))
+            e->UpdateConnectors();
+}

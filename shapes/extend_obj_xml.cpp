@@ -58,27 +58,21 @@ void CExtendObj::ReadXml(CXmlNavigator& nav, const char* name)
 {
     if (!name || std::strcmp(name, "Content") != 0)
         return;
-    // 1.
+    // Onto the first child of "object", "Content".
     if (!FindEnter(nav, nullptr))
         return;
-    // 2.-4.
+    // SubID, Position and Format; "Info" carries nothing.
     ReadXmlHead(nav);
-    // 5. "Info" carries nothing.
     if (FindEnter(nav, "Info"))
         nav.Leave();
-    // 6.
-    ReadXmlLabel(nav);
-    // 7.
-    RotateGeometry(Angle, PointF(CenterX, CenterY));
-    // 8.
+    // The first label, then the template copy's parts turned by the angle read; a label read
+    // from the element was written turned and keeps its own angle and place.
+    TurnReadGeometry(ReadXmlLabel(nav));
     ReadXmlPoints(nav, "CptAlter", CptAlter);
-    // 9.
     ReadXmlGlue(nav, "ConnectInfo", ConnectInfo);
-    // 10.
     ReadXmlPoints(nav, "ConnectCpt", ConnectCpt);
-    // 11.
+    // Out of "Content"; handles, pivot, connection points and path placed from the values read.
     nav.Leave();
-    // 12.
     GetBounds(nullptr, TRUE);
     BuildPath();
     Scale(1.0f, 1.0f, 0, 0);

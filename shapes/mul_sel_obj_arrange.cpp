@@ -6,17 +6,6 @@
 
 using Gdiplus::PointF;
 
-namespace {
-
-void UpdateConnectorsOf(CBaseObj* m)
-{
-    if (m->TypeCode & TYPE_EXTEND)
-        if (CExtendObj* e = AsExtendObj(m))
-            e->UpdateConnectors();
-}
-
-} // namespace
-
 void CMulSelObj::DoAlignCommand(int id)
 {
     switch (id) {

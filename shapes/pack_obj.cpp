@@ -468,9 +468,7 @@ void CPackObj::DetachConnectors()
 void CPackObj::UpdateConnectors()
 {
     for (CBaseObj* m : GetMembers())
-        if (m->TypeCode & TYPE_EXTEND)
-            if (CExtendObj* e = AsExtendObj(m))
-                e->UpdateConnectors();
+        UpdateConnectorsOf(m);
 }
 
 void CPackObj::CreateConnectPoints() {}

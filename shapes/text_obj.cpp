@@ -323,6 +323,12 @@ void CTextObj::WriteXml(CXmlNavigator& nav)
     nav.Leave();
 }
 
+void CTextObj::GetTextInfo(TEXTINFO* out)
+{
+    if (out)
+        out->CopyFrom(TextInfo);
+}
+
 void CTextObj::ReadXml(CXmlNavigator& nav, const char* name)
 {
     // 1.

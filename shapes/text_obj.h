@@ -26,6 +26,8 @@ public:
     void DrawDragOutline(CDC* ctx, float dx, float dy) override;
     void WriteXml(CXmlNavigator& nav) override;
     void ReadXml(CXmlNavigator& nav, const char* name) override;
+    // A text box or label keeps its text record itself.
+    void GetTextInfo(TEXTINFO* out) override;
     void CreateConnectPoints() override;
 
     CString GetText() const { return Text; }

@@ -15,10 +15,12 @@
 #include "shapes/extend_obj.h"
 #include "shapes/frame_math.h"
 #include "shapes/shape_registry.h"
+#include "shapes/text_obj.h"
 #include "support/stack_doc.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -97,6 +99,15 @@ std::string WriteXml(CBaseObj& shape)
     nav.Append("Objects");
     shape.WriteXml(nav);
     return nav.GetText().GetString();
+}
+
+// Every "Position" element of the text (the shape's and its labels'), in order.
+std::vector<std::string> Positions(const std::string& text)
+{
+    std::vector<std::string> out;
+    for (size_t at = text.find("<Position "); at != std::string::npos; at = text.find("<Position ", at + 1))
+        out.push_back(text.substr(at, text.find("/>", at) - at));
+    return out;
 }
 
 // The element text with every "guid" value blanked: labels read back get ids of their own.
@@ -265,6 +276,52 @@ TEST(ShapeContract, XmlElementsReadBackToAnEqualShape)
         EXPECT_NEAR(back->CenterY, shape->CenterY, 0.01);
         EXPECT_NEAR(back->Angle, shape->Angle, 0.01);
     }
+}
+
+// A turned shape whose label has text, written, opened and written again twice over: every angle
+// and position stays as first written. A class read back from its library template is read onto
+// a fresh shape of its class and kind, which is what the template copy is.
+TEST(ShapeContract, TurnedLabelsKeepTheirPlaceOverRepeatedXmlOpens)
+{
+    StackDoc doc;
+    std::vector<std::string> labelled;
+    for (const Subject& s : EveryClassAndKind()) {
+        std::unique_ptr<CBaseObj> shape = Place(s, &doc);
+        auto* label = shape->Labels.IsEmpty() ? nullptr : dynamic_cast<CTextObj*>(shape->Labels.GetHead());
+        if (!label)
+            continue;
+        SCOPED_TRACE(s.Name());
+        labelled.push_back(s.cls->runtimeClass->m_lpszClassName);
+        label->Text = "Label";
+        Turn(*shape, s, 30);
+        const float labelAngle = label->Angle;
+        const std::string first = WriteXml(*shape);
+        std::string text = first;
+        for (int open = 1; open <= 2; ++open) {
+            std::unique_ptr<CBaseObj> back;
+            if (s.cls->traits.xmlTypes.empty()) {
+                back = Place(s, &doc);
+                CXmlNavigator nav;
+                ASSERT_TRUE(nav.Parse(text.c_str()) && nav.FindNext("Objects") && nav.FindChild("object") &&
+                            nav.Enter());
+                back->ReadXml(nav, "Content");
+            } else
+                back = ReadXml(text, &doc);
+            ASSERT_NE(back, nullptr);
+            ASSERT_FALSE(back->Labels.IsEmpty());
+            const CBaseObj* read = back->Labels.GetHead();
+            EXPECT_NEAR(back->Angle, shape->Angle, 0.01) << "open " << open;
+            EXPECT_NEAR(read->Angle, labelAngle, 0.01) << "open " << open;
+            EXPECT_NEAR(read->CenterX, label->CenterX, 0.01) << "open " << open;
+            EXPECT_NEAR(read->CenterY, label->CenterY, 0.01) << "open " << open;
+            text = WriteXml(*back);
+            EXPECT_EQ(Positions(text), Positions(first)) << "save after open " << open;
+        }
+    }
+    // The families that carry labels are among them.
+    for (const char* family : {"CSRect", "CBaseComObjs", "CBaseMulObjs", "CRemarkObj", "CLinesObj", "CSArrow",
+                               "CVectorRect", "CVectorEllipse"})
+        EXPECT_NE(std::find(labelled.begin(), labelled.end(), family), labelled.end()) << family;
 }
 
 TEST(ShapeContract, MovingResizingAndTurningKeepTheFrame)

@@ -1,8 +1,11 @@
 #include "automation_fixture.h"
 
+#include "shapes/mul_sel_obj.h"
 #include "shapes/pack_obj.h"
+#include "shapes/text_obj.h"
 #include "support/doc_test_support.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -219,6 +222,108 @@ TEST_F(AutomationStyleTest, AnIdThatMatchesNoShapeChangesNothingAndGetsTheEmptyR
     // The group's own id reaches the group, which passes the colour to its member.
     Call("SetLineColor", {L(group->ObjectId), C(0x000000FF)});
     EXPECT_EQ(b->LineInfo.Color & 0x00FFFFFF, 0x00FF0000u);
+}
+
+// Shapes held by the multiple selection are still on the page: every method by id finds them as
+// if they were not selected. A member of a real group stays out of reach.
+TEST_F(AutomationStyleTest, ShapesInTheMultipleSelectionAreFoundByTheirIds)
+{
+    a->LineInfo.Width = 2;
+    CVectorRect* c = AddRect(300, 450, 100, 60);
+    CPackObj* group = GroupAlone(c);
+    View()->SelectAllShapes();
+    ASSERT_EQ(View()->Selection.GetCount(), 1);
+    ASSERT_EQ(View()->Selection.GetHead()->GetTypeCode(), DWORD(TYPE_MULSEL));
+    auto* multiple = static_cast<CMulSelObj*>(View()->Selection.GetHead());
+    ASSERT_EQ(multiple->GetMembers().size(), 3u);
+
+    // Getters and setters of the records and the descriptive text.
+    EXPECT_EQ(Call("GetLineWidth", {A()}), F(2));
+    Call("SetLineWidth", {A(), F(4)});
+    EXPECT_FLOAT_EQ(a->LineInfo.Width, 4);
+    EXPECT_EQ(Call("GetLineAlpha", {Bid()}), S(128));
+    Call("SetColorFill", {Bid(), C(0x00102030)});
+    EXPECT_EQ(Call("GetFillBackColor", {Bid()}), C(0x00102030));
+    Call("SetShadowOffset", {A(), F(3), F(4)});
+    EXPECT_EQ(Call("GetShadowHOffset", {A()}), F(3));
+    Call("SetObjectProperty", {A(), Str("lib,2")});
+    EXPECT_EQ(Call("GetObjectProperty", {A()}), Str("lib,2"));
+    Call("SetProtectType", {A(), L(LOCK_ROTATION)});
+    EXPECT_EQ(Call("GetProtectType", {A()}), L(LOCK_ROTATION));
+    Call("SetProtectType", {A(), L(0)});
+    EXPECT_EQ(Call("GetTextFontName", {A()}), Str("Arial"));
+
+    // Geometry.
+    Call("ScaleItem", {A(), F(120), F(80)});
+    EXPECT_FLOAT_EQ(a->Width, 120);
+    EXPECT_FLOAT_EQ(a->CenterX, 300);
+    Call("MoveOffset", {Bid(), F(10), F(-20)});
+    EXPECT_FLOAT_EQ(b->CenterX, 510);
+    EXPECT_FLOAT_EQ(b->CenterY, 280);
+    Call("Rotate", {Bid(), F(30)});
+    EXPECT_NEAR(b->Angle, 30, 1e-3);
+    doc_test::TempDir dir;
+    const std::string picture = dir.File("a.png");
+    EXPECT_EQ(Call("ExportObjAsImage", {A(), S(5), Str(picture)}), B(true));
+    EXPECT_TRUE(std::filesystem::exists(picture));
+
+    // The group in the selection answers by its own id; its member's id finds nothing.
+    EXPECT_EQ(Call("GetLineWidth", {L(group->ObjectId)}), F(c->LineInfo.Width));
+    EXPECT_EQ(Call("GetLineWidth", {L(c->ObjectId)}), F(0));
+    Call("SetLineWidth", {L(c->ObjectId), F(9)});
+    EXPECT_NE(c->LineInfo.Width, 9);
+    // The selection still holds all three.
+    EXPECT_EQ(View()->Selection.GetHead(), multiple);
+    EXPECT_EQ(multiple->GetMembers().size(), 3u);
+}
+
+// The text getters read the first label's record; a text box on the page reads its own. A
+// label's own id finds nothing.
+TEST_F(AutomationStyleTest, TextGettersReadTheFirstLabelOrTheTextBoxItself)
+{
+    auto* ellipse = new CVectorEllipse;
+    Doc()->AddObject(ellipse);
+    ellipse->SetPosition(Gdiplus::PointF(300, 150), 100, 60, 0);
+    ASSERT_FALSE(ellipse->Labels.IsEmpty());
+    auto* label = dynamic_cast<CTextObj*>(ellipse->Labels.GetHead());
+    ASSERT_NE(label, nullptr);
+    label->Text = "Bold";
+    label->TextInfo.bBold = 1;
+    label->TextInfo.FontName = "DejaVu Serif";
+    label->TextInfo.FontSize = 20;
+    label->TextInfo.HAlignMode = 4;
+    label->TextInfo.Color = 0xFF0000FF;
+
+    auto* box = new CTextObj;
+    Doc()->AddObject(box);
+    box->SetPosition(Gdiplus::PointF(500, 150), 100, 40, 0);
+    box->Text = "Box";
+    box->TextInfo.bItalic = 1;
+    box->TextInfo.bUnderline = 1;
+    box->TextInfo.FontSize = 30;
+    box->TextInfo.VAlignMode = 0;
+
+    const TEXTINFO defaults;
+    struct Case {
+        const char* getter;
+        VARIANT ellipse;
+        VARIANT box;
+    } cases[] = {
+        {"GetTextBold", B(true), B(false)},
+        {"GetTextItalic", B(false), B(true)},
+        {"GetTextUnderline", B(false), B(true)},
+        {"GetTextFontName", Str("DejaVu Serif"), Str(defaults.FontName.str())},
+        {"GetTextFontSize", F(20), F(30)},
+        {"GetTextHAlignMode", S(1), S(int16_t(defaults.HAlignMode - 3))},
+        {"GetTextVAlignMode", S(int16_t(defaults.VAlignMode)), S(0)},
+        {"GetTextColor", C(0x00FF0000), C(OLE_COLOR(defaults.Color & 0x00FFFFFF))},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Call(c.getter, {L(ellipse->ObjectId)}), c.ellipse) << c.getter;
+        EXPECT_EQ(Call(c.getter, {L(box->ObjectId)}), c.box) << c.getter;
+    }
+    EXPECT_EQ(Call("GetTextFontSize", {L(label->ObjectId)}), F(0));
+    EXPECT_EQ(Call("GetTextFontName", {L(label->ObjectId)}), Str(""));
 }
 
 TEST_F(AutomationStyleTest, ImageFillLoadsItsPictureAndAFileThatIsNoneLeavesNoPicture)

@@ -379,6 +379,40 @@ TEST_F(ViewArrangeTest, NudgeMethodsMoveByTheirPairing)
     EXPECT_EQ(Shapes().back(), c);
 }
 
+// The methods by id that move or size a shape take its glued connector along, as the view's own
+// moves do: both ends stay on the connection points they are glued to.
+TEST_F(ViewArrangeTest, MovesAndSizesByIdTakeGluedConnectorsAlong)
+{
+    CConnectLine* line = GlueConnector();
+    ASSERT_NE(line, nullptr);
+    const CPoint scroll = View()->GetScrollPosition();
+    struct Case {
+        const char* method;
+        std::vector<VARIANT> args; // after the id
+    } cases[] = {
+        {"MoveTo", {F(float(250 - scroll.x)), F(float(100 - scroll.y))}},
+        {"MoveOffset", {F(-20), F(30)}},
+        {"ScaleItem", {F(140), F(90)}},
+        {"ScaleItem2", {F(-20), F(10)}},
+        {"ScaleItem3", {F(0.5f), F(2)}},
+    };
+    for (const Case& c : cases)
+        for (CSRect* moved : {p, q}) {
+            SCOPED_TRACE(std::string(c.method) + (moved == p ? " start" : " end"));
+            const float cx = moved->CenterX, cy = moved->CenterY, w = moved->Width;
+            std::vector<VARIANT> args{L(moved->ObjectId)};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            Call(c.method, args);
+            EXPECT_TRUE(moved->CenterX != cx || moved->CenterY != cy || moved->Width != w) << "nothing changed";
+            const Gdiplus::PointF start = p->GetConnectPointPos(nullptr, line->StartRec.Index);
+            const Gdiplus::PointF end = q->GetConnectPointPos(nullptr, line->EndRec.Index);
+            EXPECT_NEAR(line->GetStartPos().X, start.X, 1e-3);
+            EXPECT_NEAR(line->GetStartPos().Y, start.Y, 1e-3);
+            EXPECT_NEAR(line->GetEndPos().X, end.X, 1e-3);
+            EXPECT_NEAR(line->GetEndPos().Y, end.Y, 1e-3);
+        }
+}
+
 TEST_F(ViewArrangeTest, PageCentringMovesTheShapeAndItsGluedConnector)
 {
     CConnectLine* line = GlueConnector();

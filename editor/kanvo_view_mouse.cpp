@@ -357,11 +357,19 @@ void CKanvoView::OnLButtonUp(UINT nFlags, CPoint point)
             AddConnectPointAt(x, y);
         } else if (CBaseObj* first = FirstSelected()) {
             if (auto* multi = first->TypeCode == TYPE_MULSEL ? dynamic_cast<CMulSelObj*>(first) : nullptr) {
+                // A multiple selection that has ended is out of the document and holds no member:
+                // nothing else refers to it.
+                bool ended;
                 if (ctrl) {
-                    multi->RemoveMemberAt(x, y);
+                    ended = multi->RemoveMemberAt(x, y) != FALSE;
                 } else {
                     multi->InvalidateOffset(0, 0);
                     multi->Dissolve();
+                    ended = !Selection.Find(multi) && !multi->GetMemberCount();
+                }
+                if (ended) {
+                    ForgetShape(multi);
+                    delete multi;
                 }
             } else {
                 Deselect(first);

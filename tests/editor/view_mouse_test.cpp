@@ -56,6 +56,25 @@ TEST_F(ViewMouseTest, ClicksBandsAndDragsSelect)
          [](ViewMouseTest&) { return nullptr; },
          2,
          {300, 300}},
+        // The multiple selection that a click ends is gone for good (a leak under ASan otherwise).
+        {"click on a multiple selection ends it",
+         [](ViewMouseTest& t) {
+             t.Click({300, 300});
+             t.Click({500, 300}, true);
+             t.Click({300, 300});
+         },
+         [](ViewMouseTest&) { return nullptr; },
+         0,
+         {300, 300}},
+        {"ctrl+click on a member of two takes it out",
+         [](ViewMouseTest& t) {
+             t.Click({300, 300});
+             t.Click({500, 300}, true);
+             t.Click({500, 300}, true);
+         },
+         [](ViewMouseTest& t) { return t.a; },
+         0,
+         {300, 300}},
         {"click on empty page",
          [](ViewMouseTest& t) {
              t.Click({300, 300});

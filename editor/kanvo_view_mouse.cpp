@@ -208,7 +208,9 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
         trackChanged = TrackDrawingPoint(point, buttonDown);
     else
         TrackPoint = point;
-    // 6. By state.
+    // 6. By state. A drag leaves the shapes unselected; one that pulls or moves a guideline runs
+    // no rubber band.
+    const bool draggingGuidelines = !DragGuidelines.IsEmpty();
     switch (ActionState) {
     case 0:
         if (!buttonDown) {
@@ -217,9 +219,11 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
                 first->TrackMouse(nFlags, point.x, point.y);
         } else {
             DeselectAll();
-            CursorIndex = 22;
-            PrevActionState = 0;
-            ActionState = 1;
+            if (!draggingGuidelines) {
+                CursorIndex = 22;
+                PrevActionState = 0;
+                ActionState = 1;
+            }
         }
         break;
     case 1:
@@ -268,9 +272,11 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
             }
         } else {
             DeselectAll();
-            CursorIndex = 22;
-            PrevActionState = 38;
-            ActionState = 1;
+            if (!draggingGuidelines) {
+                CursorIndex = 22;
+                PrevActionState = 38;
+                ActionState = 1;
+            }
         }
         break;
     case 39:
@@ -332,7 +338,8 @@ void CKanvoView::OnLButtonUp(UINT nFlags, CPoint point)
     MarkerPoint = Gdiplus::PointF(-1.0f, -1.0f);
     TrackPoint = point;
     MouseDown = FALSE;
-    // 3. Guidelines.
+    // 3. Guidelines. The release of a guideline drag selects no shape.
+    const bool draggedGuidelines = !DragGuidelines.IsEmpty();
     ReleaseGuidelines();
     // 4. By state.
     const int x = point.x, y = point.y;
@@ -402,7 +409,8 @@ void CKanvoView::OnLButtonUp(UINT nFlags, CPoint point)
         break;
     }
     case 38:
-        ClickSelect(nFlags, x, y);
+        if (!draggedGuidelines)
+            ClickSelect(nFlags, x, y);
         break;
     case 39:
         if (ShapeInMaking && ShapeInMaking == TrackedShape)
@@ -423,7 +431,8 @@ void CKanvoView::OnLButtonUp(UINT nFlags, CPoint point)
     case 14:
     case 20:
     case 22:
-        ClickSelect(nFlags, x, y);
+        if (!draggedGuidelines)
+            ClickSelect(nFlags, x, y);
         break;
     case 5:
     case 17:

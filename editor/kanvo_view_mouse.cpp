@@ -208,9 +208,9 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
         trackChanged = TrackDrawingPoint(point, buttonDown);
     else
         TrackPoint = point;
-    // 6. By state. A drag leaves the shapes unselected; one that pulls or moves a guideline runs
-    // no rubber band.
-    const bool draggingGuidelines = !DragGuidelines.IsEmpty();
+    // 6. By state. A drag leaves the shapes unselected; one that pulls a new guideline out of a
+    // ruler runs no rubber band.
+    const bool pullingGuideline = NewGuideline != FALSE;
     switch (ActionState) {
     case 0:
         if (!buttonDown) {
@@ -219,7 +219,7 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
                 first->TrackMouse(nFlags, point.x, point.y);
         } else {
             DeselectAll();
-            if (!draggingGuidelines) {
+            if (!pullingGuideline) {
                 CursorIndex = 22;
                 PrevActionState = 0;
                 ActionState = 1;
@@ -272,7 +272,7 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
             }
         } else {
             DeselectAll();
-            if (!draggingGuidelines) {
+            if (!pullingGuideline) {
                 CursorIndex = 22;
                 PrevActionState = 38;
                 ActionState = 1;
@@ -338,8 +338,8 @@ void CKanvoView::OnLButtonUp(UINT nFlags, CPoint point)
     MarkerPoint = Gdiplus::PointF(-1.0f, -1.0f);
     TrackPoint = point;
     MouseDown = FALSE;
-    // 3. Guidelines. The release of a guideline drag selects no shape.
-    const bool draggedGuidelines = !DragGuidelines.IsEmpty();
+    // 3. Guidelines. The release of a guideline pulled out of a ruler selects no shape.
+    const bool pulledGuideline = NewGuideline != FALSE;
     ReleaseGuidelines();
     // 4. By state.
     const int x = point.x, y = point.y;
@@ -409,7 +409,7 @@ void CKanvoView::OnLButtonUp(UINT nFlags, CPoint point)
         break;
     }
     case 38:
-        if (!draggedGuidelines)
+        if (!pulledGuideline)
             ClickSelect(nFlags, x, y);
         break;
     case 39:
@@ -431,7 +431,7 @@ void CKanvoView::OnLButtonUp(UINT nFlags, CPoint point)
     case 14:
     case 20:
     case 22:
-        if (!draggedGuidelines)
+        if (!pulledGuideline)
             ClickSelect(nFlags, x, y);
         break;
     case 5:

@@ -288,6 +288,11 @@ void CKanvoView::TrackContextMenu(UINT menuId, CPoint clientPoint)
     CMenu* popup = menu.GetSubMenu(0);
     if (!popup)
         return;
+    // The view owns the menu, so no frame greys its items: the flips are greyed here as the main
+    // menu greys them.
+    if (!CanFlipSelection())
+        for (UINT id : {kFlipHorizontalCommand, kFlipVerticalCommand})
+            popup->EnableMenuItem(id, MF_BYCOMMAND | MF_GRAYED);
     ClientToScreen(&clientPoint);
     popup->TrackPopupMenu(TPM_RIGHTBUTTON, clientPoint.x, clientPoint.y, this);
     menu.DestroyMenu();

@@ -260,8 +260,9 @@ public:
     // 32807 and 32809 centre the first selected shape on the canvas (glued connectors follow);
     // the other alignment ids go to a selected multiple selection.
     void OnAlignCommand(UINT id);
-    // Mirrors the one selected picture (bitmap or metafile) on the interface thread, then
-    // records the step; any other shape records the step alone.
+    // Mirrors the one selected bitmap picture on the interface thread, then records the step;
+    // any other shape records the step alone. A metafile picture cannot be mirrored: the commands
+    // are greyed for it and do nothing.
     void FlipHorizontal();
     void FlipVertical();
     void OnUpdateGroup(CCmdUI* pCmdUI);
@@ -509,6 +510,8 @@ private:
     void MoveToStackEnd(bool front);
     void StepInStack(bool forward);
     void FlipSelection(bool horizontal);
+    // TRUE when the flip commands are offered: exactly one bitmap picture selected.
+    bool CanFlipSelection();
     // The shared steps of Fill and Shadow.
     void RunFillShadowDialog(bool shadowOnly);
     void RecordDialogStep(UINT stringId);

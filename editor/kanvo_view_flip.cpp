@@ -1,4 +1,4 @@
-// The flip commands: the one selected picture mirrored left to right or top to bottom.
+// The flip commands: the one selected bitmap picture mirrored left to right or top to bottom.
 //
 // The mirror runs on the interface thread, before the step is recorded: nothing can paint,
 // archive or flip the picture while it changes, the undo step holds the mirrored picture, repaints
@@ -34,11 +34,9 @@ void CKanvoView::FlipSelection(bool horizontal)
         }
         break;
     case TYPE_METAFILE:
-        // 3. A metafile cannot be mirrored in place here: the drawing layer's metafiles have no
-        // flip. The shape is repainted and the step recorded, as the update handler keeps the
-        // command away from metafiles.
-        shape->InvalidateOffset(0, 0);
-        break;
+        // 3. The drawing layer's metafiles have no flip, and the stored picture has no place for a
+        // mirror: the command is greyed for metafiles and changes and records nothing.
+        return;
     default:
         // 4. Nothing to mirror.
         break;
@@ -56,8 +54,13 @@ void CKanvoView::FlipVertical()
     FlipSelection(false);
 }
 
-void CKanvoView::OnUpdateFlip(CCmdUI* pCmdUI)
+bool CKanvoView::CanFlipSelection()
 {
     const DWORD type = Selection.GetCount() == 1 ? Selection.GetHead()->GetTypeCode() : 0;
-    pCmdUI->Enable(type == TYPE_IMAGE || type == TYPE_DDB);
+    return type == TYPE_IMAGE || type == TYPE_DDB;
+}
+
+void CKanvoView::OnUpdateFlip(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(CanFlipSelection());
 }

@@ -208,7 +208,9 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
         trackChanged = TrackDrawingPoint(point, buttonDown);
     else
         TrackPoint = point;
-    // 6. By state.
+    // 6. By state. A drag leaves the shapes unselected; one that pulls a new guideline out of a
+    // ruler runs no rubber band.
+    const bool pullingGuideline = NewGuideline != FALSE;
     switch (ActionState) {
     case 0:
         if (!buttonDown) {
@@ -217,9 +219,11 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
                 first->TrackMouse(nFlags, point.x, point.y);
         } else {
             DeselectAll();
-            CursorIndex = 22;
-            PrevActionState = 0;
-            ActionState = 1;
+            if (!pullingGuideline) {
+                CursorIndex = 22;
+                PrevActionState = 0;
+                ActionState = 1;
+            }
         }
         break;
     case 1:
@@ -268,9 +272,11 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
             }
         } else {
             DeselectAll();
-            CursorIndex = 22;
-            PrevActionState = 38;
-            ActionState = 1;
+            if (!pullingGuideline) {
+                CursorIndex = 22;
+                PrevActionState = 38;
+                ActionState = 1;
+            }
         }
         break;
     case 39:
@@ -332,7 +338,8 @@ void CKanvoView::OnLButtonUp(UINT nFlags, CPoint point)
     MarkerPoint = Gdiplus::PointF(-1.0f, -1.0f);
     TrackPoint = point;
     MouseDown = FALSE;
-    // 3. Guidelines.
+    // 3. Guidelines. The release of a guideline pulled out of a ruler selects no shape.
+    const bool pulledGuideline = NewGuideline != FALSE;
     ReleaseGuidelines();
     // 4. By state.
     const int x = point.x, y = point.y;
@@ -357,11 +364,19 @@ void CKanvoView::OnLButtonUp(UINT nFlags, CPoint point)
             AddConnectPointAt(x, y);
         } else if (CBaseObj* first = FirstSelected()) {
             if (auto* multi = first->TypeCode == TYPE_MULSEL ? dynamic_cast<CMulSelObj*>(first) : nullptr) {
+                // A multiple selection that has ended is out of the document and holds no member:
+                // nothing else refers to it.
+                bool ended;
                 if (ctrl) {
-                    multi->RemoveMemberAt(x, y);
+                    ended = multi->RemoveMemberAt(x, y) != FALSE;
                 } else {
                     multi->InvalidateOffset(0, 0);
                     multi->Dissolve();
+                    ended = !Selection.Find(multi) && !multi->GetMemberCount();
+                }
+                if (ended) {
+                    ForgetShape(multi);
+                    delete multi;
                 }
             } else {
                 Deselect(first);
@@ -394,7 +409,8 @@ void CKanvoView::OnLButtonUp(UINT nFlags, CPoint point)
         break;
     }
     case 38:
-        ClickSelect(nFlags, x, y);
+        if (!pulledGuideline)
+            ClickSelect(nFlags, x, y);
         break;
     case 39:
         if (ShapeInMaking && ShapeInMaking == TrackedShape)
@@ -415,7 +431,8 @@ void CKanvoView::OnLButtonUp(UINT nFlags, CPoint point)
     case 14:
     case 20:
     case 22:
-        ClickSelect(nFlags, x, y);
+        if (!pulledGuideline)
+            ClickSelect(nFlags, x, y);
         break;
     case 5:
     case 17:

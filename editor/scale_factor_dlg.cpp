@@ -26,7 +26,7 @@ void CScaleFactorDlg::OnOK()
     if (!UpdateData(TRUE))
         return;
     const int n = vistrel::TextToInt(m_factorText.GetString());
-    if (n >= 10 && n <= 500) {
+    if (n >= kMinPercent && n <= kMaxPercent) {
         if (m_pDocument)
             m_pDocument->m_PageInfo.Zoom = float(double(n) * 0.01);
     } else {

@@ -10,6 +10,9 @@ class CScaleFactorDlg : public CDialog {
 public:
     static constexpr UINT IDD = 150;
     static constexpr int kFactorEdit = 1000;
+    // The zooms the dialog accepts, in percent; the automation's zoom takes the same range.
+    static constexpr int kMinPercent = 10;
+    static constexpr int kMaxPercent = 500;
 
     CScaleFactorDlg(CKanvoDoc* document, CWnd* parent = nullptr);
 

@@ -10,6 +10,7 @@
 #include "editor/dialog_runners.h"
 #include "editor/kanvo_view.h"
 #include "editor/main_frame.h"
+#include "editor/scale_factor_dlg.h"
 #include "platform/win/dialog.h"
 #include "platform/win/dialog_template.h"
 #include "shapes/mul_sel_obj.h"
@@ -130,8 +131,17 @@ void AddZoomAndSwitchMethods(MethodList& list)
     auto zoom = [](float factor) {
         return [factor](CVistrelCtrl& c, const Args&) { c.RequireView()->SetZoom(factor); };
     };
-    list.AddVoid(23, "ZoomView", {{VT_R4, "percent"}},
-                 [](CVistrelCtrl& c, const Args& a) { c.RequireView()->SetZoom(FloatArg(a, 0)); });
+    // A factor outside the Scale Factor dialog's range is refused: rescaling every shape by a far
+    // larger or smaller factor and back loses their sizes to rounding (down to nothing).
+    list.AddVoid(23, "ZoomView", {{VT_R4, "percent"}}, [](CVistrelCtrl& c, const Args& a) {
+        CKanvoView* view = c.RequireView();
+        const float factor = FloatArg(a, 0);
+        const bool special = factor == -1.0f || factor == -2.0f || factor == -3.0f;
+        const bool inRange = factor >= float(CScaleFactorDlg::kMinPercent) / 100.0f &&
+                             factor <= float(CScaleFactorDlg::kMaxPercent) / 100.0f;
+        if (special || inRange)
+            view->SetZoom(factor);
+    });
     list.AddVoid(24, "ZoomViewFitWidth", {}, zoom(-1.0f));
     list.AddVoid(25, "ZoomViewFitWholePage", {}, zoom(-2.0f));
     list.AddVoid(26, "ZoomViewUserDef", {}, zoom(-3.0f));

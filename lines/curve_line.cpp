@@ -12,6 +12,7 @@
 #include "shapes/shape_registry.h"
 #include "shapes/text_obj.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +24,8 @@ namespace {
 // Bytes of one path-data entry in the archive: x, y and the type.
 constexpr uint64_t kPathEntryBytes = 9;
 // A curve finished without points becomes a straight line only when the click lies farther than
-// this from the start in both axes.
+// this from the start in both axes; a curve with points is kept only when they spread farther than
+// this in one axis at least.
 constexpr float kMinLineExtent = 5.0f;
 
 } // namespace
@@ -261,19 +263,39 @@ void CCurveLine::FinishDrawing(int x, int y, bool doubleClick)
         delete this;
         return;
     }
+    // 3. A curve whose points all lie on one spot has no extent to draw or to frame: it goes, as
+    // a click with any other tool leaves nothing, without an undo step.
+    if (HasNoExtent(p)) {
+        InvalidateOffset(0, 0);
+        if (Document)
+            Document->RemoveObject(this);
+        delete this;
+        return;
+    }
     if (mode == LINE_MODE_JOIN) {
         CreationMode = LINE_MODE_DONE;
         FitFrame(s, p);
         JoinToLines(s, p);
         return;
     }
-    // 3. Selected alone, glued, converted between the glued ends.
+    // 4. Selected alone, glued, converted between the glued ends.
     if (IKanvoView* view = GetView())
         view->Select(this, FALSE);
     FinishCreation(s, p);
     FitFrame(StartPt.GetPos(), EndPt.GetPos());
-    // 4.
     CreationMode = LINE_MODE_DONE;
+}
+
+bool CCurveLine::HasNoExtent(PointF end) const
+{
+    PointF lo = StartPt.GetPos(), hi = lo;
+    std::vector<PointF> pts = ListPositions();
+    pts.push_back(end);
+    for (const PointF& q : pts) {
+        lo = PointF(std::min(lo.X, q.X), std::min(lo.Y, q.Y));
+        hi = PointF(std::max(hi.X, q.X), std::max(hi.Y, q.Y));
+    }
+    return hi.X - lo.X <= kMinLineExtent && hi.Y - lo.Y <= kMinLineExtent;
 }
 
 void CCurveLine::FitFrame(PointF start, PointF end)

@@ -69,6 +69,8 @@ private:
     // Ends drawing at the click (x, y); a double click first takes back the point its first
     // click added.
     void FinishDrawing(int x, int y, bool doubleClick);
+    // TRUE when the start, the clicked points and the end all lie within a few pixels in both axes.
+    bool HasNoExtent(Gdiplus::PointF end) const;
     // The path from s, the list points and e (in that order) in one frame: the path data's types
     // when they fit, else a cardinal spline.
     void SetPathThrough(Gdiplus::PointF s, Gdiplus::PointF e);

@@ -157,3 +157,29 @@ TEST_F(AutomationTest, ZoomMethodsTakeTheFactorAndRecordNoStep)
     Call("InvalidateClient");
     EXPECT_TRUE(RepaintPending(View()));
 }
+
+// ZoomView takes the Scale Factor dialog's range, 10 to 500 %: a factor outside it changes nothing,
+// so zooming there and back keeps the shapes' sizes.
+TEST_F(AutomationTest, ZoomViewRefusesFactorsOutsideTheScaleFactorRange)
+{
+    CVectorRect* r = AddRect(300, 300, 100, 60);
+    ASSERT_EQ(Doc()->m_PageInfo.Zoom, 1.0f);
+    for (float f : {1e20f, 0.00001f, 0.099f, 5.01f, -4.0f, 0.0f, -0.5f}) {
+        SCOPED_TRACE(f);
+        Call("ZoomView", {F(f)});
+        EXPECT_EQ(Doc()->m_PageInfo.Zoom, 1.0f);
+        EXPECT_EQ(r->Width, 100.0f);
+        Call("ZoomView", {F(1.0f)});
+        EXPECT_EQ(r->Width, 100.0f);
+        EXPECT_EQ(r->Height, 60.0f);
+    }
+    // The ends of the range are taken.
+    for (float f : {0.1f, 5.0f}) {
+        SCOPED_TRACE(f);
+        Call("ZoomView", {F(f)});
+        EXPECT_EQ(Doc()->m_PageInfo.Zoom, f);
+        EXPECT_NEAR(r->Width, 100.0f * f, 1e-3);
+        Call("ZoomView", {F(1.0f)});
+        EXPECT_NEAR(r->Width, 100.0f, 1e-3);
+    }
+}

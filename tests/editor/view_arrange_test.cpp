@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -550,6 +551,58 @@ TEST_F(ViewArrangeTest, FlipOfOtherShapesOnlyRecordsAndAMetafileIsNotReached)
     const size_t steps = Steps();
     Key({VK_CONTROL}, 'H');
     Command(32875);
+    EXPECT_EQ(Steps(), steps);
+}
+
+// The shape's context menu greys the flips as the main menu does: offered for a bitmap picture
+// only. A metafile picture cannot be mirrored, so even a direct call of the handler records nothing.
+TEST_F(ViewArrangeTest, FlipsAreGreyedInTheContextMenuAndAMetafileRecordsNothing)
+{
+    auto* meta = new CMetaObj;
+    Doc()->AddObject(meta);
+    meta->SetPosition(Gdiplus::PointF(400, 500), 50, 50, 0);
+    CImageObj* picture = AddPicture(480, 500);
+    std::vector<vistrel::PopupMenuItem> shown;
+    backend->onPopupMenu = [&](const std::vector<vistrel::PopupMenuItem>& items, POINT) {
+        shown = items;
+        return UINT(0);
+    };
+    std::function<const vistrel::PopupMenuItem*(const std::vector<vistrel::PopupMenuItem>&, UINT)> find =
+        [&](const std::vector<vistrel::PopupMenuItem>& items, UINT id) -> const vistrel::PopupMenuItem* {
+        for (const auto& item : items) {
+            if (item.id == id)
+                return &item;
+            if (const vistrel::PopupMenuItem* sub = find(item.submenu, id))
+                return sub;
+        }
+        return nullptr;
+    };
+    struct Case {
+        const char* name;
+        CBaseObj* shape;
+        CPoint at;
+        bool offered;
+    } cases[] = {
+        {"bitmap picture", picture, {480, 500}, true},
+        {"metafile picture", meta, {400, 500}, false},
+        {"rectangle", a, {300, 300}, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        // As a right click on the shape opens it: the shape selected alone, then its menu.
+        View()->Select(k.shape, FALSE);
+        shown.clear();
+        k.shape->ShowContextMenu(0, k.at.x, k.at.y);
+        for (UINT id : {32874u, 32875u}) {
+            const vistrel::PopupMenuItem* item = find(shown, id);
+            ASSERT_NE(item, nullptr) << id;
+            EXPECT_EQ(item->grayed, !k.offered) << id;
+        }
+    }
+    View()->Select(meta, FALSE);
+    const size_t steps = Steps();
+    View()->FlipHorizontal();
+    View()->FlipVertical();
     EXPECT_EQ(Steps(), steps);
 }
 

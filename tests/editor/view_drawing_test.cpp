@@ -149,6 +149,66 @@ TEST_F(ViewDrawingTest, CurveToolAddsPointsUntilADoubleOrRightClick)
     }
 }
 
+// A curve whose start, clicked points and end all lie within a few pixels yields no extent: the
+// finish takes it away with no step, as a click with the other tools leaves nothing. One that
+// spreads along an axis stays.
+TEST_F(ViewDrawingTest, CurveFinishedOnOneSpotIsDiscarded)
+{
+    struct Case {
+        const char* name;
+        std::vector<CPoint> clicks; // after the press at (100, 100)
+        CPoint finish;
+        bool doubleClick;
+        bool kept;
+    } cases[] = {
+        {"right click back on the start", {{102, 102}}, {100, 100}, false, false},
+        {"double click beside the start", {{103, 102}}, {101, 104}, true, false},
+        {"two clicks about the start", {{101, 101}, {104, 103}}, {102, 100}, false, false},
+        {"spread along x", {{104, 103}}, {130, 100}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        View()->DeselectAll();
+        View()->OnCmdMsg(32848, CN_COMMAND, nullptr, nullptr);
+        const size_t shapes = Shapes().size(), steps = Steps();
+        Click({100, 100});
+        ASSERT_EQ(View()->ActionState, 18);
+        auto* curve = dynamic_cast<CCurveLine*>(Shapes().back());
+        ASSERT_NE(curve, nullptr);
+        for (CPoint p : c.clicks)
+            Click(p);
+        ASSERT_EQ(curve->CurveCtlPts.GetCount(), int(c.clicks.size()));
+        Move(c.finish);
+        if (c.doubleClick) {
+            for (int i = 0; i < 2; ++i) {
+                Down(c.finish);
+                Up(c.finish);
+            }
+        } else {
+            vistrel::InputMouseDown(vistrel::MouseButton::Right, Screen(c.finish));
+            vistrel::InputMouseUp(vistrel::MouseButton::Right, Screen(c.finish));
+        }
+        vistrel::PumpMessages();
+        backend->AdvanceClock(1000);
+        EXPECT_EQ(View()->ActionState, 17);
+        EXPECT_EQ(View()->ShapeInMaking, nullptr);
+        if (!c.kept) {
+            EXPECT_EQ(Shapes().size(), shapes);
+            EXPECT_EQ(Steps(), steps);
+            EXPECT_TRUE(View()->GetSelection().empty());
+            continue;
+        }
+        ASSERT_EQ(Shapes().size(), shapes + 1);
+        ASSERT_EQ(Shapes().back(), curve);
+        EXPECT_EQ(Steps(), steps + 1);
+        EXPECT_NEAR(curve->Width, 30.0f, 0.01f);
+        EXPECT_NEAR(curve->CenterX, 115.0f, 0.01f);
+        EXPECT_NEAR(curve->CenterY, 100.0f, 0.01f);
+        Doc()->RemoveObject(curve);
+        delete curve;
+    }
+}
+
 // Hovering near a connection point of a shape that is not selected puts the line tools' track
 // point on it (a red square marks it), so the line starts there and is glued; the rectangle tool
 // and a selected shape's points do not snap.

@@ -56,6 +56,25 @@ TEST_F(ViewMouseTest, ClicksBandsAndDragsSelect)
          [](ViewMouseTest&) { return nullptr; },
          2,
          {300, 300}},
+        // The multiple selection that a click ends is gone for good (a leak under ASan otherwise).
+        {"click on a multiple selection ends it",
+         [](ViewMouseTest& t) {
+             t.Click({300, 300});
+             t.Click({500, 300}, true);
+             t.Click({300, 300});
+         },
+         [](ViewMouseTest&) { return nullptr; },
+         0,
+         {300, 300}},
+        {"ctrl+click on a member of two takes it out",
+         [](ViewMouseTest& t) {
+             t.Click({300, 300});
+             t.Click({500, 300}, true);
+             t.Click({500, 300}, true);
+         },
+         [](ViewMouseTest& t) { return t.a; },
+         0,
+         {300, 300}},
         {"click on empty page",
          [](ViewMouseTest& t) {
              t.Click({300, 300});
@@ -287,4 +306,44 @@ TEST_F(ViewMouseTest, AGuidelinePulledFromTheRulerLandsSelected)
     // The shapes are left as they were.
     EXPECT_FLOAT_EQ(a->CenterX, 300);
     EXPECT_TRUE(View()->GetSelection().empty());
+}
+
+// Pulling a guideline selects no shape: not those between the last press in the view and the
+// release (no rubber band runs), nor the one it is let go over; Delete then takes the guideline
+// alone.
+TEST_F(ViewMouseTest, PullingAGuidelineSelectsNoShape)
+{
+    Doc()->m_PageInfo.bShowGuideline = TRUE;
+    CRulerView* ruler = Frame()->GetRulerSplitter().HorizontalRuler();
+    ASSERT_NE(ruler, nullptr);
+    CRect r;
+    ruler->GetWindowRect(&r);
+    const CPoint onRuler(r.left + 100, r.CenterPoint().y);
+    struct Case {
+        const char* name;
+        CPoint release;
+    } cases[] = {
+        {"a band's worth from the last press round both shapes", {200, 250}},
+        {"let go over a shape", {300, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The last press in the view lies beyond both shapes (the view is 580 x 437).
+        Click({570, 420});
+        const int count = Doc()->GetGuidelines().GetCount();
+        vistrel::InputMouseMove(onRuler);
+        vistrel::InputMouseDown(vistrel::MouseButton::Left, onRuler);
+        Move({c.release.x, c.release.y - 30});
+        Move(c.release);
+        Up(c.release);
+        vistrel::PumpMessages();
+        backend->AdvanceClock(1000);
+        ASSERT_EQ(Doc()->GetGuidelines().GetCount(), count + 1);
+        EXPECT_TRUE(View()->GetSelection().empty());
+        EXPECT_EQ(View()->SelectedGuidelines.GetCount(), 1);
+        EXPECT_EQ(View()->ActionState, 0);
+        Key({}, VK_DELETE);
+        EXPECT_EQ(Doc()->GetGuidelines().GetCount(), count);
+        EXPECT_EQ(Shapes(), (std::vector<CBaseObj*>{a, b}));
+    }
 }

@@ -32,10 +32,14 @@ function(vistrel_code_library name dir)
   target_link_libraries(${name} PRIVATE ${name}_code)
   target_link_libraries(${name} PUBLIC vistrel_platform ${ARGN})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  # Every symbol a layer uses is found in the layers below it. A layer and every program linking it
-  # load the layers it names even where no symbol of theirs is used, as a whole static library would
-  # have brought them in: their classes register as they load.
-  target_link_options(${name} PRIVATE -Wl,--no-undefined PUBLIC -Wl,--no-as-needed)
+  # A layer and every program linking it load the layers it names even where no symbol of theirs is
+  # used, as a whole static library would have brought them in: their classes register as they load.
+  target_link_options(${name} PUBLIC -Wl,--no-as-needed)
+  # Every symbol a layer uses is found in the layers below it (checked where no sanitizer is on:
+  # clang's put their run-time into the program, and a library leaves its symbols to it).
+  if(NOT VISTREL_SANITIZE AND NOT VISTREL_FUZZ)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
 endfunction()
 
 # vistrel_test(NAME DIR LIBS...): one GoogleTest executable from DIR/*.cpp. Files named

@@ -246,6 +246,8 @@ public:
     void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE);
     void GetScrollRange(int nBar, LPINT lpMinPos, LPINT lpMaxPos) const;
     void ShowScrollBar(UINT nBar, BOOL bShow = TRUE);
+    // Whether a bar shows: asked for by its style bit or ShowScrollBar, and with a range to move in.
+    BOOL IsScrollBarShown(int nBar) const;
 
     // Default handlers; derived classes name them in their message maps.
     int OnCreate(LPCREATESTRUCT) { return int(Default()); }

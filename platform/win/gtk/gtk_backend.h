@@ -30,6 +30,7 @@ public:
     void WindowDestroyed(CWnd* w) override;
     void WindowChanged(CWnd* w) override;
     void InvalidateRequested(CWnd* w) override;
+    void ScrollBarsChanged(CWnd* w) override;
     Gdiplus::Surface* PaintSurface(CWnd* w) override;
     void CursorChanged(HCURSOR c) override;
     void CaptureChanged(CWnd* w) override;

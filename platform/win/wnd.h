@@ -305,6 +305,10 @@ public:
 
     // Backend-private data of the native window (a GTK widget, a headless surface).
     void* m_pNative = nullptr;
+    // The font of the dialog template this window's controls were made from (the font its dialog units
+    // were measured with), null for a window made otherwise. Controls keep no font of their own from it:
+    // a backend that draws them natively draws their text in it.
+    CFont* m_pTemplateFont = nullptr;
 
     DECLARE_MESSAGE_MAP()
 

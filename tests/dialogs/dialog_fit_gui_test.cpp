@@ -85,8 +85,8 @@ TEST_F(DialogFitGui, EveryLabelFitsNoControlOverlapsAndTheDialogIsCentred)
                 if (ink.IsRectEmpty() || !inside.IntersectRect(ink, box) || inside != ink)
                     faults.push_back(Describe(*t, c) + ": its text shows at " + std::to_string(ink.left) + "," +
                                      std::to_string(ink.top) + "-" + std::to_string(ink.right) + "," +
-                                     std::to_string(ink.bottom) + ", its box is " + std::to_string(box.Width()) +
-                                     "x" + std::to_string(box.Height()));
+                                     std::to_string(ink.bottom) + ", its box is " + std::to_string(box.Width()) + "x" +
+                                     std::to_string(box.Height()));
             }
             // Controls side by side, group boxes around them; a spin button sits beside its buddy.
             for (size_t i = 0; i < controls.size(); ++i)

@@ -25,7 +25,8 @@ std::pair<int, int> ThumbSpan(const vistrel::PixelBuffer& shot, const CRect& bar
     const int length = vertical ? bar.Height() : bar.Width();
     std::vector<int> light(size_t(std::max(0, length)));
     for (int i = 0; i < length; ++i) {
-        const CPoint p = vertical ? CPoint(bar.CenterPoint().x, bar.top + i) : CPoint(bar.left + i, bar.CenterPoint().y);
+        const CPoint p =
+            vertical ? CPoint(bar.CenterPoint().x, bar.top + i) : CPoint(bar.left + i, bar.CenterPoint().y);
         light[size_t(i)] = Lightness(Rgb(shot, p));
     }
     if (light.empty())

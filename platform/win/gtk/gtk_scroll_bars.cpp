@@ -186,8 +186,8 @@ void UpdateScrollBars(GtkNode& n)
             b = MakeBar(n, bar);
         // The bars share the corner: each stops short of the other.
         const int other = bar == SB_VERT ? SB_HORZ : SB_VERT;
-        const int along = std::max(1, (bar == SB_VERT ? client.Height() : client.Width()) -
-                                          (shown[other] ? thick[other] : 0));
+        const int along =
+            std::max(1, (bar == SB_VERT ? client.Height() : client.Width()) - (shown[other] ? thick[other] : 0));
         if (bar == SB_VERT) {
             gtk_layout_move(GTK_LAYOUT(n.layout), b, std::max(0, client.Width() - thick[bar]), 0);
             gtk_widget_set_size_request(b, thick[bar], along);

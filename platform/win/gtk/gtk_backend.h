@@ -82,8 +82,8 @@ public:
     bool SimulateTyping(const std::string& text);
 
     // Where a native control's text shows as GTK draws it at the control's present size: the
-    // rectangle of all its lines (across their advance, down their ink), in the control's client coordinates; empty for
-    // a window that shows no native text.
+    // rectangle of all its lines (across their advance, down their ink), in the control's client
+    // coordinates; empty for a window that shows no native text.
     CRect NativeTextInk(CWnd* w);
     // Where a top-level window's client area shows on the display (root-window coordinates); false
     // while it has no native window.

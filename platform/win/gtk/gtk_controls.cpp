@@ -635,12 +635,18 @@ void UpdateControlWidget(GtkNode& n)
         break;
     }
     // Buttons, frames and lists show their text in the window's font too (edits and labels have a
-    // style sheet of their own).
+    // style sheet of their own). A button's or frame's label takes it, so that the theme's look of
+    // the button itself stays as it is.
     switch (KindOf(n)) {
     case Kind::Push:
     case Kind::Check:
     case Kind::Radio:
-    case Kind::Group:
+    case Kind::Group: {
+        GtkWidget* label = GTK_IS_FRAME(c) ? gtk_frame_get_label_widget(GTK_FRAME(c)) : gtk_bin_get_child(GTK_BIN(c));
+        if (std::string font = FontCss(w); !font.empty() && label && GTK_IS_LABEL(label))
+            ApplyStyleSheet(label, "* {" + font + " }");
+        break;
+    }
     case Kind::Combo:
     case Kind::List:
     case Kind::OwnerCombo:

@@ -71,6 +71,21 @@ CSize DialogBaseUnits(const std::string& fontName, int pointSize)
     return units;
 }
 
+CFont* DialogTemplateFont(const std::string& fontName, int pointSize)
+{
+    if (pointSize <= 0)
+        pointSize = 8;
+    // One font per face and size, made as the base units' font is, kept for the program's life.
+    static auto* fonts = new std::map<std::pair<std::string, int>, std::unique_ptr<CFont>>;
+    auto& font = (*fonts)[std::make_pair(fontName, pointSize)];
+    if (!font) {
+        CDC dc;
+        font = std::make_unique<CFont>();
+        font->CreatePointFont(pointSize * 10, fontName.c_str(), &dc);
+    }
+    return font.get();
+}
+
 } // namespace vistrel
 
 // ---------------------------------------------------------------------------------------------
@@ -550,6 +565,7 @@ void vistrel::SetClassIdControlMaker(ClassIdControlMaker maker)
 void vistrel::CreateTemplateControls(CWnd* parent, const DialogTemplate& t, CSize baseUnits,
                                      std::vector<std::unique_ptr<CWnd>>& owned)
 {
+    parent->m_pTemplateFont = DialogTemplateFont(t.fontName, t.pointSize);
     for (const DialogItemTemplate& item : t.items) {
         CRect ir(item.x * baseUnits.cx / 4, item.y * baseUnits.cy / 8, (item.x + item.cx) * baseUnits.cx / 4,
                  (item.y + item.cy) * baseUnits.cy / 8);

@@ -6,6 +6,8 @@
 #include "platform/base/win_types.h"
 
 #include <string>
+
+class CFont;
 #include <vector>
 
 struct DialogItemTemplate {
@@ -42,5 +44,7 @@ const DialogTemplate* FindDialogTemplate(UINT id);
 // Average character width and height of a dialog font in pixels, from which dialog units are converted:
 // x pixels = x units * width / 4, y pixels = y units * height / 8.
 CSize DialogBaseUnits(const std::string& fontName, int pointSize);
+// The dialog font itself, as the base units measure it (one shared object per face and size).
+CFont* DialogTemplateFont(const std::string& fontName, int pointSize);
 
 } // namespace vistrel

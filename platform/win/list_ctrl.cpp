@@ -417,10 +417,10 @@ void CListCtrl::UpdateScrollRange()
     GetClientRect(&c);
     const int most = std::max(0, ContentHeight() - c.Height());
     m_scrollY = std::clamp(m_scrollY, 0, most);
-    if (GetStyle() & WS_VSCROLL) {
-        SetScrollRange(SB_VERT, 0, most, FALSE);
-        SetScrollPos(SB_VERT, m_scrollY);
-    }
+    // As a list view does, the vertical bar shows whenever the items pass the client area.
+    SetScrollRange(SB_VERT, 0, most, FALSE);
+    SetScrollPos(SB_VERT, m_scrollY);
+    ShowScrollBar(SB_VERT, most > 0);
 }
 
 BOOL CListCtrl::EnsureVisible(int nItem, BOOL bPartialOK)

@@ -79,6 +79,9 @@ public:
     virtual void WindowDestroyed(CWnd*) {}
     virtual void WindowChanged(CWnd*) {} // rectangle, style, visibility or text changed
     virtual void InvalidateRequested(CWnd*) {}
+    // A window's scroll-bar range, position or visibility changed (the model keeps them; a backend
+    // with a display shows them).
+    virtual void ScrollBarsChanged(CWnd*) {}
     // The surface a window's paint draws on, sized to its client area; null when there is none.
     virtual Gdiplus::Surface* PaintSurface(CWnd*) { return nullptr; }
     virtual void CursorChanged(HCURSOR) {}

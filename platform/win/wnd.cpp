@@ -1086,6 +1086,8 @@ int CWnd::SetScrollPos(int nBar, int nPos, BOOL)
     auto& sb = m_scroll[nBar];
     int old = sb.nPos;
     sb.nPos = std::clamp(nPos, sb.nMin, std::max(sb.nMin, sb.nMax));
+    if (sb.nPos != old)
+        vistrel::Backend().ScrollBarsChanged(this);
     return old;
 }
 
@@ -1099,9 +1101,12 @@ void CWnd::SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL)
     if (nBar != SB_HORZ && nBar != SB_VERT)
         return;
     auto& sb = m_scroll[nBar];
+    const ScrollInfo before = sb;
     sb.nMin = nMinPos;
     sb.nMax = std::max(nMinPos, nMaxPos);
     sb.nPos = std::clamp(sb.nPos, sb.nMin, sb.nMax);
+    if (sb.nMin != before.nMin || sb.nMax != before.nMax || sb.nPos != before.nPos)
+        vistrel::Backend().ScrollBarsChanged(this);
 }
 
 void CWnd::GetScrollRange(int nBar, LPINT lpMinPos, LPINT lpMaxPos) const
@@ -1114,10 +1119,22 @@ void CWnd::GetScrollRange(int nBar, LPINT lpMinPos, LPINT lpMaxPos) const
 
 void CWnd::ShowScrollBar(UINT nBar, BOOL bShow)
 {
+    const BOOL before[2] = {m_scroll[SB_HORZ].bShown, m_scroll[SB_VERT].bShown};
     if (nBar == SB_HORZ || nBar == SB_BOTH)
         m_scroll[SB_HORZ].bShown = bShow;
     if (nBar == SB_VERT || nBar == SB_BOTH)
         m_scroll[SB_VERT].bShown = bShow;
+    if (m_scroll[SB_HORZ].bShown != before[0] || m_scroll[SB_VERT].bShown != before[1])
+        vistrel::Backend().ScrollBarsChanged(this);
+}
+
+BOOL CWnd::IsScrollBarShown(int nBar) const
+{
+    if (nBar != SB_HORZ && nBar != SB_VERT)
+        return FALSE;
+    const ScrollInfo& sb = m_scroll[nBar];
+    const DWORD styleBit = nBar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL;
+    return (sb.bShown || (m_dwStyle & styleBit)) && sb.nMax > sb.nMin;
 }
 
 // ---------------------------------------------------------------------------------------------

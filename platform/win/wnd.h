@@ -246,6 +246,8 @@ public:
     void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE);
     void GetScrollRange(int nBar, LPINT lpMinPos, LPINT lpMaxPos) const;
     void ShowScrollBar(UINT nBar, BOOL bShow = TRUE);
+    // Whether a bar shows: asked for by its style bit or ShowScrollBar, and with a range to move in.
+    BOOL IsScrollBarShown(int nBar) const;
 
     // Default handlers; derived classes name them in their message maps.
     int OnCreate(LPCREATESTRUCT) { return int(Default()); }
@@ -303,6 +305,10 @@ public:
 
     // Backend-private data of the native window (a GTK widget, a headless surface).
     void* m_pNative = nullptr;
+    // The font of the dialog template this window's controls were made from (the font its dialog units
+    // were measured with), null for a window made otherwise. Controls keep no font of their own from it:
+    // a backend that draws them natively draws their text in it.
+    CFont* m_pTemplateFont = nullptr;
 
     DECLARE_MESSAGE_MAP()
 

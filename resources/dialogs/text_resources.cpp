@@ -55,8 +55,8 @@ const DialogTemplate kTextFontPage{
       {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"}},
      {"STATIC", "Text Color:", IDC_STATIC, 0, 10, 113, 46, 8},
      {"COMBOBOX", "", 3085, CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | WS_VSCROLL | kTab, 58, 111, 50, 100},
-     {"BUTTON", "Strikethrough", 3067, BS_AUTOCHECKBOX | kTab, 112, 110, 68, 10},
-     {"BUTTON", "Underline", 3068, BS_AUTOCHECKBOX | kTab, 112, 121, 68, 10},
+     {"BUTTON", "Strikethrough", 3067, BS_AUTOCHECKBOX | kTab, 112, 108, 68, 10},
+     {"BUTTON", "Underline", 3068, BS_AUTOCHECKBOX | kTab, 112, 119, 68, 10},
      {"STATIC", "", 3069, SS_BITMAP, 10, 130, 170, 18}}};
 
 const DialogTemplate kTextParaPage{211,

@@ -169,6 +169,7 @@ void Restack(GtkBackend::Impl& impl, GtkNode& parent)
         PutChild(parent, *c, c->placedRect);
         g_object_unref(c->layout);
     }
+    RaiseScrollBars(parent);
 }
 
 } // namespace
@@ -330,6 +331,7 @@ void GtkBackend::WindowCreated(CWnd* w)
     if (parent) {
         gtk_widget_set_size_request(n.layout, std::max(1, r.Width()), std::max(1, r.Height()));
         PutChild(*parent, n, r);
+        RaiseScrollBars(*parent);
         n.placedVisible = (w->GetStyle() & WS_VISIBLE) != 0;
         gtk_widget_set_visible(n.layout, n.placedVisible);
     } else {
@@ -444,6 +446,8 @@ void GtkBackend::WindowChanged(CWnd* w)
     n->placedVisible = visible;
     if (n->control)
         UpdateControlWidget(*n);
+    else
+        UpdateScrollBars(*n);
 }
 
 CSize GtkBackend::ScreenSize()

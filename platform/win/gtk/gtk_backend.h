@@ -30,6 +30,7 @@ public:
     void WindowDestroyed(CWnd* w) override;
     void WindowChanged(CWnd* w) override;
     void InvalidateRequested(CWnd* w) override;
+    void ScrollBarsChanged(CWnd* w) override;
     Gdiplus::Surface* PaintSurface(CWnd* w) override;
     void CursorChanged(HCURSOR c) override;
     void CaptureChanged(CWnd* w) override;
@@ -79,6 +80,14 @@ public:
     bool SimulateKeyStroke(UINT vk);
     // Types ASCII text key by key (Shift added for capitals and shifted signs).
     bool SimulateTyping(const std::string& text);
+
+    // Where a native control's text shows as GTK draws it at the control's present size: the
+    // rectangle of all its lines (across their advance, down their ink), in the control's client
+    // coordinates; empty for a window that shows no native text.
+    CRect NativeTextInk(CWnd* w);
+    // Where a top-level window's client area shows on the display (root-window coordinates); false
+    // while it has no native window.
+    bool NativeClientOrigin(CWnd* topLevel, POINT* origin);
 
     struct Impl;
     Impl& impl() { return *impl_; }

@@ -52,10 +52,20 @@ void ApplyStyleSheet(GtkWidget* c, const std::string& css)
                            [](gpointer p) { delete static_cast<std::string*>(p); });
 }
 
-// The style sheet's declarations for the window's font (WM_SETFONT); none without one.
+// The font a control's text shows in: its own (WM_SETFONT), else the font of the dialog template it
+// was laid out by, whose base units its box was measured in; null for neither.
+CFont* ShownFont(CWnd* w)
+{
+    if (CFont* own = w->GetFont())
+        return own;
+    CWnd* parent = w->GetParent();
+    return parent ? parent->m_pTemplateFont : nullptr;
+}
+
+// The style sheet's declarations for the window's font; none without one.
 std::string FontCss(CWnd* w)
 {
-    CFont* font = w->GetFont();
+    CFont* font = ShownFont(w);
     if (!font)
         return "";
     const LOGFONT& lf = font->LogFont();
@@ -624,6 +634,29 @@ void UpdateControlWidget(GtkNode& n)
     case Kind::None:
         break;
     }
+    // Buttons, frames and lists show their text in the window's font too (edits and labels have a
+    // style sheet of their own). A button's or frame's label takes it, so that the theme's look of
+    // the button itself stays as it is.
+    switch (KindOf(n)) {
+    case Kind::Push:
+    case Kind::Check:
+    case Kind::Radio:
+    case Kind::Group: {
+        GtkWidget* label = GTK_IS_FRAME(c) ? gtk_frame_get_label_widget(GTK_FRAME(c)) : gtk_bin_get_child(GTK_BIN(c));
+        if (std::string font = FontCss(w); !font.empty() && label && GTK_IS_LABEL(label))
+            ApplyStyleSheet(label, "* {" + font + " }");
+        break;
+    }
+    case Kind::Combo:
+    case Kind::List:
+    case Kind::OwnerCombo:
+    case Kind::SimpleCombo:
+        if (std::string font = FontCss(w); !font.empty())
+            ApplyStyleSheet(c, "* {" + font + " }");
+        break;
+    default:
+        break;
+    }
     --impl->syncing;
 }
 
@@ -656,6 +689,43 @@ void GtkBackend::ToolTipChanged(CWnd* wnd, const std::string& text, const RECT&)
     gtk_widget_set_tooltip_text(n->layout, text.empty() ? nullptr : text.c_str());
     if (!text.empty())
         gtk_widget_trigger_tooltip_query(n->layout);
+}
+
+CRect GtkBackend::NativeTextInk(CWnd* w)
+{
+    RunUntilIdle();
+    GtkNode* n = impl().Find(w);
+    if (!n || !n->control)
+        return CRect();
+    GtkWidget* c = n->control;
+    GtkWidget* label = GTK_IS_LABEL(c) ? c : GTK_IS_BIN(c) ? gtk_bin_get_child(GTK_BIN(c)) : nullptr;
+    if (!label || !GTK_IS_LABEL(label) || !gtk_widget_get_mapped(label))
+        return CRect();
+    PangoRectangle ink, logical;
+    pango_layout_get_pixel_extents(gtk_label_get_layout(GTK_LABEL(label)), &ink, &logical);
+    if (ink.width <= 0 || ink.height <= 0)
+        return CRect();
+    // The layout's offsets and both allocations are in the coordinates of the window they draw on.
+    int ox = 0, oy = 0;
+    gtk_label_get_layout_offsets(GTK_LABEL(label), &ox, &oy);
+    GtkAllocation at;
+    gtk_widget_get_allocation(c, &at);
+    // Across, the text's advance (a glyph's overhang, as the T's, is drawn beyond it unclipped);
+    // down, its ink (the line's spacing below is no text).
+    const int x = ox + logical.x - at.x, y = oy + ink.y - at.y;
+    return CRect(x, y, x + logical.width, y + ink.height);
+}
+
+bool GtkBackend::NativeClientOrigin(CWnd* topLevel, POINT* origin)
+{
+    GtkNode* n = impl().Find(topLevel);
+    GdkWindow* gw = n && n->layout ? gtk_widget_get_window(n->layout) : nullptr;
+    if (!gw)
+        return false;
+    int x = 0, y = 0;
+    gdk_window_get_origin(gw, &x, &y);
+    *origin = POINT{x, y};
+    return true;
 }
 
 } // namespace vistrel

@@ -34,6 +34,10 @@ struct GtkNode {
     HICON shownIcons[2] = {nullptr, nullptr}; // a top-level window's big and small icons as shown
     GtkWidget* headerBar = nullptr;           // a top-level window's header bar, once it has one
     bool fullscreen = false;                  // a frameless pop-up over the whole screen is shown full screen
+    // A custom-drawn window's scroll bars (horizontal, vertical), over its client area's edges, once shown.
+    GtkWidget* scrollBars[2] = {nullptr, nullptr};
+    bool scrollMoved[2] = {false, false}; // the bar was moved since its button went down
+    int scrollTrack[2] = {0, 0};          // the position the thumb was last dragged to
 };
 
 struct GtkBackend::Impl {
@@ -89,6 +93,11 @@ bool NativeTextFocus(CWnd* focus);
 
 // A top-level window's icons and its system menu's button (gtk_window_frame.cpp).
 void UpdateWindowFrame(GtkNode& n);
+
+// A custom-drawn window's scroll bars brought in step with the model's (gtk_scroll_bars.cpp); they stay
+// above the window's child windows.
+void UpdateScrollBars(GtkNode& n);
+void RaiseScrollBars(GtkNode& n);
 
 // The caret: its blinking, and its picture over a window's retained surface.
 void StartCaretBlink();

@@ -29,6 +29,9 @@ gint RunNativeDialog(GtkDialog* dialog)
 {
     if (CWnd::GetCapture())
         ReleaseCapture();
+    // Centred on its owner by GTK itself, with or without a window manager to place it.
+    if (gtk_window_get_transient_for(GTK_WINDOW(dialog)))
+        gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
     return gtk_dialog_run(dialog);
 }
 

@@ -206,6 +206,24 @@ TEST_F(ListView, ItemsLieInIconSpacingCellsWithTheIconCentredAboveTheLabel)
     EXPECT_EQ(list.GetItemCount(), 0);
 }
 
+TEST_F(ListView, ItsVerticalBarShowsOnceTheItemsPassTheClientArea)
+{
+    // Four items in rows of three fit; twelve pass the bottom, and the bar follows the scrolling.
+    EXPECT_FALSE(list.IsScrollBarShown(SB_VERT));
+    for (int i = 4; i < 12; ++i)
+        list.InsertItem(i, ("Item " + std::to_string(i)).c_str(), i % 4);
+    EXPECT_TRUE(list.IsScrollBarShown(SB_VERT));
+    int lo = -1, hi = -1;
+    list.GetScrollRange(SB_VERT, &lo, &hi);
+    EXPECT_EQ(lo, 0);
+    EXPECT_GT(hi, 0);
+    list.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+    list.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+    EXPECT_EQ(list.GetScrollPos(SB_VERT), hi);
+    list.DeleteAllItems();
+    EXPECT_FALSE(list.IsScrollBarShown(SB_VERT));
+}
+
 TEST_F(ListView, SingleSelectionClickActivationAndBeginDrag)
 {
     list.SetExtendedStyle(LVS_EX_ONECLICKACTIVATE);

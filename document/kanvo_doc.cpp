@@ -8,6 +8,7 @@
 #include "shapes/ole_draw_obj.h"
 #include "shapes/pack_obj.h"
 #include "shapes/pack_obj_connector.h"
+#include "shapes/shape_registry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -277,9 +278,15 @@ void CKanvoDoc::DrawAllShapes(CDC* dc, IKanvoView* view, BOOL interactive)
             continue;
         if (marks)
             shape->Draw(dc);
-        else
+        else if (interactive || IsPrintedShape(shape))
             shape->DrawPlain(dc);
     }
+}
+
+bool CKanvoDoc::IsPrintedShape(CBaseObj* shape)
+{
+    const ShapeClass* shapeClass = shape ? FindShapeClass(shape->GetRuntimeClass()) : nullptr;
+    return shape && !(shapeClass && shapeClass->traits.drawsOverCanvas);
 }
 
 Gdiplus::PointF CKanvoDoc::SnapToGuidelines(float x, float y)

@@ -103,7 +103,12 @@ public:
     void DeleteGuideline(CGuidelineObj* guideline);
 
     // Every shape back to front; with interactive set (and no text edited in place) with marks.
+    // Without it the drawing as printed: shapes without marks, and none of the editing aids
+    // that stand in the list (the region tool's frame).
     void DrawAllShapes(CDC* dc, IKanvoView* view, BOOL interactive);
+    // False for a shape that is an editing aid, drawn on the screen only (the region tool's
+    // frame with its veil): printed pages and pictures leave it out.
+    static bool IsPrintedShape(CBaseObj* shape);
 
     Gdiplus::PointF SnapToGuidelines(float x, float y) override;
     // Zoomed page plus margins: the whole canvas.

@@ -231,8 +231,10 @@ BOOL CKanvoDoc::SavePicture(LPCTSTR path)
     IKanvoView* view = GetView();
     if (!path || !view)
         return FALSE;
-    // 1. The view's picture of the page.
-    HBITMAP rendered = view->RenderPageBitmap(TRUE);
+    // 1. The view's picture of the page at the current zoom: the page in its own size and
+    // orientation, as the HTML page's image and its map take it (the printer's paper is for
+    // printing only).
+    HBITMAP rendered = view->RenderPageBitmap(FALSE);
     if (!rendered)
         return FALSE;
     std::unique_ptr<Gdiplus::Bitmap> picture(Gdiplus::Bitmap::FromHBITMAP(rendered, nullptr));

@@ -132,7 +132,8 @@ public:
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     // A 24-bit picture of the page without its margins, owned by the caller: at the current zoom
-    // (FALSE) or on the default printer's paper (TRUE). Null when it cannot be made.
+    // (FALSE) or on the default printer's paper (TRUE), the drawing as printed (no selection or
+    // connection-point marks). Null when it cannot be made.
     HBITMAP RenderPageBitmap(BOOL printerPaper) override;
     CWnd* GetViewWindow() override { return this; }
     void DrawPage(CDC* ctx) override;

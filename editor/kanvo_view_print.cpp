@@ -89,7 +89,8 @@ void CKanvoView::DrawShapesOnPaper(CDC* dc, CSize paper)
     const CPoint org = dc->GetWindowOrg();
     dc->SetWindowOrg(org.x + dx, org.y + dy);
     for (CBaseObj* shape : doc->GetShapeList())
-        shape->DrawPlain(dc);
+        if (CKanvoDoc::IsPrintedShape(shape))
+            shape->DrawPlain(dc);
     dc->SetWindowOrg(org);
 }
 
@@ -129,12 +130,13 @@ HBITMAP CKanvoView::RenderPageBitmap(BOOL printerPaper)
         return nullptr;
     CBitmap* old = mem.SelectObject(&bitmap);
     mem.FillSolidRect(0, 0, canvas.cx, canvas.cy, PaperRgb(page.PaperColor));
-    // 3. The background over the picture's size, and the shapes: with their marks, or plainly
-    // on the paper.
+    // 3. The background over the picture's size, and the shapes as printed, at their places or
+    // on the paper: a picture carries no selection marks, connection points or region frame,
+    // whatever the screen shows.
     if (BackgroundShape)
         BackgroundShape->DrawPageBackground(&mem, picture.cx, picture.cy);
     if (!printerPaper)
-        doc->DrawAllShapes(&mem, this, TRUE);
+        doc->DrawAllShapes(&mem, this, FALSE);
     else
         DrawShapesOnPaper(&mem, picture);
     mem.SelectObject(old);
@@ -183,12 +185,19 @@ void CKanvoView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
         return;
     const PAGEINFO& page = doc->m_PageInfo;
     if (pInfo && pInfo->m_bPreview) {
-        // 1 to 3. The page picture at the margins.
+        // 1 to 3. The picture of the paper over the whole preview page at 100 picture pixels to
+        // the inch, so that the preview shows the page where the printer puts it.
         CViewMemoryDC mem(pDC);
         mem.FillBackground();
         if (PreviewPicture) {
-            Gdiplus::Graphics g(mem.Target()->GetSafeHdc());
-            g.DrawImage(PreviewPicture.get(), page.LeftMargin, page.TopMargin, float(PreviewPicture->GetWidth()),
+            CDC* dc = mem.Target();
+            dc->SetMapMode(MM_ANISOTROPIC);
+            dc->SetWindowOrg(0, 0);
+            dc->SetWindowExt(100, 100);
+            dc->SetViewportOrg(0, 0);
+            dc->SetViewportExt(dc->GetDeviceCaps(LOGPIXELSX), dc->GetDeviceCaps(LOGPIXELSY));
+            Gdiplus::Graphics g(dc->GetSafeHdc());
+            g.DrawImage(PreviewPicture.get(), 0.0f, 0.0f, float(PreviewPicture->GetWidth()),
                         float(PreviewPicture->GetHeight()));
             g.Flush();
         }
@@ -218,6 +227,8 @@ void CKanvoView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
     const int ox = int((page.PageWidth - float(paper.cx)) * 0.5f);
     const int oy = int((page.PageHeight - float(paper.cy)) * 0.5f);
     for (CBaseObj* shape : doc->GetShapeList()) {
+        if (!CKanvoDoc::IsPrintedShape(shape))
+            continue;
         if (shape->GetTypeCode() == kEmbeddedObjectType) {
             dc->SetWindowOrg(margins);
             shape->Draw(dc);

@@ -111,7 +111,8 @@ public:
         return FALSE;
     }
     // A new 24-bit picture of the page without its margins, at the current zoom (FALSE) or on the
-    // default printer's paper (TRUE); the caller deletes it. Null when none can be made.
+    // default printer's paper (TRUE), the drawing as printed; the caller deletes it. Null when
+    // none can be made.
     virtual HBITMAP RenderPageBitmap(BOOL printerPaper)
     {
         (void)printerPaper;

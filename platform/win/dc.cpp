@@ -999,7 +999,10 @@ BOOL CDC::RestoreDC(int nSavedDC)
 int CDC::GetDeviceCaps(int nIndex) const
 {
     int w = 1024, h = 768;
-    if (auto* s = (m_bMemory || m_bPrinting) ? GetSurface() : nullptr) {
+    if (m_paperSize.cx > 0 && m_paperSize.cy > 0) {
+        w = m_paperSize.cx;
+        h = m_paperSize.cy;
+    } else if (auto* s = (m_bMemory || m_bPrinting) ? GetSurface() : nullptr) {
         w = s->Width();
         h = s->Height();
     }
@@ -1018,6 +1021,10 @@ int CDC::GetDeviceCaps(int nIndex) const
         return MulDiv(w, 254, m_dpiX * 10);
     case VERTSIZE:
         return MulDiv(h, 254, m_dpiY * 10);
+    case PHYSICALOFFSETX:
+    case PHYSICALOFFSETY:
+        // The whole paper is printable: the page's output has no unprintable edge.
+        return 0;
     case BITSPIXEL:
         // A memory context still holding its default bitmap is monochrome.
         if (m_bMemory && m_hBitmap == m_hDefaultBitmap)

@@ -351,6 +351,9 @@ protected:
     int m_dpiX = 96;
     int m_dpiY = 96;
     BOOL m_bPrinting = FALSE;
+    // The paper of a printer context in device units, answered by GetDeviceCaps whether or not a
+    // page is open; empty for other contexts.
+    CSize m_paperSize{0, 0};
     vistrel::Gdiplus::Surface* m_pSurface = nullptr;
     std::vector<State> m_saved;
 };

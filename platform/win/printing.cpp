@@ -102,6 +102,7 @@ CPrinterDC::CPrinterDC()
     }
     if (dm.dmOrientation == DMORIENT_LANDSCAPE)
         m_page = CSize(m_page.cy, m_page.cx);
+    m_paperSize = m_page;
 }
 
 CPrinterDC::~CPrinterDC()

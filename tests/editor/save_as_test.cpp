@@ -204,7 +204,6 @@ TEST(SavePicture, TheFirstExtensionInExactCaseChoosesTheFormat)
     TempDir dir;
     EditorWindow w;
     RedBox(w.doc, 400, 300);
-    const CSize paper = w.view->GetPrinterPaperSize();
     for (const auto& c : cases) {
         const std::string path = dir.File(c.name);
         EXPECT_EQ(w.doc->SavePicture(path.c_str()), c.written ? TRUE : FALSE) << c.name;
@@ -212,10 +211,11 @@ TEST(SavePicture, TheFirstExtensionInExactCaseChoosesTheFormat)
         EXPECT_EQ(!bytes.empty(), c.written) << c.name;
         EXPECT_TRUE(StartsWith(bytes, c.magic)) << c.name;
     }
-    // The picture is the page on the printer's paper.
+    // The picture is the page without its margins.
     std::unique_ptr<Gdiplus::Bitmap> png(Gdiplus::Bitmap::FromFile(dir.File("page.png.tmp")));
     ASSERT_TRUE(png && png->GetLastStatus() == Gdiplus::Ok);
-    EXPECT_EQ(CSize(int(png->GetWidth()), int(png->GetHeight())), paper);
+    const PAGEINFO& page = w.doc->m_PageInfo;
+    EXPECT_EQ(CSize(int(png->GetWidth()), int(png->GetHeight())), CSize(int(page.PageWidth), int(page.PageHeight)));
 }
 
 TEST(SavePicture, SaveDocumentWritesAPictureForAPictureNameAndKeepsTheOldFileOnFailure)

@@ -55,7 +55,7 @@ vistrel::PixelBuffer Picture(CKanvoView* view, BOOL printerPaper)
     return px;
 }
 
-TEST(PagePicture, SizesAndMarksAtTheCurrentZoomAndOnPaper)
+TEST(PagePicture, SizesWithoutMarksAtTheCurrentZoomAndOnPaper)
 {
     EditorWindow w;
     CKanvoDoc* doc = w.doc;
@@ -70,11 +70,11 @@ TEST(PagePicture, SizesAndMarksAtTheCurrentZoomAndOnPaper)
         const int x = int(s->CenterX - page.LeftMargin), y = int(s->CenterY - page.TopMargin);
         EXPECT_EQ(Rgb(plain, x, y), 0xFF0000u) << zoom;
         EXPECT_EQ(Rgb(plain, 2, 2), 0xFFFFFFu) << zoom;
-        // With both shapes selected, their selection marks show in the picture.
+        // With both shapes selected the picture is the same: the marks are the screen's only.
         w.view->Select(s, FALSE);
         w.view->Select(t, TRUE);
         w.view->BuildMultiSelection(FALSE);
-        EXPECT_NE(Picture(w.view, FALSE), plain) << zoom;
+        EXPECT_EQ(Picture(w.view, FALSE), plain) << zoom;
         w.view->DeselectAll();
     }
     w.view->SetZoom(1.0f);

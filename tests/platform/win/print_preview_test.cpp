@@ -3,6 +3,7 @@
 
 #include "win_test_support.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -285,6 +286,58 @@ TEST_F(WinTest, PrinterPagesFollowThePaperOfTheDefaultPrinter)
         dm.dmOrientation = c.orientation;
         CPrinterDC dc;
         EXPECT_EQ(dc.PageSize(), c.points) << c.paper;
+    }
+    vistrel::DefaultPrinter() = DEVMODE{};
+}
+
+// What a printer context tells of its paper, from the paper in millimetres: the same before the
+// job's first page as on it.
+TEST_F(WinTest, PrinterContextAnswersItsPaperBeforeAndDuringAPage)
+{
+    TempDir dir;
+    struct Case {
+        const char* what;
+        short paper;
+        short width, length; // tenths of a millimetre, for paper 0
+        short orientation;
+        int mmWide, mmHigh; // the paper as it lies
+    };
+    for (const Case& c : std::vector<Case>{
+             {"A4 portrait", DMPAPER_A4, 0, 0, DMORIENT_PORTRAIT, 210, 297},
+             {"A4 landscape", DMPAPER_A4, 0, 0, DMORIENT_LANDSCAPE, 297, 210},
+             {"A5", DMPAPER_A5, 0, 0, DMORIENT_PORTRAIT, 148, 210},
+             {"A3 landscape", DMPAPER_A3, 0, 0, DMORIENT_LANDSCAPE, 420, 297},
+             {"custom A6", 0, 1050, 1480, DMORIENT_PORTRAIT, 105, 148},
+         }) {
+        DEVMODE& dm = vistrel::DefaultPrinter();
+        dm.dmPaperSize = c.paper;
+        dm.dmPaperWidth = c.width;
+        dm.dmPaperLength = c.length;
+        dm.dmOrientation = c.orientation;
+        // 72 device units (points) to the inch.
+        const int wide = int(std::lround(c.mmWide * 72 / 25.4)), high = int(std::lround(c.mmHigh * 72 / 25.4));
+        CPrinterDC dc;
+        auto check = [&](const char* when) {
+            EXPECT_EQ(dc.GetDeviceCaps(HORZSIZE), c.mmWide) << c.what << when;
+            EXPECT_EQ(dc.GetDeviceCaps(VERTSIZE), c.mmHigh) << c.what << when;
+            EXPECT_EQ(dc.GetDeviceCaps(HORZRES), wide) << c.what << when;
+            EXPECT_EQ(dc.GetDeviceCaps(VERTRES), high) << c.what << when;
+            EXPECT_EQ(dc.GetDeviceCaps(PHYSICALWIDTH), wide) << c.what << when;
+            EXPECT_EQ(dc.GetDeviceCaps(PHYSICALHEIGHT), high) << c.what << when;
+            EXPECT_EQ(dc.GetDeviceCaps(PHYSICALOFFSETX), 0) << c.what << when;
+            EXPECT_EQ(dc.GetDeviceCaps(PHYSICALOFFSETY), 0) << c.what << when;
+            EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 72) << c.what << when;
+            EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSY), 72) << c.what << when;
+        };
+        check(" before the job");
+        DOCINFO di;
+        di.lpszOutput = dir.File("paper.pdf");
+        ASSERT_GT(dc.StartDoc(&di), 0) << c.what;
+        ASSERT_GT(dc.StartPage(), 0) << c.what;
+        check(" on its page");
+        dc.EndPage();
+        dc.EndDoc();
+        std::remove(di.lpszOutput.c_str());
     }
     vistrel::DefaultPrinter() = DEVMODE{};
 }

@@ -1,6 +1,7 @@
 // The template bar of a control in a real window, with the build's system folder: its folder
 // buttons, the selected library's icons and the selected folder on screen, a press that switches
 // libraries, and a gallery item dragged onto the drawing view with its picture on screen.
+#include "editor/built_in_libraries.h"
 #include "control_window_gui.h"
 #include "document/library_file.h"
 #include "editor/kanvo_view.h"
@@ -25,9 +26,11 @@ TEST(TemplateBarGui, LibrariesOnScreenSwitchAndDragOntoTheView)
     CTemplateBar& tbar = frame->GetTemplateBar();
     CKVOutBarCtrl& bar = tbar.GetOutBar();
     CQmListCtrl& gallery = tbar.GetGallery();
-    // The build's Config.xml lists three libraries; the last one added is selected.
-    ASSERT_EQ(bar.GetFolderCount(), 3);
-    ASSERT_EQ(bar.GetSelFolder(), 2);
+    // The build's Config.xml lists every built-in library; the last one added is selected.
+    const int last = int(BuiltInLibraries().size()) - 1;
+    ASSERT_GE(last, 2);
+    ASSERT_EQ(bar.GetFolderCount(), last + 1);
+    ASSERT_EQ(bar.GetSelFolder(), last);
     ASSERT_GT(gallery.GetItemCount(), 0);
 
     auto shot = [&] {
@@ -40,8 +43,8 @@ TEST(TemplateBarGui, LibrariesOnScreenSwitchAndDragOntoTheView)
     CRect b;
     bar.GetFolderRect(0, b);
     EXPECT_EQ(Rgb(s, barAt.TopLeft() + CPoint(6, b.top + 5)), Rgb(GetSysColor(COLOR_BTNFACE)));
-    bar.GetFolderRect(2, b);
-    EXPECT_EQ(b.top, 2 * 22 - 1);
+    bar.GetFolderRect(last, b);
+    EXPECT_EQ(b.top, last * 22 - 1);
     // The first icon as its library has it, on the gallery's background.
     const CRect galleryAt = RectIn(&host, &gallery);
     CRect icon;

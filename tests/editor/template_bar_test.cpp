@@ -237,8 +237,11 @@ TEST_F(TemplateBar, LoadTemplateAddsThenRemovesABuiltInLibrary)
     EXPECT_EQ(Call("LoadTemplate", {Str("3007"), Str("Blocks")}), S(1));
     EXPECT_EQ(Folders(), (std::vector<std::string>{"A:1", "Blocks:3007"}));
     EXPECT_EQ(Bar().GetOutBar().GetSelFolder(), 1);
-    EXPECT_EQ(Items().size(), 6u);
-    EXPECT_EQ(Bar().GetGallery().GetImageList(LVSIL_NORMAL)->GetImageCount(), 6);
+    ASSERT_NE(Bar().GetCurrentLibrary(), nullptr);
+    const size_t blocks = Bar().GetCurrentLibrary()->m_Names.size();
+    EXPECT_GE(blocks, 6u);
+    EXPECT_EQ(Items().size(), blocks);
+    EXPECT_EQ(Bar().GetGallery().GetImageList(LVSIL_NORMAL)->GetImageCount(), int(blocks));
     EXPECT_EQ(Bar().GetLibraryPath(3007), Bar().BuiltInLibraryPath(3007));
     // The number as the C library reads it: "241 flow" is 241.
     EXPECT_EQ(Call("LoadTemplate", {Str(" 241 flow"), Str("Flowchart")}), S(1));

@@ -231,7 +231,7 @@ BOOL CKanvoDoc::SavePicture(LPCTSTR path)
     IKanvoView* view = GetView();
     if (!path || !view)
         return FALSE;
-    // 1. The view's picture of the page at the current zoom: the page in its own size and
+    // The view's picture of the page at the current zoom: the page in its own size and
     // orientation, as the HTML page's image and its map take it (the printer's paper is for
     // printing only).
     HBITMAP rendered = view->RenderPageBitmap(FALSE);

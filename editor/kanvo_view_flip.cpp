@@ -34,7 +34,7 @@ void CKanvoView::FlipSelection(bool horizontal)
         }
         break;
     case TYPE_METAFILE:
-        // 3. The drawing layer's metafiles have no flip, and the stored picture has no place for a
+        // The drawing layer's metafiles have no flip, and the stored picture has no place for a
         // mirror: the command is greyed for metafiles and changes and records nothing.
         return;
     default:

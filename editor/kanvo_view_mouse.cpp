@@ -208,7 +208,7 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
         trackChanged = TrackDrawingPoint(point, buttonDown);
     else
         TrackPoint = point;
-    // 6. By state. A drag leaves the shapes unselected; one that pulls a new guideline out of a
+    // By state. A drag leaves the shapes unselected; one that pulls a new guideline out of a
     // ruler runs no rubber band.
     const bool pullingGuideline = NewGuideline != FALSE;
     switch (ActionState) {
@@ -338,7 +338,7 @@ void CKanvoView::OnLButtonUp(UINT nFlags, CPoint point)
     MarkerPoint = Gdiplus::PointF(-1.0f, -1.0f);
     TrackPoint = point;
     MouseDown = FALSE;
-    // 3. Guidelines. The release of a guideline pulled out of a ruler selects no shape.
+    // Guidelines. The release of a guideline pulled out of a ruler selects no shape.
     const bool pulledGuideline = NewGuideline != FALSE;
     ReleaseGuidelines();
     // 4. By state.

@@ -130,7 +130,7 @@ HBITMAP CKanvoView::RenderPageBitmap(BOOL printerPaper)
         return nullptr;
     CBitmap* old = mem.SelectObject(&bitmap);
     mem.FillSolidRect(0, 0, canvas.cx, canvas.cy, PaperRgb(page.PaperColor));
-    // 3. The background over the picture's size, and the shapes as printed, at their places or
+    // The background over the picture's size, and the shapes as printed, at their places or
     // on the paper: a picture carries no selection marks, connection points or region frame,
     // whatever the screen shows.
     if (BackgroundShape)

@@ -263,7 +263,7 @@ void CCurveLine::FinishDrawing(int x, int y, bool doubleClick)
         delete this;
         return;
     }
-    // 3. A curve whose points all lie on one spot has no extent to draw or to frame: it goes, as
+    // A curve whose points all lie on one spot has no extent to draw or to frame: it goes, as
     // a click with any other tool leaves nothing, without an undo step.
     if (HasNoExtent(p)) {
         InvalidateOffset(0, 0);
@@ -278,7 +278,7 @@ void CCurveLine::FinishDrawing(int x, int y, bool doubleClick)
         JoinToLines(s, p);
         return;
     }
-    // 4. Selected alone, glued, converted between the glued ends.
+    // Selected alone, glued, converted between the glued ends.
     if (IKanvoView* view = GetView())
         view->Select(this, FALSE);
     FinishCreation(s, p);

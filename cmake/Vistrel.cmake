@@ -82,7 +82,7 @@ function(vistrel_test name dir)
     add_dependencies(${kind}_tests ${exe})
     target_link_libraries(${exe} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
     # GoogleTest's and GoogleMock's headers are most of what a test file parses: a program of several
-    # files compiles them once (for one or two files, compiling them apart costs less).
+    # files compiles them once (for three files or fewer, compiling them in each costs less).
     list(LENGTH files_${kind} count)
     if(count GREATER 3)
       target_precompile_headers(${exe} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cmath> <cstdint>

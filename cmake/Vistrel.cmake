@@ -2,6 +2,15 @@
 
 set(VISTREL_FIXTURES_DIR ${CMAKE_SOURCE_DIR}/tests/fixtures)
 
+# The link option that checks a shared library finds every symbol it uses in what it links; left out
+# where a sanitizer is on, since clang's put their run-time into the program and a library leaves
+# those symbols to it.
+if(VISTREL_SANITIZE OR VISTREL_FUZZ)
+  set(VISTREL_NO_UNDEFINED "")
+else()
+  set(VISTREL_NO_UNDEFINED -Wl,--no-undefined)
+endif()
+
 # vistrel_sources(OUT DIR): the .cpp files directly in DIR (one level).
 function(vistrel_sources out dir)
   file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -35,11 +44,8 @@ function(vistrel_code_library name dir)
   # A layer and every program linking it load the layers it names even where no symbol of theirs is
   # used, as a whole static library would have brought them in: their classes register as they load.
   target_link_options(${name} PUBLIC -Wl,--no-as-needed)
-  # Every symbol a layer uses is found in the layers below it (checked where no sanitizer is on:
-  # clang's put their run-time into the program, and a library leaves its symbols to it).
-  if(NOT VISTREL_SANITIZE AND NOT VISTREL_FUZZ)
-    target_link_options(${name} PRIVATE -Wl,--no-undefined)
-  endif()
+  # Every symbol a layer uses is found in the layers below it.
+  target_link_options(${name} PRIVATE ${VISTREL_NO_UNDEFINED})
 endfunction()
 
 # vistrel_test(NAME DIR LIBS...): one GoogleTest executable from DIR/*.cpp. Files named
@@ -105,6 +111,20 @@ function(vistrel_test name dir)
       set(serial TRUE)
     else()
       set(serial FALSE)
+    endif()
+    if(kind STREQUAL "unit" AND VISTREL_TEST_BATCHES)
+      # A share of the program's tests for every six files (GoogleTest's own sharding), so that two
+      # processors stay busy; each share runs its tests one after another in one process.
+      math(EXPR shares "(${count} + 5) / 6")
+      math(EXPR last "${shares} - 1")
+      foreach(share RANGE ${last})
+        add_test(NAME ${exe}.share${share}of${shares} COMMAND ${exe})
+        set_tests_properties(${exe}.share${share}of${shares} PROPERTIES
+          TIMEOUT 900 LABELS unit
+          ENVIRONMENT "VISTREL_BACKEND=headless;GTEST_TOTAL_SHARDS=${shares};GTEST_SHARD_INDEX=${share}"
+          ENVIRONMENT_MODIFICATION "VISTREL_SYSTEM_DIR=set:${CMAKE_BINARY_DIR}/system")
+      endforeach()
+      continue()
     endif()
     gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
                          PROPERTIES TIMEOUT ${limit} LABELS ${kind} RUN_SERIAL ${serial}

@@ -81,9 +81,27 @@ configure_checked() {
     -DVISTREL_TEST_FLAGS=-O0 -DVISTREL_BENCH=OFF "$@"
 }
 
-# configure_fuzz DIR: the libFuzzer targets, with clang.
+# configure_fuzz DIR: the libFuzzer targets, with clang, and all code instrumented for fuzzing.
 configure_fuzz() {
   configure_checked "$1" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVISTREL_FUZZ=ON
+}
+
+# configure_sanitized DIR: the sanitizer build of CI, which runs the unit tests, each program in a
+# few processes, and, with clang, builds the fuzz targets to run over their seeds. It is built with
+# clang where clang is installed: clang compiled a test file under the sanitizers in about a third
+# of GCC's time, and one clang build serves both the tests and the fuzz targets.
+configure_sanitized() {
+  local dir=$1; shift
+  if command -v clang++ >/dev/null; then
+    # A build folder configured for another compiler starts again (CMake keeps the first one).
+    if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++' "$dir/CMakeCache.txt"; then
+      rm -f "$dir/CMakeCache.txt"
+    fi
+    configure_checked "$dir" -DVISTREL_SANITIZE=ON -DVISTREL_TEST_BATCHES=ON -DCMAKE_C_COMPILER=clang \
+      -DCMAKE_CXX_COMPILER=clang++ -DVISTREL_FUZZ=ON -DVISTREL_FUZZ_COVERAGE=OFF "$@"
+  else
+    configure_checked "$dir" -DVISTREL_SANITIZE=ON -DVISTREL_TEST_BATCHES=ON "$@"
+  fi
 }
 
 # The sanitizers' settings for every program run from the sanitizer and fuzz builds.
@@ -94,7 +112,7 @@ sanitizer_env() {
 }
 
 export root CCACHE_DIR CCACHE_BASEDIR CCACHE_NOHASHDIR CCACHE_SLOPPINESS
-export -f configure configure_checked configure_fuzz
+export -f configure configure_checked configure_fuzz configure_sanitized
 
 # Starts Xvfb on a free display with an X authority file of its own holding a fresh cookie, and
 # exports DISPLAY and XAUTHORITY; stop_display ends it and removes the file.

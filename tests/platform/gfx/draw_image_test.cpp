@@ -110,7 +110,7 @@ TEST(RecordedPicture, ReplaysOntoARotatedParallelogram)
     Metafile picture(RectF(0, 0, 100, 50), MetafileFrameUnitPixel);
     {
         Graphics rec(&picture);
-        SolidBrush red(Color(Color::Red)), blue(Color(Color::Blue));
+        SolidBrush red{Color(Color::Red)}, blue{Color(Color::Blue)};
         rec.FillRectangle(&red, RectF(0, 0, 50, 50));
         rec.FillRectangle(&blue, RectF(50, 0, 50, 50));
     }
@@ -153,7 +153,7 @@ TEST(RecordedPicture, FrameComesFromTheDrawingWhenNoneIsGiven)
     Metafile picture;
     {
         Graphics rec(&picture);
-        SolidBrush black(Color(Color::Black));
+        SolidBrush black{Color(Color::Black)};
         rec.FillRectangle(&black, RectF(10, 20, 30, 15));
     }
     const RectF f = picture.Frame();
@@ -227,7 +227,7 @@ TEST(RecordedPicture, RecordedTextSpansItsLayoutRectangle)
         Font font("Arial", 16, FontStyleRegular, UnitPixel);
         StringFormat format;
         format.SetAlignment(StringAlignmentCenter);
-        SolidBrush black(Color(Color::Black));
+        SolidBrush black{Color(Color::Black)};
         rec.DrawString("Label", -1, &font, RectF(0, 0, 120, 40), &format, &black);
     }
     const RectF f = picture.Frame();
@@ -262,7 +262,7 @@ TEST(DrawImage, LeavesTheGraphicsStateAsItWas)
     g.TranslateTransform(10, 10);
     Bitmap b = Quadrants();
     Font font("Arial", 10, FontStyleRegular, UnitPixel);
-    SolidBrush black(Color(Color::Black)), green(Color(0xFF00FF00));
+    SolidBrush black{Color(Color::Black)}, green{Color(0xFF00FF00)};
     RectF box;
     ASSERT_EQ(g.DrawImage(&b, RectF(0, 0, 10, 10)), Ok);
     ASSERT_EQ(g.DrawString("x", -1, &font, RectF(0, 20, 20, 20), nullptr, &black), Ok);

@@ -46,7 +46,7 @@ struct Canvas {
     Canvas(int w, int h) : surface(w, h), g(&surface) { g.Clear(Color(Color::White)); }
     Ink Draw(const std::string& text, const Font& font, const RectF& rect, const StringFormat* format)
     {
-        SolidBrush black(Color(Color::Black));
+        SolidBrush black{Color(Color::Black)};
         EXPECT_EQ(g.DrawString(text.c_str(), -1, &font, rect, format, &black), Ok);
         g.Flush();
         return InkOf(surface);

@@ -33,9 +33,11 @@ TEST_F(WinTest, FileDialogAnswersThroughTheHookWithFilterIndex)
     EXPECT_EQ(save.GetFileExt(), "xml");
     EXPECT_EQ(save.m_ofn.nFilterIndex, 2u);
     // A filter of any extension leaves the default one; a name with a dot keeps it as it is.
-    for (const auto& [answer, index, path] :
+    for (const auto& [name, filterIndex, path] :
          {std::tuple<const char*, int, const char*>{"/tmp/plan", 3, "/tmp/plan.kvd"},
           {"/tmp/plan.old", 2, "/tmp/plan.old"}}) {
+        const char* answer = name;
+        int index = filterIndex;
         backend->onFileDialog = [answer, index](vistrel::FileDialogRequest& r) {
             r.fileName = answer;
             r.filterIndex = index;

@@ -138,13 +138,18 @@ public:
 };
 
 // The backend in use; chosen on first use by VISTREL_BACKEND ("headless" or "gtk"); without it gtk when a
-// display is reachable and a gtk backend is linked, else headless.
+// display is reachable and the gtk backend can be had (linked, or its module loaded), else headless.
 WindowBackend& Backend();
 // Replaces the backend (tests, the GTK backend at start-up). The previous one is returned.
 std::unique_ptr<WindowBackend> SetBackend(std::unique_ptr<WindowBackend> backend);
 // A backend maker registered by name (the GTK backend registers "gtk").
 using BackendFactory = std::unique_ptr<WindowBackend> (*)();
 void RegisterBackendFactory(const char* name, BackendFactory factory);
+// The path of a backend module named fileName beside the platform library, wherever that was loaded from.
+std::string BackendModulePath(const std::string& fileName);
+// Loads the backend module at an absolute path, which registers the factory called name as it loads.
+// False with the reason in *error when the module cannot be loaded or registers no such factory.
+bool LoadBackendModule(const std::string& path, const char* name, std::string* error);
 // Makes the default headless backend; defined by the headless backend.
 std::unique_ptr<WindowBackend> MakeHeadlessBackend();
 

@@ -41,8 +41,8 @@ std::unique_ptr<WindowBackend> MakeGtkBackend()
     return std::make_unique<GtkBackend>();
 }
 
-// The platform library registers its GTK backend when it loads; nothing touches the display until a
-// program asks for the backend.
+// The module registers its GTK backend when it loads (linked by a program, or loaded by the backend
+// choice); nothing touches the display until a program asks for the backend.
 struct Registration {
     Registration() { RegisterBackendFactory("gtk", &MakeGtkBackend); }
 } g_registration;

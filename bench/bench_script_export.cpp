@@ -1,28 +1,35 @@
 // End to end through the script harness: a fresh vistrel-script process loads the control, opens
-// 10,000 filled and outlined rectangles and ellipses from XML and exports the page as PNG; beside
-// it a fresh rsvg-convert process renders the same shapes written as SVG at the page's size into a
-// PNG. Both are whole processes (start, read, draw, encode, write). Three runs of each, alternating;
-// the medians and their ratio are printed (aim: at most 1.2).
+// 1,000, 10,000 and 50,000 filled and outlined rectangles and ellipses from XML and exports the
+// page as PNG; beside it a fresh rsvg-convert process renders the same shapes written as SVG at the
+// page's size into a PNG. Both are whole processes (start, read, draw, encode, write), started
+// directly (no shell) and waited for one at a time. Three runs of each, alternating; the medians of
+// the wall times and their ratio (aim: at most 1.0) and of each process's peak resident memory and
+// their ratio (aim: at most 1.5) are printed.
 #include "document/kanvo_doc.h"
 #include "shapes/vector_rect.h"
 
 #include "bench/bench_timing.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-namespace {
+extern char** environ;
 
-constexpr int kShapes = 10000;
+namespace {
 
 using bench::Median;
 
@@ -33,7 +40,7 @@ struct Item {
 };
 
 // Shapes spread over the page inside its margins, a colour each.
-std::vector<Item> MakeItems(float left, float top, float width, float height)
+std::vector<Item> MakeItems(int count, float left, float top, float width, float height)
 {
     std::vector<Item> items;
     uint32_t seed = 4242;
@@ -41,7 +48,7 @@ std::vector<Item> MakeItems(float left, float top, float width, float height)
         seed = seed * 1664525u + 1013904223u;
         return (seed >> 8) % n;
     };
-    for (int i = 0; i < kShapes; ++i) {
+    for (int i = 0; i < count; ++i) {
         Item it;
         it.ellipse = (i % 2) == 1;
         it.w = float(10 + next(50));
@@ -63,19 +70,22 @@ std::string Hex(DWORD argb)
 }
 
 struct Files {
-    Files()
+    explicit Files(int count)
     {
-        dir = std::filesystem::temp_directory_path() / ("vistrel-bench-e2e-" + std::to_string(getpid()));
+        dir = std::filesystem::temp_directory_path() /
+              ("vistrel-bench-e2e-" + std::to_string(getpid()) + "-" + std::to_string(count));
         std::filesystem::create_directories(dir);
         xml = (dir / "shapes.xml").string();
         svg = (dir / "shapes.svg").string();
         script = (dir / "export.txt").string();
         registry = (dir / "registry.ini").string();
+        output = (dir / "output.txt").string();
+        png = (dir / "svg.png").string();
 
         CKanvoDoc doc;
         const PAGEINFO& page = doc.m_PageInfo;
         const float left = page.LeftMargin, top = page.TopMargin;
-        const std::vector<Item> items = MakeItems(left, top, page.PageWidth, page.PageHeight);
+        const std::vector<Item> items = MakeItems(count, left, top, page.PageWidth, page.PageHeight);
         CKanvoDoc::ZOrderRun placement(doc);
         for (const Item& it : items) {
             CBaseObj* s = it.ellipse ? static_cast<CBaseObj*>(new CVectorEllipse) : new CVectorRect;
@@ -113,56 +123,114 @@ struct Files {
     }
     ~Files() { std::filesystem::remove_all(dir); }
     std::filesystem::path dir;
-    std::string xml, svg, script, registry;
+    std::string xml, svg, script, registry, output, png;
     bool ok = false;
 };
 
-double RunMs(const std::string& command)
+struct Run {
+    double ms = -1;    // wall time; negative when the process failed
+    double peakMiB = 0; // the process's peak resident memory
+};
+
+// Runs argv as a child process with this environment and registry, stdin and stdout from and to
+// the files named (none: inherited), and waits for it alone, so that its own resource use is read.
+Run Spawn(const std::vector<std::string>& args, const std::string& registry, const std::string& in,
+          const std::string& out)
 {
+    std::vector<std::string> variables = {"VISTREL_REGISTRY=" + registry};
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "VISTREL_REGISTRY=", 17) != 0)
+            variables.push_back(*e);
+    std::vector<char*> envp;
+    for (const std::string& v : variables)
+        envp.push_back(const_cast<char*>(v.c_str()));
+    envp.push_back(nullptr);
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!in.empty())
+        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    if (!out.empty())
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    Run run;
     const auto t0 = bench::Clock::now();
-    if (std::system(command.c_str()) != 0)
-        return -1;
-    return bench::Ms(t0, bench::Clock::now());
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return run;
+    int status = 0;
+    struct rusage usage {};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        return run;
+    const double ms = bench::Ms(t0, bench::Clock::now());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return run;
+    run.ms = ms;
+    run.peakMiB = double(usage.ru_maxrss) / 1024.0; // kibibytes on Linux
+    return run;
+}
+
+// The harness prints TRUE for each call that succeeded: both calls of the script must have.
+bool BothCallsSucceeded(const std::string& output)
+{
+    std::ifstream in(output);
+    int count = 0;
+    for (std::string line; std::getline(in, line);)
+        count += line.find("TRUE") != std::string::npos ? 1 : 0;
+    return count == 2;
 }
 
 void BM_ScriptOpenAndExportBesideRsvgConvert(benchmark::State& state)
 {
+    const int count = int(state.range(0));
     if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0) {
         state.SkipWithError("rsvg-convert not installed");
         return;
     }
-    Files files;
+    Files files(count);
     if (!files.ok) {
         state.SkipWithError("the drawing could not be saved");
         return;
     }
-    // The harness prints TRUE for each call that succeeded; anything else fails the run.
-    const std::string ours = "VISTREL_REGISTRY='" + files.registry +
-                             "' '" VISTREL_SCRIPT_PATH "' --library '" VISTREL_LIBRARY_PATH "' < '" + files.script +
-                             "' | grep -c TRUE | grep -qx 2";
-    const std::string theirs = "rsvg-convert -o '" + (files.dir / "svg.png").string() + "' '" + files.svg + "'";
-    std::vector<double> script, rsvg;
+    const std::vector<std::string> ours = {VISTREL_SCRIPT_PATH, "--library", VISTREL_LIBRARY_PATH};
+    const std::vector<std::string> theirs = {"rsvg-convert", "-o", files.png, files.svg};
+    std::vector<double> scriptMs, rsvgMs, scriptMiB, rsvgMiB;
     for (auto _ : state) {
         for (int i = 0; i < 3; ++i) {
-            const double a = RunMs(ours);
-            const double b = RunMs(theirs);
-            if (a < 0 || b < 0) {
-                state.SkipWithError(a < 0 ? "vistrel-script failed" : "rsvg-convert failed");
+            const Run a = Spawn(ours, files.registry, files.script, files.output);
+            const Run b = Spawn(theirs, files.registry, "", "");
+            if (a.ms < 0 || !BothCallsSucceeded(files.output) || b.ms < 0) {
+                state.SkipWithError(b.ms < 0 ? "rsvg-convert failed" : "vistrel-script failed");
                 return;
             }
-            script.push_back(a);
-            rsvg.push_back(b);
+            scriptMs.push_back(a.ms);
+            rsvgMs.push_back(b.ms);
+            scriptMiB.push_back(a.peakMiB);
+            rsvgMiB.push_back(b.peakMiB);
         }
     }
-    const double a = Median(script), b = Median(rsvg);
+    const double a = Median(scriptMs), b = Median(rsvgMs);
+    const double am = Median(scriptMiB), bm = Median(rsvgMiB);
     state.counters["script_ms"] = a;
     state.counters["rsvg_convert_ms"] = b;
     state.counters["ratio"] = a / b;
+    state.counters["script_MiB"] = am;
+    state.counters["rsvg_convert_MiB"] = bm;
+    state.counters["memory_ratio"] = am / bm;
     std::printf("%d shapes, XML open and PNG export through vistrel-script %.0f ms, rsvg-convert %.0f ms, ratio %.2f "
-                "(aim: at most 1.20)\n",
-                kShapes, a, b, a / b);
+                "(aim: at most 1.00); peak memory %.0f MiB beside %.0f MiB, ratio %.2f (aim: at most 1.50)\n",
+                count, a, b, a / b, am, bm, am / bm);
 }
-BENCHMARK(BM_ScriptOpenAndExportBesideRsvgConvert)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ScriptOpenAndExportBesideRsvgConvert)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 

@@ -330,6 +330,55 @@ bool CXmlNavigator::SeekAttribute(int record, const char* name, TokenSpan& value
     }
 }
 
+// The same walk over the start tag as SeekAttribute, keeping every name with the value that a
+// search for it would find. A name followed by '=' and a quoted value inside the tag goes on after
+// the value, which is where the walk would arrive after passing both.
+CXmlNavigator::Attributes CXmlNavigator::GetAttributes(int record) const
+{
+    Attributes out;
+    out.m_nav = this;
+    if (!Valid(record) || !m_currentIsElement)
+        return out;
+    const ElementRecord& r = m_records[size_t(record)];
+    const int limit = r.startTagEnd;
+    auto inside = [limit](const TokenSpan& t) { return !t.none && t.left < limit && t.next <= limit; };
+    TokenSpan t = NextToken(r.startTagBegin + 1); // the tag name
+    int pos = t.next;
+    for (;;) {
+        t = NextToken(pos);
+        if (!inside(t))
+            return out;
+        pos = t.next;
+        if (t.quoted)
+            continue;
+        if (TokenIs(t, '>') || TokenIs(t, '/') || TokenIs(t, '?'))
+            return out;
+        if (TokenIs(t, '='))
+            continue;
+        const TokenSpan eq = NextToken(t.next);
+        const TokenSpan v = NextToken(eq.next);
+        const bool valued = !v.none && v.quoted && v.next <= limit;
+        out.m_entries.push_back({t.left, t.right, valued ? v.left : -1, valued ? v.right : -1});
+        if (valued && inside(eq) && TokenIs(eq, '=') && inside(v))
+            pos = v.next;
+    }
+}
+
+CString CXmlNavigator::Attributes::Get(const char* name) const
+{
+    if (!m_nav || !name || !*name)
+        return CString();
+    for (const Entry& e : m_entries) {
+        TokenSpan t;
+        t.left = e.nameLeft;
+        t.right = e.nameRight;
+        t.none = false;
+        if (m_nav->NameMatch(t, name))
+            return e.valueLeft < 0 ? CString() : CString(m_nav->UnescapeText(e.valueLeft, e.valueRight + 1));
+    }
+    return CString();
+}
+
 CString CXmlNavigator::GetAttribute(int record, const char* name) const
 {
     TokenSpan v;

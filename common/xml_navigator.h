@@ -26,6 +26,24 @@ public:
 
     CString GetAttribute(int record, const char* name) const;
     CString GetCurrentAttribute(const char* name) const { return GetAttribute(m_current, name); }
+    // The attributes of a record's start tag, read in one pass for a reader that wants several:
+    // Get answers what GetAttribute answers for the same record and name. It reads the navigator's
+    // text, so it is used before the text changes.
+    class Attributes {
+    public:
+        CString Get(const char* name) const;
+
+    private:
+        friend class CXmlNavigator;
+        struct Entry {
+            int nameLeft, nameRight; // inclusive
+            int valueLeft, valueRight; // inclusive; valueLeft < 0: the name has no quoted value
+        };
+        const CXmlNavigator* m_nav = nullptr;
+        std::vector<Entry> m_entries;
+    };
+    Attributes GetAttributes(int record) const;
+    Attributes GetCurrentAttributes() const { return GetAttributes(m_current); }
     BOOL SetAttribute(int record, const char* name, const char* value);
     BOOL SetIntAttribute(int record, const char* name, int value);
     CString GetContent(int record) const;

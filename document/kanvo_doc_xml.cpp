@@ -191,10 +191,11 @@ BOOL CKanvoDoc::ReadXmlContent(CXmlNavigator& nav)
         ZOrderRun placement(*this);
         while (nav.FindChild("object")) {
             nav.Enter();
-            const CString type = nav.GetCurrentAttribute("type");
-            const int id = vistrel::TextToInt(nav.GetCurrentAttribute("guid").str());
+            const CXmlNavigator::Attributes object = nav.GetCurrentAttributes();
+            const CString type = object.Get("type");
+            const int id = vistrel::TextToInt(object.Get("guid").str());
             // Held until it is placed, so that a damaged element leaks nothing.
-            std::unique_ptr<CBaseObj> held{MakeShapeForXml(type, nav.GetCurrentAttribute("TemplateInfo"), this)};
+            std::unique_ptr<CBaseObj> held{MakeShapeForXml(type, object.Get("TemplateInfo"), this)};
             if (CBaseObj* shape = held.get()) {
                 shape->SetDocument(this);
                 shape->ObjectId = AdoptLoadedId(id, shape->ObjectId);

@@ -70,14 +70,15 @@ void CArcLine::ReadXml(CXmlNavigator& nav, const char* name)
         return;
     ReadXmlLineHead(nav);
     if (FindEnter(nav, "ArcLineInfo")) {
-        XRadius = ToReal(nav.GetCurrentAttribute("XRadius"));
-        YRadius = ToReal(nav.GetCurrentAttribute("YRadius"));
-        ptXDot = ToReal(nav.GetCurrentAttribute("ptXDot"));
-        ptYDot = ToReal(nav.GetCurrentAttribute("ptYDot"));
-        XCorScale = ToRatio(nav.GetCurrentAttribute("XCorScale"));
-        YCorScale = ToRatio(nav.GetCurrentAttribute("YCorScale"));
-        XDotScale = ToRatio(nav.GetCurrentAttribute("XDotScale"));
-        YDotScale = ToRatio(nav.GetCurrentAttribute("YDotScale"));
+        const CXmlNavigator::Attributes arc = nav.GetCurrentAttributes();
+        XRadius = ToReal(arc.Get("XRadius"));
+        YRadius = ToReal(arc.Get("YRadius"));
+        ptXDot = ToReal(arc.Get("ptXDot"));
+        ptYDot = ToReal(arc.Get("ptYDot"));
+        XCorScale = ToRatio(arc.Get("XCorScale"));
+        YCorScale = ToRatio(arc.Get("YCorScale"));
+        XDotScale = ToRatio(arc.Get("XDotScale"));
+        YDotScale = ToRatio(arc.Get("YDotScale"));
         StartPt.ReadXml(nav, "CtrlPt");
         EndPt.ReadXml(nav, "CtrlPt");
         nav.Leave();

@@ -32,7 +32,8 @@ void ReadPoints(CXmlNavigator& nav, const char* element, std::vector<PointF>& po
     if (!FindEnter(nav, element))
         return;
     for (int left = ToInt(nav.GetCurrentAttribute("Count")); left > 0 && FindEnter(nav, "TemptPoint"); --left) {
-        points.emplace_back(ToReal(nav.GetCurrentAttribute("PointX")), ToReal(nav.GetCurrentAttribute("PointY")));
+        const CXmlNavigator::Attributes point = nav.GetCurrentAttributes();
+        points.emplace_back(ToReal(point.Get("PointX")), ToReal(point.Get("PointY")));
         nav.Leave();
     }
     nav.Leave();
@@ -56,14 +57,14 @@ void SetRecord(CXmlNavigator& nav, const char* end, const ConnectionRecord& r)
     Set(nav, (e + "_PackCode").c_str(), Int(r.PackCode));
 }
 
-ConnectionRecord GetRecord(CXmlNavigator& nav, const char* end)
+ConnectionRecord GetRecord(const CXmlNavigator::Attributes& attributes, const char* end)
 {
     const std::string e(end);
     ConnectionRecord r;
-    r.Index = ToInt(nav.GetCurrentAttribute((e + "_Index").c_str()));
-    r.Port = ToInt(nav.GetCurrentAttribute((e + "_Port").c_str()));
-    r.ObjID = ToInt(nav.GetCurrentAttribute((e + "_ObjID").c_str()));
-    r.PackCode = ToInt(nav.GetCurrentAttribute((e + "_PackCode").c_str()));
+    r.Index = ToInt(attributes.Get((e + "_Index").c_str()));
+    r.Port = ToInt(attributes.Get((e + "_Port").c_str()));
+    r.ObjID = ToInt(attributes.Get((e + "_ObjID").c_str()));
+    r.PackCode = ToInt(attributes.Get((e + "_PackCode").c_str()));
     return r;
 }
 
@@ -107,9 +108,10 @@ void CConnectLine::ReadXml(CXmlNavigator& nav, const char* name)
     ReadPoints(nav, "TempPT2", TempPT2);
     // The connection records and both ends.
     if (FindEnter(nav, "ConectLineInfo")) {
-        StartRec = GetRecord(nav, "Start");
-        EndRec = GetRecord(nav, "End");
-        bSpecial = nav.GetCurrentAttribute("bSpecial") == "TRUE" ? TRUE : FALSE;
+        const CXmlNavigator::Attributes info = nav.GetCurrentAttributes();
+        StartRec = GetRecord(info, "Start");
+        EndRec = GetRecord(info, "End");
+        bSpecial = info.Get("bSpecial") == "TRUE" ? TRUE : FALSE;
         StartPt.ReadXml(nav, "CtrlPt");
         EndPt.ReadXml(nav, "CtrlPt");
         nav.Leave();

@@ -66,9 +66,9 @@ void CCurveLine::ReadXml(CXmlNavigator& nav, const char* name)
         const int count = ToInt(nav.GetCurrentAttribute("Count"));
         ResetPathData(count == CurveCtlPts.GetCount() + 2 ? count : 0);
         for (int i = 0; i < CurvePathData.Count && FindEnter(nav, "PathData"); ++i) {
-            CurvePathData.Points[i] =
-                PointF(ToReal(nav.GetCurrentAttribute("PointX")), ToReal(nav.GetCurrentAttribute("PointY")));
-            CurvePathData.Types[i] = uint8_t(ToInt(nav.GetCurrentAttribute("Type")));
+            const CXmlNavigator::Attributes point = nav.GetCurrentAttributes();
+            CurvePathData.Points[i] = PointF(ToReal(point.Get("PointX")), ToReal(point.Get("PointY")));
+            CurvePathData.Types[i] = uint8_t(ToInt(point.Get("Type")));
             nav.Leave();
         }
         nav.Leave();

@@ -48,8 +48,9 @@ void CStraightLine::ReadXml(CXmlNavigator& nav, const char* name)
         return;
     // 2. The ends, and the frame, label, handles and path placed on them.
     if (FindEnter(nav, "Position")) {
-        const PointF s(ToReal(nav.GetCurrentAttribute("StartX")), ToReal(nav.GetCurrentAttribute("StartY")));
-        const PointF e(ToReal(nav.GetCurrentAttribute("EndX")), ToReal(nav.GetCurrentAttribute("EndY")));
+        const CXmlNavigator::Attributes position = nav.GetCurrentAttributes();
+        const PointF s(ToReal(position.Get("StartX")), ToReal(position.Get("StartY")));
+        const PointF e(ToReal(position.Get("EndX")), ToReal(position.Get("EndY")));
         StartPt.SetPos(s);
         EndPt.SetPos(e);
         Angle = Angle2 = DirectionAngle(s.X, s.Y, e.X, e.Y);

@@ -497,11 +497,7 @@ void CBaseObj::UpdateBounds() {}
 
 RectF CBaseObj::GetBounds(RectF* out, BOOL store)
 {
-    Gdiplus::GraphicsPath outline;
-    outline.AddPath(&Path.Path, FALSE);
-    outline.Flatten(nullptr, 0.25f);
-    RectF r;
-    outline.GetBounds(&r);
+    RectF r = Path.FlatBounds();
     if (r.Width < 1)
         r.Width += 1;
     if (r.Height < 1)

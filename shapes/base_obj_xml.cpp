@@ -114,8 +114,9 @@ void CBaseObj::ReadXmlHead(CXmlNavigator& nav)
         FillInfo.ReadXml(nav, "FillInfo");
         ShadowInfo.ReadXml(nav, "ShadowInfo");
         PropertiesInfo.ReadXml(nav, "PropertiesInfo");
-        LockState = DWORD(ToInt(nav.GetCurrentAttribute("LockState")));
-        SelectState = DWORD(ToInt(nav.GetCurrentAttribute("SelectState")));
+        const CXmlNavigator::Attributes format = nav.GetCurrentAttributes();
+        LockState = DWORD(ToInt(format.Get("LockState")));
+        SelectState = DWORD(ToInt(format.Get("SelectState")));
         nav.Leave();
     }
 }
@@ -124,11 +125,12 @@ BOOL CBaseObj::ReadXmlPosition(CXmlNavigator& nav)
 {
     if (!FindEnter(nav, "Position"))
         return FALSE;
-    CenterX = ToReal(nav.GetCurrentAttribute("CenterX"));
-    CenterY = ToReal(nav.GetCurrentAttribute("CenterY"));
-    Width = ToReal(nav.GetCurrentAttribute("Width"));
-    Height = ToReal(nav.GetCurrentAttribute("Height"));
-    Angle = ToReal(nav.GetCurrentAttribute("Angle"));
+    const CXmlNavigator::Attributes position = nav.GetCurrentAttributes();
+    CenterX = ToReal(position.Get("CenterX"));
+    CenterY = ToReal(position.Get("CenterY"));
+    Width = ToReal(position.Get("Width"));
+    Height = ToReal(position.Get("Height"));
+    Angle = ToReal(position.Get("Angle"));
     nav.Leave();
     return TRUE;
 }
@@ -152,8 +154,9 @@ BOOL CBaseObj::ReadXmlLabel(CXmlNavigator& nav)
     if (!FindEnter(nav, "SubTextObj"))
         return replaced;
     if (FindEnter(nav, "object")) {
-        const CString type = nav.GetCurrentAttribute("type");
-        const int id = ToInt(nav.GetCurrentAttribute("guid"));
+        const CXmlNavigator::Attributes object = nav.GetCurrentAttributes();
+        const CString type = object.Get("type");
+        const int id = ToInt(object.Get("guid"));
         if (type.CompareNoCase("Text") == 0) {
             // Held until it is placed, so that a damaged element leaks nothing.
             auto held = std::make_unique<CTextObj>();

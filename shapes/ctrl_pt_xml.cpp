@@ -11,17 +11,18 @@ void CCtrlPt::ReadXml(CXmlNavigator& xml, const char* name)
 {
     if (!xml.FindChild(name) || !xml.Enter())
         return;
+    const CXmlNavigator::Attributes attributes = xml.GetCurrentAttributes();
     auto number = [&](const char* attribute) {
-        return BoundedFileNumber(vistrel::TextToDouble(xml.GetCurrentAttribute(attribute)));
+        return BoundedFileNumber(vistrel::TextToDouble(attributes.Get(attribute)));
     };
-    auto integer = [&](const char* attribute) { return vistrel::TextToInt(xml.GetCurrentAttribute(attribute)); };
+    auto integer = [&](const char* attribute) { return vistrel::TextToInt(attributes.Get(attribute)); };
     Type = DWORD(integer("Type"));
     XCenter = float(number("XCenter"));
     YCenter = float(number("YCenter"));
     Radio = integer("Radio");
     // Scales are no lengths: any finite value of the float range.
     auto scale = [&](const char* attribute) {
-        const double v = vistrel::TextToDouble(xml.GetCurrentAttribute(attribute));
+        const double v = vistrel::TextToDouble(attributes.Get(attribute));
         return v > FLT_MAX ? FLT_MAX : v < -FLT_MAX ? -FLT_MAX : float(v);
     };
     XScale = scale("XScale");

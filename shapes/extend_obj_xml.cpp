@@ -30,10 +30,11 @@ BOOL CExtendObj::ReadXmlGlue(CXmlNavigator& nav, const char* element, std::vecto
         return FALSE;
     while (FindEnter(nav, "SubConnectInfo")) {
         ConnectionRecord rec;
-        rec.Index = ToInt(nav.GetCurrentAttribute("Index"));
-        rec.ObjID = ToInt(nav.GetCurrentAttribute("ObjID"));
-        rec.Port = ToInt(nav.GetCurrentAttribute("Port"));
-        rec.PackCode = ToInt(nav.GetCurrentAttribute("PackCode"));
+        const CXmlNavigator::Attributes link = nav.GetCurrentAttributes();
+        rec.Index = ToInt(link.Get("Index"));
+        rec.ObjID = ToInt(link.Get("ObjID"));
+        rec.Port = ToInt(link.Get("Port"));
+        rec.PackCode = ToInt(link.Get("PackCode"));
         records.push_back(rec);
         nav.Leave();
     }

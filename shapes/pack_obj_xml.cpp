@@ -101,9 +101,10 @@ void CPackObj::ReadXml(CXmlNavigator& nav, const char* name)
     // 1.6
     if (FindEnter(nav, "SubObjects")) {
         while (FindEnter(nav, "object")) {
-            const CString type = nav.GetCurrentAttribute("type");
-            const int id = ToInt(nav.GetCurrentAttribute("guid"));
-            const CString templateInfo = nav.GetCurrentAttribute("TemplateInfo");
+            const CXmlNavigator::Attributes object = nav.GetCurrentAttributes();
+            const CString type = object.Get("type");
+            const int id = ToInt(object.Get("guid"));
+            const CString templateInfo = object.Get("TemplateInfo");
             if (std::unique_ptr<CBaseObj> held{MakeMember(type, templateInfo, Document)}) {
                 CBaseObj* m = held.get();
                 m->SetDocument(Document);

@@ -1,5 +1,7 @@
 #include "shapes/path.h"
 
+#include <cstring>
+
 #include "platform/afx/file_numbers.h"
 
 #include <vector>
@@ -62,6 +64,25 @@ void LoadPoints(CArchive& ar, GraphicsPath& path, TypeOrder order, bool connect)
 }
 
 } // namespace
+
+Gdiplus::RectF CPath::FlatBounds() const
+{
+    // Compared bit for bit: -0 and 0, or two NaNs, are not taken for one another.
+    const std::vector<Gdiplus::PointF>& points = Path.Points();
+    if (m_boundsKnown && points.size() == m_boundsPoints.size() && Path.Types() == m_boundsTypes &&
+        (points.empty() || std::memcmp(points.data(), m_boundsPoints.data(), points.size() * sizeof(points[0])) == 0))
+        return m_bounds;
+    Gdiplus::GraphicsPath outline;
+    outline.AddPath(&Path, FALSE);
+    outline.Flatten(nullptr, 0.25f);
+    Gdiplus::RectF r;
+    outline.GetBounds(&r);
+    m_boundsPoints = Path.Points();
+    m_boundsTypes = Path.Types();
+    m_bounds = r;
+    m_boundsKnown = true;
+    return r;
+}
 
 void CPath::Serialize(CArchive& ar)
 {

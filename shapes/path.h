@@ -8,6 +8,9 @@
 #include "platform/gfx/gdiplus.h"
 #include "shapes/style_records.h"
 
+#include <cstdint>
+#include <vector>
+
 // Bits of CPath::Flags.
 enum : int {
     PATH_WINDING_SHADOW = 0x4, // the shadow's copy of the outline fills with the winding rule
@@ -24,8 +27,19 @@ public:
     // Point count, then per point its type byte, x and y, then the flags.
     void Serialize(CArchive& ar) override;
 
+    // The bounds of Path flattened at flatness 0.25. The flattening is done once for each outline:
+    // the bounds are kept with the points and types they were found for, so that asking again while
+    // the outline is unchanged (placing a shape asks several times) costs a comparison.
+    Gdiplus::RectF FlatBounds() const;
+
     Gdiplus::GraphicsPath Path{Gdiplus::FillModeAlternate};
     int Flags = 0;
+
+private:
+    mutable std::vector<Gdiplus::PointF> m_boundsPoints;
+    mutable std::vector<uint8_t> m_boundsTypes;
+    mutable Gdiplus::RectF m_bounds;
+    mutable bool m_boundsKnown = false;
 };
 
 class CBaseVector : public CObject {

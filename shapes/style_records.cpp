@@ -100,7 +100,11 @@ private:
 // element is missing.
 class ElementReader {
 public:
-    ElementReader(CXmlNavigator& xml, const char* name) : xml_(xml), found_(xml.FindChild(name) && xml.Enter()) {}
+    ElementReader(CXmlNavigator& xml, const char* name) : xml_(xml), found_(xml.FindChild(name) && xml.Enter())
+    {
+        if (found_)
+            attributes_ = xml_.GetCurrentAttributes();
+    }
     ~ElementReader()
     {
         if (found_)
@@ -109,7 +113,7 @@ public:
     ElementReader(const ElementReader&) = delete;
     ElementReader& operator=(const ElementReader&) = delete;
     bool Found() const { return found_; }
-    CString Get(const char* name) const { return xml_.GetCurrentAttribute(name); }
+    CString Get(const char* name) const { return attributes_.Get(name); }
     int Int(const char* name) const { return vistrel::TextToInt(Get(name)); }
     BYTE Byte(const char* name) const { return BYTE(Int(name)); }
     BOOL Bool(const char* name) const { return Get(name).CompareNoCase("TRUE") == 0; }
@@ -118,6 +122,7 @@ public:
 private:
     CXmlNavigator& xml_;
     bool found_;
+    CXmlNavigator::Attributes attributes_; // read once, on entering
 };
 
 } // namespace

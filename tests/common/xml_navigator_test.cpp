@@ -251,3 +251,53 @@ TEST(XmlNavigator, FailedPreconditionsChangeNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The attributes read in one pass answer, for every name, what the look-up of that one attribute
+// answers: the first attribute of the name wins, a value without quotes reads as empty, references
+// are replaced, names must match whole, and the search never leaves the start tag.
+TEST(XmlNavigator, AttributesReadInOnePassAnswerAsEachLookUp)
+{
+    const char* const names[] = {"a", "b", "c", "ab", "d", "e", "x", "y", "z", "k"};
+    const char* const tags[] = {
+        "<e a=\"1\" b='two' c=\"x &amp; &lt;y&gt; &#65;\"/>",
+        "<e a=\"1\" a=\"2\" ab=\"3\" b=\"\"></e>",
+        "<e ab=\"prefix\" a = \"spaced\" ></e>",
+        "<e a=unquoted b=\"after\"/>",
+        "<e b a=\"no value before\"/>",
+        "<e a=\"1\"/ b=\"past the slash\"/>",
+        "<e x=\"quote / inside\" y=\"2\" />",
+        "<e =\"lone\" a\"3\" b=\"4\" c=/>",
+        "<e k=\"v\"><a b=\"child\"/></e>",
+        "<e d=\"open quote/>",
+        "<e c=\"1\" z=\"&#x42;&#0;&bogus;\"/>",
+        "<e/>",
+    };
+    for (const char* tag : tags) {
+        CXmlNavigator nav;
+        ASSERT_TRUE(nav.Parse(tag)) << tag;
+        ASSERT_TRUE(nav.FindNext("e")) << tag;
+        const CXmlNavigator::Attributes all = nav.GetCurrentAttributes();
+        for (const char* name : names)
+            EXPECT_EQ(all.Get(name), nav.GetCurrentAttribute(name)) << tag << " " << name;
+        EXPECT_EQ(all.Get(""), "") << tag;
+        EXPECT_EQ(all.Get(nullptr), "") << tag;
+    }
+    // The values themselves, so that the comparison above compares something.
+    CXmlNavigator nav;
+    ASSERT_TRUE(nav.Parse("<e a=\"1\" b='two' c=\"x &amp; y\"/>"));
+    ASSERT_TRUE(nav.FindNext("e"));
+    const CXmlNavigator::Attributes all = nav.GetCurrentAttributes();
+    EXPECT_EQ(all.Get("a"), "1");
+    EXPECT_EQ(all.Get("b"), "two");
+    EXPECT_EQ(all.Get("c"), "x & y");
+    // Nothing for a record that is no element or when nothing is current.
+    EXPECT_EQ(nav.GetAttributes(0).Get("a"), "");
+    EXPECT_EQ(nav.GetAttributes(7).Get("a"), "");
+    CXmlNavigator fresh;
+    ASSERT_TRUE(fresh.Parse("<e a=\"1\"/>"));
+    EXPECT_EQ(fresh.GetAttributes(1).Get("a"), fresh.GetAttribute(1, "a"));
+}
+
+} // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -163,3 +165,70 @@ TEST(PathHolders, VectorRegionStartsWithItsFillRecord)
     EXPECT_NE(CRuntimeClass::FromName("CVectorRegion"), nullptr);
     EXPECT_NE(CRuntimeClass::FromName("CBaseVector"), nullptr);
 }
+
+namespace {
+
+// The bounds of the outline flattened afresh, as every caller of FlatBounds once computed them.
+RectF FlattenedBounds(const GraphicsPath& path)
+{
+    GraphicsPath outline;
+    outline.AddPath(&path, false);
+    outline.Flatten(nullptr, 0.25f);
+    RectF r;
+    outline.GetBounds(&r);
+    return r;
+}
+
+void ExpectSameBits(const RectF& a, const RectF& b, const char* what)
+{
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0)
+        << what << ": " << a.X << "," << a.Y << " " << a.Width << "x" << a.Height << " beside " << b.X << "," << b.Y
+        << " " << b.Width << "x" << b.Height;
+}
+
+// Kept bounds follow every change of the outline, through one path held all along: asked twice
+// after each change, they are those of the outline flattened afresh.
+TEST(CPath, FlatBoundsFollowEveryChangeOfTheOutline)
+{
+    CPath p;
+    ExpectSameBits(p.FlatBounds(), FlattenedBounds(p.Path), "empty");
+    Matrix turn;
+    turn.RotateAt(30.0f, PointF(50, 40));
+    Matrix flip;
+    flip.Scale(-1.0f, 1.0f);
+    const struct {
+        const char* what;
+        std::function<void(GraphicsPath&)> change;
+    } changes[] = {
+        {"ellipse", [](GraphicsPath& g) { g.AddEllipse(RectF(10, 20, 80, 40)); }},
+        {"turned", [&](GraphicsPath& g) { g.Transform(&turn); }},
+        {"rebuilt larger",
+         [](GraphicsPath& g) {
+             g.Reset();
+             g.AddEllipse(RectF(10, 20, 81, 40));
+         }},
+        {"a curve added", [](GraphicsPath& g) { g.AddBezier(0, 0, 200, -50, -30, 90, 5, 5); }},
+        {"closed", [](GraphicsPath& g) { g.CloseFigure(); }},
+        {"a rectangle of no width at x = 0",
+         [](GraphicsPath& g) {
+             g.Reset();
+             g.AddRectangle(RectF(0, 0, 0, 10));
+         }},
+        {"mirrored, 0 becoming -0", [&](GraphicsPath& g) { g.Transform(&flip); }},
+        {"emptied", [](GraphicsPath& g) { g.Reset(); }},
+    };
+    for (const auto& c : changes) {
+        c.change(p.Path);
+        const RectF fresh = FlattenedBounds(p.Path);
+        ExpectSameBits(p.FlatBounds(), fresh, c.what);
+        ExpectSameBits(p.FlatBounds(), fresh, c.what);
+    }
+    // An outline grown right after asking.
+    CPath q;
+    q.Path.AddEllipse(RectF(0, 0, 30, 30));
+    q.FlatBounds();
+    q.Path.AddLine(PointF(0, 0), PointF(100, 0));
+    ExpectSameBits(q.FlatBounds(), FlattenedBounds(q.Path), "grown after asking");
+}
+
+} // namespace

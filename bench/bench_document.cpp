@@ -158,6 +158,9 @@ void BM_UndoSnapshot(benchmark::State& state)
     CUndoStack& stack = doc.GetUndoStack();
     const std::vector<CBaseObj*> shapes = doc.GetShapeList();
     std::vector<double> snapshotMs, copyMs;
+    // The base step, as an open leaves the drawing.
+    stack.ResetAction();
+    stack.AddAction("Open File");
     size_t edit = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -186,7 +189,7 @@ void BM_UndoSnapshot(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kShapes);
     stack.ResetAction();
 }
-BENCHMARK(BM_UndoSnapshot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoSnapshot)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace
 

@@ -1,5 +1,5 @@
-// The document's files and undo snapshots. One undo snapshot of 10,000 rectangles beside a bare
-// copy of as many bytes into a fresh buffer; opening 1,000, 10,000 and 50,000 rectangles from an
+// The document's files and undo snapshots. One undo step of 10,000 rectangles beside filling a
+// fresh buffer of its whole length; opening 1,000, 10,000 and 50,000 rectangles from an
 // archive and from XML, per shape; saving 10,000 in both forms. Each comparison is measured in one
 // run, alternating its sides, and printed as a ratio of medians.
 #include "document/kanvo_doc.h"
@@ -148,40 +148,48 @@ void BM_OpenXmlPerShape(benchmark::State& state)
 BENCHMARK(BM_OpenXmlPerShape)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One undo step of an edit on 10,000 shapes, through the document's undo stack as an edit records
-// it, beside a bare copy of the same number of bytes into a fresh buffer. Aims: under 16 ms and
-// within 6 times the copy.
+// it: one shape moved (untimed), then the step. The steps are kept as a session keeps them, up to
+// the stack's limit, so that each new one is written as in use and nothing is handed back between
+// steps. Prints the snapshot's time (aim: under 16 ms), its whole length, the bytes it does not
+// share with the step below, and, beside it, filling a fresh buffer of the whole length.
 void BM_UndoSnapshot(benchmark::State& state)
 {
     CKanvoDoc& doc = Drawing();
     CUndoStack& stack = doc.GetUndoStack();
+    const std::vector<CBaseObj*> shapes = doc.GetShapeList();
     std::vector<double> snapshotMs, copyMs;
+    // The base step, as an open leaves the drawing.
+    stack.ResetAction();
+    stack.AddAction("Open File");
+    size_t edit = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        shapes[edit++ * 97 % shapes.size()]->MoveBy(Gdiplus::PointF(3, 2));
+        state.ResumeTiming();
         const auto t0 = Clock::now();
         CUndoAction* action = stack.AddAction("Move");
         const auto t1 = Clock::now();
-        const std::vector<BYTE>& bytes = action->GetSnapshot().Data();
+        const uint64_t bytes = action->GetSnapshotLength();
         const auto t2 = Clock::now();
         {
-            std::unique_ptr<BYTE[]> copy(new BYTE[bytes.size()]);
-            std::memcpy(copy.get(), bytes.data(), bytes.size());
+            std::unique_ptr<BYTE[]> copy(new BYTE[bytes]);
+            std::memset(copy.get(), 1, bytes);
             benchmark::DoNotOptimize(copy.get());
         }
         const auto t3 = Clock::now();
         snapshotMs.push_back(Ms(t0, t1));
         copyMs.push_back(Ms(t2, t3));
-        state.counters["bytes"] = double(bytes.size());
-        // Only the one step is kept, so that memory stays flat.
-        state.PauseTiming();
-        stack.ResetAction();
-        state.ResumeTiming();
+        state.counters["bytes"] = double(bytes);
+        state.counters["new_bytes"] = double(action->GetNewBytes());
     }
     const double snapshot = Median(snapshotMs), copy = Median(copyMs);
     state.counters["snapshot_ms"] = snapshot;
     state.counters["copy_ms"] = copy;
     state.counters["ratio"] = copy > 0 ? snapshot / copy : 0.0;
     state.SetItemsProcessed(state.iterations() * kShapes);
+    stack.ResetAction();
 }
-BENCHMARK(BM_UndoSnapshot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoSnapshot)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace
 

@@ -84,6 +84,7 @@ CBaseObj* CKanvoDoc::FindObjectByIdDeep(int id)
 
 void CKanvoDoc::AddObject(CBaseObj* shape, POSITION position)
 {
+    m_undoStack.TakeBaseSnapshot();
     PlaceObject(shape, position, false);
 }
 
@@ -164,6 +165,7 @@ void CKanvoDoc::ZOrderRun::Add(CBaseObj* shape)
 {
     if (!shape)
         return;
+    m_doc.m_undoStack.TakeBaseSnapshot();
     CObList& list = m_doc.m_objects;
     const CObject* tail = list.IsEmpty() ? nullptr : list.GetTail();
     if (list.GetCount() != m_count || tail != m_tail)
@@ -185,6 +187,7 @@ void CKanvoDoc::AddAndSelectObject(CBaseObj* shape)
 
 void CKanvoDoc::RemoveObject(CBaseObj* shape)
 {
+    m_undoStack.TakeBaseSnapshot();
     if (POSITION pos = m_objects.Find(shape))
         m_objects.RemoveAt(pos);
     if (IKanvoView* view = GetView())
@@ -194,6 +197,7 @@ void CKanvoDoc::RemoveObject(CBaseObj* shape)
 
 void CKanvoDoc::DeleteShape(CBaseObj* shape)
 {
+    m_undoStack.TakeBaseSnapshot();
     if (IKanvoView* view = GetView())
         view->Deselect(shape);
     if (POSITION pos = m_objects.Find(shape)) {
@@ -398,11 +402,28 @@ BOOL CKanvoDoc::IsSnapshotArchive(const CArchive& ar)
 
 void CKanvoDoc::WriteUndoSnapshot(CArchive& ar)
 {
+    WriteUndoSnapshot(ar, nullptr);
+}
+
+void CKanvoDoc::WriteUndoSnapshot(CArchive& ar, std::vector<uint64_t>* cuts)
+{
     // The archive is marked once for the whole snapshot; the shapes read the mark.
     ar.m_pDocument = this;
     ar.m_bSnapshot = true;
     try {
-        m_objects.Serialize(ar);
+        if (!cuts) {
+            m_objects.Serialize(ar);
+        } else {
+            // The list's own bytes, written one record at a time.
+            ar.WriteCount(DWORD(m_objects.GetCount()));
+            for (POSITION pos = m_objects.GetHeadPosition(); pos;) {
+                ar.Flush();
+                cuts->push_back(ar.GetFile()->GetPosition());
+                ar.WriteObject(m_objects.GetNext(pos));
+            }
+            ar.Flush();
+            cuts->push_back(ar.GetFile()->GetPosition());
+        }
         m_PageInfo.Serialize(ar);
     } catch (...) {
         ar.m_bSnapshot = false;
@@ -414,34 +435,52 @@ void CKanvoDoc::WriteUndoSnapshot(CArchive& ar)
 void CKanvoDoc::ReadUndoSnapshot(CArchive& ar)
 {
     IKanvoView* view = GetView();
-    // The view lets go of the shapes before they are deleted, so that it never holds one that is
-    // gone, even when the snapshot fails to read.
+    // The view lets go of the shapes before they are replaced, so that it never holds one that is
+    // gone.
     if (view)
         view->ClearSelectionList();
-    // 2. The embedded files' items go first.
-    DeleteAllItems();
-    // 3. Every shape.
-    DeleteAllShapes();
-    // 4. The shapes in stored order, then the page record.
+    // The present shapes and page record stand aside until the snapshot has been read whole.
+    std::vector<CBaseObj*> previous;
+    previous.reserve(size_t(m_objects.GetCount()));
+    while (!m_objects.IsEmpty())
+        previous.push_back(m_objects.RemoveHead());
+    const PAGEINFO previousPage = m_PageInfo;
+    const std::vector<CEmbeddedFileItem*> previousItems = m_items;
     ar.m_pDocument = this;
     ar.m_bSnapshot = true;
     try {
         m_objects.Serialize(ar);
         m_PageInfo.Serialize(ar);
+        ar.m_bSnapshot = false;
     } catch (...) {
         ar.m_bSnapshot = false;
+        DeleteAllShapes();
+        for (CBaseObj* shape : previous)
+            m_objects.AddTail(shape);
+        m_PageInfo = previousPage;
+        SelectFirstMarked(view);
         throw;
     }
-    ar.m_bSnapshot = false;
-    // 5. The first shape marked selected becomes the only selected one.
-    if (view) {
-        view->ClearSelectionList();
-        for (POSITION pos = m_objects.GetHeadPosition(); pos;) {
-            CBaseObj* shape = m_objects.GetNext(pos);
-            if (shape && (shape->SelectState & SELECT_SELECTED)) {
-                view->Select(shape, FALSE);
-                break;
-            }
+    // The embedded files' items of the shapes that go, then those shapes. Each item leaves the
+    // list as it is deleted.
+    for (CEmbeddedFileItem* item : previousItems)
+        if (std::find(m_items.begin(), m_items.end(), item) != m_items.end())
+            delete item;
+    for (CBaseObj* shape : previous)
+        delete shape;
+    SelectFirstMarked(view);
+}
+
+void CKanvoDoc::SelectFirstMarked(IKanvoView* view)
+{
+    if (!view)
+        return;
+    view->ClearSelectionList();
+    for (POSITION pos = m_objects.GetHeadPosition(); pos;) {
+        CBaseObj* shape = m_objects.GetNext(pos);
+        if (shape && (shape->SelectState & SELECT_SELECTED)) {
+            view->Select(shape, FALSE);
+            break;
         }
     }
 }

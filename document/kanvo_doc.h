@@ -222,6 +222,9 @@ public:
 
     // The undo stack's side.
     void WriteUndoSnapshot(CArchive& ar) override;
+    // Cut after the shape count and after each top-level shape's record.
+    void WriteUndoSnapshot(CArchive& ar, std::vector<uint64_t>* cuts) override;
+    // A snapshot that cannot be read leaves the shapes and the page record as they were.
     void ReadUndoSnapshot(CArchive& ar) override;
     void SetModifiedFlag(BOOL modified = TRUE) override { CDocument::SetModifiedFlag(modified); }
     void RepaintView(BOOL erase) override;
@@ -268,6 +271,8 @@ private:
     BOOL SavePageAtFullSize(IKanvoView* view, const char* mimeType, std::string* bytes);
     // Fresh undo stack with its base step.
     void ResetUndo(const CString& baseStep);
+    // Makes the first shape in list order whose selection bit is set the view's only selected one.
+    void SelectFirstMarked(IKanvoView* view);
     // Whether the shape is the view's multiple selection; its members then go into members.
     static bool GetSelectionMembers(CBaseObj* shape, std::vector<CBaseObj*>* members);
 

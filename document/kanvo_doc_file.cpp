@@ -148,6 +148,8 @@ BOOL CKanvoDoc::OnOpenDocument(LPCTSTR path)
     // 1. No shapes, no selection; an archive brings its own guidelines and scheme name, so the
     // old ones go too.
     ClearContents();
+    // The steps of the drawing that goes; a base step it left deferred is never taken.
+    m_undoStack.ResetAction();
     // 2. to 4. The format by the file name: an archive when it holds ".kvd", else XML when it
     // holds ".xml", else an archive.
     const DocumentFormat format = FormatOfPath(path);
@@ -159,9 +161,10 @@ BOOL CKanvoDoc::OnOpenDocument(LPCTSTR path)
         RepaintView(FALSE);
         return FALSE;
     }
-    // 5. A fresh undo stack whose base step is the opened state.
-    m_undoStack.ResetAction();
-    m_undoStack.AddActionById(kOpenFileStep);
+    // A fresh undo stack whose base step is the opened state; its snapshot waits for the first
+    // change, so that a document opened only to be read or exported never writes one.
+    const char* baseName = FindUndoActionText(kOpenFileStep);
+    m_undoStack.ResetWithDeferredBase(CString(baseName ? baseName : ""));
     // 6. Path name and title; not modified.
     SetPathName(path, FALSE);
     SetModifiedFlag(FALSE);

@@ -1,5 +1,11 @@
 #include "document/undo_stack.h"
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+
 namespace {
 
 constexpr int kArchiveBuffer = 4096;
@@ -64,35 +70,207 @@ const char* FindUndoActionText(UINT stringId)
     return nullptr;
 }
 
-CUndoAction::CUndoAction(IUndoDocument* document, const CString& name, SnapshotSizes* sizes) : ActionName(name)
+namespace {
+
+// A storing file that appends to a buffer kept between snapshots.
+class ScratchFile : public CFile {
+public:
+    explicit ScratchFile(std::vector<BYTE>& bytes) : m_bytes(bytes) { m_bytes.clear(); }
+    UINT Read(void*, UINT) override { return 0; }
+    void Write(const void* buffer, UINT count) override
+    {
+        const BYTE* in = static_cast<const BYTE*>(buffer);
+        m_bytes.insert(m_bytes.end(), in, in + count);
+    }
+    uint64_t Seek(int64_t, UINT) override { return m_bytes.size(); }
+    uint64_t GetLength() const override { return m_bytes.size(); }
+    uint64_t GetPosition() const override { return m_bytes.size(); }
+    void SetLength(uint64_t) override {}
+    void Flush() override {}
+    void Close() override {}
+    void Abort() override {}
+
+private:
+    std::vector<BYTE>& m_bytes;
+};
+
+// A loading file over a snapshot's pieces, read as one run of bytes.
+class PieceFile : public CFile {
+public:
+    PieceFile(const std::vector<SnapshotPieceRef>& pieces, uint64_t length) : m_pieces(pieces), m_length(length) {}
+    UINT Read(void* buffer, UINT count) override
+    {
+        BYTE* out = static_cast<BYTE*>(buffer);
+        UINT done = 0;
+        while (done < count && m_piece < m_pieces.size()) {
+            const std::vector<BYTE>& bytes = m_pieces[m_piece]->bytes;
+            const size_t n = std::min(size_t(count - done), bytes.size() - m_offset);
+            std::memcpy(out + done, bytes.data() + m_offset, n);
+            done += UINT(n);
+            m_offset += n;
+            if (m_offset == bytes.size()) {
+                ++m_piece;
+                m_offset = 0;
+            }
+        }
+        m_position += done;
+        return done;
+    }
+    void Write(const void*, UINT) override { throw CFileException(CFileException::accessDenied); }
+    uint64_t Seek(int64_t offset, UINT from) override
+    {
+        const int64_t base = from == begin ? 0 : from == current ? int64_t(m_position) : int64_t(m_length);
+        const int64_t target = base + offset;
+        if (target < 0 || uint64_t(target) > m_length)
+            throw CFileException(CFileException::badSeek);
+        m_position = uint64_t(target);
+        m_piece = 0;
+        m_offset = 0;
+        uint64_t left = m_position;
+        while (m_piece < m_pieces.size() && left >= m_pieces[m_piece]->bytes.size()) {
+            left -= m_pieces[m_piece]->bytes.size();
+            ++m_piece;
+        }
+        m_offset = size_t(left);
+        return m_position;
+    }
+    uint64_t GetLength() const override { return m_length; }
+    uint64_t GetPosition() const override { return m_position; }
+    void SetLength(uint64_t) override { throw CFileException(CFileException::accessDenied); }
+    void Flush() override {}
+    void Close() override {}
+    void Abort() override {}
+
+private:
+    const std::vector<SnapshotPieceRef>& m_pieces;
+    uint64_t m_length;
+    uint64_t m_position = 0;
+    size_t m_piece = 0;
+    size_t m_offset = 0;
+};
+
+size_t HashBytes(const BYTE* data, size_t size)
+{
+    return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(data), size));
+}
+
+bool Holds(const SnapshotPieceRef& piece, const BYTE* data, size_t size)
+{
+    return piece->bytes.size() == size && (size == 0 || std::memcmp(piece->bytes.data(), data, size) == 0);
+}
+
+} // namespace
+
+CUndoAction::CUndoAction(IUndoDocument* document, const CString& name, SnapshotScratch* scratch,
+                         const CUndoAction* neighbour)
+    : ActionName(name)
+{
+    Write(document, scratch, neighbour);
+}
+
+void CUndoAction::TakeSnapshot(IUndoDocument* document, SnapshotScratch* scratch)
+{
+    if (!m_deferred)
+        return;
+    m_deferred = false;
+    Write(document, scratch, nullptr);
+}
+
+void CUndoAction::Write(IUndoDocument* document, SnapshotScratch* scratch, const CUndoAction* neighbour)
 {
     if (!document)
         return;
-    CArchive ar(&m_snapshot, CArchive::store, kArchiveBuffer);
-    if (sizes && sizes->bytes) {
+    SnapshotScratch local;
+    SnapshotScratch& s = scratch ? *scratch : local;
+    s.cuts.clear();
+    {
+        ScratchFile file(s.bytes);
+        CArchive ar(&file, CArchive::store, kArchiveBuffer);
         // An eighth more than last time, so that a slightly larger drawing still fits.
-        m_snapshot.Reserve(sizes->bytes + sizes->bytes / 8 + kArchiveBuffer);
-        ar.ReserveObjects(sizes->objects + sizes->objects / 8);
+        if (s.objects)
+            ar.ReserveObjects(s.objects + s.objects / 8);
+        document->WriteUndoSnapshot(ar, &s.cuts);
+        m_objectCount = ar.GetObjectCount();
+        ar.Close();
     }
-    document->WriteUndoSnapshot(ar);
-    m_objectCount = ar.GetObjectCount();
-    ar.Close();
-    if (sizes)
-        *sizes = SnapshotSizes{m_snapshot.GetLength(), m_objectCount};
+    s.objects = m_objectCount;
+    SharePieces(s, neighbour);
+}
+
+void CUndoAction::SharePieces(const SnapshotScratch& scratch, const CUndoAction* neighbour)
+{
+    static const std::vector<SnapshotPieceRef> kNone;
+    const std::vector<SnapshotPieceRef>& old = neighbour ? neighbour->m_pieces : kNone;
+    const BYTE* data = scratch.bytes.data();
+    m_length = scratch.bytes.size();
+    // The cuts that lie inside the bytes, in order, and the end.
+    std::vector<uint64_t> ends;
+    ends.reserve(scratch.cuts.size() + 1);
+    for (uint64_t cut : scratch.cuts)
+        if (cut > (ends.empty() ? 0 : ends.back()) && cut < m_length)
+            ends.push_back(cut);
+    ends.push_back(m_length);
+    m_pieces.reserve(ends.size());
+    // The neighbour's pieces by content, made only when a piece is not found in its place.
+    std::unordered_multimap<size_t, const SnapshotPieceRef*> byHash;
+    bool indexed = false;
+    uint64_t begin = 0;
+    for (size_t i = 0; i < ends.size(); ++i) {
+        const BYTE* p = data + begin;
+        const size_t n = size_t(ends[i] - begin);
+        begin = ends[i];
+        const SnapshotPieceRef* found = nullptr;
+        // An edit leaves most pieces in their place, counted from the start or, after pieces
+        // added or taken out, from the end.
+        if (i < old.size() && Holds(old[i], p, n))
+            found = &old[i];
+        else if (old.size() != ends.size() && ends.size() - i <= old.size() &&
+                 Holds(old[old.size() - (ends.size() - i)], p, n))
+            found = &old[old.size() - (ends.size() - i)];
+        const size_t hash = found ? (*found)->hash : HashBytes(p, n);
+        if (!found && !old.empty()) {
+            if (!indexed) {
+                byHash.reserve(old.size());
+                for (const SnapshotPieceRef& piece : old)
+                    byHash.emplace(piece->hash, &piece);
+                indexed = true;
+            }
+            const auto range = byHash.equal_range(hash);
+            for (auto it = range.first; it != range.second && !found; ++it)
+                if (Holds(*it->second, p, n))
+                    found = it->second;
+        }
+        if (found) {
+            m_pieces.push_back(*found);
+            continue;
+        }
+        auto piece = std::make_shared<SnapshotPiece>();
+        piece->bytes.assign(p, p + n);
+        piece->hash = hash;
+        m_newBytes += n;
+        m_pieces.push_back(std::move(piece));
+    }
+}
+
+std::vector<BYTE> CUndoAction::GetSnapshotBytes() const
+{
+    std::vector<BYTE> bytes;
+    bytes.reserve(size_t(m_length));
+    for (const SnapshotPieceRef& piece : m_pieces)
+        bytes.insert(bytes.end(), piece->bytes.begin(), piece->bytes.end());
+    return bytes;
 }
 
 void CUndoAction::RestoreSnapshot(IUndoDocument* document)
 {
-    if (!document)
+    if (!document || m_deferred)
         return;
-    // 1. Rewind and read through a loading archive.
-    m_snapshot.SeekToBegin();
-    CArchive ar(&m_snapshot, CArchive::load, kArchiveBuffer);
+    PieceFile file(m_pieces, m_length);
+    CArchive ar(&file, CArchive::load, kArchiveBuffer);
     ar.ReserveObjects(m_objectCount);
-    // 2 to 5. The document drops its items and shapes, reads the shapes and the page record and
+    // The document drops its items and shapes, reads the shapes and the page record and
     // reselects.
     document->ReadUndoSnapshot(ar);
-    // 6. Close the archive.
     ar.Close();
 }
 
@@ -123,10 +301,25 @@ void CUndoAction::RestoreAfter(IUndoDocument* document)
         RestoreSnapshot(document);
 }
 
+void CUndoStack::ResetWithDeferredBase(const CString& name)
+{
+    ResetAction();
+    m_undo.push_front(std::make_unique<CUndoAction>(CUndoAction::Deferred{}, name));
+}
+
+void CUndoStack::TakeBaseSnapshot()
+{
+    if (IsBaseDeferred())
+        m_undo.back()->TakeSnapshot(m_document, &m_scratch);
+}
+
 CUndoAction* CUndoStack::AddAction(const CString& name)
 {
-    // 1. The new step with a snapshot of the present state.
-    auto action = std::make_unique<CUndoAction>(m_document, name, &m_lastSnapshot);
+    // A base step still deferred takes its snapshot before anything is recorded above it.
+    TakeBaseSnapshot();
+    // The new step with a snapshot of the present state, sharing what the head step holds.
+    auto action =
+        std::make_unique<CUndoAction>(m_document, name, &m_scratch, m_undo.empty() ? nullptr : m_undo.front().get());
     CUndoAction* added = action.get();
     // 2. At the limit the oldest step goes.
     while (m_undo.size() >= size_t(kLimit))
@@ -178,18 +371,25 @@ void CUndoStack::Undo()
     m_undo.pop_front();
     CUndoAction* reverted = m_redo.front().get();
     CUndoAction* below = m_undo.front().get();
-    if (IsNamed(*reverted, kZoomStep)) {
-        // 3. A zoom step goes back to its old zoom.
-        reverted->RestoreBefore(m_document);
-    } else if (IsNamed(*reverted, kPageSetupStep)) {
-        // 4. The state below, with the page recomputed and shown on view and rulers. Without a
-        // frame there are no rulers to repaint; the view still is.
-        RestorePageSetup(below);
-        if (m_document)
-            m_document->RepaintView(TRUE);
-    } else {
-        // 5. The state below. A zoom step's snapshot holds the state just after that zoom.
-        below->RestoreSnapshot(m_document);
+    try {
+        if (IsNamed(*reverted, kZoomStep)) {
+            // 3. A zoom step goes back to its old zoom.
+            reverted->RestoreBefore(m_document);
+        } else if (IsNamed(*reverted, kPageSetupStep)) {
+            // 4. The state below, with the page recomputed and shown on view and rulers. Without a
+            // frame there are no rulers to repaint; the view still is.
+            RestorePageSetup(below);
+            if (m_document)
+                m_document->RepaintView(TRUE);
+        } else {
+            // 5. The state below. A zoom step's snapshot holds the state just after that zoom.
+            below->RestoreSnapshot(m_document);
+        }
+    } catch (...) {
+        // A snapshot that cannot be read leaves the document as it was, and the step in place.
+        m_undo.push_front(std::move(m_redo.front()));
+        m_redo.pop_front();
+        throw;
     }
     // 6. Repaint.
     if (m_document)
@@ -205,15 +405,21 @@ void CUndoStack::Redo()
     m_undo.push_front(std::move(m_redo.front()));
     m_redo.pop_front();
     CUndoAction* redone = m_undo.front().get();
-    if (IsNamed(*redone, kPageSetupStep)) {
-        // 3. Its snapshot with the page recomputed and shown; without a frame the rest stops.
-        if (!RestorePageSetup(redone)) {
-            m_document->ShowMessage(kNoFrameMessage);
-            return;
+    try {
+        if (IsNamed(*redone, kPageSetupStep)) {
+            // 3. Its snapshot with the page recomputed and shown; without a frame the rest stops.
+            if (!RestorePageSetup(redone)) {
+                m_document->ShowMessage(kNoFrameMessage);
+                return;
+            }
+        } else {
+            // 4. A zoom step applies its new zoom, any other its snapshot.
+            redone->RestoreAfter(m_document);
         }
-    } else {
-        // 4. A zoom step applies its new zoom, any other its snapshot.
-        redone->RestoreAfter(m_document);
+    } catch (...) {
+        m_redo.push_front(std::move(m_undo.front()));
+        m_undo.pop_front();
+        throw;
     }
     if (m_document)
         m_document->RepaintView(FALSE);

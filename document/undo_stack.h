@@ -3,6 +3,10 @@
 // archive of the document as it is after the edit; undoing restores the step below it. Zoom steps
 // ("ZoomView") carry the old and new zoom instead and are applied through the view.
 //
+// A snapshot is kept in pieces cut where the document says its parts end (each top-level shape's
+// record); a piece whose bytes the step below holds already is shared with it, so that a step
+// costs the memory of what it changed. Read back, the pieces give the whole archive byte for byte.
+//
 // The stack knows the document only through IUndoDocument: the document writes itself into a
 // snapshot and restores itself from one, and passes view and frame requests on to its view.
 
@@ -13,6 +17,7 @@
 
 #include <deque>
 #include <memory>
+#include <vector>
 
 // What the undo stack asks of its document.
 class IUndoDocument {
@@ -23,6 +28,13 @@ public:
     // record. The snapshot lives in memory only, so state that the document file leaves out (shape
     // properties, texture pictures) may follow; ReadUndoSnapshot reads back what this writes.
     virtual void WriteUndoSnapshot(CArchive& ar) = 0;
+    // The same bytes; with cuts, also the file position after each part that an edit may change
+    // on its own (the archive flushed there), in increasing order. The default makes no cut.
+    virtual void WriteUndoSnapshot(CArchive& ar, std::vector<uint64_t>* cuts)
+    {
+        (void)cuts;
+        WriteUndoSnapshot(ar);
+    }
     // Replaces the state by a snapshot's: drops the container items and every shape, reads the
     // shape list (appended in stored order) and the page record, then makes the first shape in
     // list order whose selection bit is set the only selected one.
@@ -46,31 +58,51 @@ public:
     virtual void ShowMessage(const char* /*text*/) {}
 };
 
-// What the last snapshot of a document held, so that the next one reserves its memory and its
-// object map at once instead of growing them step by step.
-struct SnapshotSizes {
-    uint64_t bytes = 0;
+// A run of snapshot bytes, shared by every step whose snapshot holds the same bytes.
+struct SnapshotPiece {
+    std::vector<BYTE> bytes;
+    size_t hash = 0;
+};
+using SnapshotPieceRef = std::shared_ptr<const SnapshotPiece>;
+
+// What a stack keeps from one snapshot to the next: the buffer the document writes into, so that
+// writing touches no new memory, its cuts, and the size of the last object map.
+struct SnapshotScratch {
+    std::vector<BYTE> bytes;
+    std::vector<uint64_t> cuts;
     size_t objects = 0;
 };
 
-// One recorded step. It owns its snapshot.
+// One recorded step. It owns its snapshot, in pieces shared with other steps.
 class CUndoAction {
 public:
-    // Takes the snapshot of the document at once (an empty one without a document). With sizes,
-    // reserves from the last snapshot's and records this one's.
-    CUndoAction(IUndoDocument* document, const CString& name, SnapshotSizes* sizes = nullptr);
+    // Takes the snapshot of the document at once (an empty one without a document). With a
+    // scratch, writes through it; with a neighbour, shares each piece whose bytes it holds.
+    CUndoAction(IUndoDocument* document, const CString& name, SnapshotScratch* scratch = nullptr,
+                const CUndoAction* neighbour = nullptr);
     CUndoAction(const CUndoAction&) = delete;
     CUndoAction& operator=(const CUndoAction&) = delete;
 
     // Puts the document back into the snapshot's state. A snapshot that cannot be read throws
-    // the archive's exception.
+    // the archive's exception; the document then stays as it was where it can keep itself so.
     void RestoreSnapshot(IUndoDocument* document);
+    // A step recorded with its snapshot left to TakeSnapshot: nothing is written yet.
+    struct Deferred {};
+    CUndoAction(Deferred, const CString& name) : ActionName(name), m_deferred(true) {}
+    bool IsDeferred() const { return m_deferred; }
+    // Takes the deferred snapshot now; nothing for a step that has its snapshot.
+    void TakeSnapshot(IUndoDocument* document, SnapshotScratch* scratch);
+
     // The state before and after the step: the old or new zoom for a zoom step, the snapshot for
     // any other.
     void RestoreBefore(IUndoDocument* document);
     void RestoreAfter(IUndoDocument* document);
 
-    const CMemFile& GetSnapshot() const { return m_snapshot; }
+    // The whole snapshot, its length, and the bytes of its pieces that no neighbour had.
+    std::vector<BYTE> GetSnapshotBytes() const;
+    uint64_t GetSnapshotLength() const { return m_length; }
+    uint64_t GetNewBytes() const { return m_newBytes; }
+    const std::vector<SnapshotPieceRef>& GetPieces() const { return m_pieces; }
 
     CString ActionName;
     float NewZoom = 1.0f;
@@ -81,7 +113,15 @@ public:
 private:
     void RestoreZoom(IUndoDocument* document, float zoom, int zoomBoxIndex);
 
-    CMemFile m_snapshot{4096};
+    // Writes the document's snapshot through the scratch (a local one without) and cuts it.
+    void Write(IUndoDocument* document, SnapshotScratch* scratch, const CUndoAction* neighbour);
+    // Cuts the scratch's bytes into pieces, taking the neighbour's where the bytes agree.
+    void SharePieces(const SnapshotScratch& scratch, const CUndoAction* neighbour);
+
+    std::vector<SnapshotPieceRef> m_pieces;
+    bool m_deferred = false;
+    uint64_t m_length = 0;
+    uint64_t m_newBytes = 0;
     // Classes and objects in the snapshot, reserved again when it is read.
     size_t m_objectCount = 0;
 };
@@ -107,10 +147,19 @@ public:
     CUndoAction* AddZoomAction(const CString& name, float newZoom, float oldZoom, int newZoomIndex, int oldZoomIndex);
     // AddAction with the text of a string-table id (empty for an id without one).
     CUndoAction* AddActionById(UINT stringId);
+    // A fresh stack whose base step takes its snapshot only when TakeBaseSnapshot is called: an
+    // opened document that is never changed never writes one. Whatever changes the document calls
+    // TakeBaseSnapshot first; a step recorded or a restore takes it too.
+    void ResetWithDeferredBase(const CString& name);
+    void TakeBaseSnapshot();
+    // Whether the base step's snapshot is still to be taken.
+    bool IsBaseDeferred() const { return !m_undo.empty() && m_undo.back()->IsDeferred(); }
 
     // The base step at the bottom cannot be undone.
     BOOL CanUndo() const { return m_undo.size() > 1; }
     BOOL CanRedo() const { return !m_redo.empty(); }
+    // A snapshot that cannot be read throws the archive's exception; the document and both lists
+    // then stay as they were.
     void Undo();
     void Redo();
     CString GetUndoName() const;
@@ -130,8 +179,8 @@ private:
     ActionList m_undo;
     ActionList m_redo;
     IUndoDocument* m_document = nullptr;
-    // The document's last snapshot; kept across ResetAction, as the document keeps its size.
-    SnapshotSizes m_lastSnapshot;
+    // Kept across ResetAction, as the document keeps its size.
+    SnapshotScratch m_scratch;
 };
 
 // The text of the string-table entries that name undo steps; nullptr for any other id.

@@ -6,6 +6,7 @@
 #include "platform/win/menu.h"
 #include "shapes/clip_obj.h"
 #include "shapes/mul_sel_obj.h"
+#include "shapes/readable_range.h"
 
 namespace {
 
@@ -106,8 +107,10 @@ void CKanvoView::NudgeSelection(int dx, int dy)
     CBaseObj* first = FirstSelected();
     if (!first || EditMode == kEditModeText)
         return;
-    // 1. The move, with repaint; connectors follow.
-    first->Offset(dx, dy);
+    // 1. The move, with repaint; connectors follow. It stops where the shape could no longer be
+    // read back.
+    const Gdiplus::PointF d = vistrel::ClampMoveToReadableRange(*first, Gdiplus::PointF(float(dx), float(dy)));
+    first->Offset(int(d.X), int(d.Y));
     // 2. The cursor for the mouse where it is now.
     RefreshCursorAfterKey(first);
     // 3. Modified, and the step.

@@ -8,7 +8,9 @@
 #include "shapes/base_obj.h"
 #include "shapes/extend_obj.h"
 #include "shapes/mul_sel_obj.h"
+#include "shapes/readable_range.h"
 
+#include <cmath>
 #include <memory>
 
 namespace vistrel::automation {
@@ -81,7 +83,12 @@ void AddPlaceMethods(MethodList& list)
         CBaseObj* shape = FindShape(c, LongArg(a, 0));
         if (!shape)
             return;
-        shape->MoveCenterTo(WindowPointToPage(view, FloatArg(a, 1), FloatArg(a, 2)));
+        const Gdiplus::PointF to = WindowPointToPage(view, FloatArg(a, 1), FloatArg(a, 2));
+        // The move stops where the shape could no longer be read back.
+        const Gdiplus::PointF wanted(to.X - shape->CenterX, to.Y - shape->CenterY);
+        const Gdiplus::PointF d = vistrel::ClampMoveToReadableRange(*shape, wanted);
+        const bool clamped = (d.X != wanted.X && !std::isnan(wanted.X)) || (d.Y != wanted.Y && !std::isnan(wanted.Y));
+        shape->MoveCenterTo(clamped ? Gdiplus::PointF(shape->CenterX + d.X, shape->CenterY + d.Y) : to);
         FollowShape(c, shape);
         view->InvalidateClient();
     });
@@ -92,7 +99,8 @@ void AddPlaceMethods(MethodList& list)
                      CBaseObj* shape = FindShape(c, LongArg(a, 0));
                      if (!shape)
                          return;
-                     shape->MoveBy(Gdiplus::PointF(FloatArg(a, 1), FloatArg(a, 2)));
+                     shape->MoveBy(vistrel::ClampMoveToReadableRange(
+                         *shape, Gdiplus::PointF(FloatArg(a, 1), FloatArg(a, 2))));
                      FollowShape(c, shape);
                      view->Invalidate(TRUE);
                  });

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 using Gdiplus::PointF;
 
@@ -114,4 +115,61 @@ TEST(DocumentUndo, PropertiesAndTexturesSurviveUndoButNotTheFile)
     back->ShadowInfo.Texture.reset();
     ASSERT_TRUE(doc.SaveDocument(without.c_str()));
     EXPECT_EQ(doc_test::ReadBytes(with), doc_test::ReadBytes(without));
+}
+
+namespace {
+
+std::vector<BYTE> FullSnapshot(CKanvoDoc& doc)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    doc.WriteUndoSnapshot(ar);
+    ar.Close();
+    return file.Data();
+}
+
+} // namespace
+
+// A step whose snapshot cannot be read back (a shape past the file number rule got into it) makes
+// Undo and Redo fail, and each failure leaves the document and the steps as they were.
+TEST(DocumentUndo, ASnapshotThatCannotBeReadLeavesTheDocumentAsItWas)
+{
+    CKanvoDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    CUndoStack& undo = doc.GetUndoStack();
+    std::vector<CExtendObj*> shapes;
+    for (int i = 0; i < 9; ++i)
+        shapes.push_back(Placed(doc, 100.0f + 50.0f * float(i)));
+    undo.AddActionById(51452);
+    shapes[4]->CenterX = 3.0e8f;
+    undo.AddActionById(51454);
+    shapes[4]->CenterX = 400;
+    shapes[5]->MoveBy(PointF(7, 0));
+    undo.AddActionById(51454);
+
+    // The step below has the unreadable shape: Undo fails and changes nothing.
+    const std::vector<BYTE> before = FullSnapshot(doc);
+    EXPECT_THROW(undo.Undo(), CArchiveException);
+    EXPECT_EQ(doc.GetObjects().GetCount(), 9);
+    EXPECT_EQ(FullSnapshot(doc), before);
+    EXPECT_EQ(undo.GetUndoList().size(), 4u);
+    EXPECT_EQ(undo.GetUndoName(), "Move");
+    EXPECT_FALSE(undo.CanRedo());
+    EXPECT_EQ(First(doc)->Document, &doc);
+
+    // The same for Redo into it: back to the first step, then forward.
+    undo.ResetAction();
+    undo.AddActionById(51452);
+    shapes = {};
+    for (CBaseObj* s : doc.GetShapeList())
+        shapes.push_back(dynamic_cast<CExtendObj*>(s));
+    shapes[2]->CenterY = -3.0e8f;
+    undo.AddActionById(51454);
+    undo.Undo();
+    const std::vector<BYTE> first = FullSnapshot(doc);
+    EXPECT_THROW(undo.Redo(), CArchiveException);
+    EXPECT_EQ(doc.GetObjects().GetCount(), 9);
+    EXPECT_EQ(FullSnapshot(doc), first);
+    EXPECT_TRUE(undo.CanRedo());
+    EXPECT_FALSE(undo.CanUndo());
 }

@@ -1,0 +1,238 @@
+// Undo steps keep their snapshots in pieces shared with the step below: whatever the edit, a step
+// must hold the document's whole snapshot byte for byte, and Undo and Redo must give back the
+// document that snapshot holds, archive and all.
+#include "view_input_fixture.h"
+
+#include "platform/afx/file_numbers.h"
+#include "support/doc_test_support.h"
+
+#include <cstdio>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The snapshot of the document written whole, as one archive.
+std::vector<BYTE> FullSnapshot(CKanvoDoc& doc)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    doc.WriteUndoSnapshot(ar);
+    ar.Close();
+    return file.Data();
+}
+
+// The document's archive, as a save writes it.
+std::vector<BYTE> Archive(CKanvoDoc& doc)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    doc.Serialize(ar);
+    ar.Close();
+    return file.Data();
+}
+
+struct State {
+    std::vector<BYTE> snapshot;
+    std::vector<BYTE> archive;
+};
+
+} // namespace
+
+TEST_F(ViewInputTest, EveryStepHoldsTheWholeSnapshotAndUndoRedoGiveItBack)
+{
+    CVectorRect* c = AddRect(700, 300, 80, 40);
+    for (int i = 0; i < 8; ++i)
+        AddRect(100.0f + 60.0f * float(i), 700, 40, 30);
+    CKanvoDoc& doc = *Doc();
+    CUndoStack& undo = doc.GetUndoStack();
+    undo.ResetAction();
+    undo.AddAction("Open File");
+    auto select = [&](std::vector<CBaseObj*> shapes) {
+        View()->DeselectAll();
+        for (size_t i = 0; i < shapes.size(); ++i)
+            View()->Select(shapes[i], i > 0);
+        if (shapes.size() > 1)
+            View()->BuildMultiSelection(FALSE);
+    };
+    // The top-level shape at an end of the list once nothing is selected (a multiple selection is
+    // a shape of the list while it lasts).
+    auto topmost = [&] {
+        View()->DeselectAll();
+        return doc.GetShapeList().back();
+    };
+    auto bottom = [&] {
+        View()->DeselectAll();
+        return doc.GetShapeList().front();
+    };
+    // Each edit as the editor makes it; one whose command records no step gets it afterwards. Group
+    // and a change of the drawing order number every shape again, so all of them change.
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+        bool renumbers = false;
+    } edits[] = {
+        {"move", [&] { Call("MoveOffset", {L(b->ObjectId), F(15), F(-5)}); }},
+        {"restyle", [&] { Call("SetLineColor", {L(a->ObjectId), C(RGB(200, 10, 10))}); }},
+        {"add", [&] { AddRect(400, 500, 50, 50); }},
+        {"delete",
+         [&] {
+             select({c});
+             Call("Delete");
+         }},
+        {"group",
+         [&] {
+             select({a, b});
+             Call("Group");
+         },
+         true},
+        {"z-order",
+         [&] {
+             select({bottom()});
+             Call("SendToTopLayer");
+         },
+         true},
+        {"ungroup",
+         [&] {
+             View()->DeselectAll();
+             for (CBaseObj* s : doc.GetShapeList())
+                 if (s->TypeCode == TYPE_PACK)
+                     select({s});
+             Call("UnGroup");
+         }},
+        {"paste",
+         [&] {
+             select({topmost()});
+             Call("Copy");
+             Call("Paste");
+         }},
+        {"page setup", [&] { Call("SetPageMargin", {F(40), F(50), F(60), F(70)}); }},
+    };
+    std::vector<State> states{{FullSnapshot(doc), Archive(doc)}};
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.name);
+        const size_t steps = Steps();
+        e.edit();
+        if (Steps() == steps)
+            undo.AddAction(e.name);
+        ASSERT_EQ(Steps(), steps + 1);
+        states.push_back({FullSnapshot(doc), Archive(doc)});
+        ASSERT_NE(states.back().snapshot, states[states.size() - 2].snapshot);
+        EXPECT_EQ(undo.GetUndoList().front()->GetSnapshotBytes(), states.back().snapshot);
+        // Only the pieces the edit changed are new.
+        if (!e.renumbers)
+            EXPECT_LT(undo.GetUndoList().front()->GetNewBytes(), states.back().snapshot.size() / 2);
+    }
+    for (size_t i = states.size() - 1; i > 0; --i) {
+        SCOPED_TRACE(std::string("undo of ") + edits[i - 1].name);
+        Call("Undo", {S(1)});
+        EXPECT_EQ(FullSnapshot(doc), states[i - 1].snapshot);
+        EXPECT_EQ(Archive(doc), states[i - 1].archive);
+    }
+    for (size_t i = 1; i < states.size(); ++i) {
+        SCOPED_TRACE(std::string("redo of ") + edits[i - 1].name);
+        Call("Redo", {S(1)});
+        EXPECT_EQ(FullSnapshot(doc), states[i].snapshot);
+        EXPECT_EQ(Archive(doc), states[i].archive);
+    }
+}
+
+// An open defers its base step's snapshot to the first change, whichever way that change comes:
+// undoing everything after it must still give back the opened document, byte for byte.
+TEST_F(ViewInputTest, TheOpenedDocumentComesBackAfterAnyFirstChange)
+{
+    doc_test::TempDir dir;
+    const std::string path = dir.File("drawing.kvd");
+    ASSERT_TRUE(Doc()->SaveDocument(path.c_str()));
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } firstChanges[] = {
+        {"setter without a step", [&] { Call("SetLineColor", {L(Shapes()[0]->ObjectId), C(RGB(1, 200, 3))}); }},
+        {"property", [&] { Put("clrGrid", C(RGB(9, 8, 7))); }},
+        {"shape added", [&] { AddRect(100, 100, 20, 20); }},
+        {"click and key",
+         [&] {
+             Click(CPoint(500, 300));
+             Key({}, VK_RIGHT);
+         }},
+    };
+    for (const auto& c : firstChanges) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Doc()->OnOpenDocument(path.c_str()));
+        CKanvoDoc& doc = *Doc();
+        CUndoStack& undo = doc.GetUndoStack();
+        const State opened{FullSnapshot(doc), Archive(doc)};
+        // Opened and read, nothing written yet.
+        EXPECT_EQ(Call("GetLineWidth", {L(Shapes()[0]->ObjectId)}).vt, VT_R4);
+        EXPECT_TRUE(undo.IsBaseDeferred());
+        ASSERT_EQ(undo.GetUndoList().size(), 1u);
+        EXPECT_FALSE(undo.CanUndo());
+
+        c.change();
+        EXPECT_FALSE(undo.IsBaseDeferred());
+        EXPECT_EQ(undo.GetUndoList().back()->GetSnapshotBytes(), opened.snapshot);
+        Call("MoveOffset", {L(Shapes()[0]->ObjectId), F(30), F(20)});
+        Call("AddAction", {Str("Move")});
+        while (undo.CanUndo())
+            Call("Undo", {S(1)});
+        EXPECT_EQ(FullSnapshot(doc), opened.snapshot);
+        EXPECT_EQ(Archive(doc), opened.archive);
+    }
+}
+
+// A move, whether by automation or a nudge, stops where the shape could still be read back: its
+// steps undo and redo, and the saved drawing opens.
+TEST_F(ViewInputTest, MovesStopWhereTheShapeCanStillBeRead)
+{
+    doc_test::TempDir dir;
+    const std::string path = dir.File("edge.kvd");
+    CKanvoDoc& doc = *Doc();
+    doc.GetUndoStack().ResetAction();
+    doc.GetUndoStack().AddAction("Open File");
+    const int id = a->ObjectId;
+    const struct {
+        const char* name;
+        std::function<void()> move;
+    } moves[] = {
+        {"MoveOffset right", [&] { Call("MoveOffset", {L(id), F(3.0e8f), F(0)}); }},
+        {"nudge right",
+         [&] {
+             View()->Select(doc.FindObjectById(id), FALSE);
+             Call("NudgeRight");
+         }},
+        {"MoveTo past the corner", [&] { Call("MoveTo", {L(id), F(268435455.0f), F(268435455.0f)}); }},
+        {"MoveOffset up", [&] { Call("MoveOffset", {L(id), F(0), F(-1.0e9f)}); }},
+        {"nudge up",
+         [&] {
+             View()->Select(doc.FindObjectById(id), FALSE);
+             Call("NudgeUp");
+         }},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.name);
+        const size_t steps = Steps();
+        m.move();
+        if (Steps() == steps)
+            Call("AddAction", {Str("Move")});
+        CBaseObj* shape = doc.FindObjectById(id);
+        ASSERT_NE(shape, nullptr);
+        for (float v : {shape->CenterX, shape->CenterY, shape->Frame.X, shape->Frame.GetRight(),
+                        shape->Frame.Y, shape->Frame.GetBottom()})
+            EXPECT_TRUE(IsBoundedFileNumber(v)) << v;
+        ASSERT_TRUE(doc.SaveDocument(path.c_str()));
+        CKanvoDoc reader;
+        EXPECT_TRUE(reader.OnOpenDocument(path.c_str()));
+        EXPECT_EQ(reader.GetObjects().GetCount(), 2);
+    }
+    // Every step reads back.
+    while (doc.GetUndoStack().CanUndo())
+        EXPECT_NO_THROW(Call("Undo", {S(1)}));
+    EXPECT_EQ(doc.GetObjects().GetCount(), 2);
+    while (doc.GetUndoStack().CanRedo())
+        EXPECT_NO_THROW(Call("Redo", {S(1)}));
+    EXPECT_EQ(doc.GetObjects().GetCount(), 2);
+    EXPECT_GT(doc.FindObjectById(id)->CenterX, 2.6e8f);
+}

@@ -144,6 +144,8 @@ void CPageSetupDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, kTopMarginEdit, m_topMargin);
     DDV_MinMaxFloat(pDX, m_topMargin, 0.0f, kFieldLimit);
     DDX_Text(pDX, kSubdivisionsEdit, m_subdivisions);
+    // No more than a file may hold.
+    DDV_MinMaxInt(pDX, m_subdivisions, kMinGridSubdivisions, kMaxGridSubdivisions);
     DDX_Check(pDX, kShowGuidelineCheck, m_showGuideline);
 }
 

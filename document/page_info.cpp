@@ -159,6 +159,8 @@ void PAGEINFO::Serialize(CArchive& ar)
         ar >> GridSpaceUnit >> GridStyle;
         ar >> GridSpace;
         ar >> GridSubdivisions;
+        if (!IsUsableGridSubdivisions(GridSubdivisions))
+            throw CArchiveException(CArchiveException::genericException);
         ar >> bShowGuideline;
         ReservedColor3 = ReadArgb(ar);
         ar >> ReservedValue;

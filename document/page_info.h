@@ -74,7 +74,7 @@ public:
     int GridSpaceUnit = 0; // numbered like the ruler unit
     int GridStyle = 0;
     float GridSpace = 0.0f;
-    int GridSubdivisions = 0;
+    int GridSubdivisions = 0; // no more than kMaxGridSubdivisions in magnitude
     BOOL bShowGuideline = FALSE;
     DWORD ReservedColor3 = 0xFF000000;
     int ReservedValue = 0;
@@ -83,6 +83,16 @@ public:
     PAGERECTF BottomShadowRect;
     CString SnapMode; // empty: off; "snapgrid": shapes snap to the grid
 };
+
+// The grid subdivisions a page may hold: the 16-bit range the automation methods carry. Files
+// with a count beyond it are damaged; the view draws no more subdivisions than a cell has pixels,
+// and none for a count below 2.
+constexpr int kMinGridSubdivisions = -32768;
+constexpr int kMaxGridSubdivisions = 32767;
+inline bool IsUsableGridSubdivisions(int n)
+{
+    return n >= kMinGridSubdivisions && n <= kMaxGridSubdivisions;
+}
 
 // One row of the paper table. Inch papers follow the screen's resolution, metric ones do not.
 struct PaperSize {

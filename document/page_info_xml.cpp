@@ -133,6 +133,8 @@ void ReadPageInfoXml(CXmlNavigator& nav, PAGEINFO& page)
         else if (unit == "Cm")
             page.GridSpaceUnit = 2;
         page.GridSubdivisions = vistrel::TextToInt(get("SubDivisions").str());
+        if (!IsUsableGridSubdivisions(page.GridSubdivisions))
+            throw CArchiveException(CArchiveException::genericException);
     });
     page.ReplaceUnusableValues();
 }

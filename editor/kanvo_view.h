@@ -21,6 +21,14 @@ class CKanvoDoc;
 class CMainFrame;
 class CPrintInfo;
 
+// The largest grid cell drawn, in pixels at the current zoom: the tile of one cell is replayed
+// into a bitmap of its size at every paint (the drawing layer replays no larger one).
+constexpr float kMaxGridCellSize = 8192.0f;
+
+// The subdivisions drawn in a grid cell cellSide pixels wide: the page's count, but no more
+// than one a pixel (a count under 2 draws none).
+int GridSubdivisionsDrawn(int subdivisions, float cellSide);
+
 class CKanvoView : public CScrollView, public IKanvoView {
     DECLARE_DYNCREATE(CKanvoView)
 

@@ -10,6 +10,7 @@
 #include "shapes/mul_sel_obj.h"
 #include "shapes/pen_factory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -128,8 +129,8 @@ float CKanvoView::GridCellSize()
         c = s * z;
         break;
     }
-    // A cell that is not a number or under a pixel gives no grid.
-    if (!std::isfinite(c) || c < 1.0f)
+    // A cell that is not a number, under a pixel, or larger than a tile can be drawn gives no grid.
+    if (!std::isfinite(c) || c < 1.0f || c > kMaxGridCellSize)
         return 0.0f;
     return c;
 }
@@ -140,32 +141,31 @@ void CKanvoView::BuildGridTile()
     if (!doc)
         return;
     const PAGEINFO& page = doc->m_PageInfo;
-    // 1. The cell size.
     const float c = GridCellSize();
     GridTile.reset();
     if (c > 0.0f) {
-        // 2. A new recording of one cell.
+        // A recording of one cell.
         auto tile = std::make_unique<Gdiplus::Metafile>(Gdiplus::RectF(1.0f, 1.0f, c, c),
                                                         Gdiplus::MetafileFrameUnitPixel, Gdiplus::EmfTypeEmfPlusDual);
         {
             Gdiplus::Graphics g(tile.get());
-            // 3. The paper colour.
             g.Clear(Gdiplus::Color(page.PaperColor));
             g.SetInterpolationMode(Gdiplus::InterpolationModeLowQuality);
-            // 4. The main lines.
+            // The main lines.
             LINEINFO main;
             main.Style = page.GridStyle == 0 ? 0 : page.GridStyle + 8;
             main.Color = page.GridColor;
             std::unique_ptr<Gdiplus::Pen> mainPen(CreatePenFromLineInfo(&main));
             if (mainPen)
                 g.DrawRectangle(mainPen.get(), 0.0f, 0.0f, c, c);
-            // 5. The subdivisions, half transparent.
+            // The subdivisions, half transparent; no more than the cell has pixels, as closer
+            // lines would only fill it.
             LINEINFO sub;
             sub.Style = 10;
             sub.Color = (page.GridColor & 0x00FFFFFF) | 0x80000000;
             sub.Alpha = 128;
             std::unique_ptr<Gdiplus::Pen> subPen(CreatePenFromLineInfo(&sub));
-            const int n = page.GridSubdivisions;
+            const int n = GridSubdivisionsDrawn(page.GridSubdivisions, c);
             for (int i = 1; subPen && i < n; ++i) {
                 const float p = float(i) * c / float(n);
                 g.DrawLine(subPen.get(), p, 0.0f, p, c);
@@ -174,8 +174,15 @@ void CKanvoView::BuildGridTile()
         }
         GridTile = std::move(tile);
     }
-    // 6. Scroll sizes without centring.
+    // Scroll sizes without centring.
     SetScrollSizes(MM_TEXT, doc->GetScrollExtent(), CSize(500, 500), CSize(20, 20));
+}
+
+int GridSubdivisionsDrawn(int subdivisions, float cellSide)
+{
+    // One line a pixel at most.
+    const float most = std::isfinite(cellSide) && cellSide > 1.0f ? std::floor(cellSide) : 1.0f;
+    return float(subdivisions) > most ? int(most) : subdivisions;
 }
 
 void CKanvoView::DrawGrid(Gdiplus::Graphics* graphics)

@@ -85,6 +85,8 @@ void CTextObj::Serialize(CArchive& ar)
             p.y = y;
         }
         ar >> Text;
+        if (Text.GetLength() > kMaxTextBytes)
+            throw CArchiveException(CArchiveException::genericException);
         ar >> ReservedSecond;
         ar >> ReservedRect.X >> ReservedRect.Y >> ReservedRect.Width >> ReservedRect.Height;
         RequireBoundedNumbers(
@@ -346,7 +348,10 @@ void CTextObj::ReadXml(CXmlNavigator& nav, const char* name)
     }
     // 4.
     if (FindEnter(nav, "Text")) {
-        Text = nav.GetCurrentAttribute("PlainText");
+        const CString text = nav.GetCurrentAttribute("PlainText");
+        if (text.GetLength() > kMaxTextBytes)
+            throw CArchiveException(CArchiveException::genericException);
+        Text = text;
         nav.Leave();
     }
     // 5.

@@ -6,6 +6,10 @@
 
 #include "shapes/extend_obj.h"
 
+// The longest text, in bytes, that a file may give a text shape or label: longer text marks the
+// file as damaged. The editors that write a text hold far less.
+constexpr int kMaxTextBytes = 1 << 20;
+
 class CTextObj : public CExtendObj {
     DECLARE_SERIAL(CTextObj)
 

@@ -3,6 +3,7 @@
 // each open figure's end tangents, and the body is shortened by the caps' insets.
 
 #include <cmath>
+#include <vector>
 
 #include "platform/gfx/cairo_internal.h"
 
@@ -280,6 +281,30 @@ void TriangleDashes(StrokePlan& plan, double tolerance)
     plan.cap = CAIRO_LINE_CAP_BUTT;
 }
 
+// The most repeats of a dash pattern along one stroke. Dashes are made one at a time (by cairo,
+// or below with their triangle caps), so a path far longer than its pattern would take time and
+// memory without bound; such a stroke is drawn solid. A pen one pixel wide in its shortest
+// pattern reaches the bound only past 100,000 pixels.
+constexpr double kMaxDashRepeats = 65536.0;
+
+// An upper bound of the path's length: the length of its control polygon, figure by figure.
+double ControlPolygonLength(const GraphicsPath& path)
+{
+    const int n = path.GetPointCount();
+    if (n < 2)
+        return 0;
+    std::vector<PointF> pts(static_cast<size_t>(n));
+    std::vector<uint8_t> types(static_cast<size_t>(n));
+    path.GetPathPoints(pts.data(), n);
+    path.GetPathTypes(types.data(), n);
+    double length = 0;
+    for (int i = 1; i < n; ++i)
+        if ((types[size_t(i)] & PathPointTypePathTypeMask) != PathPointTypeStart)
+            length += std::hypot(double(pts[size_t(i)].X) - pts[size_t(i - 1)].X,
+                                 double(pts[size_t(i)].Y) - pts[size_t(i - 1)].Y);
+    return length;
+}
+
 StrokePlan Plan(const GraphicsPath& path, const Pen& pen, double deviceScale)
 {
     StrokePlan plan;
@@ -289,6 +314,14 @@ StrokePlan Plan(const GraphicsPath& path, const Pen& pen, double deviceScale)
     for (REAL v : pattern)
         plan.dashes.push_back(v * plan.width);
     plan.dashOffset = pen.GetDashOffset() * plan.width;
+    if (!plan.dashes.empty()) {
+        double total = 0;
+        for (double d : plan.dashes)
+            total += d;
+        const double length = ControlPolygonLength(path);
+        if (!(total > 0) || !std::isfinite(length) || length / total > kMaxDashRepeats)
+            plan.dashes.clear();
+    }
 
     LineCap startCap = pen.GetStartCap(), endCap = pen.GetEndCap();
     bool dashed = !plan.dashes.empty();

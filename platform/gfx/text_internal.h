@@ -5,6 +5,7 @@
 #include <pango/pangocairo.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/gfx/font.h"
 #include "platform/gfx/string_format.h"
@@ -25,6 +26,19 @@ PangoFontDescription* Describe(const std::string& family, double size, int style
 
 // Converts a length in device pixels to g's page units.
 double PixelsToPage(const Graphics& g, double pixels);
+
+// Pango wraps a word wider than its line one character at a time, remeasuring the rest of the
+// word at each try: quadratic in the word's length. Runs between break opportunities of more
+// characters than this are cut before pango sees them.
+constexpr int kLongStretch = 256;
+constexpr char kLineSeparator[] = "\xE2\x80\xA8"; // U+2028, a forced break that draws nothing
+
+// text with a forced break inserted wherever a run of more than kLongStretch characters between
+// break opportunities would overflow a line of width pango units, cut at cluster boundaries
+// into pieces that fit (a piece holds at least one cluster). layout must hold text, unwrapped.
+// inserted receives the byte offsets of the breaks in the result, in order; text itself comes
+// back when nothing is cut. Linear in the length of text.
+std::string BreakLongStretches(PangoLayout* layout, const std::string& text, int width, std::vector<size_t>* inserted);
 
 // A string laid out in a layout rectangle: wrapped to its width (less the padding), aligned, and
 // the block placed by the line alignment. A rectangle of zero width does not wrap; zero width or

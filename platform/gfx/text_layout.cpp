@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/base/float_int.h"
 #include "platform/gfx/text_internal.h"
@@ -14,6 +15,84 @@ PangoFontDescription* Describe(const std::string& family, double size, int style
     pango_font_description_set_weight(desc, (style & FontStyleBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(desc, (style & FontStyleItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     return desc;
+}
+
+std::string BreakLongStretches(PangoLayout* layout, const std::string& text, int width, std::vector<size_t>* inserted)
+{
+    if (inserted)
+        inserted->clear();
+    if (width <= 0 || text.size() <= size_t(kLongStretch))
+        return text;
+    int attrCount = 0;
+    const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout, &attrCount);
+    const int chars = attrCount - 1;
+    if (!attrs || chars <= kLongStretch)
+        return text;
+
+    // The byte offset of every character, and the advance of every cluster at its first byte,
+    // from the unwrapped layout: one pass each.
+    std::vector<size_t> offsets(size_t(chars) + 1, text.size());
+    {
+        const char* p = text.data();
+        const char* end = p + text.size();
+        for (int i = 0; i < chars && p < end; ++i) {
+            offsets[size_t(i)] = size_t(p - text.data());
+            p = g_utf8_next_char(p);
+        }
+    }
+    std::vector<int> advance(text.size() + 1, 0);
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do {
+        const int index = pango_layout_iter_get_index(iter);
+        PangoRectangle logical;
+        pango_layout_iter_get_cluster_extents(iter, nullptr, &logical);
+        if (index >= 0 && size_t(index) < text.size())
+            advance[size_t(index)] += std::abs(logical.width);
+    } while (pango_layout_iter_next_cluster(iter));
+    pango_layout_iter_free(iter);
+    auto advanceOf = [&](int i) { return advance[offsets[size_t(i)]]; };
+
+    // Stretches run from one break opportunity to the next. Each long one wider than the line is
+    // cut greedily at cluster boundaries into pieces that fit, as pango's own fallback would.
+    std::vector<size_t> cuts;
+    int start = 0;
+    while (start < chars) {
+        int end = start + 1;
+        long long total = advanceOf(start);
+        while (end < chars && !attrs[end].is_line_break && !attrs[end].is_mandatory_break) {
+            total += advanceOf(end);
+            ++end;
+        }
+        if (end - start > kLongStretch && total > width) {
+            long long piece = 0;
+            int pieceStart = start;
+            for (int i = start; i < end; ++i) {
+                const int w = advanceOf(i);
+                if (i > pieceStart && attrs[i].is_cursor_position && !attrs[i].is_white && piece + w > width) {
+                    cuts.push_back(offsets[size_t(i)]);
+                    pieceStart = i;
+                    piece = 0;
+                }
+                piece += w;
+            }
+        }
+        start = end;
+    }
+    if (cuts.empty())
+        return text;
+
+    std::string out;
+    out.reserve(text.size() + cuts.size() * (sizeof(kLineSeparator) - 1));
+    size_t from = 0;
+    for (size_t cut : cuts) {
+        out.append(text, from, cut - from);
+        if (inserted)
+            inserted->push_back(out.size());
+        out.append(kLineSeparator);
+        from = cut;
+    }
+    out.append(text, from, std::string::npos);
+    return out;
 }
 
 TextBlock::TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, double emSize, const RectF& layoutRect,
@@ -63,8 +142,13 @@ TextBlock::TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, dou
     pango_layout_set_alignment(layout_, align == StringAlignmentCenter ? PANGO_ALIGN_CENTER
                                         : align == StringAlignmentFar  ? PANGO_ALIGN_RIGHT
                                                                        : PANGO_ALIGN_LEFT);
+    std::vector<size_t> inserted;
     if (wrap) {
-        pango_layout_set_width(layout_, TruncToInt(std::max(1.0, (rect_.Width - 2 * pad) * PANGO_SCALE)));
+        const int width = TruncToInt(std::max(1.0, (rect_.Width - 2 * pad) * PANGO_SCALE));
+        const std::string broken = BreakLongStretches(layout_, valid, width, &inserted);
+        if (!inserted.empty())
+            pango_layout_set_text(layout_, broken.data(), int(broken.size()));
+        pango_layout_set_width(layout_, width);
         pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
     }
 
@@ -95,7 +179,10 @@ TextBlock::TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, dou
         shownBottom = 0;
     }
     lines_ = shown;
-    codepoints_ = int(g_utf8_strlen(valid.data(), endIndex));
+    // Characters of the caller's text: the breaks inserted before the end are not counted.
+    const char* laidOut = pango_layout_get_text(layout_);
+    codepoints_ = int(g_utf8_strlen(laidOut, endIndex)) -
+                  int(std::lower_bound(inserted.begin(), inserted.end(), size_t(endIndex)) - inserted.begin());
     shownHeight_ = shownBottom;
 
     // Horizontal placement of the block.

@@ -223,6 +223,7 @@ TEST_F(PageSetupTest, RefusedFieldsStopApplyAndNothingReachesTheDocument)
         {CPageSetupDlg::kBottomMarginEdit, "501", "Please enter a number between 0 and 500."},
         {CPageSetupDlg::kTopMarginEdit, "abc", "Please enter a number."},
         {CPageSetupDlg::kGridSpaceEdit, "abc", "Please enter a number."},
+        {CPageSetupDlg::kSubdivisionsEdit, "32768", "Please enter an integer between -32768 and 32767."},
     };
     Page().GridSpaceUnit = 0;
     Page().GridSpace = 100.0f;
@@ -252,6 +253,7 @@ TEST_F(PageSetupTest, RefusedFieldsStopApplyAndNothingReachesTheDocument)
         EXPECT_EQ(Page().BottomMargin, before.BottomMargin);
         EXPECT_EQ(Page().GridSpace, before.GridSpace);
         EXPECT_EQ(Page().GridStyle, before.GridStyle);
+        EXPECT_EQ(Page().GridSubdivisions, before.GridSubdivisions);
     }
 }
 

@@ -324,6 +324,30 @@ TEST(PageInfo, CutShortRecordFailsWithArchiveException)
     }
 }
 
+// A subdivision count beyond the 16-bit range the automation methods carry damages the record;
+// one within it, negative or not, is read as stored.
+TEST(PageInfo, SubdivisionCountsBeyondTheirRangeDamageTheRecord)
+{
+    constexpr size_t kSubdivisionsOffset = 84;
+    struct Case {
+        int32_t stored;
+        bool damaged;
+    } cases[] = {{32767, false}, {-32768, false}, {0, false}, {-1, false},
+                 {32768, true},  {-32769, true},  {1000000, true}, {INT32_MAX, true}, {INT32_MIN, true}};
+    for (const Case& c : cases) {
+        std::vector<BYTE> bytes = DistinctRecordBytes();
+        Poke(bytes, kSubdivisionsOffset, uint32_t(c.stored));
+        PAGEINFO p;
+        if (c.damaged) {
+            EXPECT_THROW(Load(bytes, p), CArchiveException) << c.stored;
+        } else {
+            Load(bytes, p);
+            EXPECT_EQ(p.GridSubdivisions, c.stored);
+            EXPECT_EQ(Store(p), bytes) << c.stored;
+        }
+    }
+}
+
 TEST(PageInfo, PaperTableGivesSizesAtTheScreenResolution)
 {
     struct Case {

@@ -147,4 +147,22 @@ TEST(PageInfoXml, UnusableNumbersBecomeDefaults)
     }
 }
 
+TEST(PageInfoXml, SubdivisionCountsBeyondTheirRangeDamageThePage)
+{
+    struct Case {
+        const char* text;
+        bool damaged;
+        int read;
+    } cases[] = {{"32767", false, 32767}, {"-32768", false, -32768}, {"", false, 0},
+                 {"32768", true, 0},      {"-32769", true, 0},       {"99999999999", true, 0}};
+    for (const Case& c : cases) {
+        const std::string text = std::string("<PageInfo><Grid SubDivisions='") + c.text + "'/></PageInfo>";
+        if (c.damaged) {
+            EXPECT_THROW(Read(text), CArchiveException) << text;
+        } else {
+            EXPECT_EQ(Read(text).GridSubdivisions, c.read) << text;
+        }
+    }
+}
+
 } // namespace

@@ -179,3 +179,36 @@ TEST(ViewDraw, AGridCellUnderAPixelDrawsNoGridButThePage)
             ASSERT_EQ(p.At(x, 260), 0xFFFFFFu) << space << " at " << x;
     }
 }
+
+TEST(ViewDraw, GridSubdivisionsAreBoundedByTheTilePixels)
+{
+    struct Case {
+        int subdivisions;
+        float side;
+        int drawn;
+    } cases[] = {
+        {2, 37.8f, 2},        {37, 37.8f, 37},     {38, 37.8f, 37},   {32767, 37.8f, 37}, {32767, 2048.0f, 2048},
+        {0, 37.8f, 0},        {-32768, 37.8f, -32768}, {5, 1.0f, 1},  {5, std::nanf(""), 1},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(GridSubdivisionsDrawn(k.subdivisions, k.side), k.drawn) << k.subdivisions << " on " << k.side;
+}
+
+TEST(ViewDraw, AGridCellLargerThanCanBeDrawnGivesNoGridAndAFullCellIsBounded)
+{
+    PaintedPage p;
+    PAGEINFO& page = p.w.doc->m_PageInfo;
+    page.GridSpaceUnit = 0;
+    page.GridSubdivisions = 32767;
+    page.GridSpace = 1e6f;
+    p.w.view->BuildGridTile();
+    EXPECT_EQ(p.w.view->GridTile, nullptr);
+    p.Paint();
+    EXPECT_EQ(p.At(int(page.LeftMargin) + 40, int(page.TopMargin) + 300), 0xFFFFFFu);
+
+    // The largest cell drawn keeps its size, its subdivisions one a pixel.
+    page.GridSpace = kMaxGridCellSize;
+    p.w.view->BuildGridTile();
+    ASSERT_NE(p.w.view->GridTile, nullptr);
+    EXPECT_NEAR(p.w.view->GridTile->GetWidth(), kMaxGridCellSize, 1.0);
+}

@@ -243,6 +243,34 @@ TEST(TextObj, XmlElementAndRoundTrip)
     EXPECT_EQ(none.Width, 4);
 }
 
+// A text of up to a megabyte reads back from both formats; one byte more damages the file.
+TEST(TextObj, TextLongerThanTheBoundDamagesTheFile)
+{
+    for (int length : {kMaxTextBytes, kMaxTextBytes + 1}) {
+        SCOPED_TRACE(length);
+        const bool damaged = length > kMaxTextBytes;
+        CTextObj t;
+        t.SetPosition(PointF(100, 50), 80, 20, 0);
+        t.Text = CString(std::string(size_t(length), 'w').c_str());
+        const std::vector<BYTE> bytes = Store([&](CArchive& ar) { t.Serialize(ar); });
+        CTextObj back;
+        if (damaged) {
+            EXPECT_THROW(Load(bytes, [&](CArchive& ar) { back.Serialize(ar); }), CArchiveException);
+        } else {
+            Load(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+            EXPECT_EQ(back.Text.GetLength(), length);
+        }
+        const std::string xml = WriteXml(t);
+        CTextObj fromXml;
+        if (damaged) {
+            EXPECT_THROW(ReadXml(fromXml, xml), CArchiveException);
+        } else {
+            ReadXml(fromXml, xml);
+            EXPECT_EQ(fromXml.Text.GetLength(), length);
+        }
+    }
+}
+
 TEST(TextObj, RepaintRectReachesThePageOriginThroughTheReservedRectangle)
 {
     CTextObj t;

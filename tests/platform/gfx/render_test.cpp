@@ -248,6 +248,28 @@ TEST(Render, DashesLeaveGapsInPenWidths)
     EXPECT_EQ(p2.SetDashPattern(bad, 2), InvalidParameter);
 }
 
+// A pattern repeated more than 65,536 times along one stroke is drawn solid, so that the dashes
+// made one by one stay bounded; a stroke just under the bound keeps its dashes.
+TEST(Render, StrokesOfTooManyDashesAreDrawnSolid)
+{
+    struct Case {
+        float length; // in 16-unit repeats of the pattern below: 61,035 and 68,750
+        bool dashed;
+    } cases[] = {{1.0e6f, true}, {1.1e6f, false}};
+    for (DashCap cap : {DashCapFlat, DashCapTriangle})
+        for (const Case& k : cases) {
+            SCOPED_TRACE(testing::Message() << "cap " << int(cap) << ", length " << k.length);
+            Canvas t(120, 40);
+            Pen pen(Color(kRed), 4);
+            REAL twoTwo[] = {2, 2};
+            pen.SetDashPattern(twoTwo, 2);
+            pen.SetDashCap(cap);
+            EXPECT_EQ(t.g.DrawLine(&pen, 0.0f, 20.0f, k.length, 20.0f), Ok);
+            EXPECT_EQ(t.At(4, 20), kRed);
+            EXPECT_EQ(t.At(12, 20), k.dashed ? kWhite : kRed);
+        }
+}
+
 TEST(Render, ZeroWidthPenDrawsOnePixel)
 {
     Canvas c;

@@ -197,3 +197,42 @@ TEST(Text, PointSizedFontsScaleWithResolution)
     EXPECT_EQ(empty.Width, 0.0f);
     EXPECT_EQ(empty.Height, 0.0f);
 }
+
+// A word far wider than its line is broken into full lines at character boundaries, wherever it
+// stands, and every character of it counts as fitted.
+TEST(Text, LongWordBreaksIntoFullLines)
+{
+    Canvas c(10, 10);
+    Font font("Arial", 16, FontStyleRegular, UnitPixel);
+    const RectF rect(0, 0, 90, 0);
+    const int n = 3000;
+    const std::string word(size_t(n), 'm');
+
+    // Characters on one full line of the word.
+    StringFormat oneLine(StringFormatFlagsLineLimit);
+    RectF box;
+    int perLine = 0, lines = 0;
+    ASSERT_EQ(c.g.MeasureString(word.c_str(), -1, &font, RectF(0, 0, 90, font.GetHeight(&c.g) * 1.5f), &oneLine,
+                                &box, &perLine, &lines),
+              Ok);
+    ASSERT_EQ(lines, 1);
+    ASSERT_GT(perLine, 1);
+    const int wordLines = (n + perLine - 1) / perLine;
+
+    struct Case {
+        std::string text;
+        int lines;
+    } cases[] = {
+        {word, wordLines},
+        {"ab " + word, 1 + wordLines},
+        {word + "\nab", wordLines + 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text.substr(0, 4));
+        int fitted = 0;
+        ASSERT_EQ(c.g.MeasureString(k.text.c_str(), -1, &font, rect, nullptr, &box, &fitted, &lines), Ok);
+        EXPECT_EQ(lines, k.lines);
+        EXPECT_EQ(fitted, int(k.text.size()));
+        EXPECT_LE(box.Width, 90.0f);
+    }
+}

@@ -10,6 +10,7 @@
 #include "document/kanvo_doc.h"
 #include "platform/base/float_int.h"
 #include "shapes/mul_sel_obj.h"
+#include "shapes/pack_nesting.h"
 
 namespace {
 
@@ -46,6 +47,16 @@ CBaseObj* ShapeAtPosition(CObList& list, POSITION pos)
     return dynamic_cast<CBaseObj*>(list.GetAt(pos));
 }
 
+// Whether a group of these shapes would nest deeper than the readers follow, so that the drawing
+// saved with it would not read back.
+bool GroupWouldNestTooDeep(const std::vector<CBaseObj*>& members)
+{
+    for (CBaseObj* m : members)
+        if (GroupNestingLevels(m) >= CPackObj::kMaxNesting)
+            return true;
+    return false;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -57,7 +68,7 @@ void CKanvoView::GroupSelection()
     // 1. Only a multiple selection is grouped; nothing else is made or changed.
     CBaseObj* first = FirstSelected();
     auto* multiple = first && first->GetTypeCode() == TYPE_MULSEL ? dynamic_cast<CMulSelObj*>(first) : nullptr;
-    if (!doc || !multiple)
+    if (!doc || !multiple || GroupWouldNestTooDeep(multiple->GetMembers()))
         return;
     auto* group = new CPackObj(CPoint(0, 0), CPoint(0, 0));
     // 2. Repaint; the members take the selection's angle.
@@ -279,7 +290,10 @@ void CKanvoView::OnAlignCommand(UINT id)
 void CKanvoView::OnUpdateGroup(CCmdUI* pCmdUI)
 {
     const int count = Selection.GetCount();
-    pCmdUI->Enable(count >= 2 || (count == 1 && Selection.GetHead()->GetTypeCode() == TYPE_MULSEL));
+    const bool multiple = count == 1 && Selection.GetHead()->GetTypeCode() == TYPE_MULSEL;
+    const std::vector<CBaseObj*> members =
+        multiple ? CPackObj::AsPack(Selection.GetHead())->GetMembers() : GetSelection();
+    pCmdUI->Enable((count >= 2 || multiple) && !GroupWouldNestTooDeep(members));
 }
 
 void CKanvoView::OnUpdateUngroup(CCmdUI* pCmdUI)

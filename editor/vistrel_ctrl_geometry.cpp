@@ -1,5 +1,7 @@
 // Automation: size, position, rotation, protection and the picture of shapes by object id. The
-// shapes change directly and are repainted; no undo step, no modified flag.
+// shapes change directly and are repainted; no undo step, no modified flag. Sizes, places and
+// angles are numbers a file holds, and a change that would take a shape past them is refused
+// before any shape changes: every drawing made this way reads back.
 
 #include "editor/vistrel_ctrl_methods.h"
 
@@ -8,7 +10,6 @@
 #include "shapes/base_obj.h"
 #include "shapes/extend_obj.h"
 #include "shapes/mul_sel_obj.h"
-#include "shapes/readable_range.h"
 
 #include <cmath>
 #include <memory>
@@ -44,13 +45,19 @@ Gdiplus::PointF WindowPointToPage(CKanvoView* view, float x, float y)
 }
 
 // One of the three size operations for every shape the id addresses, then the whole view; an id
-// that matches no shape returns before any repaint.
-template <class Operation> void ResizeShapes(CVistrelCtrl& c, long id, Operation operation)
+// that matches no shape returns before any repaint. newSize gives a shape's width and height after
+// the operation, which are checked for every shape first.
+template <class Operation, class NewSize>
+void ResizeShapes(CVistrelCtrl& c, long id, Operation operation, NewSize newSize)
 {
     CKanvoView* view = c.RequireView();
     const std::vector<CBaseObj*> shapes = AddressedShapes(c, id);
     if (id != -1 && shapes.empty())
         return;
+    for (CBaseObj* shape : shapes) {
+        const Gdiplus::SizeF size = newSize(shape);
+        RequireShapeWithinBound(shape->CenterX, shape->CenterY, size.Width, size.Height);
+    }
     for (CBaseObj* shape : shapes) {
         operation(shape);
         RefreshShape(shape);
@@ -63,15 +70,24 @@ void AddSizeMethods(MethodList& list)
 {
     list.AddVoid(
         103, "ScaleItem", {{VT_I4, "id"}, {VT_R4, "width"}, {VT_R4, "height"}}, [](CVistrelCtrl& c, const Args& a) {
-            ResizeShapes(c, LongArg(a, 0), [&](CBaseObj* s) { s->SetSize(FloatArg(a, 1), FloatArg(a, 2), 0, 0); });
+            const float w = BoundedArg(a, 1), h = BoundedArg(a, 2);
+            ResizeShapes(
+                c, LongArg(a, 0), [&](CBaseObj* s) { s->SetSize(w, h, 0, 0); },
+                [&](CBaseObj*) { return Gdiplus::SizeF(w, h); });
         });
     list.AddVoid(
         104, "ScaleItem2", {{VT_I4, "id"}, {VT_R4, "offsetX"}, {VT_R4, "offsetY"}}, [](CVistrelCtrl& c, const Args& a) {
-            ResizeShapes(c, LongArg(a, 0), [&](CBaseObj* s) { s->Resize(FloatArg(a, 1), FloatArg(a, 2), 0, 0); });
+            const float dx = BoundedArg(a, 1), dy = BoundedArg(a, 2);
+            ResizeShapes(
+                c, LongArg(a, 0), [&](CBaseObj* s) { s->Resize(dx, dy, 0, 0); },
+                [&](CBaseObj* s) { return Gdiplus::SizeF(s->Width + dx, s->Height + dy); });
         });
     list.AddVoid(
         105, "ScaleItem3", {{VT_I4, "id"}, {VT_R4, "rateX"}, {VT_R4, "rateY"}}, [](CVistrelCtrl& c, const Args& a) {
-            ResizeShapes(c, LongArg(a, 0), [&](CBaseObj* s) { s->Scale(FloatArg(a, 1), FloatArg(a, 2), 0, 0); });
+            const float rx = BoundedArg(a, 1), ry = BoundedArg(a, 2);
+            ResizeShapes(
+                c, LongArg(a, 0), [&](CBaseObj* s) { s->Scale(rx, ry, 0, 0); },
+                [&](CBaseObj* s) { return Gdiplus::SizeF(s->Width * rx, s->Height * ry); });
         });
 }
 
@@ -80,15 +96,13 @@ void AddPlaceMethods(MethodList& list)
     // The centre goes under a point of the view window.
     list.AddVoid(106, "MoveTo", {{VT_I4, "id"}, {VT_R4, "x"}, {VT_R4, "y"}}, [](CVistrelCtrl& c, const Args& a) {
         CKanvoView* view = c.RequireView();
+        const float x = BoundedArg(a, 1), y = BoundedArg(a, 2);
         CBaseObj* shape = FindShape(c, LongArg(a, 0));
         if (!shape)
             return;
-        const Gdiplus::PointF to = WindowPointToPage(view, FloatArg(a, 1), FloatArg(a, 2));
-        // The move stops where the shape could no longer be read back.
-        const Gdiplus::PointF wanted(to.X - shape->CenterX, to.Y - shape->CenterY);
-        const Gdiplus::PointF d = vistrel::ClampMoveToReadableRange(*shape, wanted);
-        const bool clamped = (d.X != wanted.X && !std::isnan(wanted.X)) || (d.Y != wanted.Y && !std::isnan(wanted.Y));
-        shape->MoveCenterTo(clamped ? Gdiplus::PointF(shape->CenterX + d.X, shape->CenterY + d.Y) : to);
+        const Gdiplus::PointF centre = WindowPointToPage(view, x, y);
+        RequireShapeWithinBound(centre.X, centre.Y, shape->Width, shape->Height);
+        shape->MoveCenterTo(centre);
         FollowShape(c, shape);
         view->InvalidateClient();
     });
@@ -96,22 +110,30 @@ void AddPlaceMethods(MethodList& list)
     list.AddVoid(107, "MoveOffset", {{VT_I4, "id"}, {VT_R4, "offsetX"}, {VT_R4, "offsetY"}},
                  [](CVistrelCtrl& c, const Args& a) {
                      CKanvoView* view = c.RequireView();
+                     const float dx = BoundedArg(a, 1), dy = BoundedArg(a, 2);
                      CBaseObj* shape = FindShape(c, LongArg(a, 0));
                      if (!shape)
                          return;
-                     shape->MoveBy(vistrel::ClampMoveToReadableRange(
-                         *shape, Gdiplus::PointF(FloatArg(a, 1), FloatArg(a, 2))));
+                     RequireShapeWithinBound(double(shape->CenterX) + dx, double(shape->CenterY) + dy, shape->Width,
+                                             shape->Height);
+                     shape->MoveBy(Gdiplus::PointF(dx, dy));
                      FollowShape(c, shape);
                      view->Invalidate(TRUE);
                  });
     list.AddVoid(108, "RotateAt", {{VT_I4, "id"}, {VT_R4, "angel"}, {VT_R4, "xPos"}, {VT_R4, "yPos"}},
                  [](CVistrelCtrl& c, const Args& a) {
                      CKanvoView* view = c.RequireView();
+                     const float angle = BoundedArg(a, 1), x = BoundedArg(a, 2), y = BoundedArg(a, 3);
                      CBaseObj* shape = FindShape(c, LongArg(a, 0));
                      if (!shape)
                          return;
-                     const Gdiplus::PointF centre = WindowPointToPage(view, FloatArg(a, 2), FloatArg(a, 3));
-                     shape->RotateAt(FloatArg(a, 1), centre.X, centre.Y);
+                     const Gdiplus::PointF centre = WindowPointToPage(view, x, y);
+                     // The turned shape's centre lies on the circle round the turn's centre.
+                     const double reach =
+                         std::hypot(double(shape->CenterX) - centre.X, double(shape->CenterY) - centre.Y);
+                     RequireShapeWithinBound(std::fabs(centre.X) + reach, std::fabs(centre.Y) + reach, shape->Width,
+                                             shape->Height);
+                     shape->RotateAt(angle, centre.X, centre.Y);
                      RefreshShape(shape);
                      FollowShape(c, shape);
                      view->InvalidateClient();
@@ -119,10 +141,11 @@ void AddPlaceMethods(MethodList& list)
     // About the shape's own rotation pivot.
     list.AddVoid(117, "Rotate", {{VT_I4, "id"}, {VT_R4, "angel"}}, [](CVistrelCtrl& c, const Args& a) {
         CKanvoView* view = c.RequireView();
+        const float angle = BoundedArg(a, 1);
         CBaseObj* shape = FindShape(c, LongArg(a, 0));
         if (!shape)
             return;
-        shape->RotateAboutCtrlPt(FloatArg(a, 1));
+        shape->RotateAboutCtrlPt(angle);
         RefreshShape(shape);
         FollowShape(c, shape);
         view->InvalidateClient();

@@ -7,10 +7,13 @@
 #include "editor/control_module.h"
 #include "editor/kanvo_view.h"
 #include "editor/main_frame.h"
+#include "platform/afx/file_numbers.h"
 #include "shapes/base_obj.h"
 #include "shapes/mul_sel_obj.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace vistrel::automation {
 
@@ -72,6 +75,26 @@ void MethodList::AddVoid(DISPID dispid, const char* name, std::vector<DispParam>
 void MethodList::AddLater(DISPID dispid, const char* name, VARTYPE result, std::vector<DispParam> params)
 {
     Add(dispid, name, result, std::move(params), [](CVistrelCtrl&, const Args&) -> VARIANT { ThrowNotAvailable(); });
+}
+
+float BoundedArg(const Args& a, size_t i)
+{
+    const float v = FloatArg(a, i);
+    const std::string which = "parameter " + std::to_string(i + 1);
+    if (!std::isfinite(v))
+        AfxThrowOleDispatchException(0, which + " is not a finite number");
+    if (!IsBoundedFileNumber(v))
+        AfxThrowOleDispatchException(0, which + " is out of range");
+    return v;
+}
+
+void RequireShapeWithinBound(double cx, double cy, double w, double h)
+{
+    // Half the diagonal reaches the farthest corner at any turn.
+    const double reach = std::hypot(w, h) / 2;
+    if (!IsBoundedFileNumber(w) || !IsBoundedFileNumber(h) || !IsBoundedFileNumber(std::fabs(cx) + reach) ||
+        !IsBoundedFileNumber(std::fabs(cy) + reach))
+        AfxThrowOleDispatchException(0, "the shape would leave the drawing's range");
 }
 
 DWORD ArgbFromOle(const CVistrelCtrl& ctrl, OLE_COLOR color)

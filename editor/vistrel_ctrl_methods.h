@@ -57,6 +57,13 @@ inline BOOL BoolArg(const Args& a, size_t i)
 {
     return a[i].lVal != 0 ? TRUE : FALSE;
 }
+// A number a shape or the page stores, or that places a shape: finite and no larger in magnitude
+// than the bound of numbers read from files, so that every drawing the control makes reads back.
+// Anything else refuses the call before it changes anything.
+float BoundedArg(const Args& a, size_t i);
+// Refuses the call unless a shape centred at (cx, cy), w by h and turned any way, keeps within
+// that bound.
+void RequireShapeWithinBound(double cx, double cy, double w, double h);
 inline OLE_COLOR ColorArg(const Args& a, size_t i)
 {
     return OLE_COLOR(uint32_t(a[i].lVal));

@@ -7,8 +7,6 @@
 #include "document/kanvo_doc.h"
 #include "editor/main_frame.h"
 
-#include <cmath>
-
 namespace vistrel::automation {
 
 namespace {
@@ -18,21 +16,13 @@ PAGEINFO& Page(CVistrelCtrl& c)
     return c.RequireDoc()->m_PageInfo;
 }
 
-// A size, margin or grid space must be a number: infinities and NaN are refused, the record kept.
-float FiniteArg(const Args& a, size_t i)
-{
-    const float v = FloatArg(a, i);
-    if (!std::isfinite(v))
-        AfxThrowOleDispatchException(0, "parameter " + std::to_string(i + 1) + " is not a finite number");
-    return v;
-}
-
+// Sizes, margins and the grid space are numbers a file holds (BoundedArg); others refuse the call.
 void AddSizeMethods(MethodList& list)
 {
     list.AddVoid(118, "SetPageMargin", {{VT_R4, "left"}, {VT_R4, "top"}, {VT_R4, "right"}, {VT_R4, "bottom"}},
                  [](CVistrelCtrl& c, const Args& a) {
-                     const float left = FiniteArg(a, 0), top = FiniteArg(a, 1), right = FiniteArg(a, 2),
-                                 bottom = FiniteArg(a, 3);
+                     const float left = BoundedArg(a, 0), top = BoundedArg(a, 1), right = BoundedArg(a, 2),
+                                 bottom = BoundedArg(a, 3);
                      CKanvoDoc* doc = c.RequireDoc();
                      doc->m_PageInfo.LeftMargin = left;
                      doc->m_PageInfo.TopMargin = top;
@@ -50,7 +40,7 @@ void AddSizeMethods(MethodList& list)
              [](CVistrelCtrl& c, const Args&) { return VARIANT::Float(Page(c).BottomMargin); });
     // A standard paper code replaces the size again: the size holds only on a custom page.
     list.AddVoid(123, "SetPagePaperSize", {{VT_R4, "width"}, {VT_R4, "height"}}, [](CVistrelCtrl& c, const Args& a) {
-        const float width = FiniteArg(a, 0), height = FiniteArg(a, 1);
+        const float width = BoundedArg(a, 0), height = BoundedArg(a, 1);
         CKanvoDoc* doc = c.RequireDoc();
         doc->m_PageInfo.PageWidth = width;
         doc->m_PageInfo.PageHeight = height;
@@ -94,7 +84,7 @@ void AddColorRulerGridMethods(MethodList& list)
              [](CVistrelCtrl& c, const Args&) { return VARIANT::Short(int16_t(Page(c).RulerUnit)); });
     AddColorPair(list, 135, "SetGridColor", "clrGrid", 136, "GetGridColor", &PAGEINFO::GridColor);
     list.AddVoid(137, "SetGridSpace", {{VT_R4, "space"}}, [](CVistrelCtrl& c, const Args& a) {
-        const float space = FiniteArg(a, 0);
+        const float space = BoundedArg(a, 0);
         Page(c).GridSpace = space;
     });
     list.AddVoid(138, "SetSubGridNum", {{VT_I2, "num"}},

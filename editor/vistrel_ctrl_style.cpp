@@ -1,5 +1,7 @@
 // Automation: the line, fill, shadow and text records of shapes by object id, and their
 // descriptive text. The methods work on the shapes directly: no undo step, no modified flag.
+// Widths, angles, scales and offsets are refused beyond what a file holds; codes and alphas are
+// stored as given.
 
 #include "editor/vistrel_ctrl_methods.h"
 
@@ -100,7 +102,8 @@ void AddLineMethods(MethodList& list)
                           [](const LINEINFO& r) { return VARIANT::Color(OleFromArgb(r.Color)); });
     });
     list.AddVoid(56, "SetLineWidth", {{VT_I4, "id"}, {VT_R4, "width"}}, [](CVistrelCtrl& c, const Args& a) {
-        EditRecord(c, LongArg(a, 0), kLine, [&](LINEINFO& r) { r.Width = FloatArg(a, 1); });
+        const float width = BoundedArg(a, 1);
+        EditRecord(c, LongArg(a, 0), kLine, [&](LINEINFO& r) { r.Width = width; });
     });
     list.Add(57, "GetLineWidth", VT_R4, kId, [](CVistrelCtrl& c, const Args& a) {
         return ReadRecord(c, LongArg(a, 0), kLine, VARIANT::Float(0),
@@ -202,19 +205,22 @@ void AddShadowMethods(MethodList& list)
         return ReadRecord(c, LongArg(a, 0), kShadow, Low16(0), [](const SHADOWINFO& r) { return Low16(r.Alpha); });
     });
     list.AddVoid(85, "SetShadowAngle", {{VT_I4, "id"}, {VT_R4, "angle"}}, [](CVistrelCtrl& c, const Args& a) {
-        EditRecord(c, LongArg(a, 0), kShadow, [&](SHADOWINFO& r) { r.Angle = TruncToInt(FloatArg(a, 1)); });
+        const int angle = TruncToInt(BoundedArg(a, 1));
+        EditRecord(c, LongArg(a, 0), kShadow, [&](SHADOWINFO& r) { r.Angle = angle; });
     });
     list.AddVoid(86, "SetShadowAlpha", {{VT_I4, "id"}, {VT_I2, "alpha"}}, [](CVistrelCtrl& c, const Args& a) {
         EditRecord(c, LongArg(a, 0), kShadow, [&](SHADOWINFO& r) { r.Alpha = BYTE(ShortArg(a, 1)); });
     });
     list.AddVoid(87, "SetShadowScale", {{VT_I4, "id"}, {VT_R4, "scale"}}, [](CVistrelCtrl& c, const Args& a) {
-        EditRecord(c, LongArg(a, 0), kShadow, [&](SHADOWINFO& r) { r.ShadowScale = FloatArg(a, 1); });
+        const float scale = BoundedArg(a, 1);
+        EditRecord(c, LongArg(a, 0), kShadow, [&](SHADOWINFO& r) { r.ShadowScale = scale; });
     });
     list.AddVoid(88, "SetShadowOffset", {{VT_I4, "id"}, {VT_R4, "x"}, {VT_R4, "y"}},
                  [](CVistrelCtrl& c, const Args& a) {
+                     const int x = TruncToInt(BoundedArg(a, 1)), y = TruncToInt(BoundedArg(a, 2));
                      EditRecord(c, LongArg(a, 0), kShadow, [&](SHADOWINFO& r) {
-                         r.OffsetX = TruncToInt(FloatArg(a, 1));
-                         r.OffsetY = TruncToInt(FloatArg(a, 2));
+                         r.OffsetX = x;
+                         r.OffsetY = y;
                      });
                  });
     list.Add(89, "GetShadowScale", VT_R4, kId, [](CVistrelCtrl& c, const Args& a) {

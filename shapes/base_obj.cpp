@@ -9,6 +9,7 @@
 #include "shapes/pen_factory.h"
 #include "shapes/text_obj.h"
 
+#include <algorithm>
 #include <cmath>
 
 using Gdiplus::PointF;
@@ -128,7 +129,14 @@ void CBaseObj::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ar << int(TypeCode) << ObjectId << int(LockState) << int(SelectState) << PackCode;
-        ar << int(RepaintRect.left) << int(RepaintRect.top) << int(RepaintRect.right) << int(RepaintRect.bottom);
+        // The repaint rectangle takes in the line's width and the shadow and may reach past the
+        // bound of numbers read from files while the shape itself keeps within it. It is stored
+        // saturated at the bound, which lies past any page, so that the drawing reads back.
+        auto bounded = [](long v) {
+            return int(std::clamp(double(v), -kMaxFileMagnitude, kMaxFileMagnitude));
+        };
+        ar << bounded(RepaintRect.left) << bounded(RepaintRect.top) << bounded(RepaintRect.right)
+           << bounded(RepaintRect.bottom);
         ar << Frame.X << Frame.Y << Frame.X + Frame.Width << Frame.Y + Frame.Height;
         ar << ShadowAnchor.X << ShadowAnchor.Y << AnchorRatios.X << AnchorRatios.Y;
         ar << SizeRatios[1] << SizeRatios[0] << SizeRatios[3] << SizeRatios[2];

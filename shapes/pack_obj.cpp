@@ -2,11 +2,14 @@
 
 #include "shapes/linked_shape.h"
 
+#include "shapes/pack_nesting.h"
 #include "shapes/pack_obj_connector.h"
 #include "shapes/shape_registry.h"
 
 #include <algorithm>
 #include <deque>
+#include <utility>
+#include <vector>
 
 using Gdiplus::PointF;
 using Gdiplus::RectF;
@@ -206,6 +209,24 @@ void CPackObj::HideConnectPoints(BOOL hide)
 CPackObj* CPackObj::AsPack(CBaseObj* obj)
 {
     return obj && IsPackType(obj->TypeCode) ? dynamic_cast<CPackObj*>(obj) : nullptr;
+}
+
+int GroupNestingLevels(CBaseObj* shape)
+{
+    // Walked with a list of its own, not the call stack.
+    int deepest = 0;
+    std::vector<std::pair<CPackObj*, int>> open;
+    if (CPackObj* pack = CPackObj::AsPack(shape))
+        open.emplace_back(pack, 1);
+    while (!open.empty()) {
+        const auto [pack, level] = open.back();
+        open.pop_back();
+        deepest = std::max(deepest, level);
+        for (CBaseObj* m : pack->GetMembers())
+            if (CPackObj* inner = CPackObj::AsPack(m))
+                open.emplace_back(inner, level + 1);
+    }
+    return deepest;
 }
 
 std::vector<CBaseObj*> CPackObj::CollectLeafShapes(const std::vector<CBaseObj*>& shapes)

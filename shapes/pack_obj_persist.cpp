@@ -3,21 +3,36 @@
 
 #include "shapes/pack_obj.h"
 
+#include "shapes/mul_sel_obj.h"
+
 namespace {
 
-// Depth of the group records being read on this thread.
+// Depth of the group records being read on this thread, and the one level more that a multiple
+// selection at the top of the list takes (it stands round top-level shapes, which may be groups as
+// deep as the readers follow).
 thread_local int t_loadNesting = 0;
+thread_local int t_selectionLevel = 0;
 
 struct NestingGuard {
-    NestingGuard()
+    explicit NestingGuard(const CPackObj& pack)
     {
-        if (t_loadNesting >= CPackObj::kMaxNesting)
+        if (t_loadNesting >= CPackObj::kMaxNesting + t_selectionLevel)
             throw CArchiveException(CArchiveException::badIndex);
+        if (t_loadNesting == 0 && pack.IsKindOf(RUNTIME_CLASS(CMulSelObj))) {
+            t_selectionLevel = 1;
+            opensSelection = true;
+        }
         ++t_loadNesting;
     }
-    ~NestingGuard() { --t_loadNesting; }
+    ~NestingGuard()
+    {
+        --t_loadNesting;
+        if (opensSelection)
+            t_selectionLevel = 0;
+    }
     NestingGuard(const NestingGuard&) = delete;
     NestingGuard& operator=(const NestingGuard&) = delete;
+    bool opensSelection = false;
 };
 
 } // namespace
@@ -33,7 +48,7 @@ void CPackObj::Serialize(CArchive& ar)
         Members.Serialize(ar);
         return;
     }
-    NestingGuard guard;
+    NestingGuard guard(*this);
     CExtendObj::Serialize(ar);
     ar >> ItemCount;
     // Members read by a failed attempt are deleted with the group; a list of its own keeps the

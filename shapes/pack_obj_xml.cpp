@@ -26,12 +26,13 @@ struct XmlNesting {
 };
 
 // The member an element of the given type and template stands for, or null when it is skipped.
-// Deeper nesting of groups than a drawing can reasonably hold is skipped, not followed.
+// Groups nested deeper than the readers follow damage the file, as in the archive: leaving them
+// out would open the drawing with less than it holds, and say nothing.
 CBaseObj* MakeMember(const CString& type, const CString& templateInfo, IKanvoDoc* document)
 {
     const ShapeClass* c = FindShapeClassByXmlType(type.c_str());
     if (c && c->runtimeClass->IsDerivedFrom(RUNTIME_CLASS(CPackObj)) && t_xmlNesting >= CPackObj::kMaxNesting)
-        return nullptr;
+        throw CArchiveException(CArchiveException::badIndex);
     return MakeShapeForXml(type, templateInfo, document);
 }
 

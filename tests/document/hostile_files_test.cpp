@@ -154,6 +154,14 @@ TEST(HostileFiles, DamagedXmlFailsCleanlyOrReadsWhatIsSound)
     std::string deepGroups = "<KanvoDocument><Page><Objects>";
     for (int i = 0; i < 60; ++i)
         deepGroups += "<object type=\"PackObject\" guid=\"1\"><Content><Members>";
+    // A rectangle in groups nested the given number of levels, as the writer writes them.
+    auto nestedGroups = [](int levels) {
+        std::string shape = "<object type=\"Rectangle\" guid=\"1\"><Content/></object>";
+        for (int i = 0; i < levels; ++i)
+            shape = "<object type=\"PackObject\" guid=\"2\"><Content><SubObjects>" + shape +
+                    "</SubObjects></Content></object>";
+        return "<KanvoDocument><Page><Objects>" + shape + "</Objects></Page></KanvoDocument>";
+    };
     struct Case {
         const char* what;
         std::string text;
@@ -166,6 +174,8 @@ TEST(HostileFiles, DamagedXmlFailsCleanlyOrReadsWhatIsSound)
         {"end tags crossed", "<KanvoDocument><Page></KanvoDocument></Page>", false, 0},
         {"nested too deep", deep, false, 0},
         {"groups nested too deep, unclosed", deepGroups, false, 0},
+        {"groups nested past the depth the readers follow", nestedGroups(CPackObj::kMaxNesting + 1), false, 0},
+        {"groups nested as deep as the readers follow", nestedGroups(CPackObj::kMaxNesting), true, 1},
         {"page numbers that are no sizes",
          "<KanvoDocument><Page><PageInfo><Paper index=\"-1\" width=\"nan\" height=\"-5\"/>"
          "<Margin left=\"-1\" top=\"inf\" right=\"1e39\" bottom=\"x\"/></PageInfo></Page></KanvoDocument>",

@@ -263,6 +263,64 @@ TEST_F(ViewArrangeTest, GroupTakesTheSelectionsPlaceAndUngroupGivesTheMembersBac
     EXPECT_EQ(LastStep(), "Ungroup shape");
 }
 
+namespace {
+
+// Levels of groups, counted down the first member that is a group.
+int GroupLevels(CBaseObj* shape)
+{
+    int levels = 0;
+    for (CPackObj* g = CPackObj::AsPack(shape); g;) {
+        ++levels;
+        CPackObj* inner = nullptr;
+        for (CBaseObj* m : g->GetMembers())
+            if (!inner)
+                inner = CPackObj::AsPack(m);
+        g = inner;
+    }
+    return levels;
+}
+
+} // namespace
+
+// Grouping, again and again, the last group with one more rectangle goes as deep as the readers
+// follow and no deeper; the drawing, also with that group in a multiple selection, reads back
+// whole from both formats.
+TEST_F(ViewArrangeTest, GroupingStopsAtTheDepthTheReadersFollow)
+{
+    CBaseObj* top = a;
+    int made = 0;
+    for (int i = 0; i < 40; ++i) {
+        CVectorRect* r = AddRect(100 + 10 * float(i), 500, 8, 8);
+        SelectAll({top, r});
+        const size_t steps = Steps();
+        Command(32870);
+        if (Steps() == steps) {
+            // Refused: greyed, nothing changed, the rectangle left on its own.
+            EXPECT_EQ(MenuEnabled(View(), 32870), 0) << i;
+            EXPECT_EQ(Members(), (std::vector<CBaseObj*>{top, r})) << i;
+            continue;
+        }
+        ++made;
+        top = View()->Selection.GetHead();
+    }
+    EXPECT_EQ(made, CPackObj::kMaxNesting);
+    EXPECT_EQ(GroupLevels(top), CPackObj::kMaxNesting);
+
+    SelectAll({top, b});
+    const size_t leaves = CPackObj::CollectLeafShapes(Shapes()).size();
+    EXPECT_EQ(leaves, 3u + 40u);
+    const fs::path dir = fs::path(testing::TempDir()) / "arrange_depth";
+    fs::create_directories(dir);
+    for (const char* name : {"deep.kvd", "deep.xml"}) {
+        const std::string path = (dir / name).string();
+        ASSERT_TRUE(Doc()->SaveDocument(path.c_str())) << name;
+        CKanvoDoc back;
+        ASSERT_TRUE(back.OnOpenDocument(path.c_str())) << name;
+        EXPECT_EQ(CPackObj::CollectLeafShapes(back.GetShapeList()).size(), leaves) << name;
+    }
+    fs::remove_all(dir);
+}
+
 TEST_F(ViewArrangeTest, GroupAndUngroupKeepTheDrawingOrder)
 {
     // a, b, c, then d in front of all.

@@ -139,21 +139,30 @@ TEST(PackXml, WrittenElementAndDeepNesting)
     for (const char* absent : {"LockState", "SubTextObj", "CptAlter", "Hyperlink"})
         EXPECT_EQ(text.substr(0, text.find("<SubObjects>")).find(absent), std::string::npos) << absent;
 
-    // Groups nested past the reader's depth are skipped, not followed.
-    std::string deep = "<object type=\"BasicObject\" guid=\"1\" TemplateInfo=\"lib,1\"><Content/></object>";
-    const int levels = CPackObj::kMaxNesting + 8;
-    for (int i = 0; i < levels; ++i)
-        deep =
-            "<object type=\"PackObject\" guid=\"2\"><Content><SubObjects>" + deep + "</SubObjects></Content></object>";
+    // Groups nested as deep as the readers follow read whole; one level more fails as in the
+    // archive, with nothing kept.
+    auto nested = [](int levels) {
+        std::string deep = "<object type=\"BasicObject\" guid=\"1\" TemplateInfo=\"lib,1\"><Content/></object>";
+        for (int i = 0; i < levels; ++i)
+            deep = "<object type=\"PackObject\" guid=\"2\"><Content><SubObjects>" + deep +
+                   "</SubObjects></Content></object>";
+        return "<Objects>" + deep + "</Objects>";
+    };
     TemplateDoc doc;
     CPackObj back;
     back.SetDocument(&doc);
-    ReadShapeXml(back, "<Objects>" + deep + "</Objects>");
+    ReadShapeXml(back, nested(CPackObj::kMaxNesting));
     int depth = 0;
     for (CPackObj* p = &back; p && p->GetMemberCount() == 1; p = dynamic_cast<CPackObj*>(p->GetMember(0)))
         ++depth;
-    EXPECT_EQ(depth, CPackObj::kMaxNesting - 1);
-    EXPECT_TRUE(CPackObj::CollectLeafShapes({&back}).empty());
+    EXPECT_EQ(depth, CPackObj::kMaxNesting);
+    EXPECT_EQ(CPackObj::CollectLeafShapes({&back}).size(), 1u);
+    for (int levels : {CPackObj::kMaxNesting + 1, CPackObj::kMaxNesting + 8}) {
+        CPackObj tooDeep;
+        tooDeep.SetDocument(&doc);
+        EXPECT_THROW(ReadShapeXml(tooDeep, nested(levels)), CArchiveException) << levels;
+        EXPECT_EQ(tooDeep.GetMemberCount(), 0) << levels;
+    }
 }
 
 #include "shapes/text_obj.h"

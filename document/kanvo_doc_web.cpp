@@ -177,6 +177,7 @@ BOOL CKanvoDoc::PackWebPage(const std::string& base, std::string* zipPath)
         ok = ok && zip.AddFile(name + ext, base + ext);
     ok = zip.Close() && ok;
     if (!ok) {
+        std::remove(target.c_str());
         AfxMessageBox("Create colorize zip failed!", MB_OK);
         return FALSE;
     }

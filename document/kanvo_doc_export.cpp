@@ -97,8 +97,46 @@ void SetAttr(CXmlNavigator& nav, const char* name, const std::string& value)
     nav.SetAttribute(nav.GetCurrent(), name, value.c_str());
 }
 
+bool IsAsciiAlpha(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Whether a browser following the href goes to an http, https, ftp or mailto address or to a
+// relative reference. The href is first read as a browser reads it: without leading and trailing
+// controls and blanks, and without tabs and line ends anywhere. A scheme is letters, digits, "+",
+// "-" and "." after a first letter, ended by ":" before any "/", "?" or "#"; any other text before
+// such a colon is refused too, as a browser might still take it for a scheme.
+bool IsAllowedMapLink(const std::string& href)
+{
+    std::string url;
+    for (const char c : href)
+        if (c != '\t' && c != '\n' && c != '\r')
+            url += c;
+    size_t begin = 0, end = url.size();
+    while (begin < end && static_cast<unsigned char>(url[begin]) <= 0x20)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(url[end - 1]) <= 0x20)
+        --end;
+    url = url.substr(begin, end - begin);
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos || url.find_first_of("/?#") < colon)
+        return true;
+    std::string scheme = url.substr(0, colon);
+    if (scheme.empty() || !IsAsciiAlpha(scheme[0]))
+        return false;
+    for (char& c : scheme) {
+        if (!IsAsciiAlpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
+            return false;
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return scheme == "http" || scheme == "https" || scheme == "ftp" || scheme == "mailto";
+}
+
 // One area of the image map: the shape's frame less the margins, its hyperlink cut at the first
-// comma into href and alt.
+// comma into href and alt. A link to anything but a web, FTP or mail address or a relative
+// reference (a script, data or a local file) gets no area.
 void AppendArea(CXmlNavigator& nav, const CBaseObj& shape, const PAGEINFO& page)
 {
     const float left = shape.CenterX - shape.Width / 2 - page.LeftMargin;
@@ -107,6 +145,8 @@ void AppendArea(CXmlNavigator& nav, const CBaseObj& shape, const PAGEINFO& page)
     const float bottom = shape.CenterY + shape.Height / 2 - page.TopMargin;
     const std::string& link = shape.Url.str();
     const size_t comma = link.find(',');
+    if (comma != std::string::npos && !IsAllowedMapLink(link.substr(0, comma)))
+        return;
     AppendEnter(nav, "area");
     SetAttr(nav, "shape", "rect");
     SetAttr(nav, "coords", vistrel::FormatC("%.0f,%.0f,%.0f,%.0f", left, top, right, bottom));

@@ -7,6 +7,7 @@
 // paper, its width and length in tenths of a millimetre. FALSE for an index above the table.
 BOOL GetPaperCode(int paperIndex, short* code, short* width, short* length);
 
-// Writes a bitmap as an uncompressed 24-bit Windows bitmap file, created anew. FALSE when the
-// bitmap cannot be read or the file cannot be written.
+// Writes a bitmap as an uncompressed 24-bit Windows bitmap file, through a temporary file renamed
+// over the old one once complete. FALSE, with the old file as it was, when the bitmap cannot be
+// read or the file cannot be written.
 BOOL SaveBitmapFile(HBITMAP bitmap, const char* path);

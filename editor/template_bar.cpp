@@ -7,6 +7,7 @@
 #include "platform/afx/file.h"
 #include "platform/base/folders.h"
 #include "platform/base/regular_file.h"
+#include "platform/base/staged_file.h"
 #include "platform/win/data_resources.h"
 #include "platform/win/dc.h"
 #include "platform/win/dialog.h"
@@ -126,13 +127,11 @@ void CTemplateBar::ExtractLibraryResource(int id)
         return;
     const void* bytes = LockResource(LoadResource(nullptr, found));
     const DWORD size = SizeofResource(nullptr, found);
-    try {
-        CFile file(BuiltInLibraryPath(id).c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
-        file.Write(bytes, UINT(size));
-        file.Close();
-    } catch (const CException&) {
-        // The library is then missing, which opening it reports.
-    }
+    // Written beside the file of an earlier extraction and put in its place once complete; a
+    // failed write keeps that one, or leaves the library missing, which opening it reports.
+    vistrel::StagedFile file;
+    if (file.Create(BuiltInLibraryPath(id).str()) && file.Write(bytes, size))
+        file.Commit();
 }
 
 std::unique_ptr<CLibraryFile> CTemplateBar::ReadLibrary(const CString& path, const CString& name)

@@ -7,6 +7,7 @@
 //   vistrel-script [--library PATH] --list                    prints the dispatch table
 //   vistrel-script --register LIB | --unregister LIB          calls the library's registration
 
+#include "platform/base/folders.h"
 #include "platform/base/text_lines.h"
 #include "platform/com/container.h"
 #include "platform/com/dispatch_driver.h"
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -29,6 +31,35 @@ namespace {
 
 FILE* out = nullptr; // the harness's own standard output
 FILE* err = nullptr; // and standard error
+std::string g_temp;  // the temporary folder the control writes in, removed at the end
+
+// Points TMPDIR at a private folder of the harness, so that whatever the control's libraries keep
+// there (their scratch folders, which the quick exit does not remove) goes with it at the end.
+void ClaimTemporaryFolder()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    g_temp = vistrel::MakePrivateFolder(tmp && *tmp ? tmp : "/tmp", "vistrel-script-");
+    if (!g_temp.empty())
+        setenv("TMPDIR", g_temp.c_str(), 1);
+}
+
+void RemoveTemporaryFolder()
+{
+    if (g_temp.empty())
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(g_temp, ignored);
+    g_temp.clear();
+}
+
+// The end of the harness: its streams flushed, its temporary folder removed.
+[[noreturn]] void End(int status)
+{
+    std::fflush(out);
+    std::fflush(err);
+    RemoveTemporaryFolder();
+    std::_Exit(status);
+}
 
 // Keeps the real streams for the harness and sends whatever the libraries print to /dev/null.
 void ClaimStandardStreams()
@@ -49,9 +80,7 @@ void ClaimStandardStreams()
 [[noreturn]] void Fail(const std::string& what)
 {
     std::fprintf(err, "vistrel-script: %s\n", what.c_str());
-    std::fflush(out);
-    std::fflush(err);
-    std::_Exit(2);
+    End(2);
 }
 
 void Line(const std::string& text)
@@ -139,6 +168,7 @@ int main(int argc, char** argv)
     // A file size limit fails the write instead of ending the program.
     signal(SIGXFSZ, SIG_IGN);
     ClaimStandardStreams();
+    ClaimTemporaryFolder();
 
     std::string library, script, registerLib;
     bool list = false, unregister = false, haveRegister = false;
@@ -173,8 +203,11 @@ int main(int argc, char** argv)
         else
             Fail("more than one script given");
     }
-    if (haveRegister)
-        return RunRegistration(registerLib, !unregister);
+    if (haveRegister) {
+        const int registered = RunRegistration(registerLib, !unregister);
+        RemoveTemporaryFolder();
+        return registered;
+    }
 
     // The script first: an unreadable one fails before any control is made.
     std::string text;
@@ -244,8 +277,6 @@ int main(int argc, char** argv)
     site.Destroy();
     container.DestroyWindow();
     vistrel::PumpMessages();
-    std::fflush(out);
-    std::fflush(err);
     // The control library stays loaded: skip the destructors of its static objects.
-    std::_Exit(status);
+    End(status);
 }

@@ -26,6 +26,9 @@ public:
     void Abandon();
 
     bool IsOpen() const { return m_fd >= 0; }
+    // The temporary file's descriptor, for a writer that seeks within the file; -1 when none is
+    // open. Writes through it are not checked here: such a writer abandons the file when one fails.
+    int Descriptor() const { return m_fd; }
 
 private:
     std::string m_target;

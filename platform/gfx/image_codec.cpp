@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/base/regular_file.h"
+#include "platform/base/staged_file.h"
 #include "platform/gfx/codec_formats.h"
 
 namespace vistrel::Gdiplus {
@@ -165,15 +166,12 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out)
     return ReadRegularFile(path.c_str(), kMaxPictureFileBytes, out);
 }
 
+// Through a temporary file beside the target, renamed over it once complete: a write that fails
+// leaves the old file as it was.
 bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (std::fclose(f) != 0)
-        ok = false;
-    return ok;
+    StagedFile file;
+    return file.Create(path) && file.Write(bytes.data(), bytes.size()) && file.Commit();
 }
 
 } // namespace vistrel::Gdiplus

@@ -20,12 +20,48 @@ namespace {
 
 std::mutex g_limitsLock;
 TransferLimits g_limits;
+bool g_limitsKnown = false;
+
+// The variable's value when it is a decimal number from 1 to most; else the fallback.
+uint64_t NumberSetting(const char* variable, uint64_t most, uint64_t fallback)
+{
+    const char* text = std::getenv(variable);
+    if (!text || !*text)
+        return fallback;
+    uint64_t value = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9')
+            return fallback;
+        const uint64_t digit = uint64_t(*p - '0');
+        if (value > (most - digit) / 10)
+            return fallback;
+        value = value * 10 + digit;
+    }
+    return value >= 1 ? value : fallback;
+}
 
 } // namespace
+
+TransferLimits TransferLimitsFromEnvironment()
+{
+    TransferLimits limits;
+    limits.connectTimeoutSeconds =
+        long(NumberSetting("VISTREL_NET_CONNECT_TIMEOUT", kMaxLimitSeconds, uint64_t(limits.connectTimeoutSeconds)));
+    limits.stallSeconds =
+        long(NumberSetting("VISTREL_NET_LOW_SPEED_TIME", kMaxLimitSeconds, uint64_t(limits.stallSeconds)));
+    limits.lowSpeedBytes =
+        long(NumberSetting("VISTREL_NET_LOW_SPEED_LIMIT", kMaxLowSpeedBytes, uint64_t(limits.lowSpeedBytes)));
+    limits.maxDownloadBytes = NumberSetting("VISTREL_NET_MAX_DOWNLOAD", kMaxDownloadBytes, limits.maxDownloadBytes);
+    return limits;
+}
 
 TransferLimits GetTransferLimits()
 {
     std::lock_guard<std::mutex> guard(g_limitsLock);
+    if (!g_limitsKnown) {
+        g_limits = TransferLimitsFromEnvironment();
+        g_limitsKnown = true;
+    }
     return g_limits;
 }
 
@@ -33,6 +69,7 @@ void SetTransferLimits(const TransferLimits& limits)
 {
     std::lock_guard<std::mutex> guard(g_limitsLock);
     g_limits = limits;
+    g_limitsKnown = true;
 }
 
 } // namespace vistrel::net
@@ -70,7 +107,7 @@ Easy NewEasy(const char* protocols, const std::string& agent)
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, protocols);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytes);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -147,10 +184,27 @@ size_t AppendBounded(char* data, size_t size, size_t count, void* user)
     return n;
 }
 
+// A download into a staged file, bounded in length.
+struct BoundedDownload {
+    vistrel::StagedFile* file;
+    uint64_t limit;
+    uint64_t received = 0;
+};
+
 size_t WriteToStaged(char* data, size_t size, size_t count, void* user)
 {
+    auto* out = static_cast<BoundedDownload*>(user);
     const size_t n = size * count;
-    return static_cast<vistrel::StagedFile*>(user)->Write(data, n) ? n : 0;
+    if (n > out->limit - out->received)
+        return 0;
+    out->received += n;
+    return out->file->Write(data, n) ? n : 0;
+}
+
+// A length announced beyond the bound fails the download before its body comes.
+void BoundDownload(CURL* e, uint64_t limit)
+{
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(std::min<uint64_t>(limit, INT64_MAX)));
 }
 
 bool HasProxyVariable()
@@ -225,6 +279,9 @@ struct CInternetFile::Impl {
     size_t offset = 0;
     bool done = false;
     CURLcode result = CURLE_OK;
+    uint64_t limit = 0;
+    uint64_t received = 0;
+    bool tooLong = false;
 
     ~Impl()
     {
@@ -235,10 +292,18 @@ struct CInternetFile::Impl {
         }
     }
 
+    // A body longer than the bound ends the transfer as an error.
     static size_t OnBody(char* data, size_t size, size_t count, void* user)
     {
-        static_cast<Impl*>(user)->buffer.append(data, size * count);
-        return size * count;
+        auto* f = static_cast<Impl*>(user);
+        const size_t n = size * count;
+        if (n > f->limit - f->received) {
+            f->tooLong = true;
+            return 0;
+        }
+        f->received += n;
+        f->buffer.append(data, n);
+        return n;
     }
 
     size_t Available() const { return buffer.size() - offset; }
@@ -261,7 +326,7 @@ struct CInternetFile::Impl {
             while (CURLMsg* msg = curl_multi_info_read(multi, &queued))
                 if (msg->msg == CURLMSG_DONE) {
                     done = true;
-                    result = msg->data.result;
+                    result = tooLong ? CURLE_FILESIZE_EXCEEDED : msg->data.result;
                 }
             if (!done && Available() == 0 && curl_multi_poll(multi, nullptr, 0, 200, nullptr) != CURLM_OK) {
                 done = true;
@@ -329,6 +394,8 @@ std::unique_ptr<CInternetFile> CInternetSession::OpenURL(LPCTSTR url, DWORD, DWO
     if (curl_easy_setopt(e, CURLOPT_URL, url) != CURLE_OK)
         return nullptr;
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, impl->headers.get());
+    impl->limit = vistrel::net::GetTransferLimits().maxDownloadBytes;
+    BoundDownload(e, impl->limit);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &CInternetFile::Impl::OnBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, impl.get());
     // A reply of 400 or more ends the transfer as an error.
@@ -529,8 +596,10 @@ BOOL CFtpConnection::GetFile(LPCTSTR remoteFile, LPCTSTR localFile, BOOL failIfE
     if (!file.Create(localFile))
         return FALSE;
     CURL* e = easy.get();
+    BoundedDownload download{&file, vistrel::net::GetTransferLimits().maxDownloadBytes};
+    BoundDownload(e, download.limit);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteToStaged);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &file);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &download);
     if (curl_easy_perform(e) != CURLE_OK)
         return FALSE;
     return file.Commit() ? TRUE : FALSE;

@@ -7,12 +7,13 @@
 // environment variables (the platform's preconfigured access). No compressed transfer is asked
 // for. User names and passwords go only to curl's own options, never into a URL, a message or a
 // trace; curl's verbose output stays off. Every transfer blocks the caller; a connect timeout and
-// a stall limit bound the wait.
+// a low-speed limit bound the wait, and a download's length is bounded (TransferLimits).
 
 #include "platform/afx/exception.h"
 #include "platform/base/cstring.h"
 #include "platform/base/win_types.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,14 +69,27 @@ public:
 
 namespace vistrel::net {
 
-// Bounds of every transfer, in seconds: the connection must be made within the connect timeout,
-// and a transfer that moves no byte for the stall limit fails.
+// Bounds of every transfer: the connection must be made within the connect timeout, a transfer
+// that moves fewer than lowSpeedBytes a second for stallSeconds fails, and so does a download (a
+// URL read, an FTP file fetched) that announces or delivers more than maxDownloadBytes.
 struct TransferLimits {
-    long connectTimeoutSeconds = 30;
-    long stallSeconds = 60;
+    long connectTimeoutSeconds = 15;
+    long stallSeconds = 20;
+    long lowSpeedBytes = 10;
+    uint64_t maxDownloadBytes = uint64_t(1) << 30;
 };
+// The limits in force: those last set, else those of the environment, read at the first call.
 TransferLimits GetTransferLimits();
 void SetTransferLimits(const TransferLimits& limits);
+// The defaults with the environment's settings in place of them: VISTREL_NET_CONNECT_TIMEOUT and
+// VISTREL_NET_LOW_SPEED_TIME in seconds, VISTREL_NET_LOW_SPEED_LIMIT in bytes a second and
+// VISTREL_NET_MAX_DOWNLOAD in bytes, each a decimal number from 1 to its largest value
+// (kMaxLimitSeconds, kMaxLowSpeedBytes, kMaxDownloadBytes); an unset, empty or other value keeps
+// the default.
+TransferLimits TransferLimitsFromEnvironment();
+inline constexpr long kMaxLimitSeconds = 86400;
+inline constexpr long kMaxLowSpeedBytes = 1L << 30;
+inline constexpr uint64_t kMaxDownloadBytes = uint64_t(1) << 40;
 
 } // namespace vistrel::net
 
@@ -89,7 +103,8 @@ public:
     CInternetFile& operator=(const CInternetFile&) = delete;
 
     // Up to count bytes of the body; 0 at its end. Throws CInternetException when the transfer
-    // fails (the connection breaks, the body is shorter than announced, the transfer stalls).
+    // fails (the connection breaks, the body is shorter than announced or longer than the
+    // download bound, the transfer is slower than the low-speed limit).
     UINT Read(void* buffer, UINT count);
     void Close();
     // The HTTP status of the final reply.

@@ -2,7 +2,7 @@
 
 #include "platform/win/bitmap_file.h"
 
-#include "platform/afx/file.h"
+#include "platform/base/staged_file.h"
 
 namespace {
 
@@ -60,15 +60,7 @@ BOOL WriteBitmapFile(HBITMAP bitmap, const char* path)
     const std::vector<uint8_t> bytes = BitmapFileBytes(bitmap);
     if (bytes.empty() || !path)
         return FALSE;
-    // 4. The file created anew.
-    CFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
-        return FALSE;
-    try {
-        file.Write(bytes.data(), UINT(bytes.size()));
-        file.Close();
-    } catch (CException&) {
-        return FALSE;
-    }
-    return TRUE;
+    // The file replaced only once it is complete.
+    vistrel::StagedFile file;
+    return file.Create(path) && file.Write(bytes.data(), bytes.size()) && file.Commit() ? TRUE : FALSE;
 }

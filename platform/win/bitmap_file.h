@@ -8,6 +8,7 @@
 
 // The bytes of an uncompressed 24-bit Windows bitmap file of a bitmap (empty for a bad handle).
 std::vector<uint8_t> BitmapFileBytes(HBITMAP bitmap);
-// Writes a bitmap as an uncompressed 24-bit Windows bitmap file, created anew. FALSE when the
-// bitmap cannot be read or the file cannot be written.
+// Writes a bitmap as an uncompressed 24-bit Windows bitmap file, through a temporary file renamed
+// over the old one once complete. FALSE, with the old file as it was, when the bitmap cannot be
+// read or the file cannot be written.
 BOOL WriteBitmapFile(HBITMAP bitmap, const char* path);

@@ -1,15 +1,99 @@
 #include "platform/zip/zip_writer.h"
 
 #include "platform/base/regular_file.h"
+#include "platform/base/staged_file.h"
 
 #include <zip.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <ctime>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vistrel {
 
+// The staged file the archive goes to, and whether a write to it failed.
+struct ZipWriter::Output {
+    StagedFile file;
+    bool failed = false;
+};
+
 namespace {
+
+// The library's file functions over the staged file's descriptor; the staged file itself is closed
+// by its owner, not by the library.
+voidpf ZCALLBACK OpenOutput(voidpf opaque, const void*, int)
+{
+    return opaque;
+}
+
+uLong ZCALLBACK ReadOutput(voidpf, voidpf stream, void* buf, uLong size)
+{
+    auto* out = static_cast<ZipWriter::Output*>(stream);
+    const ssize_t n = ::read(out->file.Descriptor(), buf, size);
+    if (n < 0) {
+        out->failed = true;
+        return 0;
+    }
+    return uLong(n);
+}
+
+uLong ZCALLBACK WriteOutput(voidpf, voidpf stream, const void* buf, uLong size)
+{
+    auto* out = static_cast<ZipWriter::Output*>(stream);
+    const char* p = static_cast<const char*>(buf);
+    uLong done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(out->file.Descriptor(), p + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            out->failed = true;
+            break;
+        }
+        done += uLong(n);
+    }
+    return done;
+}
+
+ZPOS64_T ZCALLBACK TellOutput(voidpf, voidpf stream)
+{
+    const off_t at = ::lseek(static_cast<ZipWriter::Output*>(stream)->file.Descriptor(), 0, SEEK_CUR);
+    return at < 0 ? ZPOS64_T(-1) : ZPOS64_T(at);
+}
+
+long ZCALLBACK SeekOutput(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    int whence;
+    switch (origin) {
+    case ZLIB_FILEFUNC_SEEK_SET:
+        whence = SEEK_SET;
+        break;
+    case ZLIB_FILEFUNC_SEEK_CUR:
+        whence = SEEK_CUR;
+        break;
+    case ZLIB_FILEFUNC_SEEK_END:
+        whence = SEEK_END;
+        break;
+    default:
+        return -1;
+    }
+    if (offset > ZPOS64_T(INT64_MAX))
+        return -1;
+    auto* out = static_cast<ZipWriter::Output*>(stream);
+    return ::lseek(out->file.Descriptor(), off_t(offset), whence) < 0 ? -1 : 0;
+}
+
+int ZCALLBACK CloseOutput(voidpf, voidpf)
+{
+    return 0;
+}
+
+int ZCALLBACK OutputError(voidpf, voidpf stream)
+{
+    return static_cast<ZipWriter::Output*>(stream)->failed ? 1 : 0;
+}
 
 // The largest file an entry takes; more would need the 64-bit extensions.
 constexpr uint64_t kMaxEntryBytes = 0xFFFFFFFFull - 1;
@@ -17,6 +101,8 @@ constexpr uint64_t kMaxEntryBytes = 0xFFFFFFFFull - 1;
 constexpr size_t kWriteBlock = 1 << 16;
 
 } // namespace
+
+ZipWriter::ZipWriter() = default;
 
 ZipWriter::~ZipWriter()
 {
@@ -34,8 +120,23 @@ bool ZipWriter::Create(const std::string& path)
     Close();
     if (path.empty())
         return false;
-    m_zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
-    return m_zip != nullptr;
+    auto out = std::make_unique<Output>();
+    if (!out->file.Create(path))
+        return false;
+    zlib_filefunc64_def io{};
+    io.zopen64_file = &OpenOutput;
+    io.zread_file = &ReadOutput;
+    io.zwrite_file = &WriteOutput;
+    io.ztell64_file = &TellOutput;
+    io.zseek64_file = &SeekOutput;
+    io.zclose_file = &CloseOutput;
+    io.zerror_file = &OutputError;
+    io.opaque = out.get();
+    m_zip = zipOpen2_64(path.c_str(), APPEND_STATUS_CREATE, nullptr, &io);
+    if (!m_zip)
+        return false;
+    m_out = std::move(out);
+    return true;
 }
 
 bool ZipWriter::AddFile(const std::string& entryName, const std::string& sourcePath)
@@ -74,8 +175,11 @@ bool ZipWriter::Close()
 {
     if (!m_zip)
         return false;
-    const bool ok = zipClose(static_cast<zipFile>(m_zip), nullptr) == ZIP_OK;
+    bool ok = zipClose(static_cast<zipFile>(m_zip), nullptr) == ZIP_OK;
     m_zip = nullptr;
+    ok = ok && m_out && !m_out->failed && m_out->file.Commit();
+    // A staged file not committed is removed with it.
+    m_out.reset();
     return ok;
 }
 

@@ -1,5 +1,6 @@
 // HTTP and FTP transfers of the document against servers on loopback.
 
+#include "document/http_downloader.h"
 #include "document/kanvo_doc.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/file.h"
@@ -11,10 +12,14 @@
 #include "support/shape_record.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <random>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using doc_test::ReadText;
 using doc_test::TempDir;
@@ -116,6 +121,82 @@ TEST_F(WebTransfer, DownloadsReplaceTheLocalFileOnlyWhenComplete)
     CKanvoDoc doc;
     EXPECT_FALSE(doc.HttpDownloadFile(server->Url("/status/404"), dir.File("new.bin")));
     EXPECT_TRUE(FolderEntries(dir.Path()).empty());
+}
+
+// Small bounds for the bound tests: a second to connect, 64 bytes a second for a second at least,
+// 50,000 bytes a download at most; the suite's own settings come back at the end.
+class BoundedTransfer : public WebTransfer {
+protected:
+    void SetUp() override
+    {
+        WebTransfer::SetUp();
+        vistrel::net::SetTransferLimits({1, 1, 64, 50000});
+    }
+    void TearDown() override { test_servers::UseLoopbackSettings(); }
+
+    struct Case {
+        const char* what;
+        std::string url;
+        bool ok;
+    };
+    // Each case downloads once over a local file; a failure keeps it as it was, alone in its folder.
+    void Check(const std::vector<Case>& cases, const std::string& served)
+    {
+        const std::string old = "the file as it was";
+        for (const Case& c : cases) {
+            TempDir here;
+            const std::string local = here.File("local.bin");
+            WriteText(local, old);
+            CHttpDownloader downloader;
+            EXPECT_EQ(downloader.Download(c.url, local, TRUE), c.ok ? TRUE : FALSE) << c.what;
+            EXPECT_EQ(ReadText(local), c.ok ? served : old) << c.what;
+            EXPECT_EQ(FolderEntries(here.Path()), std::vector<std::string>{"local.bin"}) << c.what;
+        }
+    }
+};
+
+TEST_F(BoundedTransfer, ADownloadLongerThanTheBoundFails)
+{
+    const std::string served = SampleBytes(50000, 4);
+    server->Serve("most.bin", served);
+    server->Serve("more.bin", SampleBytes(50001, 5));
+    Check({{"at the bound", server->Url("/files/most.bin"), true},
+           {"announced beyond it", server->Url("/files/more.bin"), false},
+           {"without length and without end", server->Url("/endless"), false}},
+          served);
+    // OpenWebFile fails with the document and the file in the web folder as they were.
+    const std::string kept = CKanvoDoc::WebFolder() + "/endless.xml";
+    WriteText(kept, "kept");
+    CKanvoDoc doc;
+    EXPECT_FALSE(doc.OpenWebFile(server->Url("/endless/endless.xml")));
+    EXPECT_EQ(ReadText(kept), "kept");
+    EXPECT_EQ(doc.GetObjects().GetCount(), 0);
+}
+
+TEST_F(BoundedTransfer, ATransferSlowerThanTheLowSpeedFails)
+{
+    Check({{"four bytes a second", server->Url("/slow"), false}, {"no reply", server->Url("/silent"), false}}, "");
+}
+
+TEST_F(BoundedTransfer, AConnectionNotMadeInTimeFails)
+{
+    // A listener whose queue one connection fills: the next one is never made.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int first = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    ASSERT_GE(first, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    ASSERT_EQ(::connect(first, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/files/x.bin";
+    Check({{"queue full", url, false}}, "");
+    ::close(first);
+    ::close(listener);
 }
 
 TEST_F(WebTransfer, DownloadRetriesUntilTheThirdAttemptServes)
@@ -341,4 +422,21 @@ TEST_F(FtpTransfer, UploadSpeaksFtpWhateverTheScheme)
     EXPECT_TRUE(
         doc.FTPUploadFile("http://127.0.0.1:" + std::to_string(server.Port()) + "/sub/h.txt", local, kUser, kPassword));
     EXPECT_EQ(ReadText(home.File("sub/h.txt")), "over ftp");
+}
+
+TEST_F(FtpTransfer, ADownloadLongerThanTheBoundFailsAndKeepsTheLocalFile)
+{
+    const std::string bytes = SampleBytes(300000, 6);
+    WriteText(home.File("sub/big.kvd"), bytes);
+    const std::string back = dir.File("back.kvd");
+    WriteText(back, "older");
+    CKanvoDoc doc;
+    vistrel::net::SetTransferLimits({5, 5, 10, 299999});
+    EXPECT_FALSE(doc.FTPDownloadFile(Url("/sub/big.kvd"), back, kUser, kPassword));
+    EXPECT_TRUE(ReadText(back) == "older");
+    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"back.kvd"});
+    vistrel::net::SetTransferLimits({5, 5, 10, 300000});
+    EXPECT_TRUE(doc.FTPDownloadFile(Url("/sub/big.kvd"), back, kUser, kPassword));
+    EXPECT_TRUE(ReadText(back) == bytes);
+    test_servers::UseLoopbackSettings();
 }

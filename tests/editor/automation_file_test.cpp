@@ -2,6 +2,7 @@
 
 #include "shapes/extend_obj.h"
 #include "support/doc_test_support.h"
+#include "support/file_size_limit.h"
 #include "support/picture_readers.h"
 
 #include <cmath>
@@ -219,6 +220,40 @@ TEST_F(AutomationTest, OneShapeIsExportedAsATiffAndAMissingShapeIsAFailure)
         EXPECT_EQ(Call("ExportObjAsImage", {L(id), S(int16_t(format)), Str(none)}), B(false)) << id << " " << format;
         EXPECT_FALSE(fs::exists(none));
     }
+}
+
+TEST_F(AutomationTest, APictureExportThatCannotBeWrittenKeepsTheOldFile)
+{
+    TempDir dir;
+    CVectorRect* r = AddRect(400, 350, 100, 60);
+    const std::string old = "the old picture";
+    std::vector<std::string> names;
+    for (int format = 1; format <= 5; ++format)
+        for (const bool wholePage : {true, false}) {
+            const std::string name = (wholePage ? "page" : "shape") + std::to_string(format);
+            const std::string path = dir.File(name);
+            names.push_back(name);
+            doc_test::WriteText(path, old);
+            {
+                FileSizeLimit limit(64);
+                if (wholePage)
+                    EXPECT_EQ(Call("ExportDocAsImage", {S(int16_t(format)), Str(path)}), B(false)) << name;
+                else
+                    EXPECT_EQ(Call("ExportObjAsImage", {L(r->ObjectId), S(int16_t(format)), Str(path)}), B(false))
+                        << name;
+            }
+            EXPECT_EQ(doc_test::ReadText(path), old) << name;
+        }
+    // Nothing else is left in the folder.
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(dir.Path()))
+        found.push_back(e.path().filename().string());
+    std::sort(found.begin(), found.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(found, names);
+    // Without the limit the same call replaces the file.
+    EXPECT_EQ(Call("ExportDocAsImage", {S(5), Str(dir.File("page5"))}), B(true));
+    EXPECT_EQ(doc_test::ReadText(dir.File("page5")).substr(0, 4), "\x89PNG");
 }
 
 TEST_F(AutomationTest, FileCommandsGoThroughTheViewsRouting)

@@ -133,3 +133,44 @@ TEST_F(HtmlPage, EachExportHasItsOwnNameAndAPageWithoutPicture)
     EXPECT_FALSE(std::filesystem::exists(base + ".png"));
     EXPECT_EQ(ReadText(base + ".htm"), ExpectedPage(base.substr(base.rfind('/') + 1), ""));
 }
+
+TEST_F(HtmlPage, OnlyWebMailAndRelativeLinksGetAreas)
+{
+    struct Case {
+        const char* href;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"http://h/a.htm", true},
+        {"HTTPS://h/a.htm", true},
+        {"ftp://h/file.zip", true},
+        {"mailto:someone@example.org", true},
+        {"page.htm", true},
+        {"../up/page.htm#part", true},
+        {"/root/page.htm?a=b:c", true},
+        {"#top", true},
+        {"dir/a:b", true},
+        {"", true},
+        {"javascript:alert(1)", false},
+        {"JavaScript:alert(1)", false},
+        {" \x01javascript:alert(1)", false},
+        {"java\tscr\nipt:alert(1)", false},
+        {"vbscript:msgbox(1)", false},
+        {"data:text/html;base64,PHNjcmlwdD4=", false},
+        {"file:///etc/passwd", false},
+        {"jar:http://h/x.jar!/", false},
+        {"x y:z", false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        Linked(100 + 20 * float(i), 200, 10, 10, (std::string(cases[i].href) + ",case" + std::to_string(i)).c_str());
+    // A link without a comma has an empty href whatever its text says, and keeps its area.
+    Linked(100, 400, 10, 10, "javascript:alert(1)");
+
+    std::string name;
+    const std::string page = Export(&name);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const bool found = page.find("alt=\"case" + std::to_string(i) + "\"") != std::string::npos;
+        EXPECT_EQ(found, cases[i].kept) << cases[i].href;
+    }
+    EXPECT_NE(page.find("href=\"\" alt=\"javascript:alert(1)\""), std::string::npos);
+}

@@ -5,9 +5,7 @@
 #include "platform/win/common_dialogs.h"
 #include "shapes/vector_rect.h"
 #include "support/doc_test_support.h"
-
-#include <csignal>
-#include <sys/resource.h>
+#include "support/file_size_limit.h"
 
 using doc_test::ReadBytes;
 using doc_test::TempDir;
@@ -47,25 +45,6 @@ bool StartsWith(const std::vector<BYTE>& bytes, const std::string& magic)
 }
 
 const std::string kPng = "\x89PNG";
-
-// Limits the size of files this process writes while it lives (writes past it fail with EFBIG).
-struct FileSizeLimit {
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old);
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
-    }
-    rlimit old{};
-    void (*oldHandler)(int) = nullptr;
-};
 
 } // namespace
 

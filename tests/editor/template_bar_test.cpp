@@ -7,6 +7,7 @@
 #include "document/library_file.h"
 #include "platform/win/dc.h"
 #include "support/doc_test_support.h"
+#include "support/file_size_limit.h"
 #include "support/library_test_support.h"
 #include "support/shape_record.h"
 
@@ -331,6 +332,20 @@ TEST_F(TemplateBar, NotificationsTheBarAnswers)
     EXPECT_EQ(Bar().SendMessage(OutBarNotify, CKVOutBarCtrl::NM_OB_ONFOLDERDELETE, LPARAM(&info)), 0);
     EXPECT_EQ(Bar().SendMessage(OutBarNotify, CKVOutBarCtrl::NM_OB_ITEMHOVER, LPARAM(&info)), 1);
     EXPECT_EQ(Folders().size(), 1u);
+}
+
+TEST_F(TemplateBar, ABuiltInLibraryThatCannotBeWrittenAgainKeepsItsFileAndLoads)
+{
+    Start(Config(Entry("1", "A", "Libraries\\a.fcl")));
+    const std::string path = Bar().BuiltInLibraryPath(3007).str();
+    const std::string before = doc_test::ReadText(path);
+    ASSERT_GT(before.size(), 64u);
+    {
+        FileSizeLimit limit(64);
+        EXPECT_EQ(Call("LoadTemplate", {Str("3007"), Str("Blocks")}), S(1));
+    }
+    EXPECT_EQ(doc_test::ReadText(path), before);
+    EXPECT_EQ(Folders(), (std::vector<std::string>{"A:1", "Blocks:3007"}));
 }
 
 TEST_F(TemplateBar, ThePrivateFolderHoldsTheBuiltInLibrariesAndGoesWithTheBar)

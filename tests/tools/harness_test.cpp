@@ -216,6 +216,23 @@ TEST_F(HarnessTest, BuiltInLibrariesAndAMissingConfig)
     EXPECT_EQ(r.status, 0);
 }
 
+// What the control writes on the way (here the copy of the drawing that SaveWebFile uploads) goes
+// under TMPDIR and is gone when the harness ends, whether the script failed or the harness did.
+TEST_F(HarnessTest, NothingIsLeftInTheTemporaryFolderAtTheEnd)
+{
+    const fs::path tmp = dir / "tmp";
+    fs::create_directories(tmp);
+    const std::string prefix = "TMPDIR='" + tmp.string() + "'";
+    const std::string script = "SaveWebFile(\"http://127.0.0.1:9/up\", 0)\nNoSuchName\n";
+    Outcome r = Harness("--library " + kLibrary, script, prefix);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("FALSE\n"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::is_empty(tmp)) << fs::begin(fs::directory_iterator(tmp))->path();
+    r = Harness("--library " + kLibrary + " --size 0x0", "", prefix);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(fs::is_empty(tmp));
+}
+
 TEST_F(HarnessTest, HarnessFailuresSayWhyAndExitTwo)
 {
     Outcome r = Harness("", "bShowGrid\n"); // nothing registered

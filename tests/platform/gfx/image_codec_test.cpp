@@ -11,6 +11,11 @@
 #include <vector>
 
 #include "platform/gfx/image_codec.h"
+#include "support/doc_test_support.h"
+#include "support/file_size_limit.h"
+
+#include <filesystem>
+#include <sys/stat.h>
 
 using namespace vistrel;
 using namespace vistrel::Gdiplus;
@@ -226,4 +231,30 @@ TEST(ImageCodecs, RejectHostileFilesCleanly)
         EXPECT_FALSE(ok) << name;
         EXPECT_TRUE(img.pixels.IsEmpty()) << name;
     }
+}
+
+TEST(ImageFiles, AWriteThatFailsKeepsTheOldFileAndASuccessKeepsItsMode)
+{
+    doc_test::TempDir dir;
+    const std::string path = dir.File("picture.png");
+    doc_test::WriteText(path, "the old picture");
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    const std::vector<uint8_t> bytes(4096, 0x5A);
+    {
+        FileSizeLimit limit(64);
+        EXPECT_FALSE(WriteWholeFile(path, bytes));
+    }
+    EXPECT_EQ(doc_test::ReadText(path), "the old picture");
+    size_t entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+        entries += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(entries, 1u);
+    // A folder that does not exist fails without making anything.
+    EXPECT_FALSE(WriteWholeFile(dir.File("missing/picture.png"), bytes));
+
+    ASSERT_TRUE(WriteWholeFile(path, bytes));
+    EXPECT_EQ(doc_test::ReadText(path), std::string(bytes.begin(), bytes.end()));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
 }

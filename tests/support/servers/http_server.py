@@ -7,6 +7,9 @@ Routes:
   GET /redirect?to=URL a 302 to URL
   GET /short           Content-Length 1000, 10 bytes sent, then the connection closes
   GET /flaky/KEY       500 twice for each KEY, then "served on the third attempt"
+  GET /slow...         Content-Length 40, then one byte every quarter of a second
+  GET /silent...       no reply at all, the connection held open
+  GET /endless...      a body without length that never ends
   POST anything        the reply of LOG/reply.status (200) and LOG/reply.body (empty)
 Every request is recorded in LOG as N.line (request line), N.headers (raw header lines) and N.body.
 With CERT and KEY it speaks TLS.
@@ -16,6 +19,7 @@ import socketserver
 import ssl
 import sys
 import threading
+import time
 import urllib.parse
 
 ROOT, LOG = sys.argv[1], sys.argv[2]
@@ -96,6 +100,19 @@ class Handler(socketserver.StreamRequestHandler):
                 self.reply(500, b"not yet")
             else:
                 self.reply(200, b"served on the third attempt")
+        elif path.startswith("/slow"):
+            self.wfile.write(b"HTTP/1.1 200 X\r\nContent-Length: 40\r\nConnection: close\r\n\r\n")
+            for _ in range(40):
+                self.wfile.write(b"x")
+                self.wfile.flush()
+                time.sleep(0.25)
+        elif path.startswith("/silent"):
+            time.sleep(120)
+        elif path.startswith("/endless"):
+            self.wfile.write(b"HTTP/1.1 200 X\r\nConnection: close\r\n\r\n")
+            block = b"y" * 65536
+            while True:
+                self.wfile.write(block)
         else:
             self.reply(404, b"no route")
 

@@ -796,7 +796,7 @@ void CBaseObj::UpdateLabelHandle(int index)
     auto* pt = dynamic_cast<CCtrlPt*>(CptAlter.GetAt(ptPos));
     auto* label = dynamic_cast<CBaseObj*>(Labels.GetAt(labelPos));
     if (pt && label)
-        pt->SetVisible(LabelHasText(label) ? 1 : 3);
+        pt->SetVisible(LabelHasText(label) ? CPT_SHOWN : CPT_OFF);
 }
 
 void CBaseObj::MoveConnectedEnd(int, PointF) {}

@@ -69,11 +69,11 @@ CClipObj::~CClipObj() = default;
 void CClipObj::HideFrameParts()
 {
     // Neither the rotation handle nor the pivot is drawn or hit; connection points are hidden.
-    FrameHandles[HANDLE_ROTATE].SetVisible(3);
-    FrameHandles[HANDLE_PIVOT].SetVisible(3);
+    FrameHandles[HANDLE_ROTATE].SetVisible(CPT_OFF);
+    FrameHandles[HANDLE_PIVOT].SetVisible(CPT_OFF);
     for (POSITION pos = ConnectCpt.GetHeadPosition(); pos;)
         if (CCtrlPt* pt = ConnectCpt.GetNext(pos))
-            pt->SetVisible(2);
+            pt->SetVisible(CPT_HIT_ONLY);
 }
 
 CBaseObj* CClipObj::Clone(IKanvoDoc* document)

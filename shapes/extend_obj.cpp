@@ -62,16 +62,16 @@ void CExtendObj::LayoutFrame(float x, float y, float w, float h)
     FrameHandles[5].SetPos(x + w / 2, y + h);
     FrameHandles[6].SetPos(x, y + h);
     FrameHandles[7].SetPos(x, y + h / 2);
-    FrameHandles[8].SetPos(x + w / 2, y - 25);
-    FrameHandles[9].SetPos(x + w / 2, y + h / 2);
-    FrameHandles[9].XScale = 0;
-    FrameHandles[9].YScale = 0;
+    FrameHandles[HANDLE_ROTATE].SetPos(x + w / 2, y - 25);
+    FrameHandles[HANDLE_PIVOT].SetPos(x + w / 2, y + h / 2);
+    FrameHandles[HANDLE_PIVOT].XScale = 0;
+    FrameHandles[HANDLE_PIVOT].YScale = 0;
 }
 
 void CExtendObj::SetFrame(float x, float y, float w, float h)
 {
     LayoutFrame(x, y, w, h);
-    const PointF pivot = FrameHandles[9].GetPos();
+    const PointF pivot = FrameHandles[HANDLE_PIVOT].GetPos();
     CenterX = pivot.X;
     CenterY = pivot.Y;
     RotAnchor = FrameHandles[1].GetPos();
@@ -90,9 +90,9 @@ void CExtendObj::SetFrame(int x, int y, int w, int h)
 
 void CExtendObj::PlaceHandles(PointF c, float w, float h)
 {
-    FrameHandles[8].SetType(0x40);
-    FrameHandles[9].SetType(1);
-    FrameHandles[9].SetVisible(3);
+    FrameHandles[HANDLE_ROTATE].SetType(CPT_ROTATE);
+    FrameHandles[HANDLE_PIVOT].SetType(CPT_PIVOT);
+    FrameHandles[HANDLE_PIVOT].SetVisible(CPT_OFF);
     LayoutFrame(c.X - w / 2, c.Y - h / 2, w, h);
     RotAnchor = PointF(c.X, c.Y - h / 2);
 }
@@ -129,7 +129,7 @@ void CExtendObj::InitParts()
 void CExtendObj::UpdateCtrlPts()
 {
     const float w = Width, h = Height, cx = CenterX, cy = CenterY;
-    const float px = cx + FrameHandles[9].XScale * w, py = cy + FrameHandles[9].YScale * h;
+    const float px = cx + FrameHandles[HANDLE_PIVOT].XScale * w, py = cy + FrameHandles[HANDLE_PIVOT].YScale * h;
     PointF pts[11] = {
         {cx - w / 2, cy - h / 2}, {cx, cy - h / 2}, {cx + w / 2, cy - h / 2}, {cx + w / 2, cy},
         {cx + w / 2, cy + h / 2}, {cx, cy + h / 2}, {cx - w / 2, cy + h / 2}, {cx - w / 2, cy},
@@ -153,7 +153,7 @@ void CExtendObj::UpdateCtrlPts()
 
 void CExtendObj::UpdateCornerHandles()
 {
-    const int v = (Width >= 20 && Height >= 20) ? 1 : 3;
+    const int v = (Width >= 20 && Height >= 20) ? CPT_SHOWN : CPT_OFF;
     for (int n : {0, 2, 4, 6})
         FrameHandles[n].SetVisible(v);
 }
@@ -239,7 +239,7 @@ void CExtendObj::RotateAt(float angle, float cx, float cy)
 void CExtendObj::RotateBy(float angle)
 {
     InvalidateOffset(0, 0);
-    const PointF pivot = FrameHandles[9].GetPos();
+    const PointF pivot = FrameHandles[HANDLE_PIVOT].GetPos();
     RotateAt(angle, pivot.X, pivot.Y);
     AddAngle2(angle);
     RefreshShadowBounds();
@@ -249,7 +249,7 @@ void CExtendObj::RotateBy(float angle)
 
 void CExtendObj::RotateAboutCtrlPt(float angle)
 {
-    const PointF pivot = FrameHandles[9].GetPos();
+    const PointF pivot = FrameHandles[HANDLE_PIVOT].GetPos();
     RotateAt(angle, pivot.X, pivot.Y);
     AddAngle2(angle);
 }
@@ -310,7 +310,7 @@ void CExtendObj::UpdateBounds()
         r.UnionRect(CRect(r), shadow);
     }
     // 3. Pivot and rotation handle.
-    const PointF pv = FrameHandles[9].GetPos(), rh = FrameHandles[8].GetPos();
+    const PointF pv = FrameHandles[HANDLE_PIVOT].GetPos(), rh = FrameHandles[HANDLE_ROTATE].GetPos();
     CRect rot(TruncToCoord(std::min(pv.X, rh.X)), TruncToCoord(std::min(pv.Y, rh.Y)),
               TruncToCoord(std::max(pv.X, rh.X)), TruncToCoord(std::max(pv.Y, rh.Y)));
     rot.InflateRect(6, 6);
@@ -419,7 +419,7 @@ void CExtendObj::SetSelectBits(DWORD bits, BOOL on)
 {
     CBaseObj::SetSelectBits(bits, on);
     if (!IsSelected())
-        FrameHandles[9].SetVisible(3);
+        FrameHandles[HANDLE_PIVOT].SetVisible(CPT_OFF);
 }
 
 void CExtendObj::SetLockState(DWORD mask)
@@ -445,7 +445,7 @@ void CExtendObj::SetLockState(DWORD mask)
         }
     }
     if (mask & LOCK_ROTATION)
-        FrameHandles[8].Lock();
+        FrameHandles[HANDLE_ROTATE].Lock();
 }
 
 void CExtendObj::ShowContextMenu(UINT flags, int x, int y)

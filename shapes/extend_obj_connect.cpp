@@ -12,7 +12,7 @@ void CExtendObj::CreateConnectPoints()
 {
     for (int n : {1, 3, 5, 7}) {
         const PointF p = FrameHandles[n].GetPos();
-        auto* pt = new CCtrlPt(p.X, p.Y, 2, 1, 4);
+        auto* pt = new CCtrlPt(p.X, p.Y, CPT_CONNECT, CPT_SHOWN, 4);
         pt->UpdateScales(Width, Height, CenterX, CenterY);
         ConnectCpt.AddTail(pt);
     }
@@ -20,7 +20,7 @@ void CExtendObj::CreateConnectPoints()
 
 int CExtendObj::AddConnectPoint(int x, int y)
 {
-    auto* pt = new CCtrlPt(float(x), float(y), 2, 1, 4);
+    auto* pt = new CCtrlPt(float(x), float(y), CPT_CONNECT, CPT_SHOWN, 4);
     const PointF c(CenterX, CenterY);
     const PointF u = RotatePointAbout(PointF(float(x), float(y)), -Angle, c);
     pt->SetPos(u.X, u.Y);
@@ -60,7 +60,7 @@ void CExtendObj::HideConnectPoints(BOOL hide)
 {
     for (POSITION pos = ConnectCpt.GetHeadPosition(); pos;)
         if (auto* pt = dynamic_cast<CCtrlPt*>(ConnectCpt.GetNext(pos)))
-            pt->SetVisible(hide ? 2 : 1);
+            pt->SetVisible(hide ? CPT_HIT_ONLY : CPT_SHOWN);
     InvalidateOffset(0, 0);
 }
 

@@ -47,17 +47,17 @@ void CExtendObj::DrawCtrlPts(CDC* ctx)
         return;
     // 4.
     drawFrame();
-    if (g && FrameHandles[8].GetVisible() == 1) {
-        if (FrameHandles[9].GetVisible() == 1)
-            g->DrawLine(&pen, FrameHandles[9].GetPos(), FrameHandles[8].GetPos());
+    if (g && FrameHandles[HANDLE_ROTATE].GetVisible() == CPT_SHOWN) {
+        if (FrameHandles[HANDLE_PIVOT].GetVisible() == CPT_SHOWN)
+            g->DrawLine(&pen, FrameHandles[HANDLE_PIVOT].GetPos(), FrameHandles[HANDLE_ROTATE].GetPos());
         else if (AnchorOff == 0)
-            g->DrawLine(&pen, FrameHandles[8].GetPos(), RotAnchor);
+            g->DrawLine(&pen, FrameHandles[HANDLE_ROTATE].GetPos(), RotAnchor);
     }
     // The frame lines are on the surface before the points draw over them.
     if (g)
         g->Flush();
     CBaseObj::DrawCtrlPts(ctx);
-    FrameHandles[9].Draw(ctx);
+    FrameHandles[HANDLE_PIVOT].Draw(ctx);
     for (int n = 0; n <= HANDLE_ROTATE; ++n)
         FrameHandles[n].Draw(ctx);
 }

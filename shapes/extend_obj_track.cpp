@@ -15,8 +15,9 @@ using Gdiplus::RectF;
 void CExtendObj::TrackMouse(UINT flags, int x, int y)
 {
     // 1. Hovering over the rotation handle shows the pivot.
-    if (IsSelected() && FrameHandles[8].HitTest(x, y, 6) && FrameHandles[9].GetVisible() != 1) {
-        FrameHandles[9].SetVisible(1);
+    if (IsSelected() && FrameHandles[HANDLE_ROTATE].HitTest(x, y, 6) &&
+        FrameHandles[HANDLE_PIVOT].GetVisible() != CPT_SHOWN) {
+        FrameHandles[HANDLE_PIVOT].SetVisible(CPT_SHOWN);
         InvalidateOffset(0, 0);
     }
     IKanvoView* view = GetView();
@@ -80,10 +81,10 @@ void CExtendObj::TrackResizeStep(int n, int x, int y)
 
 void CExtendObj::TrackRotationStep(int x, int y)
 {
-    if (FrameHandles[9].GetVisible() != 1)
-        FrameHandles[9].SetVisible(1);
-    const PointF pivot = FrameHandles[9].GetPos();
-    const int s = CalcRotationStep(FrameHandles[8].GetPos(), pivot, PointF(float(x), float(y)));
+    if (FrameHandles[HANDLE_PIVOT].GetVisible() != CPT_SHOWN)
+        FrameHandles[HANDLE_PIVOT].SetVisible(CPT_SHOWN);
+    const PointF pivot = FrameHandles[HANDLE_PIVOT].GetPos();
+    const int s = CalcRotationStep(FrameHandles[HANDLE_ROTATE].GetPos(), pivot, PointF(float(x), float(y)));
     if (s == 0)
         return;
     PendingAction = PENDING_ROTATE;
@@ -207,7 +208,7 @@ void CExtendObj::MovePivot(int x, int y)
 {
     const PointF M{float(x), float(y)};
     const PointF c(CenterX, CenterY);
-    CCtrlPt& pivot = FrameHandles[9];
+    CCtrlPt& pivot = FrameHandles[HANDLE_PIVOT];
     if (Angle == 0) {
         const PointF h0 = FrameHandles[0].GetPos(), h2 = FrameHandles[2].GetPos();
         if (h0.X <= M.X && M.X <= h2.X) {
@@ -217,13 +218,13 @@ void CExtendObj::MovePivot(int x, int y)
             RotAnchor = PointF(-100, -100);
             AnchorOff = 1;
         }
-        FrameHandles[8].SetPos(M.X, FrameHandles[8].GetPos().Y);
+        FrameHandles[HANDLE_ROTATE].SetPos(M.X, FrameHandles[HANDLE_ROTATE].GetPos().Y);
         pivot.SetPos(M.X, M.Y);
         pivot.UpdateScales(Width, Height, CenterX, CenterY);
         return;
     }
     const PointF um = RotatePointAbout(M, -Angle, c);
-    const PointF urot = RotatePointAbout(FrameHandles[8].GetPos(), -Angle, c);
+    const PointF urot = RotatePointAbout(FrameHandles[HANDLE_ROTATE].GetPos(), -Angle, c);
     const PointF u0 = RotatePointAbout(FrameHandles[0].GetPos(), -Angle, c);
     const PointF u2 = RotatePointAbout(FrameHandles[2].GetPos(), -Angle, c);
     pivot.SetPos(um.X, um.Y);
@@ -237,7 +238,7 @@ void CExtendObj::MovePivot(int x, int y)
         AnchorOff = 1;
     }
     const PointF rot = RotatePointAbout(PointF(um.X, urot.Y), Angle, c);
-    FrameHandles[8].SetPos(rot.X, rot.Y);
+    FrameHandles[HANDLE_ROTATE].SetPos(rot.X, rot.Y);
 }
 
 namespace {

@@ -57,9 +57,9 @@ CMulSelObj::CMulSelObj(CPoint p1, CPoint p2) : CPackObj(p1, p2)
 void CMulSelObj::InitMulSel()
 {
     ClassName = "CMulSelObj";
-    FrameHandles[HANDLE_ROTATE].SetType(0x40);
-    FrameHandles[HANDLE_PIVOT].SetType(1);
-    FrameHandles[HANDLE_PIVOT].SetVisible(3);
+    FrameHandles[HANDLE_ROTATE].SetType(CPT_ROTATE);
+    FrameHandles[HANDLE_PIVOT].SetType(CPT_PIVOT);
+    FrameHandles[HANDLE_PIVOT].SetVisible(CPT_OFF);
     HitMember = nullptr;
     AdoptedAngle = 0;
 }

@@ -59,7 +59,7 @@ COleDrawObj::~COleDrawObj()
 
 void COleDrawObj::HideRotationHandle()
 {
-    FrameHandles[HANDLE_ROTATE].SetVisible(3);
+    FrameHandles[HANDLE_ROTATE].SetVisible(CPT_OFF);
 }
 
 void COleDrawObj::SetPosition(Gdiplus::PointF c, float w, float h, int subID)

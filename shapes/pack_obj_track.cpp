@@ -15,7 +15,6 @@ using Gdiplus::RectF;
 
 namespace {
 
-
 // Which ends of a connector are free: 3 both, 1 the start only, 2 the end only, 0 neither.
 int FreeEnds(IGroupConnector* c)
 {
@@ -293,10 +292,10 @@ void CPackObj::TrackHandle(int hit, int x, int y)
             TrackRotationStep(x, y);
             return;
         }
-        if (FrameHandles[9].GetVisible() != 1)
-            FrameHandles[9].SetVisible(1);
-        const PointF pivot = FrameHandles[9].GetPos();
-        const int angle = CalcRotationStep(FrameHandles[8].GetPos(), pivot, PointF(float(x), float(y)));
+        if (FrameHandles[HANDLE_PIVOT].GetVisible() != CPT_SHOWN)
+            FrameHandles[HANDLE_PIVOT].SetVisible(CPT_SHOWN);
+        const PointF pivot = FrameHandles[HANDLE_PIVOT].GetPos();
+        const int angle = CalcRotationStep(FrameHandles[HANDLE_ROTATE].GetPos(), pivot, PointF(float(x), float(y)));
         if (angle == 0)
             return;
         PendingAction = PENDING_ROTATE;
@@ -350,7 +349,7 @@ void CPackObj::EndTrack(UINT, int, int)
         // 3.
         if (DragsFrame()) {
             if (HitCode == HIT_ROTATE_HANDLE) {
-                const PointF pivot = FrameHandles[9].GetPos();
+                const PointF pivot = FrameHandles[HANDLE_PIVOT].GetPos();
                 RotateAt(DragAngle, pivot.X, pivot.Y);
                 AddAngle2(DragAngle);
             } else if (HitCode == HIT_BODY_MOVING) {

@@ -206,8 +206,8 @@ void CTextObj::DrawCtrlPts(CDC* ctx)
         if (std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx)) {
             Gdiplus::Pen pen = DashedGreenPen();
             g->DrawPolygon(&pen, corners, 4);
-            const bool rotation = FrameHandles[HANDLE_ROTATE].GetVisible() == 1;
-            const bool pivot = FrameHandles[HANDLE_PIVOT].GetVisible() == 1;
+            const bool rotation = FrameHandles[HANDLE_ROTATE].GetVisible() == CPT_SHOWN;
+            const bool pivot = FrameHandles[HANDLE_PIVOT].GetVisible() == CPT_SHOWN;
             if (rotation && pivot)
                 g->DrawLine(&pen, FrameHandles[HANDLE_ROTATE].GetPos(), FrameHandles[HANDLE_PIVOT].GetPos());
             else if (rotation && AnchorOff == 0)

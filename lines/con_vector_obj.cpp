@@ -3,8 +3,9 @@
 
 #include "lines/con_vector_obj.h"
 
-#include "shapes/brush_factory.h"
 #include "platform/base/float_int.h"
+#include "shapes/brush_factory.h"
+#include "shapes/frame_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -184,7 +185,7 @@ void CConVectorObj::ScaleEndsInFrame(float angle, float gw, float gh, float dw, 
     Angle = DirectionAngle(s.X, s.Y, e.X, e.Y);
     if (growHeight) {
         Angle2 = Angle;
-        const double phi = (double(Angle) - angle) * 0.017453292222222222;
+        const double phi = (double(Angle) - angle) * kDegToRad;
         const double s2 = std::sin(phi) * std::sin(phi), c2 = std::cos(phi) * std::cos(phi);
         // SizeRatios: W/a, H/b, W/b, H/a.
         Height += float(s2 * SizeRatios[3] * dw + c2 * SizeRatios[1] * dh);

@@ -332,18 +332,8 @@ void CLinesObj::RotateGeometry(float angle, PointF c)
 
 void CLinesObj::ScaleAt(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
 {
-    // 1.
-    CenterX = gw * AnchorRatios.X + ox;
-    CenterY = gh * AnchorRatios.Y + oy;
-    // 2. SizeRatios: W/a, H/b, W/b, H/a.
-    const double c = std::cos(Angle2 * 0.017453292222222222);
-    const float c2 = float(c * c), s2 = 1 - c2;
-    const float dW = SizeRatios[2] * dh * s2 + SizeRatios[0] * dw * c2;
-    const float dH = SizeRatios[3] * dw * s2 + SizeRatios[1] * dh * c2;
-    Width += dW;
-    Height += dH;
-    // 3.
-    RotateCenterAbout(angle, ox, oy);
+    const PointF own = RefitToFrame(angle, gw, gh, dw, dh, ox, oy);
+    const float dW = own.X, dH = own.Y;
     UpdateCtrlPts();
     // 4.
     for (CLine* m : Members)

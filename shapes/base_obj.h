@@ -236,6 +236,11 @@ protected:
     // the two halves of rescaling with labels.
     void MarkLabels(BYTE colorLock);
     void RescaleShadowOffsets();
+    // The frame refit of ScaleAt: the centre from its anchor ratios in the frame gw x gh at
+    // (ox, oy), the size grown by the frame's change (dw, dh) shared out by how far Angle2 turns
+    // this shape against the frame, and the centre turned with the frame by angle. Gives the size
+    // change, which members of a group take on.
+    Gdiplus::PointF RefitToFrame(float angle, float gw, float gh, float dw, float dh, float ox, float oy);
     // Parts of reading the "object" element that the element's variants share.
     void WriteXmlHead(CXmlNavigator& nav);
     void ReadXmlHead(CXmlNavigator& nav);

@@ -1,4 +1,5 @@
 #include "shapes/brush_factory.h"
+#include "shapes/frame_math.h"
 
 #include "platform/base/float_int.h"
 
@@ -9,8 +10,6 @@
 using namespace Gdiplus;
 
 namespace {
-
-constexpr double kDegPerRad = 180 / 3.1415926;
 
 // The fields of either record that a brush is made from.
 struct FillSource {
@@ -58,7 +57,7 @@ std::unique_ptr<Brush> MakeLinearGradient(int code, ARGB fore, ARGB back, int x,
         // a = atan(width / height); a frame of height 0 gives the limit of that quotient.
         double a = 0;
         if (height != 0)
-            a = std::atan(double(width) / double(height)) * kDegPerRad;
+            a = std::atan(double(width) / double(height)) * kRadToDeg;
         else if (width != 0)
             a = width > 0 ? 90 : -90;
         if (family == 3)
@@ -144,7 +143,7 @@ void ApplyShadowTransform(const SHADOWINFO* shadow, float ax, float ay, Gdiplus:
     const int mode = shadow->ShadowMode;
     const bool slope = (mode >= 7 && mode <= 11) || mode == 13;
     if (slope) {
-        const double t = shadow->Angle * 0.017453292222222222;
+        const double t = shadow->Angle * kDegToRad;
         matrix->Scale(1, shadow->ShadowScale, MatrixOrderAppend);
         matrix->Shear(REAL(-std::sin(t)), 0, MatrixOrderAppend);
         matrix->Scale(1, REAL(std::cos(t)), MatrixOrderAppend);
@@ -198,7 +197,7 @@ float DirectionAngle(float x1, float y1, float x2, float y2)
             return 0;
         return y1 > y2 ? 90.0f : -90.0f;
     }
-    double d = std::atan((double(y1) - y2) / (double(x1) - x2)) * kDegPerRad;
+    double d = std::atan((double(y1) - y2) / (double(x1) - x2)) * kRadToDeg;
     if (x1 < x2)
         d += y1 >= y2 ? 180 : -180;
     return float(d);

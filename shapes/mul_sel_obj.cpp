@@ -21,16 +21,6 @@ namespace {
 
 constexpr DWORD kFreehandStrokes = 0x20080000;
 
-// Which ends of a connector are free: 3 both, 1 the start only, 2 the end only, 0 neither.
-int FreeEnds(IGroupConnector* c)
-{
-    const ConnectionRecord* s = c->GetEndRecord(1);
-    const ConnectionRecord* e = c->GetEndRecord(2);
-    const bool startFree = !s || s->Index < 0;
-    const bool endFree = !e || e->Index < 0;
-    return (startFree ? 1 : 0) | (endFree ? 2 : 0);
-}
-
 RectF UnionOf(const RectF& a, const RectF& b)
 {
     const float l = std::min(a.X, b.X), t = std::min(a.Y, b.Y);
@@ -116,7 +106,7 @@ bool CMulSelObj::IsMovable(CBaseObj* member) const
     if (!(member->TypeCode & TYPE_END_LINKS))
         return true;
     IGroupConnector* c = AsGroupConnector(member);
-    return !c || FreeEnds(c) == 3;
+    return !c || c->FreeEnds() == 3;
 }
 
 void CMulSelObj::ReleaseOutsideGlue(CBaseObj* member)
@@ -327,15 +317,9 @@ void CMulSelObj::RotateAt(float angle, float cx, float cy)
     for (CBaseObj* m : GetMembers()) {
         if (m->TypeCode & TYPE_END_LINKS)
             ReleaseOutsideGlue(m);
-        if (IGroupConnector* conn = AsGroupConnector(m)) {
-            const int free = FreeEnds(conn);
-            if (free == 3)
-                m->RotateAt(angle, cx, cy);
-            else if (free != 0)
-                conn->PlaceEndRotated(angle, c, free);
-            continue;
-        }
-        m->RotateAt(angle, cx, cy);
+        FollowByFreeEnds(
+            m, [&] { m->RotateAt(angle, cx, cy); },
+            [&](IGroupConnector* conn, int end) { conn->PlaceEndRotated(angle, c, end); });
     }
     CExtendObj::RotateGeometry(angle, c);
     AddAngle(angle);

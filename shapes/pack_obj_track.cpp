@@ -13,20 +13,6 @@
 using Gdiplus::PointF;
 using Gdiplus::RectF;
 
-namespace {
-
-// Which ends of a connector are free: 3 both, 1 the start only, 2 the end only, 0 neither.
-int FreeEnds(IGroupConnector* c)
-{
-    const ConnectionRecord* s = c->GetEndRecord(1);
-    const ConnectionRecord* e = c->GetEndRecord(2);
-    const bool startFree = !s || s->Index < 0;
-    const bool endFree = !e || e->Index < 0;
-    return (startFree ? 1 : 0) | (endFree ? 2 : 0);
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------------
 // Ratios
 
@@ -101,15 +87,17 @@ void CPackObj::ResizeFrameByHandle(float dw, float dh, int n)
 
 void CPackObj::RefitMemberByHandle(CBaseObj* m, float dw, float dh)
 {
-    if (IGroupConnector* conn = AsGroupConnector(m)) {
-        const int free = FreeEnds(conn);
-        if (free == 3)
-            conn->ScaleEnds(Angle, Width, Height, dw, dh, CenterX, CenterY);
-        else if (free != 0)
-            conn->PlaceEndInFrame(Angle, Width, Height, PointF(CenterX, CenterY), free);
-        return;
-    }
-    m->ScaleAt(Angle, Width, Height, dw, dh, CenterX, CenterY);
+    FollowByFreeEnds(
+        m,
+        [&] {
+            if (IGroupConnector* conn = AsGroupConnector(m))
+                conn->ScaleEnds(Angle, Width, Height, dw, dh, CenterX, CenterY);
+            else
+                m->ScaleAt(Angle, Width, Height, dw, dh, CenterX, CenterY);
+        },
+        [&](IGroupConnector* conn, int end) {
+            conn->PlaceEndInFrame(Angle, Width, Height, PointF(CenterX, CenterY), end);
+        });
 }
 
 void CPackObj::ResizeByHandle(float dw, float dh, int n)
@@ -128,29 +116,17 @@ void CPackObj::ResizeByHandle(float dw, float dh, int n)
 void CPackObj::ScaleAt(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
 {
     // 1. The member re-fit against the frame that holds this group.
-    CenterX = gw * AnchorRatios.X + ox;
-    CenterY = gh * AnchorRatios.Y + oy;
-    const double c = std::cos(Angle2 * 0.017453292222222222);
-    const float c2 = float(c * c), s2 = 1 - c2;
-    const float ownDw = SizeRatios[0] * dw * c2 + SizeRatios[2] * dh * s2;
-    const float ownDh = SizeRatios[1] * dh * c2 + SizeRatios[3] * dw * s2;
-    Width += ownDw;
-    Height += ownDh;
-    RotateCenterAbout(angle, ox, oy);
+    const PointF own = RefitToFrame(angle, gw, gh, dw, dh, ox, oy);
+    const float ownDw = own.X, ownDh = own.Y;
     // 2.
     UpdateCtrlPts();
     // 3.
-    for (CBaseObj* m : GetMembers()) {
-        if (IGroupConnector* conn = AsGroupConnector(m)) {
-            const int free = FreeEnds(conn);
-            if (free == 3)
-                m->ScaleAt(Angle, Width, Height, ownDw, ownDh, CenterX, CenterY);
-            else if (free != 0)
-                conn->PlaceEndInFrame(Angle, Width, Height, PointF(CenterX, CenterY), free);
-            continue;
-        }
-        m->ScaleAt(Angle, Width, Height, ownDw, ownDh, CenterX, CenterY);
-    }
+    for (CBaseObj* m : GetMembers())
+        FollowByFreeEnds(
+            m, [&] { m->ScaleAt(Angle, Width, Height, ownDw, ownDh, CenterX, CenterY); },
+            [&](IGroupConnector* conn, int end) {
+                conn->PlaceEndInFrame(Angle, Width, Height, PointF(CenterX, CenterY), end);
+            });
 }
 
 void CPackObj::ScaleWithLabels(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
@@ -158,15 +134,8 @@ void CPackObj::ScaleWithLabels(float angle, float gw, float gh, float dw, float 
     // Smart connectors re-place their route handles from route scales: taken in the frame before
     // it changes.
     TakeRouteScales();
-    CenterX = gw * AnchorRatios.X + ox;
-    CenterY = gh * AnchorRatios.Y + oy;
-    const double c = std::cos(Angle2 * 0.017453292222222222);
-    const float c2 = float(c * c), s2 = 1 - c2;
-    const float ownDw = SizeRatios[0] * dw * c2 + SizeRatios[2] * dh * s2;
-    const float ownDh = SizeRatios[1] * dh * c2 + SizeRatios[3] * dw * s2;
-    Width += ownDw;
-    Height += ownDh;
-    RotateCenterAbout(angle, ox, oy);
+    const PointF own = RefitToFrame(angle, gw, gh, dw, dh, ox, oy);
+    const float ownDw = own.X, ownDh = own.Y;
     UpdateCtrlPts();
     for (CBaseObj* m : GetMembers())
         m->ScaleWithLabels(Angle, Width, Height, ownDw, ownDh, CenterX, CenterY);
@@ -179,17 +148,10 @@ void CPackObj::RotateAt(float angle, float cx, float cy)
 {
     const PointF c(cx, cy);
     // 1.
-    for (CBaseObj* m : GetMembers()) {
-        if (IGroupConnector* conn = AsGroupConnector(m)) {
-            const int free = FreeEnds(conn);
-            if (free == 3)
-                m->RotateAt(angle, cx, cy);
-            else if (free != 0)
-                conn->PlaceEndRotated(angle, c, free);
-            continue;
-        }
-        m->RotateAt(angle, cx, cy);
-    }
+    for (CBaseObj* m : GetMembers())
+        FollowByFreeEnds(
+            m, [&] { m->RotateAt(angle, cx, cy); },
+            [&](IGroupConnector* conn, int end) { conn->PlaceEndRotated(angle, c, end); });
     // 2.
     CExtendObj::RotateGeometry(angle, c);
     AddAngle(angle);
@@ -214,17 +176,9 @@ void CPackObj::RotateGroup(float angle, float cx, float cy)
 void CPackObj::MoveBy(PointF d)
 {
     CExtendObj::MoveBy(d);
-    for (CBaseObj* m : GetMembers()) {
-        if (IGroupConnector* conn = AsGroupConnector(m)) {
-            const int free = FreeEnds(conn);
-            if (free == 3)
-                m->MoveBy(d);
-            else if (free != 0)
-                conn->OffsetEnd(d, free);
-            continue;
-        }
-        m->MoveBy(d);
-    }
+    for (CBaseObj* m : GetMembers())
+        FollowByFreeEnds(
+            m, [&] { m->MoveBy(d); }, [&](IGroupConnector* conn, int end) { conn->OffsetEnd(d, end); });
 }
 
 void CPackObj::MoveMembersBy(PointF d)

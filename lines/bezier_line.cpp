@@ -280,7 +280,7 @@ void CBezierLine::DrawCtrlPts(CDC* ctx)
 
 void CBezierLine::WriteXml(CXmlNavigator& nav)
 {
-    WriteXmlLineHead(nav, "Bezier");
+    WriteXmlHead(nav, "Bezier", XML_HEAD_STATES | XML_HEAD_LABEL);
     AppendEnter(nav, "BezierLineInfo");
     StartPt.WriteXml(nav);
     EndPt.WriteXml(nav);

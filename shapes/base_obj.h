@@ -241,9 +241,24 @@ protected:
     // this shape against the frame, and the centre turned with the frame by angle. Gives the size
     // change, which members of a group take on.
     Gdiplus::PointF RefitToFrame(float angle, float gw, float gh, float dw, float dh, float ox, float oy);
-    // Parts of reading the "object" element that the element's variants share.
-    void WriteXmlHead(CXmlNavigator& nav);
+    // What the head of an "object" element holds besides its type, id, template, SubID, Position
+    // and the style records in Format.
+    enum XmlHeadParts : unsigned {
+        XML_HEAD_STATES = 0x1,  // LockState and SelectState in Format
+        XML_HEAD_LABEL = 0x2,   // "SubTextObj" with the first label
+        XML_HEAD_HANDLES = 0x4, // "CptAlter" with the adjustment handles
+        XML_HEAD_ALL = 0x7,
+    };
+    // Opens an "object" element of the type and writes its head with the parts asked for (a group
+    // has no lock or selection state of its own in its element); the navigator is left standing
+    // in "Content" for the element's own children.
+    void WriteXmlHead(CXmlNavigator& nav, const char* type, unsigned parts = XML_HEAD_ALL);
+    // Reads SubID, Position and Format, the navigator standing in "Content".
     void ReadXmlHead(CXmlNavigator& nav);
+    // The start of reading an element whose "Info" carries nothing: only under the name
+    // "Content", into its first child, the head read and "Info" passed. FALSE when there is
+    // nothing to read.
+    BOOL ReadXmlPrologue(CXmlNavigator& nav, const char* name);
     // Reads the first label; TRUE when a label with text read from the element replaced the
     // shape's labels.
     BOOL ReadXmlLabel(CXmlNavigator& nav);

@@ -39,30 +39,7 @@ CBaseObj* MakeMember(const CString& type, const CString& templateInfo, IKanvoDoc
 
 void CPackObj::WriteXml(CXmlNavigator& nav)
 {
-    // 1.
-    AppendEnter(nav, "object");
-    Set(nav, "type", "PackObject");
-    Set(nav, "guid", Int(ObjectId));
-    Set(nav, "TemplateInfo", TemplateInfo);
-    // 2.
-    AppendEnter(nav, "Content");
-    // 3.
-    nav.Append("SubID", Int(SubID).GetString(), FALSE, TRUE);
-    // 4.
-    AppendEnter(nav, "Position");
-    Set(nav, "CenterX", Real(CenterX));
-    Set(nav, "CenterY", Real(CenterY));
-    Set(nav, "Width", Real(Width));
-    Set(nav, "Height", Real(Height));
-    Set(nav, "Angle", Real(Angle));
-    nav.Leave();
-    // 5.
-    AppendEnter(nav, "Format");
-    LineInfo.WriteXml(nav);
-    FillInfo.WriteXml(nav);
-    ShadowInfo.WriteXml(nav);
-    PropertiesInfo.WriteXml(nav);
-    nav.Leave();
+    WriteXmlHead(nav, "PackObject", 0);
     // 6.
     AppendEnter(nav, "SubObjects");
     for (CBaseObj* m : GetMembers())

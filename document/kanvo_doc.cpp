@@ -92,10 +92,10 @@ void CKanvoDoc::PlaceObject(CBaseObj* shape, POSITION position, bool inZOrder)
     if (!shape)
         return;
     if (position) {
-        // 1. Before the given position, with the z value as it stands.
+        // Before the given position, with the z value as it stands.
         m_objects.InsertBefore(position, shape);
     } else {
-        // 2. A shape without a z value gets the next one.
+        // A shape without a z value gets the next one.
         if (shape->ZValue <= 0.0f) {
             float z = 1.0f;
             if (CBaseObj* tail = m_objects.IsEmpty() ? nullptr : m_objects.GetTail()) {
@@ -107,7 +107,7 @@ void CKanvoDoc::PlaceObject(CBaseObj* shape, POSITION position, bool inZOrder)
                     group->SetZValue(z);
             shape->ZValue = z;
         }
-        // 3. Before the first shape with a strictly greater z value; 4. else at the tail. In a
+        // Before the first shape with a strictly greater z value; 4. else at the tail. In a
         // list in ascending order that shape follows the last one not greater, so the search
         // from the tail stops at once for a shape that belongs at the end.
         const float z = shape->ZValue;
@@ -134,7 +134,7 @@ void CKanvoDoc::PlaceObject(CBaseObj* shape, POSITION position, bool inZOrder)
         else
             m_objects.AddTail(shape);
     }
-    // 5. The shape belongs to this document now.
+    // The shape belongs to this document now.
     shape->SetDocument(this);
     SetModifiedFlag(TRUE);
 }
@@ -418,11 +418,11 @@ void CKanvoDoc::ReadUndoSnapshot(CArchive& ar)
     // gone, even when the snapshot fails to read.
     if (view)
         view->ClearSelectionList();
-    // 2. The embedded files' items go first.
+    // The embedded files' items go first.
     DeleteAllItems();
-    // 3. Every shape.
+    // Every shape.
     DeleteAllShapes();
-    // 4. The shapes in stored order, then the page record.
+    // The shapes in stored order, then the page record.
     ar.m_pDocument = this;
     ar.m_bSnapshot = true;
     try {
@@ -433,7 +433,7 @@ void CKanvoDoc::ReadUndoSnapshot(CArchive& ar)
         throw;
     }
     ar.m_bSnapshot = false;
-    // 5. The first shape marked selected becomes the only selected one.
+    // The first shape marked selected becomes the only selected one.
     if (view) {
         view->ClearSelectionList();
         for (POSITION pos = m_objects.GetHeadPosition(); pos;) {

@@ -56,13 +56,13 @@ void CKanvoDoc::ClearContents()
 
 BOOL CKanvoDoc::OnNewDocument()
 {
-    // 1. The class library's step.
+    // The class library's step.
     if (!CDocument::OnNewDocument())
         return FALSE;
     IKanvoView* view = GetView();
-    // 2. to 4. No selection, no shapes, no guidelines; the default page with the zoom in force.
+    // to 4. No selection, no shapes, no guidelines; the default page with the zoom in force.
     ClearContents();
-    // 5. Grid tile, scroll sizes and a repaint.
+    // Grid tile, scroll sizes and a repaint.
     if (view) {
         view->BuildGridTile();
         if (auto* scroll = dynamic_cast<CScrollView*>(view))
@@ -70,9 +70,9 @@ BOOL CKanvoDoc::OnNewDocument()
         view->UpdateScrollSizes();
         view->InvalidateClient();
     }
-    // 6. The base step "New", which marks the document modified.
+    // The base step "New", which marks the document modified.
     ResetUndo("New");
-    // 7.
+    // The new document is ready.
     return TRUE;
 }
 
@@ -145,10 +145,10 @@ BOOL CKanvoDoc::OnOpenDocument(LPCTSTR path)
 {
     if (!path)
         return FALSE;
-    // 1. No shapes, no selection; an archive brings its own guidelines and scheme name, so the
+    // No shapes, no selection; an archive brings its own guidelines and scheme name, so the
     // old ones go too.
     ClearContents();
-    // 2. to 4. The format by the file name: an archive when it holds ".kvd", else XML when it
+    // to 4. The format by the file name: an archive when it holds ".kvd", else XML when it
     // holds ".xml", else an archive.
     const DocumentFormat format = FormatOfPath(path);
     const BOOL ok = format == DocumentFormat::xml ? OpenXml(path) : OpenArchive(path);
@@ -159,14 +159,14 @@ BOOL CKanvoDoc::OnOpenDocument(LPCTSTR path)
         RepaintView(FALSE);
         return FALSE;
     }
-    // 5. A fresh undo stack whose base step is the opened state.
+    // A fresh undo stack whose base step is the opened state.
     m_undoStack.ResetAction();
     m_undoStack.AddActionById(kOpenFileStep);
-    // 6. Path name and title; not modified.
+    // Path name and title; not modified.
     SetPathName(path, FALSE);
     SetModifiedFlag(FALSE);
-    // 7. The snap mode stays as it was stored.
-    // 8. Repaint.
+    // The snap mode stays as it was stored.
+    // Repaint.
     RepaintView(FALSE);
     return TRUE;
 }
@@ -202,16 +202,16 @@ BOOL CKanvoDoc::SaveDocument(LPCTSTR path)
     std::string bytes;
     switch (FormatOfPath(path)) {
     case DocumentFormat::archive:
-        // 1. The archive, built in memory first so that a failure leaves the old file alone.
+        // The archive, built in memory first so that a failure leaves the old file alone.
         if (!ArchiveBytes(&bytes))
             return FALSE;
         break;
     case DocumentFormat::xml:
-        // 2. The XML text, without terminator.
+        // The XML text, without terminator.
         bytes = WriteXmlDocument().str();
         break;
     case DocumentFormat::picture:
-        // 3. A picture of the page by the extension.
+        // A picture of the page by the extension.
         return SavePicture(path);
     }
     return ReplaceFile(path, bytes) ? TRUE : FALSE;

@@ -85,14 +85,14 @@ void CUndoAction::RestoreSnapshot(IUndoDocument* document)
 {
     if (!document)
         return;
-    // 1. Rewind and read through a loading archive.
+    // Rewind and read through a loading archive.
     m_snapshot.SeekToBegin();
     CArchive ar(&m_snapshot, CArchive::load, kArchiveBuffer);
     ar.ReserveObjects(m_objectCount);
     // 2 to 5. The document drops its items and shapes, reads the shapes and the page record and
     // reselects.
     document->ReadUndoSnapshot(ar);
-    // 6. Close the archive.
+    // Close the archive.
     ar.Close();
 }
 
@@ -102,7 +102,7 @@ void CUndoAction::RestoreZoom(IUndoDocument* document, float zoom, int zoomBoxIn
         return;
     // 1 and 2. The view's zoom and zoom-box index.
     document->SetViewZoom(zoom, zoomBoxIndex);
-    // 3. The entry in the frame's zoom box.
+    // The entry in the frame's zoom box.
     if (!document->SelectZoomBoxEntry(zoomBoxIndex))
         document->ShowMessage(kNoFrameMessage);
 }
@@ -125,17 +125,17 @@ void CUndoAction::RestoreAfter(IUndoDocument* document)
 
 CUndoAction* CUndoStack::AddAction(const CString& name)
 {
-    // 1. The new step with a snapshot of the present state.
+    // The new step with a snapshot of the present state.
     auto action = std::make_unique<CUndoAction>(m_document, name, &m_lastSnapshot);
     CUndoAction* added = action.get();
-    // 2. At the limit the oldest step goes.
+    // At the limit the oldest step goes.
     while (m_undo.size() >= size_t(kLimit))
         m_undo.pop_back();
-    // 3. The new step becomes the head.
+    // The new step becomes the head.
     m_undo.push_front(std::move(action));
-    // 4. Nothing can be redone after a new step.
+    // Nothing can be redone after a new step.
     m_redo.clear();
-    // 5. The document is modified.
+    // The document is modified.
     if (m_document)
         m_document->SetModifiedFlag(TRUE);
     return added;
@@ -170,49 +170,49 @@ BOOL CUndoStack::RestorePageSetup(CUndoAction* action)
 
 void CUndoStack::Undo()
 {
-    // 1. Nothing below the base step.
+    // Nothing below the base step.
     if (!CanUndo())
         return;
-    // 2. The step to revert moves to the head of the redo list.
+    // The step to revert moves to the head of the redo list.
     m_redo.push_front(std::move(m_undo.front()));
     m_undo.pop_front();
     CUndoAction* reverted = m_redo.front().get();
     CUndoAction* below = m_undo.front().get();
     if (IsNamed(*reverted, kZoomStep)) {
-        // 3. A zoom step goes back to its old zoom.
+        // A zoom step goes back to its old zoom.
         reverted->RestoreBefore(m_document);
     } else if (IsNamed(*reverted, kPageSetupStep)) {
-        // 4. The state below, with the page recomputed and shown on view and rulers. Without a
+        // The state below, with the page recomputed and shown on view and rulers. Without a
         // frame there are no rulers to repaint; the view still is.
         RestorePageSetup(below);
         if (m_document)
             m_document->RepaintView(TRUE);
     } else {
-        // 5. The state below. A zoom step's snapshot holds the state just after that zoom.
+        // The state below. A zoom step's snapshot holds the state just after that zoom.
         below->RestoreSnapshot(m_document);
     }
-    // 6. Repaint.
+    // Repaint.
     if (m_document)
         m_document->RepaintView(FALSE);
 }
 
 void CUndoStack::Redo()
 {
-    // 1. Nothing to redo.
+    // Nothing to redo.
     if (!CanRedo())
         return;
-    // 2. The head of the redo list goes back to the head of the undo list.
+    // The head of the redo list goes back to the head of the undo list.
     m_undo.push_front(std::move(m_redo.front()));
     m_redo.pop_front();
     CUndoAction* redone = m_undo.front().get();
     if (IsNamed(*redone, kPageSetupStep)) {
-        // 3. Its snapshot with the page recomputed and shown; without a frame the rest stops.
+        // Its snapshot with the page recomputed and shown; without a frame the rest stops.
         if (!RestorePageSetup(redone)) {
             m_document->ShowMessage(kNoFrameMessage);
             return;
         }
     } else {
-        // 4. A zoom step applies its new zoom, any other its snapshot.
+        // A zoom step applies its new zoom, any other its snapshot.
         redone->RestoreAfter(m_document);
     }
     if (m_document)

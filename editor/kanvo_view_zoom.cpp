@@ -83,16 +83,16 @@ void CKanvoView::UpdateScrollSizes()
     CKanvoDoc* doc = GetKanvoDocument();
     if (!doc)
         return;
-    // 1. Sizes from the page extent.
+    // Sizes from the page extent.
     SetScrollSizes(MM_TEXT, doc->GetScrollExtent(), CSize(500, 500), CSize(20, 20));
-    // 2. Nothing more without a client area.
+    // Nothing more without a client area.
     CRect client;
     GetClientRect(&client);
     if (client.IsRectEmpty())
         return;
-    // 3. The canvas centred.
+    // The canvas centred.
     CentreCanvas();
-    // 4. Rulers shown, updated and repainted.
+    // Rulers shown, updated and repainted.
     if (m_pRulerFrame) {
         m_pRulerFrame->ShowRulers(TRUE);
         UpdateBothRulers();
@@ -140,26 +140,26 @@ void CKanvoView::BuildGridTile()
     if (!doc)
         return;
     const PAGEINFO& page = doc->m_PageInfo;
-    // 1. The cell size.
+    // The cell size.
     const float c = GridCellSize();
     GridTile.reset();
     if (c > 0.0f) {
-        // 2. A new recording of one cell.
+        // A new recording of one cell.
         auto tile = std::make_unique<Gdiplus::Metafile>(Gdiplus::RectF(1.0f, 1.0f, c, c),
                                                         Gdiplus::MetafileFrameUnitPixel, Gdiplus::EmfTypeEmfPlusDual);
         {
             Gdiplus::Graphics g(tile.get());
-            // 3. The paper colour.
+            // The paper colour.
             g.Clear(Gdiplus::Color(page.PaperColor));
             g.SetInterpolationMode(Gdiplus::InterpolationModeLowQuality);
-            // 4. The main lines.
+            // The main lines.
             LINEINFO main;
             main.Style = page.GridStyle == 0 ? 0 : page.GridStyle + 8;
             main.Color = page.GridColor;
             std::unique_ptr<Gdiplus::Pen> mainPen(CreatePenFromLineInfo(&main));
             if (mainPen)
                 g.DrawRectangle(mainPen.get(), 0.0f, 0.0f, c, c);
-            // 5. The subdivisions, half transparent.
+            // The subdivisions, half transparent.
             LINEINFO sub;
             sub.Style = 10;
             sub.Color = (page.GridColor & 0x00FFFFFF) | 0x80000000;
@@ -174,7 +174,7 @@ void CKanvoView::BuildGridTile()
         }
         GridTile = std::move(tile);
     }
-    // 6. Scroll sizes without centring.
+    // Scroll sizes without centring.
     SetScrollSizes(MM_TEXT, doc->GetScrollExtent(), CSize(500, 500), CSize(20, 20));
 }
 
@@ -201,18 +201,18 @@ void CKanvoView::DrawGrid(Gdiplus::Graphics* graphics)
 BOOL CKanvoView::SetZoom(float factor)
 {
     CKanvoDoc* doc = GetKanvoDocument();
-    // 1. Nothing before the first update.
+    // Nothing before the first update.
     if (!m_pFrame || !doc)
         return FALSE;
     PAGEINFO& page = doc->m_PageInfo;
-    // 2. In-place text editing ends.
+    // In-place text editing ends.
     if (EditMode == 4)
         DeselectAll();
-    // 3. The client area and the zoomed page before.
+    // The client area and the zoomed page before.
     CRect client;
     GetClientRect(&client);
     const float oldZoom = page.Zoom;
-    // 4. The new zoom; one that is not a positive number leaves everything as it is.
+    // The new zoom; one that is not a positive number leaves everything as it is.
     float zoom = factor;
     if (factor == -1.0f) {
         zoom = (float(client.Width()) - 20.0f) / page.PageWidth;
@@ -233,9 +233,9 @@ BOOL CKanvoView::SetZoom(float factor)
     if (!std::isfinite(zoom) || zoom <= 0.0f)
         return FALSE;
     page.Zoom = zoom;
-    // 5. The page rectangles at the new zoom.
+    // The page rectangles at the new zoom.
     doc->UpdatePageRects();
-    // 6. The selection, remembered by id.
+    // The selection, remembered by id.
     std::vector<int> remembered;
     if (!Selection.IsEmpty()) {
         CBaseObj* first = Selection.GetHead();
@@ -246,12 +246,12 @@ BOOL CKanvoView::SetZoom(float factor)
             remembered.push_back(first->GetID());
         }
     }
-    // 7. Every shape rescaled about the left and top margins.
+    // Every shape rescaled about the left and top margins.
     if (!doc->GetObjects().IsEmpty()) {
         ReleaseSelection();
         doc->ScaleWithLabels(doc->GetShapeList(), oldZoom, zoom);
     }
-    // 8. The selection restored.
+    // The selection restored.
     if (remembered.size() == 1) {
         Select(doc->FindObjectById(remembered.front()), FALSE);
     } else if (remembered.size() > 1) {
@@ -259,21 +259,21 @@ BOOL CKanvoView::SetZoom(float factor)
             Select(doc->FindObjectById(id), TRUE);
         RebuildMultiSelection();
     }
-    // 9. Guidelines take the scroll position.
+    // Guidelines take the scroll position.
     const CPoint scroll = GetScrollPosition();
     for (POSITION pos = doc->GetGuidelines().GetHeadPosition(); pos;)
         static_cast<CGuidelineObj*>(doc->GetGuidelines().GetNext(pos))->SetScrollPos(scroll.x, scroll.y);
-    // 10. The zoom of the last rescale.
+    // The zoom of the last rescale.
     page.LastZoom = zoom;
-    // 11. Grid, rulers and scroll sizes.
+    // Grid, rulers and scroll sizes.
     BuildGridTile();
     UpdateBothRulers();
     m_pFrame->RepaintRulers();
     UpdateScrollSizes();
-    // 12. The zoom-box index.
+    // The zoom-box index.
     if (CZoomComboBox* box = m_pFrame->GetZoomBox())
         ZoomBoxIndex = box->GetCurSel();
-    // 13. Repaint.
+    // Repaint.
     InvalidateClient();
     return TRUE;
 }

@@ -179,15 +179,15 @@ public:
     // The view of the owning document, or null.
     IKanvoView* GetView() const;
 
-    // 1. Owning document.
+    // Owning document.
     IKanvoDoc* Document = nullptr;
-    // 2. Tracking state.
+    // Tracking state.
     Gdiplus::PointF DragDelta;
     int Tracking = 0;
     CPoint TrackPoint;
     int HitCode = HIT_NONE;
     Gdiplus::RectF TrackRect;
-    // 3.-9. Identity and state codes.
+    // Identity and state codes.
     DWORD TypeCode = TYPE_BASE;
     int SubID = 0;
     int ObjectId = 0;
@@ -195,7 +195,7 @@ public:
     DWORD SelectState = 0;
     DWORD LockState = 0;
     int PendingAction = 0;
-    // 10.-18. Geometry.
+    // Geometry.
     CRect RepaintRect; // x, y, width, height held as left, top, right, bottom
     Gdiplus::RectF Frame;
     Gdiplus::PointF ShadowAnchor;
@@ -208,12 +208,12 @@ public:
     float Aspect = 1.0f;
     float SizeRatios[4] = {1.0f, 1.0f, 1.0f, 1.0f}; // W/a, H/b, W/b, H/a
     Gdiplus::PointF AnchorRatios{1.0f, 1.0f};
-    // 19.-22. Path and style records.
+    // Path and style records.
     CPath Path;
     SHADOWINFO ShadowInfo;
     LINEINFO LineInfo;
     REGIONINFO FillInfo;
-    // 23.-30.
+    // Stacking order, stored value, colour lock, template and the other plain fields.
     float ZValue = 0;
     int StoredValue = 0;
     BYTE ColorLock = 0;
@@ -222,7 +222,7 @@ public:
     PROPERTIESINFO PropertiesInfo;
     CString ClassName;
     CString StoredText;
-    // 31.-33. Owned lists: control points, labels, attribute records.
+    // Owned lists: control points, labels, attribute records.
     CTypedPtrList<CObList, CCtrlPt*> CptAlter;
     CTypedPtrList<CObList, CBaseObj*> Labels;
     CTypedPtrList<CObList, CAttributes*> Attributes;

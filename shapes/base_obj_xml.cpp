@@ -106,8 +106,8 @@ void CBaseObj::WriteXml(CXmlNavigator& nav)
     nav.Leave();
 }
 
-// Steps 2 to 5 of reading, shared with the extended shape's element: SubID, Position, Format and the
-// first label. The navigator stands in "Content".
+// The head of reading that the elements' readers share: SubID, Position and Format, each when
+// present. The navigator stands in "Content".
 void CBaseObj::ReadXmlHead(CXmlNavigator& nav)
 {
     if (nav.FindChild("SubID"))

@@ -116,16 +116,16 @@ Gdiplus::Brush* CreateFillBrush(const SHADOWINFO* shadow, const REGIONINFO* fill
     const int code = src.mode;
     std::unique_ptr<Brush> brush;
     if (code == 1) {
-        // 1. Texture.
+        // Texture.
         brush = MakeTextureBrush(src, shadow != nullptr, x, y);
     } else if (code == 2) {
-        // 2. Solid.
+        // Solid.
         brush = std::make_unique<SolidBrush>(Color(back));
     } else if (code >= 10 && code <= 62) {
-        // 3. Hatch; codes 63 to 69 name no hatch style and give no brush.
+        // Hatch; codes 63 to 69 name no hatch style and give no brush.
         brush = std::make_unique<HatchBrush>(HatchStyle(code - 10), Color(fore), Color(back));
     } else if (code >= 70 && code <= 85) {
-        // 4. Gradients.
+        // Gradients.
         brush = MakeLinearGradient(code, fore, back, x, y, width, height);
     } else if (code >= 86 && code <= 91) {
         brush = MakePathGradient(code, fore, back, x, y, width, height);
@@ -137,9 +137,9 @@ void ApplyShadowTransform(const SHADOWINFO* shadow, float ax, float ay, Gdiplus:
 {
     if (!shadow || !matrix)
         return;
-    // 1. Move the anchor to the origin.
+    // Move the anchor to the origin.
     matrix->Translate(-ax, -ay, MatrixOrderAppend);
-    // 2. Lean and flatten for the slope modes, scale for the others.
+    // Lean and flatten for the slope modes, scale for the others.
     const int mode = shadow->ShadowMode;
     const bool slope = (mode >= 7 && mode <= 11) || mode == 13;
     if (slope) {
@@ -150,7 +150,7 @@ void ApplyShadowTransform(const SHADOWINFO* shadow, float ax, float ay, Gdiplus:
     } else {
         matrix->Scale(shadow->ShadowScale, shadow->ShadowScale, MatrixOrderAppend);
     }
-    // 3. Back to the anchor, moved by the offsets.
+    // Back to the anchor, moved by the offsets.
     matrix->Translate(REAL(shadow->OffsetX) + ax, REAL(shadow->OffsetY) + ay, MatrixOrderAppend);
 }
 

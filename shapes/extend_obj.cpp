@@ -299,23 +299,23 @@ RectF CExtendObj::GetBounds(RectF* out, BOOL store)
 
 void CExtendObj::UpdateBounds()
 {
-    // 1. The frame's bounds, grown by the line width and a margin for the handles.
+    // The frame's bounds, grown by the line width and a margin for the handles.
     CRect r = GetStrokeBounds(nullptr);
     const int p = TruncToCoord(double(LineInfo.Width) + 6);
     r.InflateRect(p, p);
-    // 2. The shadow.
+    // The shadow.
     if (ShadowInfo.ShadowMode != 0) {
         CRect shadow;
         GetShadowBounds(&shadow);
         r.UnionRect(CRect(r), shadow);
     }
-    // 3. Pivot and rotation handle.
+    // Pivot and rotation handle.
     const PointF pv = FrameHandles[HANDLE_PIVOT].GetPos(), rh = FrameHandles[HANDLE_ROTATE].GetPos();
     CRect rot(TruncToCoord(std::min(pv.X, rh.X)), TruncToCoord(std::min(pv.Y, rh.Y)),
               TruncToCoord(std::max(pv.X, rh.X)), TruncToCoord(std::max(pv.Y, rh.Y)));
     rot.InflateRect(6, 6);
     r.UnionRect(CRect(r), rot);
-    // 4. Connection points.
+    // Connection points.
     for (POSITION pos = ConnectCpt.GetHeadPosition(); pos;)
         if (auto* pt = dynamic_cast<CCtrlPt*>(ConnectCpt.GetNext(pos))) {
             const PointF q = pt->GetPos();
@@ -323,7 +323,7 @@ void CExtendObj::UpdateBounds()
             const CRect box(x - 5, y - 5, x + 5, y + 5);
             r.UnionRect(CRect(r), box);
         }
-    // 5. Labels that show text.
+    // Labels that show text.
     for (POSITION pos = Labels.GetHeadPosition(); pos;)
         if (auto* label = dynamic_cast<CBaseObj*>(Labels.GetNext(pos)))
             if (LabelHasText(label)) {
@@ -386,24 +386,24 @@ int CExtendObj::HitConnectPointInTool(int x, int y)
 
 int CExtendObj::HitTestHandle(int x, int y)
 {
-    // 1. The connection-point tool finds connection points of any shape.
+    // The connection-point tool finds connection points of any shape.
     const int code = HitConnectPointInTool(x, y);
     if (code >= 0)
         return code;
-    // 2. Handles belong to selected shapes only; an unselected shape answers for its body alone.
+    // Handles belong to selected shapes only; an unselected shape answers for its body alone.
     if (!IsSelected())
         return HitTest(x, y) ? HIT_BODY : HIT_NONE;
-    // 3. Frame handles.
+    // Frame handles.
     for (int n = 0; n < FRAME_HANDLE_COUNT; ++n)
         if (FrameHandles[n].HitTest(x, y, 6))
             return HIT_SIZE_HANDLE + n;
-    // 4. Adjustment handles.
+    // Adjustment handles.
     int j = 0;
     for (POSITION pos = CptAlter.GetHeadPosition(); pos; ++j)
         if (auto* pt = dynamic_cast<CCtrlPt*>(CptAlter.GetNext(pos)))
             if (pt->HitTest(x, y, 6))
                 return pt->IsSegKind(CPT_SEG_SPECIAL) ? HIT_SPECIAL_ADJUST : HIT_ADJUST_HANDLE + j;
-    // 5. The body.
+    // The body.
     return HitTest(x, y) ? HIT_BODY : HIT_NONE;
 }
 

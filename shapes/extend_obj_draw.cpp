@@ -29,12 +29,12 @@ void CExtendObj::DrawCtrlPts(CDC* ctx)
         if (g)
             g->DrawPolygon(&pen, frame, 4);
     };
-    // 1.
+    // A frame-only shape shows just its frame.
     if (SelectState & SELECT_FRAME_ONLY) {
         drawFrame();
         return;
     }
-    // 2.
+    // Some tools show the connection points.
     if (IKanvoView* view = GetView()) {
         const int a = view->GetActionState(), b = view->GetPrevActionState();
         if (a == 38 || a == 39 || b == 38 || b == 39) {
@@ -42,10 +42,10 @@ void CExtendObj::DrawCtrlPts(CDC* ctx)
             return;
         }
     }
-    // 3.
+    // The rest only when selected.
     if (!IsSelected())
         return;
-    // 4.
+    // Frame, rotation line and handles.
     drawFrame();
     if (g && FrameHandles[HANDLE_ROTATE].GetVisible() == CPT_SHOWN) {
         if (FrameHandles[HANDLE_PIVOT].GetVisible() == CPT_SHOWN)
@@ -105,8 +105,8 @@ void CExtendObj::DrawDragOutline(CDC* ctx, float dx, float dy)
 
 void CVectorBase::DrawDragOutline(CDC* ctx, float dx, float dy)
 {
-    // 1. The whole shape, rendered where the drag has taken it.
+    // The whole shape, rendered where the drag has taken it.
     RenderShapeOffset(this, ctx, dx, dy);
-    // 2.
+    // The dashed frame.
     CExtendObj::DrawDragOutline(ctx, dx, dy);
 }

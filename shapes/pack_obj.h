@@ -128,9 +128,9 @@ public:
     // Nesting of groups that the archive and XML readers accept; deeper records fail to read.
     static constexpr int kMaxNesting = 32;
 
-    // 2. Members plus their labels that show text.
+    // Members plus their labels that show text.
     int ItemCount = 0;
-    // 3. Drag state of a mouse operation; never stored.
+    // Drag state of a mouse operation; never stored.
     Gdiplus::SizeF DragSize;
     int DragHandle = 0;
     float DragAngle = 0;
@@ -139,10 +139,10 @@ public:
     CRect DragFrameRect;
 
 protected:
-    // 1. Members in ascending ZValue; owned (see the header comment).
+    // Members in ascending ZValue; owned (see the header comment).
     CTypedPtrList<CObList, CBaseObj*> Members{10};
 
-    // Steps 1 to 6 of a handle resize: the frame alone, the handle opposite n kept in place.
+    // The first part of a handle resize: the frame alone, the handle opposite n kept in place.
     void ResizeFrameByHandle(float dw, float dh, int n);
     // The new frame's member re-fit of a handle resize, one member.
     void RefitMemberByHandle(CBaseObj* member, float dw, float dh);

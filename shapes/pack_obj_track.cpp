@@ -44,9 +44,9 @@ void CPackObj::TakeRouteScales()
 
 void CPackObj::SetPosition(PointF c, float w, float h, int subID)
 {
-    // 1.
+    // The frame.
     CExtendObj::SetPosition(c, w, h, subID);
-    // 2.
+    // Every member's ratios against it.
     TakeMemberRatios(c, w, h);
 }
 
@@ -71,16 +71,16 @@ void CPackObj::RefreshConnectorRatios()
 
 void CPackObj::ResizeFrameByHandle(float dw, float dh, int n)
 {
-    // 1.
+    // The frame grows by the drag.
     const PointF old(CenterX, CenterY);
     Width += dw;
     Height += dh;
-    // 2.-5.
+    // The handle opposite n keeps its place.
     const PointF fixed = FrameHandles[OppositeHandle(n)].GetPos();
     const PointF c = ResizedCentre(n, fixed, old, Angle, Width, Height);
     CenterX = c.X;
     CenterY = c.Y;
-    // 6.
+    // Handles of the new frame.
     UpdateCtrlPts();
     UpdateCornerHandles();
 }
@@ -104,23 +104,23 @@ void CPackObj::ResizeByHandle(float dw, float dh, int n)
 {
     if (n < 0 || n > 7)
         return;
-    // 1.-6.
+    // The frame alone.
     ResizeFrameByHandle(dw, dh, n);
-    // 7.
+    // Every member re-fitted to it.
     for (CBaseObj* m : GetMembers())
         RefitMemberByHandle(m, dw, dh);
-    // 8.
+    // Glued connectors follow.
     UpdateConnectors();
 }
 
 void CPackObj::ScaleAt(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
 {
-    // 1. The member re-fit against the frame that holds this group.
+    // The member re-fit against the frame that holds this group.
     const PointF own = RefitToFrame(angle, gw, gh, dw, dh, ox, oy);
     const float ownDw = own.X, ownDh = own.Y;
-    // 2.
+    // Handles of the new frame.
     UpdateCtrlPts();
-    // 3.
+    // Members follow by their ratios, connectors by their free ends.
     for (CBaseObj* m : GetMembers())
         FollowByFreeEnds(
             m, [&] { m->ScaleAt(Angle, Width, Height, ownDw, ownDh, CenterX, CenterY); },
@@ -147,15 +147,15 @@ void CPackObj::ScaleWithLabels(float angle, float gw, float gh, float dw, float 
 void CPackObj::RotateAt(float angle, float cx, float cy)
 {
     const PointF c(cx, cy);
-    // 1.
+    // Members turn, connectors by their free ends.
     for (CBaseObj* m : GetMembers())
         FollowByFreeEnds(
             m, [&] { m->RotateAt(angle, cx, cy); },
             [&](IGroupConnector* conn, int end) { conn->PlaceEndRotated(angle, c, end); });
-    // 2.
+    // Then the frame.
     CExtendObj::RotateGeometry(angle, c);
     AddAngle(angle);
-    // 3.
+    // Glued connectors follow.
     UpdateConnectors();
 }
 
@@ -221,7 +221,7 @@ void CPackObj::TrackHandle(int hit, int x, int y)
         InvalidateArea(DragFrameRect.left, DragFrameRect.top, DragFrameRect.Width(), DragFrameRect.Height());
     };
     if (IsSizeHandleHit(hit)) {
-        // 1. A frame handle.
+        // A frame handle.
         const int k = hit - HIT_SIZE_HANDLE;
         if (!DragsFrame()) {
             TrackResizeStep(k, x, y);
@@ -241,7 +241,7 @@ void CPackObj::TrackHandle(int hit, int x, int y)
         UpdateDragFrameRect();
         invalidateDragFrame();
     } else if (hit == HIT_ROTATE_HANDLE) {
-        // 2. The rotation handle.
+        // The rotation handle.
         if (!DragsFrame()) {
             TrackRotationStep(x, y);
             return;
@@ -258,10 +258,10 @@ void CPackObj::TrackHandle(int hit, int x, int y)
         UpdateDragFrameRect();
         invalidateDragFrame();
     } else if (hit == HIT_PIVOT) {
-        // 3. The pivot.
+        // The pivot.
         TrackPivotMove(x, y);
     } else if (IsBodyHit(hit)) {
-        // 4. The body.
+        // The body.
         PointF before;
         if (!StartBodyStep(x, y, &before))
             return;
@@ -289,18 +289,18 @@ void CPackObj::TrackHandle(int hit, int x, int y)
         }
         FollowBodyStep(x, y, before);
     } else if (IsConnectPointHit(hit)) {
-        // 5. A connection point.
+        // A connection point.
         MoveConnectPoint(hit, x, y);
     }
 }
 
 void CPackObj::EndTrack(UINT, int, int)
 {
-    // 1.
+    // Only a drag that changed something ends in an action.
     if (PendingAction != PENDING_NONE) {
-        // 2.
+        // The old area repainted.
         InvalidateOffset(0, 0);
-        // 3.
+        // The stand-in frame's change applied to the group.
         if (DragsFrame()) {
             if (HitCode == HIT_ROTATE_HANDLE) {
                 const PointF pivot = FrameHandles[HANDLE_PIVOT].GetPos();
@@ -316,7 +316,7 @@ void CPackObj::EndTrack(UINT, int, int)
         } else if (HitCode == HIT_BODY_MOVING) {
             DropBodyMove();
         }
-        // 4.
+        // Bounds and shadow from the new frame.
         GetBounds(nullptr, TRUE);
         UpdateShadowAnchor();
         UpdateBounds();
@@ -324,7 +324,7 @@ void CPackObj::EndTrack(UINT, int, int)
         InvalidateOffset(0, 0);
         RefreshConnectorRatios();
     }
-    // 5. The tracking fields and the stand-in frame cleared, the undo step recorded.
+    // The tracking fields and the stand-in frame cleared, the undo step recorded.
     DragFrameRect = CRect(0, 0, 0, 0);
     DragSize = Gdiplus::SizeF(0, 0);
     DragAngle = 0;

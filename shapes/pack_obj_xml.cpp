@@ -40,11 +40,11 @@ CBaseObj* MakeMember(const CString& type, const CString& templateInfo, IKanvoDoc
 void CPackObj::WriteXml(CXmlNavigator& nav)
 {
     WriteXmlHead(nav, "PackObject", 0);
-    // 6.
+    // The members' own elements.
     AppendEnter(nav, "SubObjects");
     for (CBaseObj* m : GetMembers())
         m->WriteXml(nav);
-    // 7.
+    // Out of "SubObjects", "Content" and "object".
     nav.Leave();
     nav.Leave();
     nav.Leave();
@@ -55,16 +55,16 @@ void CPackObj::ReadXml(CXmlNavigator& nav, const char* name)
     if (!name || std::strcmp(name, "Content") != 0)
         return;
     XmlNesting nesting;
-    // 1.1
+    // Into "Content".
     if (!FindEnter(nav, nullptr))
         return;
-    // 1.2
+    // The kind.
     if (nav.FindChild("SubID"))
         SubID = ToInt(nav.GetChildContent());
-    // 1.3
+    // The frame placed as read.
     if (ReadXmlPosition(nav))
         PlaceAtReadPosition(SubID, TRUE);
-    // 1.4
+    // The style records; the group has no lock or selection of its own.
     if (FindEnter(nav, "Format")) {
         LineInfo.ReadXml(nav, "LineInfo");
         FillInfo.ReadXml(nav, "FillInfo");
@@ -72,10 +72,10 @@ void CPackObj::ReadXml(CXmlNavigator& nav, const char* name)
         PropertiesInfo.ReadXml(nav, "PropertiesInfo");
         nav.Leave();
     }
-    // 1.5
+    // "Info" carries nothing.
     if (FindEnter(nav, "Info"))
         nav.Leave();
-    // 1.6
+    // The members, each read as its own class; elements that cannot be made are skipped.
     if (FindEnter(nav, "SubObjects")) {
         while (FindEnter(nav, "object")) {
             const CString type = nav.GetCurrentAttribute("type");
@@ -99,9 +99,9 @@ void CPackObj::ReadXml(CXmlNavigator& nav, const char* name)
         CountItems();
         nav.Leave();
     }
-    // 1.7
+    // Out of "Content".
     nav.Leave();
-    // 2. The root shape's reading of "Content" once more, with the members in place: the group
+    // The root shape's reading of "Content" once more, with the members in place: the group
     // has no lock or selection of its own in the element, and placing the frame again gives every
     // member its ratios against it. (The navigator stands past "Content" now, so this is done
     // here rather than by reading the element a second time.)

@@ -209,7 +209,7 @@ void CBaseObj::GetShadowBounds(CRect* out)
 
 Gdiplus::Bitmap* CBaseObj::RenderToBitmap()
 {
+    // The picture covers the stroke bounds; labels reaching beyond them are cut there.
     const CRect r = GetStrokeBounds(nullptr);
-    // FIXME: labels draw through their own context once text objects exist.
     return RenderShapeToBitmap(this, r);
 }

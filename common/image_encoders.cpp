@@ -6,12 +6,12 @@
 
 int FindEncoderClsid(const char* format, vistrel::CLSID* pClsid)
 {
-    // 1. The number of encoders and the size of their descriptions.
+    // The number of encoders and the size of their descriptions.
     uint32_t count = 0, size = 0;
     Gdiplus::GetImageEncodersSize(&count, &size);
     if (size == 0 || count == 0 || !format)
         return -1;
-    // 2. The descriptions.
+    // The descriptions.
     std::vector<Gdiplus::ImageCodecInfo> encoders;
     try {
         encoders.resize((size + sizeof(Gdiplus::ImageCodecInfo) - 1) / sizeof(Gdiplus::ImageCodecInfo));
@@ -20,13 +20,13 @@ int FindEncoderClsid(const char* format, vistrel::CLSID* pClsid)
     }
     if (encoders.size() < count || Gdiplus::GetImageEncoders(count, size, encoders.data()) != Gdiplus::Ok)
         return -1;
-    // 3. The first exact match.
+    // The first exact match.
     for (uint32_t i = 0; i < count; ++i)
         if (encoders[i].MimeType && std::strcmp(encoders[i].MimeType, format) == 0) {
             if (pClsid)
                 *pClsid = encoders[i].Clsid;
             return int(i);
         }
-    // 4.
+    // No encoder for the format.
     return -1;
 }

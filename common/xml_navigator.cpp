@@ -586,7 +586,7 @@ BOOL CXmlNavigator::Append(const char* name, const char* text, BOOL before, BOOL
 {
     if (!name || !*name)
         return FALSE;
-    // 1. Preconditions.
+    // Preconditions.
     if (asChild) {
         if (m_current == 0)
             return FALSE;
@@ -595,13 +595,13 @@ BOOL CXmlNavigator::Append(const char* name, const char* text, BOOL before, BOOL
             return FALSE;
         m_records[0].endTagBegin = Size();
     }
-    // 2. Parent and neighbour.
+    // Parent and neighbour.
     const int parent = asChild ? m_current : m_parent;
     const int neighbour = asChild ? m_child : m_current;
     const bool parentEmpty = parent != 0 && IsEmptyElement(parent);
     const bool parentBare = parent != 0 && !parentEmpty &&
                             m_records[size_t(parent)].startTagEnd + 1 == m_records[size_t(parent)].endTagBegin;
-    // 3. Insertion index.
+    // Insertion index.
     int at;
     const ElementRecord& p = m_records[size_t(parent)];
     if (neighbour)
@@ -619,14 +619,14 @@ BOOL CXmlNavigator::Append(const char* name, const char* text, BOOL before, BOOL
         if (k >= Size() || m_text[size_t(k)] == '<')
             at = k;
     }
-    // 4. Room for the line break that comes first.
+    // Room for the line break that comes first.
     if (parentEmpty || parentBare)
         at += 2;
-    // 5. The element's own text.
+    // The element's own text.
     const std::string n(name);
     const std::string escaped = text && *text ? EscapeText(text, TextForm::content) : std::string();
     const std::string element = text && *text ? "<" + n + ">" + escaped + "</" + n + ">\r\n" : "<" + n + "/>\r\n";
-    // 6. One splice of the text.
+    // One splice of the text.
     if (parentEmpty) {
         const int slash = p.endTagBegin;
         const std::string parentName = ElementName(parent);
@@ -679,7 +679,7 @@ BOOL CXmlNavigator::Append(const char* name, const char* text, BOOL before, BOOL
             last = m_records[size_t(last)].nextSibling;
         m_records[size_t(last)].nextSibling = rec;
     }
-    // 7. Positions.
+    // Positions.
     if (asChild) {
         m_current = parent;
         m_child = rec;

@@ -49,7 +49,7 @@ BOOL CAboutDlg::OnInitDialog()
 
 HBRUSH CAboutDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 {
-    // 1. The dialog and its statics on white, the statics' text transparent; the rest as usual.
+    // The dialog and its statics on white, the statics' text transparent; the rest as usual.
     HBRUSH hbr = CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
     if (m_bPlain)
         return hbr;
@@ -65,7 +65,7 @@ HBRUSH CAboutDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 
 void CAboutDlg::OnLButtonDown(UINT nFlags, CPoint point)
 {
-    // 2. A press anywhere on the client area moves the dialog as a press on its caption would.
+    // A press anywhere on the client area moves the dialog as a press on its caption would.
     CDialog::OnLButtonDown(nFlags, point);
     if (m_bPlain)
         return;

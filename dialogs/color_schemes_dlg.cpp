@@ -66,7 +66,7 @@ const ColorInfo* CColorSchemesDlg::GetScheme(int index) const
 BOOL CColorSchemesDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    // 1. The schemes of the file; the first whose name is the current one, ignoring case, selected.
+    // The schemes of the file; the first whose name is the current one, ignoring case, selected.
     ReadSchemes();
     for (int i = 0; i < GetSchemeCount(); ++i)
         if (m_schemes[size_t(i)]->name.CompareNoCase(m_currentName.c_str()) == 0) {
@@ -122,7 +122,7 @@ void CColorSchemesDlg::RemoveScheme(int index)
 
 void CColorSchemesDlg::ShowScheme(const ColorInfo& scheme)
 {
-    // 2. The swatches take the record's colours.
+    // The swatches take the record's colours.
     m_front.SetColor(scheme.front);
     m_back.SetColor(scheme.back);
     m_shadow.SetColor(scheme.shadow);
@@ -138,7 +138,7 @@ void CColorSchemesDlg::EnableApply(bool enable)
 
 void CColorSchemesDlg::OnSelChange()
 {
-    // 3. The selected scheme becomes the current one.
+    // The selected scheme becomes the current one.
     const ColorInfo* scheme = GetScheme(m_list.GetCurSel());
     if (!scheme)
         return;
@@ -149,7 +149,7 @@ void CColorSchemesDlg::OnSelChange()
 
 void CColorSchemesDlg::OnDefine()
 {
-    // 4. A new scheme just after the selected one, or at the top; it is selected and current.
+    // A new scheme just after the selected one, or at the top; it is selected and current.
     ColorInfo defaults;
     CNewColorSchemeDlg dialog(&defaults, this);
     if (dialog.DoModal() != IDOK)
@@ -167,7 +167,7 @@ void CColorSchemesDlg::OnDefine()
 
 void CColorSchemesDlg::OnModify()
 {
-    // 5. The selected scheme edited and put back in its place, the list left without a selection.
+    // The selected scheme edited and put back in its place, the list left without a selection.
     const int selected = m_list.GetCurSel();
     const ColorInfo* old = GetScheme(selected);
     if (!old) {
@@ -190,7 +190,7 @@ void CColorSchemesDlg::OnModify()
 
 void CColorSchemesDlg::OnDelete()
 {
-    // 6. The selected scheme removed, without asking.
+    // The selected scheme removed, without asking.
     const int selected = m_list.GetCurSel();
     if (!GetScheme(selected)) {
         AfxMessageBox(kNoSchemeMessage, MB_OK);
@@ -206,7 +206,7 @@ void CColorSchemesDlg::OnApply()
     if (!m_pView)
         return;
     CKanvoDoc* doc = m_pView->GetKanvoDocument();
-    // 1. The document takes the scheme's name.
+    // The document takes the scheme's name.
     if (doc)
         doc->m_ColorSchemeName = m_currentName;
     const DWORD line = vistrel::ArgbFromColorRef(m_line.GetColor());
@@ -216,13 +216,13 @@ void CColorSchemesDlg::OnApply()
     const DWORD text = vistrel::ArgbFromColorRef(m_text.GetColor());
     const std::vector<CBaseObj*> selection = m_pView->GetSelection();
     if (!selection.empty()) {
-        // 2. Every entry of the selection.
+        // Every entry of the selection.
         for (CBaseObj* shape : selection) {
             shape->SetColors(line, front, back, shadow, shadow, text);
             shape->InvalidateOffset(0, 0);
         }
     } else {
-        // 3. Both sets of defaults, each record keeping its alpha, then every shape.
+        // Both sets of defaults, each record keeping its alpha, then every shape.
         CKanvoView& v = *m_pView;
         for (LINEINFO* r : {&v.DefaultLine, &v.WorkLine})
             r->Color = KeepAlpha(r->Color, line);
@@ -242,7 +242,7 @@ void CColorSchemesDlg::OnApply()
                 shape->InvalidateOffset(0, 0);
             }
     }
-    // 4. Nothing left to apply.
+    // Nothing left to apply.
     EnableApply(false);
 }
 

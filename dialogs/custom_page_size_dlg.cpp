@@ -52,11 +52,11 @@ void CCustomPageSizeDlg::OnUnitChange()
 
 void CCustomPageSizeDlg::OnOK()
 {
-    // 1. The fields, and the unit's limit.
+    // The fields, and the unit's limit.
     if (!UpdateData(TRUE))
         return;
     const int limit = m_unit == kMillimetres ? kMillimetreLimit : kInchLimit;
-    // 2. A width in range, then a height no larger than the limit (one of 0 or below passes: the
+    // A width in range, then a height no larger than the limit (one of 0 or below passes: the
     // caller ignores it); NaN fails both comparisons.
     const double w = SizeFromText(m_widthText);
     const double h = SizeFromText(m_heightText);
@@ -69,7 +69,7 @@ void CCustomPageSizeDlg::OnOK()
         EndDialog(IDOK);
         return;
     }
-    // 3. The range message; the dialog stays open at the refused field.
+    // The range message; the dialog stays open at the refused field.
     CString format;
     if (!AfxLoadString(kRangeMessage, format))
         format = "The digit must be a value between %d to %d.";

@@ -205,7 +205,7 @@ BOOL CFillTexturePage::OnInitDialog()
 
 void CFillTexturePage::LoadTextureList()
 {
-    // 1. Every file of the texture folder that loads as a picture, named in lower case.
+    // Every file of the texture folder that loads as a picture, named in lower case.
     m_arrTextureNames.clear();
     const std::string folder = TextureFolder();
     std::vector<std::string> found;
@@ -242,7 +242,7 @@ void CFillTexturePage::LoadTextureList()
 
 BOOL CFillTexturePage::OnSetActive()
 {
-    // 2. The fill colours do not apply to a picture.
+    // The fill colours do not apply to a picture.
     if (m_pOwner) {
         m_pOwner->m_wndFillForeColor.EnableWindow(FALSE);
         m_pOwner->m_wndFillBackColor.EnableWindow(FALSE);
@@ -261,7 +261,7 @@ BOOL CFillTexturePage::OnKillActive()
 
 void CFillTexturePage::OnChooseImages()
 {
-    // 3. A picture file chosen becomes the texture of the owner's fill.
+    // A picture file chosen becomes the texture of the owner's fill.
     const CString filter = LoadText(kTextureFilter, "");
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter.c_str(), this);
     if (dialog.DoModal() != IDOK)
@@ -281,7 +281,7 @@ void CFillTexturePage::OnChooseImages()
 
 void CFillTexturePage::RefreshPicture()
 {
-    // 4. The checkerboard with the picture fitted over it.
+    // The checkerboard with the picture fitted over it.
     if (!m_pPicture)
         return;
     const Gdiplus::Bitmap* picture = m_pPicture.get();
@@ -298,7 +298,7 @@ void CFillTexturePage::RefreshPicture()
 
 void CFillTexturePage::OnRepeatStyleChange()
 {
-    // 5. Read and kept; nothing uses either value.
+    // Read and kept; nothing uses either value.
     if (m_wndRepeatStyle.m_hWnd)
         m_repeatStyle = m_wndRepeatStyle.GetCurSel();
 }
@@ -311,7 +311,7 @@ void CFillTexturePage::OnScalingChange()
 
 void CFillTexturePage::OnDestroy()
 {
-    // 6. The picture goes with the page's window.
+    // The picture goes with the page's window.
     m_pPicture.reset();
     CPropertyPage::OnDestroy();
 }

@@ -96,17 +96,17 @@ void CFillShadowDlg::DoDataExchange(CDataExchange* pDX)
 
 BOOL CFillShadowDlg::OnInitDialog()
 {
-    // 1. Base initialisation.
+    // Base initialisation.
     CDialog::OnInitDialog();
     HideDlgItem(*this, kPredefinedLabel);
 
-    // 2. The four colour lists, each on its colour.
+    // The four colour lists, each on its colour.
     FillColorList(m_wndFillForeColor, m_fillForeColor);
     FillColorList(m_wndFillBackColor, m_fillBackColor);
     FillColorList(m_wndShadowForeColor, m_shadowForeColor);
     FillColorList(m_wndShadowBackColor, m_shadowBackColor);
 
-    // 3. The pages, each with this dialog as its owner; the texture page is built but not added.
+    // The pages, each with this dialog as its owner; the texture page is built but not added.
     m_fillSheet.AddPage(&m_fillHatchPage);
     m_fillSheet.AddPage(&m_fillGradientPage);
     m_shadowSheet.AddPage(&m_shadowStylePage);
@@ -118,12 +118,12 @@ BOOL CFillShadowDlg::OnInitDialog()
     m_shadowHatchPage.m_pFillShadowOwner = this;
     m_shadowGradPage.m_pFillShadowOwner = this;
 
-    // 4. Both sheets as visible children, placed under their labels.
+    // Both sheets as visible children, placed under their labels.
     m_fillSheet.Create(this, WS_CHILD | WS_VISIBLE, WS_EX_CONTROLPARENT);
     m_shadowSheet.Create(this, WS_CHILD | WS_VISIBLE, WS_EX_CONTROLPARENT);
     PlaceSheets();
 
-    // 5. The sliders and the percent boxes.
+    // The sliders and the percent boxes.
     for (CSliderCtrl* slider : {&m_wndFillSlider, &m_wndShadowSlider}) {
         slider->SetRange(0, 255);
         slider->SetTicFreq(26);
@@ -133,11 +133,11 @@ BOOL CFillShadowDlg::OnInitDialog()
     m_wndFillPercent.SetWindowText(vistrel::PercentText(m_fillTransparency).c_str());
     m_wndShadowPercent.SetWindowText(vistrel::PercentText(m_shadowTransparency).c_str());
 
-    // 6. The fill sheet on Gradient for a gradient fill, else on Hatch; the shadow sheet on Style.
+    // The fill sheet on Gradient for a gradient fill, else on Hatch; the shadow sheet on Style.
     m_fillSheet.SetActivePage(m_fillInfo.Mode >= kFirstGradientFill ? 1 : 0);
     m_shadowSheet.SetActivePage(0);
 
-    // 7. Apply disabled, then enabled again by the first preview.
+    // Apply disabled, then enabled again by the first preview.
     EnableDlgItem(*this, kApplyButton, FALSE);
     RefreshPreview();
     return TRUE;
@@ -177,7 +177,7 @@ void CFillShadowDlg::MakeRoomForSheets(const CRect& fill, CRect& shadow, CRect& 
             child->SetWindowPos(nullptr, r.left + dx, r.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
     };
-    // 1. The shadow label, its line and its sheet below the fill sheet.
+    // The shadow label, its line and its sheet below the fill sheet.
     const int down = fill.bottom + kBelowLineGap - std::min(shadowLabel.top, shadowLine.top);
     if (down > 0) {
         moveChild(kShadowLabel, 0, down);
@@ -186,7 +186,7 @@ void CFillShadowDlg::MakeRoomForSheets(const CRect& fill, CRect& shadow, CRect& 
         shadowLine.OffsetRect(0, down);
         shadow.OffsetRect(0, down);
     }
-    // 2. The controls on the right beyond both sheets, the buttons below the shadow sheet.
+    // The controls on the right beyond both sheets, the buttons below the shadow sheet.
     const CRect rightTop = ChildRect(*this, kPreviewGroup), bottomLine = ChildRect(*this, kBottomLine);
     const int right = std::max(0, std::max(fill.right, shadow.right) + 2 * kBelowLineGap - rightTop.left);
     const int below = std::max(0, shadow.bottom + 2 * kBelowLineGap - bottomLine.top);
@@ -208,7 +208,7 @@ void CFillShadowDlg::MakeRoomForSheets(const CRect& fill, CRect& shadow, CRect& 
         else if (dx || dy)
             child->SetWindowPos(nullptr, r.left + dx, r.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    // 3. The dialog around it all.
+    // The dialog around it all.
     CRect frame;
     GetWindowRect(&frame);
     SetWindowPos(nullptr, 0, 0, frame.Width() + right, frame.Height() + below,
@@ -259,11 +259,11 @@ void CFillShadowDlg::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
 
 void CFillShadowDlg::OnPercentKillFocus(CEdit& box, CSliderCtrl& slider, bool fill)
 {
-    // 1. The typed number; text that is not one reads as 0.
+    // The typed number; text that is not one reads as 0.
     const std::string text = box.GetWindowText();
     const long n = std::strtol(text.c_str(), nullptr, 10);
     if (n >= 0 && n <= 100) {
-        // 2. As after a move of the slider to n x 2.55.
+        // As after a move of the slider to n x 2.55.
         const int t = int(double(n) * 2.55);
         if (fill)
             SetFillTransparency(t);
@@ -272,10 +272,10 @@ void CFillShadowDlg::OnPercentKillFocus(CEdit& box, CSliderCtrl& slider, bool fi
         slider.SetPos(t);
         RefreshPreview();
     } else {
-        // 3. Out of range: said, nothing changed.
+        // Out of range: said, nothing changed.
         AfxMessageBox("The transparency must be a percentage between 0 and 100.", MB_OK | MB_ICONEXCLAMATION);
     }
-    // 4. The slider shown again, Apply enabled.
+    // The slider shown again, Apply enabled.
     slider.Invalidate();
     EnableDlgItem(*this, kApplyButton, TRUE);
 }
@@ -292,18 +292,18 @@ void CFillShadowDlg::OnShadowPercentKillFocus()
 
 void CFillShadowDlg::AfterFillColorPick()
 {
-    // 4. The fill sheet shows one of its pages whatever page is active: both follow the colours.
+    // The fill sheet shows one of its pages whatever page is active: both follow the colours.
     if (m_fillHatchPage.m_hWnd)
         m_fillHatchPage.BuildThumbnails(255, m_fillForeColor, m_fillBackColor);
     if (m_fillGradientPage.m_hWnd)
         m_fillGradientPage.BuildThumbnails(255, m_fillForeColor, m_fillBackColor);
-    // 5. The preview.
+    // The preview.
     RefreshPreview();
 }
 
 void CFillShadowDlg::AfterShadowColorPick()
 {
-    // 4. The shadow's colour pages, while one of them shows.
+    // The shadow's colour pages, while one of them shows.
     const int active = m_shadowSheet.GetActiveIndex();
     if (active == 1 || active == 2) {
         if (m_shadowHatchPage.m_hWnd)
@@ -311,7 +311,7 @@ void CFillShadowDlg::AfterShadowColorPick()
         if (m_shadowGradPage.m_hWnd)
             m_shadowGradPage.BuildThumbnails(255, m_shadowForeColor, m_shadowBackColor);
     }
-    // 5. The preview.
+    // The preview.
     RefreshPreview();
 }
 
@@ -347,7 +347,7 @@ void CFillShadowDlg::OnPaint()
 
 void CFillShadowDlg::OnApply()
 {
-    // 1. The texture: the page's picture for a texture fill when it holds one; none for any
+    // The texture: the page's picture for a texture fill when it holds one; none for any
     // other fill.
     if (m_fillInfo.Mode == kTextureFill) {
         const Gdiplus::Bitmap* picture = m_fillTexturePage.Picture();
@@ -356,10 +356,10 @@ void CFillShadowDlg::OnApply()
     } else {
         m_fillInfo.Texture.reset();
     }
-    // 2. The apply rule: the first selected shape, or the defaults for new shapes.
+    // The apply rule: the first selected shape, or the defaults for new shapes.
     if (m_pView)
         m_pView->ApplyStyleRecords(nullptr, &m_fillInfo, &m_shadowInfo);
-    // 3. Apply waits for the next change.
+    // Apply waits for the next change.
     EnableDlgItem(*this, kApplyButton, FALSE);
 }
 

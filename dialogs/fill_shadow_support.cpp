@@ -93,18 +93,18 @@ void DrawShadowScene(Graphics& graphics, const RECT& client, const SHADOWINFO& s
     graphics.SetSmoothingMode(SmoothingModeHighQuality);
     const Rect frame(l, t, w - 1, h - 1);
 
-    // 1. The checkerboard.
+    // The checkerboard.
     FillCheckerboard(graphics, frame);
-    // 2. The white veil, opaque while both records are, gone below alpha 192.
+    // The white veil, opaque while both records are, gone below alpha 192.
     const int a = std::min<int>(shadow.Alpha, fill.Alpha);
     const int veil = a >= 192 ? 4 * (a - 192) + 3 : 0;
     SolidBrush veilBrush{Color(BYTE(std::min(veil, 255)), 255, 255, 255)};
     graphics.FillRectangle(&veilBrush, frame);
-    // 3. The frame.
+    // The frame.
     Pen black{Color(kOpaqueBlack), 1.0f};
     graphics.DrawRectangle(&black, frame);
 
-    // 4. The shape rectangle and the two paths holding it.
+    // The shape rectangle and the two paths holding it.
     const int X = l + 10, Y = t + 10, W = w - 20, H = h - 20;
     if (W <= 0 || H <= 0)
         return;
@@ -114,11 +114,11 @@ void DrawShadowScene(Graphics& graphics, const RECT& client, const SHADOWINFO& s
     shapePath.AddRectangle(shapeRect);
     shadowPath.AddRectangle(shapeRect);
 
-    // 5. The brushes; a mode that draws nothing gives none.
+    // The brushes; a mode that draws nothing gives none.
     std::unique_ptr<Brush> shadowBrush(CreateFillBrush(&shadow, nullptr, X, Y, W, H));
     std::unique_ptr<Brush> fillBrush(CreateFillBrush(nullptr, &fill, X, Y, W, H));
 
-    // 6. No shadow: the rectangle alone.
+    // No shadow: the rectangle alone.
     if (shadow.ShadowMode == 0) {
         if (fillBrush)
             graphics.FillRectangle(fillBrush.get(), shapeRect);
@@ -126,7 +126,7 @@ void DrawShadowScene(Graphics& graphics, const RECT& client, const SHADOWINFO& s
         return;
     }
 
-    // 7. The shadow transform: a slope leaning from the bottom edge, or offsets and scale about
+    // The shadow transform: a slope leaning from the bottom edge, or offsets and scale about
     // the centre.
     Matrix m;
     if (slope) {
@@ -143,7 +143,7 @@ void DrawShadowScene(Graphics& graphics, const RECT& client, const SHADOWINFO& s
     }
     shadowPath.Transform(&m);
 
-    // 8. The fit that brings shadow and shape into the shape rectangle.
+    // The fit that brings shadow and shape into the shape rectangle.
     RectF sb;
     shadowPath.GetBounds(&sb);
     // A record's scale or angle that gives no finite shadow: the shape alone sets the fit.
@@ -162,15 +162,15 @@ void DrawShadowScene(Graphics& graphics, const RECT& client, const SHADOWINFO& s
     f.Translate(REAL(cx), REAL(cy), MatrixOrderAppend);
     m.Multiply(&f, MatrixOrderAppend);
 
-    // 9. Texture and gradient brushes follow their paths.
+    // Texture and gradient brushes follow their paths.
     TransformBrush(shadowBrush.get(), shadow.FillMode, m);
     TransformBrush(fillBrush.get(), fill.Mode, f);
 
-    // 10. Both paths into the fitted scene.
+    // Both paths into the fitted scene.
     shadowPath.Transform(&f);
     shapePath.Transform(&f);
 
-    // 11. Shadow, its outline, the shape and its outline.
+    // Shadow, its outline, the shape and its outline.
     if (shadowBrush && fill.Mode != kNoFill)
         graphics.FillPath(shadowBrush.get(), &shadowPath);
     Pen shadowPen{Color(shadow.BackColor), 1.0f};
@@ -232,24 +232,24 @@ void RebuildIconList(CListCtrl& list, std::unique_ptr<CImageList>& images, CSize
 {
     if (!list.m_hWnd)
         return;
-    // 1. Spacing and the new image list; without it the list stays as it was.
+    // Spacing and the new image list; without it the list stays as it was.
     list.SetIconSpacing(spacing.cx, spacing.cy);
     auto made = std::make_unique<CImageList>();
     if (!made->Create(swatch.cx, swatch.cy, ILC_COLOR32 | ILC_MASK, 16, 1))
         return;
-    // 2. The old pictures and items go; no painting meanwhile. The selection mark stays where it
+    // The old pictures and items go; no painting meanwhile. The selection mark stays where it
     // was, so that a rebuild does not lose the item marked at opening.
     const int mark = list.GetSelectionMark();
     list.SetImageList(nullptr, LVSIL_NORMAL);
     list.DeleteAllItems();
     list.SetRedraw(FALSE);
-    // 3. One picture and one item each.
+    // One picture and one item each.
     for (int i = 0; i < count; ++i) {
         AddSwatch(
             *made, swatch, [&](Graphics& g) { draw(g, i); }, outline);
         list.InsertItem(i, label ? label(i).c_str() : "", i);
     }
-    // 4. The new pictures shown.
+    // The new pictures shown.
     if (mark >= 0 && mark < count)
         list.SetSelectionMark(mark);
     list.SetImageList(made.get(), LVSIL_NORMAL);
@@ -308,11 +308,11 @@ void DrawGradientSwatch(Graphics& graphics, int item, int size, DWORD fore, DWOR
 
 bool PickListedColor(CColorCombo& combo, COLORREF& colour, DWORD& recordColour, BYTE alpha, CWnd* parent)
 {
-    // 1. No entry chosen.
+    // No entry chosen.
     const ColorComboItem* item = combo.SelectedItem();
     if (!item)
         return false;
-    // 2. The entry that opens the colour dialog, at white; a cancel changes nothing.
+    // The entry that opens the colour dialog, at white; a cancel changes nothing.
     if (item->Index == -1) {
         COLORREF chosen = 0;
         if (ChooseCustomColor(combo, RGB(255, 255, 255), chosen, parent)) {
@@ -321,7 +321,7 @@ bool PickListedColor(CColorCombo& combo, COLORREF& colour, DWORD& recordColour, 
         }
         return true;
     }
-    // 3. A swatch.
+    // A swatch.
     colour = item->Colour;
     recordColour = ColorWithAlpha(alpha, item->Colour);
     return true;

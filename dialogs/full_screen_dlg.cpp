@@ -53,7 +53,7 @@ BOOL CFullScreenDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_picture.SubclassDlgItem(kPictureId, this);
-    // 2. No frame; the window reaches past every edge of the screen by the sizing frame and one pixel.
+    // No frame; the window reaches past every edge of the screen by the sizing frame and one pixel.
     ModifyStyle(WS_DLGFRAME | WS_THICKFRAME, 0);
     const int cxFrame = GetSystemMetrics(SM_CXFRAME), cyFrame = GetSystemMetrics(SM_CYFRAME);
     const int cxScreen = GetSystemMetrics(SM_CXSCREEN), cyScreen = GetSystemMetrics(SM_CYSCREEN);
@@ -64,7 +64,7 @@ BOOL CFullScreenDlg::OnInitDialog()
 
 void CFullScreenDlg::ShowPicture()
 {
-    // 3. The thumbnail of the page at the fitted size; the page picture is deleted once it is made.
+    // The thumbnail of the page at the fitted size; the page picture is deleted once it is made.
     HBITMAP page = m_hPageBitmap;
     m_hPageBitmap = nullptr;
     if (!page || !m_picture.m_hWnd)
@@ -91,14 +91,14 @@ void CFullScreenDlg::ShowPicture()
 
 HBRUSH CFullScreenDlg::OnCtlColor(CDC* pDC, CWnd*, UINT)
 {
-    // 4. Everything on black.
+    // Everything on black.
     pDC->SetBkColor(RGB(0, 0, 0));
     return m_black.m_hObject;
 }
 
 void CFullScreenDlg::OnRButtonUp(UINT, CPoint)
 {
-    // 5. A right release or a left double click ends the show.
+    // A right release or a left double click ends the show.
     EndDialog(IDOK);
 }
 
@@ -119,7 +119,7 @@ namespace {
 
 const bool registered = [] {
     vistrel::GetDialogRunners().fullScreen = [](HBITMAP page, CKanvoView&) {
-        // 1. The dialog owns the page picture from the hand-over on, with no parent window.
+        // The dialog owns the page picture from the hand-over on, with no parent window.
         CFullScreenDlg dialog(nullptr);
         dialog.m_hPageBitmap = page;
         return dialog.DoModal();

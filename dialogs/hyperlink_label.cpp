@@ -55,7 +55,7 @@ COLORREF CHyperlinkLabel::CurrentColor() const
 
 void CHyperlinkLabel::PreSubclassWindow()
 {
-    // 1. Clicks reach the control; the address and the text stand in for each other.
+    // Clicks reach the control; the address and the text stand in for each other.
     ModifyStyle(0, SS_NOTIFY);
     if (m_strURL.IsEmpty())
         m_strURL = CString(GetWindowText());
@@ -71,9 +71,9 @@ void CHyperlinkLabel::PreSubclassWindow()
     m_StdFont.CreateFontIndirect(&lf);
     lf.lfUnderline = TRUE;
     m_UnderlineFont.CreateFontIndirect(&lf);
-    // 2. Fitted to the text.
+    // Fitted to the text.
     PositionWindow();
-    // 3. The system's hand cursor.
+    // The system's hand cursor.
     if (!m_hLinkCursor)
         m_hLinkCursor = LoadCursor(nullptr, IDC_HAND);
     // The underline mode's font.
@@ -131,7 +131,7 @@ BOOL CHyperlinkLabel::PreTranslateMessage(MSG* pMsg)
 
 HBRUSH CHyperlinkLabel::CtlColor(CDC* pDC, UINT)
 {
-    // 4. Transparent text in the colour of the state; no background brush.
+    // Transparent text in the colour of the state; no background brush.
     if (pDC) {
         pDC->SetTextColor(CurrentColor());
         pDC->SetBkMode(TRANSPARENT);
@@ -158,7 +158,7 @@ BOOL CHyperlinkLabel::OnSetCursor(CWnd*, UINT, UINT)
 
 void CHyperlinkLabel::OnMouseMove(UINT, CPoint)
 {
-    // 5. The first move over the control starts hovering; the timer watches for the pointer leaving.
+    // The first move over the control starts hovering; the timer watches for the pointer leaving.
     if (m_bOverControl)
         return;
     m_bOverControl = TRUE;
@@ -198,7 +198,7 @@ void CHyperlinkLabel::OnLButtonDown(UINT, CPoint)
 
 void CHyperlinkLabel::OnClicked()
 {
-    // 6. Hovering ends; an address that opened marks the link, any other result beeps and explains.
+    // Hovering ends; an address that opened marks the link, any other result beeps and explains.
     EndHover();
     const int result = OpenUrl(m_strURL, kShowNormal);
     if (result > kOpenedThreshold) {
@@ -211,7 +211,7 @@ void CHyperlinkLabel::OnClicked()
 
 int CHyperlinkLabel::OpenUrl(const CString& url, int)
 {
-    // 7. Only the desktop's open service opens the address: it takes web and mail addresses alone
+    // Only the desktop's open service opens the address: it takes web and mail addresses alone
     // and hands them over as one argument. There is no other way to start a program from here.
     switch (vistrel::OpenUrl(url.str())) {
     case vistrel::OpenUrlResult::opened:
@@ -263,6 +263,6 @@ CString CHyperlinkLabel::ErrorText(int nError)
 
 void CHyperlinkLabel::ReportError(int nError)
 {
-    // 8. The explanation in a warning box.
+    // The explanation in a warning box.
     AfxMessageBox(CString("Unable to open hyperlink:\n\n") + ErrorText(nError), MB_ICONEXCLAMATION | MB_OK);
 }

@@ -76,15 +76,15 @@ void CLineDlg::DoDataExchange(CDataExchange* pDX)
 
 BOOL CLineDlg::OnInitDialog()
 {
-    // 1. The template's lists are filled; the controls are taken over and the slider gets its value.
+    // The template's lists are filled; the controls are taken over and the slider gets its value.
     CDialog::OnInitDialog();
 
-    // 2. Dash styles "00" to "23".
+    // Dash styles "00" to "23".
     for (int i = 0; i < kLineStyleCount; ++i)
         m_styleList.AddItem(i, TwoDigits(i).GetString());
     m_styleList.SetCurSel(m_line.Style);
 
-    // 3. Arrowheads "00" to "46" at either end.
+    // Arrowheads "00" to "46" at either end.
     for (int i = 0; i < kArrowheadCount; ++i) {
         m_beginList.AddItem(i, TwoDigits(i).GetString());
         m_endList.AddItem(i, TwoDigits(i).GetString());
@@ -92,7 +92,7 @@ BOOL CLineDlg::OnInitDialog()
     m_beginList.SetCurSel(m_line.StartStyle);
     m_endList.SetCurSel(m_line.EndStyle);
 
-    // 4. Widths: the record's own first when it is none of 1 to 6, then 1 to 6 and "More Line Weights...".
+    // Widths: the record's own first when it is none of 1 to 6, then 1 to 6 and "More Line Weights...".
     const float width = m_line.Width;
     const bool ownWidth =
         !(width == 1.0f || width == 2.0f || width == 3.0f || width == 4.0f || width == 5.0f || width == 6.0f);
@@ -102,7 +102,7 @@ BOOL CLineDlg::OnInitDialog()
         m_widthList.AddItem(i, float(i), TwoDigits(i).GetString());
     m_widthList.SetCurSel(ownWidth ? 0 : int(width) - 1);
 
-    // 5. Colours: the palette, ten greys, "More Line Colors...", then the record's colour shown.
+    // Colours: the palette, ten greys, "More Line Colors...", then the record's colour shown.
     vistrel::AddPalette(m_colorList);
     for (int i = 0; i < int(std::size(kGreys)); ++i)
         m_colorList.AddColor(vistrel::kPaletteSize + i, kGreys[i],
@@ -110,21 +110,21 @@ BOOL CLineDlg::OnInitDialog()
     vistrel::AddMoreColorsEntry(m_colorList, vistrel::kMoreColorsMarker);
     vistrel::ShowCurrentColor(m_colorList, vistrel::ColorRefFromArgb(m_line.Color));
 
-    // 6. Cap and arrowhead sizes by position.
+    // Cap and arrowhead sizes by position.
     m_capList.SetCurSel(m_line.Cap);
     m_beginSizeList.SetCurSel(m_line.StartSize);
     m_endSizeList.SetCurSel(m_line.EndSize);
 
-    // 7. Transparency on the slider and as a percentage.
+    // Transparency on the slider and as a percentage.
     m_slider.SetRange(0, 255, TRUE);
     m_transparency = vistrel::SliderFromAlpha(m_line.Alpha);
     m_slider.SetPos(m_transparency);
     m_percent.SetWindowText(vistrel::PercentText(m_transparency).GetString());
 
-    // 8. The preview.
+    // The preview.
     DrawPreview();
 
-    // 9. Nothing to apply yet.
+    // Nothing to apply yet.
     GetDlgItem(kApplyButton)->EnableWindow(FALSE);
     return TRUE;
 }
@@ -137,12 +137,12 @@ void CLineDlg::OnPaint()
 
 void CLineDlg::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
 {
-    // 1. The slider's position is the transparency.
+    // The slider's position is the transparency.
     m_transparency = m_slider.GetPos();
-    // 2. Alpha and the percentage from it.
+    // Alpha and the percentage from it.
     m_line.Alpha = vistrel::AlphaFromSlider(m_transparency);
     m_percent.SetWindowText(vistrel::PercentText(m_transparency).GetString());
-    // 3. Preview, Apply, then the default handling.
+    // Preview, Apply, then the default handling.
     Changed();
     CDialog::OnHScroll(nSBCode, nPos, pScrollBar);
 }
@@ -176,10 +176,10 @@ void CLineDlg::OnListChange(UINT nID)
 
 void CLineDlg::OnWidthChange()
 {
-    // 1. The chosen entry.
+    // The chosen entry.
     if (const WeightComboItem* item = m_widthList.SelectedItem()) {
         if (item->Width == kMoreWeightsWidth) {
-            // 2. A width of the user's own, appended as the next entry and selected.
+            // A width of the user's own, appended as the next entry and selected.
             CLineWidthDlg ask(nullptr);
             if (ask.DoModal() == IDOK) {
                 const int n = m_widthList.GetCount();
@@ -188,7 +188,7 @@ void CLineDlg::OnWidthChange()
                 m_widthList.SetCurSel(n);
             }
         } else {
-            // 3. A listed width.
+            // A listed width.
             m_line.Width = item->Width;
         }
     }
@@ -199,12 +199,12 @@ void CLineDlg::OnColorChange()
 {
     if (const ColorComboItem* item = m_colorList.SelectedItem()) {
         if (item->Colour == vistrel::kMoreColorsMarker) {
-            // 1. "More Line Colors...": the colour dialog, starting at the entry's colour.
+            // "More Line Colors...": the colour dialog, starting at the entry's colour.
             COLORREF chosen = 0;
             if (vistrel::ChooseCustomColor(m_colorList, item->Colour, chosen))
                 m_line.Color = vistrel::ArgbFromColorRef(chosen);
         } else {
-            // 2. A swatch's colour, opaque; the transparency stays in Alpha.
+            // A swatch's colour, opaque; the transparency stays in Alpha.
             m_line.Color = vistrel::ArgbFromColorRef(item->Colour);
         }
     }
@@ -234,14 +234,14 @@ void CLineDlg::DrawPreview()
 {
     if (!m_preview.m_hWnd)
         return;
-    // 1. The control repaints its background.
+    // The control repaints its background.
     m_preview.Invalidate();
     m_preview.UpdateWindow();
     CRect client;
     m_preview.GetClientRect(&client);
     if (client.IsRectEmpty())
         return;
-    // 2. Off screen: white, smoothed, the record's pen along a step from lower left to upper right.
+    // Off screen: white, smoothed, the record's pen along a step from lower left to upper right.
     Gdiplus::Bitmap picture(client.Width(), client.Height());
     if (picture.GetLastStatus() != Gdiplus::Ok)
         return;
@@ -258,7 +258,7 @@ void CLineDlg::DrawPreview()
         if (pen)
             g.DrawLines(pen.get(), step, int(std::size(step)));
     }
-    // 3. The picture onto the control.
+    // The picture onto the control.
     CClientDC dc(&m_preview);
     Gdiplus::Graphics out(dc.GetSafeHdc());
     out.DrawImage(&picture, Gdiplus::Rect(0, 0, client.Width(), client.Height()));

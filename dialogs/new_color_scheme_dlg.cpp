@@ -29,7 +29,7 @@ void CNewColorSchemeDlg::DoDataExchange(CDataExchange* pDX)
 
 BOOL CNewColorSchemeDlg::OnInitDialog()
 {
-    // 1. The name shown, read back and shown again; the swatches from the scheme.
+    // The name shown, read back and shown again; the swatches from the scheme.
     CDialog::OnInitDialog();
     UpdateData(TRUE);
     UpdateData(FALSE);
@@ -43,7 +43,7 @@ BOOL CNewColorSchemeDlg::OnInitDialog()
 
 void CNewColorSchemeDlg::OnPickColor(CColorSwatch& swatch)
 {
-    // 2. The standard colour dialog, starting at the swatch's colour.
+    // The standard colour dialog, starting at the swatch's colour.
     CColorDialog dialog(swatch.GetColor(), 0, this);
     if (dialog.DoModal() == IDOK)
         swatch.SetColor(dialog.GetColor());
@@ -51,7 +51,7 @@ void CNewColorSchemeDlg::OnPickColor(CColorSwatch& swatch)
 
 void CNewColorSchemeDlg::OnOK()
 {
-    // 3. A scheme needs a name; then it takes the name and the five colours.
+    // A scheme needs a name; then it takes the name and the five colours.
     if (!UpdateData(TRUE))
         return;
     if (m_name.IsEmpty()) {

@@ -158,27 +158,27 @@ void CPageSetupDlg::PutFields()
 
 BOOL CPageSetupDlg::OnInitDialog()
 {
-    // 1. The library's initialisation: the lists attached, the fields in the controls.
+    // The library's initialisation: the lists attached, the fields in the controls.
     m_puttingFields = true;
     CDialog::OnInitDialog();
     m_puttingFields = false;
-    // 2. The paper colours: the palette, the entry that opens the colour dialog, the current one.
+    // The paper colours: the palette, the entry that opens the colour dialog, the current one.
     vistrel::AddPalette(m_paperColorList);
     vistrel::AddMoreColorsEntry(m_paperColorList, vistrel::kMoreColorsMarker);
     vistrel::ShowCurrentColor(m_paperColorList, vistrel::ColorRefFromArgb(m_page.PaperColor));
-    // 3. The grid colours: five swatches of the palette and nine greys, then the same.
+    // The grid colours: five swatches of the palette and nine greys, then the same.
     vistrel::AddPalette(m_gridColorList, kGridPaletteSwatches);
     for (int i = 0; i < int(std::size(kGridGreys)); ++i)
         m_gridColorList.AddColor(kGridPaletteSwatches + i, kGridGreys[i].colour, kGridGreys[i].label);
     vistrel::AddMoreColorsEntry(m_gridColorList, vistrel::kMoreColorsMarker);
     vistrel::ShowCurrentColor(m_gridColorList, vistrel::ColorRefFromArgb(m_page.GridColor));
-    // 4. The grid styles, selected by the record's position.
+    // The grid styles, selected by the record's position.
     for (const GridStyle& s : kGridStyles)
         m_gridStyleList.AddItem(s.style, s.label);
     m_gridStyleList.SetCurSel(m_page.GridStyle);
-    // 5. The grid-space unit.
+    // The grid-space unit.
     m_gridUnitList.SetCurSel(m_page.GridSpaceUnit);
-    // 6. The paper, or an entry of the page's own custom size.
+    // The paper, or an entry of the page's own custom size.
     if (FindPaperSize(m_page.PaperIndex)) {
         m_paperList.SetCurSel(m_page.PaperIndex);
     } else {
@@ -187,9 +187,9 @@ BOOL CPageSetupDlg::OnInitDialog()
                     int(MillimetresFromPixels(m_page.PageHeight)));
         AddCustomSizeEntry(text);
     }
-    // 7. The ruler unit.
+    // The ruler unit.
     m_rulerUnitList.SetCurSel(m_page.RulerUnit);
-    // 8. The fields, the margins in whole millimetres.
+    // The fields, the margins in whole millimetres.
     m_subdivisions = m_page.GridSubdivisions;
     m_showGrid = m_page.bShowGrid;
     m_showGuideline = m_page.bShowGuideline;
@@ -200,7 +200,7 @@ BOOL CPageSetupDlg::OnInitDialog()
     m_topMargin = float(int(MillimetresFromPixels(m_page.TopMargin)));
     m_bottomMargin = float(int(MillimetresFromPixels(m_page.BottomMargin)));
     m_shownMargins = {m_leftMargin, m_rightMargin, m_topMargin, m_bottomMargin};
-    // 9. Into the controls.
+    // Into the controls.
     PutFields();
     return TRUE;
 }
@@ -260,19 +260,19 @@ void CPageSetupDlg::OnPaperChange()
     } else if (p == kCustomSizeEntry) {
         CCustomPageSizeDlg sizeDialog(nullptr);
         if (sizeDialog.DoModal() == IDOK) {
-            // 1. The typed numbers.
+            // The typed numbers.
             const double w = CCustomPageSizeDlg::SizeFromText(sizeDialog.m_widthText);
             const double h = CCustomPageSizeDlg::SizeFromText(sizeDialog.m_heightText);
-            // 2. A height that is not above 0 is ignored.
+            // A height that is not above 0 is ignored.
             if (h > 0.0) {
-                // 3. The custom size in page pixels.
+                // The custom size in page pixels.
                 const bool mm = sizeDialog.m_unit == CCustomPageSizeDlg::kMillimetres;
                 const double perUnit = mm ? kPixelsPerMillimetre : kPixelsPerInch;
                 const char* unit = mm ? "mm" : "in";
                 m_page.PaperIndex = -1;
                 m_page.PageWidth = float(w * perUnit);
                 m_page.PageHeight = float(h * perUnit);
-                // 4. Its entry, selected.
+                // Its entry, selected.
                 CString text;
                 text.Format("Custom Size: %0.3f%s x %0.3f%s", w, unit, h, unit);
                 AddCustomSizeEntry(text);
@@ -289,16 +289,16 @@ void CPageSetupDlg::OnMarginOrGridSpaceChange()
 {
     if (m_puttingFields)
         return;
-    // 1. The fields as far as they read; a refused one has shown its message.
+    // The fields as far as they read; a refused one has shown its message.
     UpdateData(TRUE);
-    // 2. The margins from millimetres.
+    // The margins from millimetres.
     m_page.LeftMargin = PixelsFromMillimetres(m_leftMargin);
     m_page.RightMargin = PixelsFromMillimetres(m_rightMargin);
     m_page.TopMargin = PixelsFromMillimetres(m_topMargin);
     m_page.BottomMargin = PixelsFromMillimetres(m_bottomMargin);
-    // 3. A change that left the grid space alone changes the page's extent.
+    // A change that left the grid space alone changes the page's extent.
     m_pageExtentChanged = m_page.GridSpace == m_gridSpace ? 1 : 0;
-    // 4. The grid space.
+    // The grid space.
     m_page.GridSpace = m_gridSpace;
     EnableApply();
 }
@@ -385,7 +385,7 @@ BOOL CPageSetupDlg::ReadFieldsForApply()
 
 CPageSetupDlg::ApplyResult CPageSetupDlg::RunApply()
 {
-    // 1. The fields; a refused one stops Apply (its message shown, the field focused).
+    // The fields; a refused one stops Apply (its message shown, the field focused).
     if (!ReadFieldsForApply())
         return ApplyResult::FieldRefused;
     // The switches and the subdivisions as the fields now read, so that none that a change
@@ -394,9 +394,9 @@ CPageSetupDlg::ApplyResult CPageSetupDlg::RunApply()
     m_page.bShowGrid = m_showGrid;
     m_page.bShowGuideline = m_showGuideline;
     m_page.GridSubdivisions = m_subdivisions;
-    // 2. The grid space, in its unit.
+    // The grid space, in its unit.
     m_page.GridSpace = m_gridSpace;
-    // 3. The grid space within its unit's range.
+    // The grid space within its unit's range.
     if (const char* refusal = GridSpaceRefusal(m_page.GridSpaceUnit, m_page.GridSpace)) {
         AfxMessageBox(refusal, MB_OK);
         return ApplyResult::Stopped;
@@ -404,7 +404,7 @@ CPageSetupDlg::ApplyResult CPageSetupDlg::RunApply()
     if (!m_pDocument)
         return ApplyResult::Stopped;
     PAGEINFO& page = m_pDocument->m_PageInfo;
-    // 4. The margins from millimetres once any of them was changed; otherwise exactly as they are.
+    // The margins from millimetres once any of them was changed; otherwise exactly as they are.
     // A margin typed while the grid space lay beyond its field's range was read by no change
     // handler, only by this Apply: a field that no longer shows what the dialog put there counts
     // as changed too.
@@ -420,25 +420,25 @@ CPageSetupDlg::ApplyResult CPageSetupDlg::RunApply()
         m_page.TopMargin = PixelsFromMillimetres(m_topMargin);
         m_page.BottomMargin = PixelsFromMillimetres(m_bottomMargin);
     }
-    // 5. The view and its frame.
+    // The view and its frame.
     auto* view = dynamic_cast<CKanvoView*>(m_pDocument->GetView());
     CMainFrame* frame = view ? view->GetFrame() : nullptr;
     if (!frame) {
         AfxMessageBox("Error! The Main Frame is NULL.", MB_OK);
         return ApplyResult::Stopped;
     }
-    // 6. What changed.
+    // What changed.
     const bool rulerChanged = m_page.RulerUnit != page.RulerUnit || m_page.bShowRuler != page.bShowRuler;
     const bool paperChanged = m_page.PaperIndex != page.PaperIndex;
-    // 7. The record into the document, and the page size.
+    // The record into the document, and the page size.
     page.CopyFrom(m_page);
     m_pDocument->ComputePageSize();
-    // 8. The scrolling for a new paper or extent.
+    // The scrolling for a new paper or extent.
     if (paperChanged || m_pageExtentChanged == 1) {
         view->UpdateScrollSizes();
         m_pageExtentChanged = 0;
     }
-    // 9. New rulers: every shape laid out again, the rulers shown or hidden and redrawn.
+    // New rulers: every shape laid out again, the rulers shown or hidden and redrawn.
     if (rulerChanged) {
         if (view->EditMode == CKanvoView::kEditModeText)
             view->DeselectAll();
@@ -461,10 +461,10 @@ CPageSetupDlg::ApplyResult CPageSetupDlg::RunApply()
         view->UpdateBothRulers();
         frame->RepaintRulers();
     }
-    // 10. The grid tile and the picture.
+    // The grid tile and the picture.
     view->BuildGridTile();
     view->InvalidateClient();
-    // 11. Nothing left to apply.
+    // Nothing left to apply.
     if (CWnd* apply = GetDlgItem(kApplyButton))
         apply->EnableWindow(FALSE);
     return ApplyResult::Applied;

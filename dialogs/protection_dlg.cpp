@@ -73,15 +73,15 @@ void CProtectionDlg::OnNone()
 
 void CProtectionDlg::OnOkButton()
 {
-    // 1. The boxes into the fields.
+    // The boxes into the fields.
     UpdateData(TRUE);
-    // 2. The mask from zero: only the twelve bits of the boxes.
+    // The mask from zero: only the twelve bits of the boxes.
     DWORD mask = 0;
     for (const Field& f : kFields)
         if (this->*f.field)
             mask |= f.bit;
     m_mask = mask;
-    // 3. Done.
+    // Done.
     EndDialog(IDOK);
 }
 

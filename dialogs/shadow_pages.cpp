@@ -153,18 +153,18 @@ void CShapeStypePage::ApplyShadowStyle(int style)
         return;
     for (const ShadowOwner& owner : OwnersOf(m_pFillShadowOwner, m_pShadowOwner)) {
         SHADOWINFO& shadow = owner.shadow;
-        // 1. Both colour controls enabled.
+        // Both colour controls enabled.
         owner.foreControl.EnableWindow(TRUE);
         owner.backControl.EnableWindow(TRUE);
-        // 2. A shadow without fill becomes solid.
+        // A shadow without fill becomes solid.
         if (shadow.FillMode == kNoFill)
             shadow.FillMode = kSolidFill;
-        // 3. A solid shadow has only its background colour.
+        // A solid shadow has only its background colour.
         if (shadow.FillMode == kSolidFill) {
             owner.foreControl.EnableWindow(FALSE);
             owner.backControl.EnableWindow(TRUE);
         }
-        // 4. The style's own settings.
+        // The style's own settings.
         if (style == 0) {
             shadow.FillMode = kNoFill;
             owner.foreControl.EnableWindow(FALSE);
@@ -178,9 +178,9 @@ void CShapeStypePage::ApplyShadowStyle(int style)
         } else if (style == 12 && owner.shadowDialog) {
             shadow.Angle = 0;
         }
-        // 5. The style itself.
+        // The style itself.
         shadow.ShadowMode = style;
-        // 6. The owner shows it.
+        // The owner shows it.
         if (owner.fillShadow) {
             owner.fillShadow->RefreshPreview();
         } else {

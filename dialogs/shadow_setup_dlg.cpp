@@ -113,7 +113,7 @@ void CShadowSetupDlg::DoDataExchange(CDataExchange* pDX)
 
 BOOL CShadowSetupDlg::OnInitDialog()
 {
-    // 1. Base initialisation; the pages (Style, Hatch, Gradient) on the sheet at (0, 22).
+    // Base initialisation; the pages (Style, Hatch, Gradient) on the sheet at (0, 22).
     CDialog::OnInitDialog();
     m_sheet.AddPage(&m_stylePage);
     m_sheet.AddPage(&m_hatchPage);
@@ -124,12 +124,12 @@ BOOL CShadowSetupDlg::OnInitDialog()
     m_sheet.Create(this, WS_CHILD | WS_VISIBLE, WS_EX_CONTROLPARENT);
     m_sheet.SetWindowPos(nullptr, kSheetPlace.x, kSheetPlace.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 
-    // 2. The nudge buttons' arrows.
+    // The nudge buttons' arrows.
     for (int k = 0; k < 9; ++k)
         if (auto* button = dynamic_cast<CButton*>(GetDlgItem(kFirstNudgeButton + k)))
             button->SetIcon(::LoadIcon(nullptr, MAKEINTRESOURCE(int(kFirstNudgeIcon) + k)));
 
-    // 3. Start values and ranges.
+    // Start values and ranges.
     m_nTransparency = 0;
     m_nScale = 100;
     m_nOffsetX = m_nOffsetY = m_nAngle = 0;
@@ -145,12 +145,12 @@ BOOL CShadowSetupDlg::OnInitDialog()
     }
     m_wndAngleSpin.SetRange32(-180, 180);
 
-    // 4. The dial's place in the dialog and its needle.
+    // The dial's place in the dialog and its needle.
     m_wndDial.GetWindowRect(&m_rcDial);
     ScreenToClient(&m_rcDial);
     PlaceDialNeedle();
 
-    // 5. The record's values and colours.
+    // The record's values and colours.
     LoadValuesFromRecord();
     const int transparency = vistrel::SliderFromAlpha(m_shadowInfo.Alpha);
     m_nTransparency = vistrel::PercentFromSlider(transparency);
@@ -163,7 +163,7 @@ BOOL CShadowSetupDlg::OnInitDialog()
     FillColorList(m_wndForeColor, m_foreColor);
     FillColorList(m_wndBackColor, m_backColor);
 
-    // 6. The dial for slope styles; the values shown; Apply disabled.
+    // The dial for slope styles; the values shown; Apply disabled.
     m_bDialActive = IsSlopeStyle(m_shadowInfo.ShadowMode) ? TRUE : FALSE;
     UpdateData(FALSE);
     EnableDlgItem(*this, kApplyButton, FALSE);
@@ -196,17 +196,17 @@ void CShadowSetupDlg::DrawDial(Gdiplus::Graphics& g, const RECT& rc)
     const int l = rc.left, t = rc.top, r = rc.right, b = rc.bottom;
     const int cx = (l + r) / 2, cy = (t + b) / 2;
     g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-    // 1. The face.
+    // The face.
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     Gdiplus::SolidBrush faceBrush(Gdiplus::Color(vistrel::ArgbFromColorRef(face)));
     g.FillRectangle(&faceBrush, l, t, r - l, b - t);
-    // 2. Cross and circle, black when active, grey otherwise.
+    // Cross and circle, black when active, grey otherwise.
     const Gdiplus::ARGB ink = m_bDialActive ? 0xFF000000 : kInactiveGrey;
     Gdiplus::Pen pen(Gdiplus::Color(ink), 1.0f);
     g.DrawLine(&pen, l, cy, r, cy);
     g.DrawLine(&pen, cx, t, cx, b);
     g.DrawEllipse(&pen, l + 10, t + 5, (r - l) - 20, (b - t) - 10);
-    // 3. The needle at the angle: white while dragged.
+    // The needle at the angle: white while dragged.
     PlaceDialNeedle();
     const auto points =
         TurnedNeedle(m_needle, CPoint(0, 0), Gdiplus::PointF(Gdiplus::REAL(cx), Gdiplus::REAL(cy)), m_shadowInfo.Angle);
@@ -370,7 +370,7 @@ int CShadowSetupDlg::DialAngle(CPoint c, CPoint t, CPoint p, int current)
 
 void CShadowSetupDlg::OnLButtonDown(UINT nFlags, CPoint point)
 {
-    // 1. A press on the needle of an active dial starts a drag.
+    // A press on the needle of an active dial starts a drag.
     if (m_bDialActive && NeedleContains(point))
         m_bDragging = TRUE;
     RefreshDial();
@@ -379,7 +379,7 @@ void CShadowSetupDlg::OnLButtonDown(UINT nFlags, CPoint point)
 
 void CShadowSetupDlg::OnMouseMove(UINT nFlags, CPoint point)
 {
-    // 2. While dragging the needle follows the pointer.
+    // While dragging the needle follows the pointer.
     if (m_bDragging) {
         const CPoint centre((m_rcDial.left + m_rcDial.right) / 2, (m_rcDial.top + m_rcDial.bottom) / 2);
         const CPoint top(m_rcDial.left + (m_rcDial.right - m_rcDial.left) / 2, m_rcDial.top);
@@ -394,7 +394,7 @@ void CShadowSetupDlg::OnMouseMove(UINT nFlags, CPoint point)
 
 void CShadowSetupDlg::OnLButtonUp(UINT nFlags, CPoint point)
 {
-    // 3. The release ends it.
+    // The release ends it.
     m_bDragging = FALSE;
     RefreshDial();
     CDialog::OnLButtonUp(nFlags, point);

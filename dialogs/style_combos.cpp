@@ -115,15 +115,15 @@ template <typename Record> bool OwnedItemCombo<Record>::DrawFrame(LPDRAWITEMSTRU
         return false;
     const ItemBox box = BoxOf(request);
     Gdiplus::Graphics g(request->hDC);
-    // 1. Block and text colours by the selected state.
+    // Block and text colours by the selected state.
     const bool selected = (request->itemState & ODS_SELECTED) != 0;
     Color block, text;
     block.SetFromCOLORREF(GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     text.SetFromCOLORREF(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    // 2. The selection mark at the left end.
+    // The selection mark at the left end.
     Gdiplus::SolidBrush blockBrush(block);
     g.FillRectangle(&blockBrush, box.left + 1, box.top + 1, 20, box.H() - 2);
-    // 3. The frame of the sample area.
+    // The frame of the sample area.
     if (selected) {
         Gdiplus::Pen black(Color(Color::Black), 2.0f);
         g.DrawRectangle(&black, box.left + 22, box.top + 2, box.W() - 26, box.H() - 4);
@@ -133,7 +133,7 @@ template <typename Record> bool OwnedItemCombo<Record>::DrawFrame(LPDRAWITEMSTRU
         Gdiplus::Pen black(Color(Color::Black), 1.0f);
         g.DrawRectangle(&black, box.left + 22, box.top + 2, box.W() - 27, box.H() - 5);
     }
-    // 4. "Label: " in the text colour, left-aligned and vertically centred.
+    // "Label: " in the text colour, left-aligned and vertically centred.
     Gdiplus::Font font = ItemFont(labelPoints);
     Gdiplus::StringFormat format;
     format.SetAlignment(Gdiplus::StringAlignmentNear);
@@ -160,7 +160,7 @@ std::unique_ptr<StyleComboItem> StyleItem(int value, LPCTSTR label)
     return item;
 }
 
-// 5. An arrowhead sample: a solid line with the head at the chosen end, smoothed.
+// An arrowhead sample: a solid line with the head at the chosen end, smoothed.
 void DrawArrowSample(LPDRAWITEMSTRUCT request, int value, bool atStart)
 {
     const ItemBox box = BoxOf(request);
@@ -198,7 +198,7 @@ void CLineStyleCombo::DrawItem(LPDRAWITEMSTRUCT request)
     const auto* item = reinterpret_cast<const StyleComboItem*>(request->itemData);
     const ItemBox box = BoxOf(request);
     Gdiplus::Graphics g(request->hDC);
-    // 5. "None", or the dash style drawn with the record's defaults.
+    // "None", or the dash style drawn with the record's defaults.
     if (item->Value == 0) {
         DrawContentText(g, box, LoadText(51564));
     } else if (item->Value >= 1 && item->Value <= 23) {
@@ -224,7 +224,7 @@ void CLineWeightCombo::DrawItem(LPDRAWITEMSTRUCT request)
     const auto* item = reinterpret_cast<const WeightComboItem*>(request->itemData);
     const ItemBox box = BoxOf(request);
     Gdiplus::Graphics g(request->hDC);
-    // 5. A black line of the width, the entry that asks for more widths, or the width as text.
+    // A black line of the width, the entry that asks for more widths, or the width as text.
     if (item->Index >= 1 && item->Index <= 6) {
         Gdiplus::Pen pen(Color(Color::Black), item->Width);
         g.DrawLine(&pen, float(box.left + 28), float(box.Mid()), float(box.right - 10), float(box.Mid()));
@@ -253,7 +253,7 @@ void CColorCombo::DrawItem(LPDRAWITEMSTRUCT request)
     const auto* item = reinterpret_cast<const ColorComboItem*>(request->itemData);
     const ItemBox box = BoxOf(request);
     Gdiplus::Graphics g(request->hDC);
-    // 5. The swatch, or the entry that opens the colour dialog.
+    // The swatch, or the entry that opens the colour dialog.
     if (item->Index >= 0) {
         Color swatch;
         swatch.SetFromCOLORREF(item->Colour);

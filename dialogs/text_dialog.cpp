@@ -90,11 +90,11 @@ void CTextDlg::TakePageFormat(TEXTINFO& record) const
 
 CSize CTextDlg::MeasureText(const CString& text, CDC* dc)
 {
-    // 1. The dialog's record follows the page.
+    // The dialog's record follows the page.
     TakePageFormat(m_record);
     if (!dc)
         return CSize(0, 0);
-    // 2. The font of the record, in points, on the device context.
+    // The font of the record, in points, on the device context.
     int style = 0;
     if (m_record.bBold)
         style |= Gdiplus::FontStyleBold;
@@ -108,7 +108,7 @@ CSize CTextDlg::MeasureText(const CString& text, CDC* dc)
     const CString face = IsFontInstalled(m_record.FontName) ? m_record.FontName : CString(kDrawingFallbackFace);
     Gdiplus::Graphics g(dc->GetSafeHdc());
     const Gdiplus::Font font(face.GetString(), float(m_record.FontSize), style, Gdiplus::UnitPoint);
-    // 3. The bounding box without a layout limit or a format, truncated.
+    // The bounding box without a layout limit or a format, truncated.
     Gdiplus::RectF box;
     g.MeasureString(text.GetString(), -1, &font, Gdiplus::PointF(0.0f, 0.0f), nullptr, &box);
     auto whole = [](float v) { return std::isfinite(v) && v > 0.0f ? int(v) : 0; };
@@ -160,19 +160,19 @@ void CTextDlg::CreateText()
 
 void CTextDlg::OnApply()
 {
-    // 1. The page's controls; an empty text changes nothing.
+    // The page's controls; an empty text changes nothing.
     m_fontPage.UpdateData(TRUE);
     if (!m_fontPage.m_text.IsEmpty()) {
         if (m_mode != kEditMode) {
-            // 2. A new text box at the insertion point.
+            // A new text box at the insertion point.
             CreateText();
         } else if (CTextObj* target = EditTarget()) {
-            // 3. The selected text box, or the selected shape's label.
+            // The selected text box, or the selected shape's label.
             EditText(target);
             m_pView->InvalidateClient();
         }
     }
-    // 4.
+    // Nothing left to apply.
     EnableApply(FALSE);
 }
 
@@ -180,19 +180,19 @@ void CTextDlg::EditText(CTextObj* target)
 {
     if (!target || !m_pView)
         return;
-    // 1. Measured on the view, which also brings the record up to date.
+    // Measured on the view, which also brings the record up to date.
     CSize size;
     {
         CClientDC dc(m_pView);
         size = MeasureText(m_fontPage.m_text, &dc);
     }
-    // 2. A text box that had no text is placed afresh at its own centre.
+    // A text box that had no text is placed afresh at its own centre.
     if (target->Text.IsEmpty())
         target->SetPositionInt(int(target->CenterX), int(target->CenterY), int(target->Width), int(target->Height), 0);
-    // 3. The format and the text.
+    // The format and the text.
     TakePageFormat(target->TextInfo);
     target->Text = m_fontPage.m_text;
-    // 4. Sized to the text about its centre. A side of zero (the header label of a new box has no
+    // Sized to the text about its centre. A side of zero (the header label of a new box has no
     // height) cannot be scaled: the measured size is then set directly.
     const float w = float(size.cx), h = float(size.cy);
     if (target->Width > 0.0f && target->Height > 0.0f && std::isfinite(target->Width) && std::isfinite(target->Height))

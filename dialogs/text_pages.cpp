@@ -52,25 +52,25 @@ void CTextFontPage::DoDataExchange(CDataExchange* pDX)
 
 BOOL CTextFontPage::OnInitDialog()
 {
-    // 1. The controls, and the face box filled.
+    // The controls, and the face box filled.
     CPropertyPage::OnInitDialog();
     FillFaceList();
     if (!m_pOwner)
         return TRUE;
     const TEXTINFO& record = m_pOwner->Record();
-    // 2. The text, and the face shown in the face box's field; the box selects the first entry
+    // The text, and the face shown in the face box's field; the box selects the first entry
     // after the first one (wrapping) that begins with the face name.
     m_text = m_pOwner->OpeningText();
     m_face = record.FontName;
     m_faceBox.SetWindowText(m_face.GetString());
     m_faceBox.SelectString(0, m_face.GetString());
-    // 3. The size: a record size above 72 is in twentieths of a point.
+    // The size: a record size above 72 is in twentieths of a point.
     m_size = record.FontSize > 72 ? record.FontSize / 20 : record.FontSize;
     char size[16];
     std::snprintf(size, sizeof size, "%d", m_size);
     m_sizeBox.SetWindowText(size);
     m_sizeBox.SelectString(0, size);
-    // 4. The style entry.
+    // The style entry.
     int style = kRegular;
     if (record.bBold && record.bItalic)
         style = kBoldItalic;
@@ -79,15 +79,15 @@ BOOL CTextFontPage::OnInitDialog()
     else if (record.bBold)
         style = kBold;
     m_styleBox.SetCurSel(style);
-    // 5. The colour list: the palette, the entry that opens the colour dialog, the text colour.
+    // The colour list: the palette, the entry that opens the colour dialog, the text colour.
     m_textColor = vistrel::ColorRefFromArgb(record.Color);
     vistrel::AddPalette(m_colorBox);
     vistrel::AddMoreColorsEntry(m_colorBox, vistrel::kMoreColorsMarker);
     vistrel::ShowCurrentColor(m_colorBox, m_textColor);
-    // 6. Strikethrough and underline.
+    // Strikethrough and underline.
     m_bStrikethrough = record.Strikeout == "1";
     m_bUnderline = record.bUnderline != 0;
-    // 7. Shown, previewed, the whole text selected in view; nothing to apply yet.
+    // Shown, previewed, the whole text selected in view; nothing to apply yet.
     UpdateData(FALSE);
     DrawPreview();
     if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(kTextEdit))) {

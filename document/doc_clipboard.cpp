@@ -86,9 +86,9 @@ void CDocClipboard::Copy()
     const std::vector<CBaseObj*> selection = view->GetSelection();
     if (selection.empty())
         return;
-    // 1. A data source for this copy.
+    // A data source for this copy.
     auto source = std::make_unique<CDrawDataSource>(this);
-    // 2. The selection archive under the registered format.
+    // The selection archive under the registered format.
     const UINT format = RegisterClipboardFormat(kFormatName);
     if (IsFormatSupported(format)) {
         HGLOBAL block = nullptr;
@@ -108,8 +108,8 @@ void CDocClipboard::Copy()
             return;
         source->CacheGlobalData(CLIPFORMAT(format), block);
     }
-    // 3. An embedded file adds nothing: the own format's archive carries its item.
-    // 4. A bitmap of the first selected shape, opaque white behind transparent pixels.
+    // An embedded file adds nothing: the own format's archive carries its item.
+    // A bitmap of the first selected shape, opaque white behind transparent pixels.
     if (IsFormatSupported(CF_BITMAP)) {
         std::unique_ptr<Gdiplus::Bitmap> picture(selection.front()->RenderToBitmap());
         HBITMAP handle = nullptr;
@@ -120,7 +120,7 @@ void CDocClipboard::Copy()
             source->CacheData(CF_BITMAP, &medium);
         }
     }
-    // 5. The clipboard takes the source and replaces its contents.
+    // The clipboard takes the source and replaces its contents.
     source.release()->SetClipboard();
 }
 
@@ -141,14 +141,14 @@ void CDocClipboard::Paste()
     IKanvoView* view = Document ? Document->GetView() : nullptr;
     if (!view)
         return;
-    // 1. Nothing stays selected.
+    // Nothing stays selected.
     view->DeselectAll();
-    // 2. The clipboard's data.
+    // The clipboard's data.
     COleDataObject data;
     data.AttachClipboard();
     const CLIPFORMAT format = CLIPFORMAT(RegisterClipboardFormat(kFormatName));
     if (data.IsDataAvailable(format)) {
-        // 3. The own format read from a copy of its block, then its first shape pasted.
+        // The own format read from a copy of its block, then its first shape pasted.
         LockedBlock block(data.GetGlobalData(format));
         if (block.Data()) {
             CMemFile file(block.Data(), UINT(block.Size()));
@@ -160,18 +160,18 @@ void CDocClipboard::Paste()
     } else if (data.IsDataAvailable(CF_BITMAP)) {
         PasteBitmap(data, view);
     } else {
-        // 5. Anything else: an embedded object at the paste point.
+        // Anything else: an embedded object at the paste point.
         const CRect at = view->GetPasteRect();
         PasteOleObject(data, at.left, at.top);
     }
-    // 6. Repaint; the data object is let go.
+    // Repaint; the data object is let go.
     view->InvalidateClient();
     data.Release();
 }
 
 void CDocClipboard::PasteBitmap(COleDataObject& data, IKanvoView* view)
 {
-    // 4. A picture shape from the clipboard's bitmap, placed by the bitmap itself; a bitmap that
+    // A picture shape from the clipboard's bitmap, placed by the bitmap itself; a bitmap that
     // cannot be taken adds nothing.
     FORMATETC format{CF_BITMAP, TYMED_GDI};
     STGMEDIUM medium;
@@ -190,21 +190,21 @@ void CDocClipboard::PasteBitmap(COleDataObject& data, IKanvoView* view)
 
 void CDocClipboard::PasteOleObject(COleDataObject&, int x, int y)
 {
-    // 1. The shape with its item.
+    // The shape with its item.
     auto* shape = new COleDrawObj(CPoint(x, y), CPoint(0, 0));
     shape->SetDocument(Document);
     auto* item = new CEmbeddedFileItem(Document, shape);
     shape->SetItem(item);
-    // 2. The one local regular file of the clipboard's file list.
+    // The one local regular file of the clipboard's file list.
     const std::vector<std::string> files = vistrel::ClipboardFileList();
     if (files.size() != 1 || files[0].empty() || !item->CreateFromFile(files[0].c_str())) {
-        // 4. Nothing made: the document is left as it was.
+        // Nothing made: the document is left as it was.
         shape->ReleaseItem();
         delete shape;
         AfxMessageBox(kCreateFailedMessage, MB_OK);
         return;
     }
-    // 3. Added, selected and sized.
+    // Added, selected and sized.
     Document->AddAndSelectObject(shape);
     shape->UpdateExtent();
 }
@@ -231,7 +231,7 @@ void CDocClipboard::LoadSelection(CArchive& ar)
     IKanvoView* view = Document ? Document->GetView() : nullptr;
     if (!view)
         return;
-    // 1. and 2. The list is read into a list of its own: nothing joins the selection or the
+    // and 2. The list is read into a list of its own: nothing joins the selection or the
     // document before the whole list has read, and a list that does not read throws with nothing
     // left behind. Only then does the paste count.
     view->ClearSelectionList();
@@ -244,7 +244,7 @@ void CDocClipboard::LoadSelection(CArchive& ar)
         return;
     ++PasteCount;
     const float offset = kPasteOffset * float(PasteCount);
-    // 3. The first entry pasted. An embedded object goes in itself with its item, under a new id
+    // The first entry pasted. An embedded object goes in itself with its item, under a new id
     // as every pasted shape gets; any other shape is pasted as a copy with a new id, and the entry
     // read is deleted with what it holds.
     CBaseObj* entry = read.list.RemoveHead();

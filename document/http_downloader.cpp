@@ -22,16 +22,16 @@ bool FileExists(const char* path)
 
 BOOL CHttpDownloader::Download(CString url, CString localPath, BOOL force)
 {
-    // 1. An existing file is enough unless forced.
+    // An existing file is enough unless forced.
     if (!force && FileExists(localPath.c_str()))
         return TRUE;
-    // 2. A session with the access that the connection state calls for.
+    // A session with the access that the connection state calls for.
     DWORD state = 0;
     ::InternetGetConnectedState(&state, 0);
     const DWORD access = (state & INTERNET_CONNECTION_PROXY) ? INTERNET_OPEN_TYPE_PRECONFIG
                                                              : INTERNET_OPEN_TYPE_PRECONFIG_WITH_NO_AUTOPROXY;
     CInternetSession session(kAgent, 1, access);
-    // 3. The transfer.
+    // The transfer.
     const int result = Fetch(session, url, localPath);
     session.Close();
     return result == fetchDone ? TRUE : FALSE;
@@ -39,15 +39,15 @@ BOOL CHttpDownloader::Download(CString url, CString localPath, BOOL force)
 
 int CHttpDownloader::Fetch(CInternetSession& session, CString url, CString localPath)
 {
-    // 1. Open the URL with the download header and flags.
+    // Open the URL with the download header and flags.
     std::unique_ptr<CInternetFile> remote = session.OpenURL(url.c_str(), 1, kDownloadFlags, kDownloadHeader);
     if (!remote)
         return fetchNoUrl;
-    // 2. The local file, staged beside the target.
+    // The local file, staged beside the target.
     vistrel::StagedFile file;
     if (!file.Create(localPath.str()))
         return fetchNoFile;
-    // 3. Blocks until a read gives nothing.
+    // Blocks until a read gives nothing.
     std::vector<char> block(kBlockSize);
     try {
         for (;;) {

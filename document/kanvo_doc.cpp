@@ -93,10 +93,10 @@ void CKanvoDoc::PlaceObject(CBaseObj* shape, POSITION position, bool inZOrder)
     if (!shape)
         return;
     if (position) {
-        // 1. Before the given position, with the z value as it stands.
+        // Before the given position, with the z value as it stands.
         m_objects.InsertBefore(position, shape);
     } else {
-        // 2. A shape without a z value gets the next one.
+        // A shape without a z value gets the next one.
         if (shape->ZValue <= 0.0f) {
             float z = 1.0f;
             if (CBaseObj* tail = m_objects.IsEmpty() ? nullptr : m_objects.GetTail()) {
@@ -108,7 +108,7 @@ void CKanvoDoc::PlaceObject(CBaseObj* shape, POSITION position, bool inZOrder)
                     group->SetZValue(z);
             shape->ZValue = z;
         }
-        // 3. Before the first shape with a strictly greater z value; 4. else at the tail. In a
+        // Before the first shape with a strictly greater z value; 4. else at the tail. In a
         // list in ascending order that shape follows the last one not greater, so the search
         // from the tail stops at once for a shape that belongs at the end.
         const float z = shape->ZValue;
@@ -135,7 +135,7 @@ void CKanvoDoc::PlaceObject(CBaseObj* shape, POSITION position, bool inZOrder)
         else
             m_objects.AddTail(shape);
     }
-    // 5. The shape belongs to this document now.
+    // The shape belongs to this document now.
     shape->SetDocument(this);
     SetModifiedFlag(TRUE);
 }

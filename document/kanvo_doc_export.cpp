@@ -188,7 +188,7 @@ void CKanvoDoc::SaveAs()
 {
     IKanvoView* view = GetView();
     auto* window = dynamic_cast<CWnd*>(view);
-    // 1. The save dialog with the default name and the formats, the first one chosen.
+    // The save dialog with the default name and the formats, the first one chosen.
     CString name;
     if (!AfxLoadString(kDefaultNameString, name) || name.IsEmpty())
         name = kDefaultName;
@@ -197,9 +197,9 @@ void CKanvoDoc::SaveAs()
     dlg.m_ofn.nFilterIndex = kArchiveIndex;
     if (dlg.DoModal() != IDOK)
         return;
-    // 2. The wait cursor until the end.
+    // The wait cursor until the end.
     CWaitCursor wait;
-    // 3. The chosen path; a file name without any dot takes the chosen filter's extension.
+    // The chosen path; a file name without any dot takes the chosen filter's extension.
     const int index = int(dlg.m_ofn.nFilterIndex);
     if (index < 1 || index > int(std::size(kSaveFormats)))
         return;
@@ -210,25 +210,25 @@ void CKanvoDoc::SaveAs()
         path += std::string(".") + format.extension;
     const CString target(path);
     std::string bytes;
-    // 4. The document's archive.
+    // The document's archive.
     if (index == kArchiveIndex) {
         if (!ArchiveBytes(&bytes))
             throw CArchiveException(CArchiveException::genericException, target);
         WriteOrThrow(target, bytes);
         return;
     }
-    // 5. The XML text.
+    // The XML text.
     if (index == kXmlIndex) {
         WriteOrThrow(target, WriteXmlDocument().str());
         return;
     }
-    // 6. A picture of the page at 100 %.
+    // A picture of the page at 100 %.
     if (!SavePageAtFullSize(view, format.mimeType, &bytes)) {
         ShowMessage(kPictureFailed);
         return;
     }
     WriteOrThrow(target, bytes);
-    // 7. The wait cursor ends with the object.
+    // The wait cursor ends with the object.
 }
 
 BOOL CKanvoDoc::SavePageAtFullSize(IKanvoView* view, const char* mimeType, std::string* bytes)
@@ -283,7 +283,7 @@ BOOL CKanvoDoc::SavePicture(LPCTSTR path)
         return FALSE;
     std::unique_ptr<Gdiplus::Bitmap> picture(Gdiplus::Bitmap::FromHBITMAP(rendered, nullptr));
     ::DeleteObject(rendered);
-    // 2. The format by the first extension the path holds, exact letter case.
+    // The format by the first extension the path holds, exact letter case.
     const char* mimeType = nullptr;
     for (const auto& [extension, mime] : kPictureExtensions)
         if (std::strstr(path, extension)) {
@@ -292,31 +292,31 @@ BOOL CKanvoDoc::SavePicture(LPCTSTR path)
         }
     if (!mimeType)
         return FALSE;
-    // 3. Encoded, then written over the old file.
+    // Encoded, then written over the old file.
     std::string bytes;
     if (!picture || picture->GetLastStatus() != Gdiplus::Ok || !EncodePicture(*picture, mimeType, &bytes))
         return FALSE;
-    // 4. TRUE once the whole file is there.
+    // TRUE once the whole file is there.
     return ReplaceFile(path, bytes) ? TRUE : FALSE;
 }
 
 CString CKanvoDoc::ExportHtml()
 {
-    // 1. The scratch folder, private to this process.
+    // The scratch folder, private to this process.
     const std::string folder = vistrel::ScratchFolder();
     if (folder.empty())
         return CString();
-    // 2. A unique name in it with the prefix "kv" (an empty ".tmp" file holds it).
+    // A unique name in it with the prefix "kv" (an empty ".tmp" file holds it).
     const std::string reserved = vistrel::MakeUniqueTempFile(folder, "kv");
     if (reserved.empty())
         return CString();
-    // 3. Base path, base name, page and picture paths.
+    // Base path, base name, page and picture paths.
     const std::string base = reserved.substr(0, reserved.size() - 4);
     const std::string name = base.substr(base.rfind('/') + 1);
     const std::string pagePath = base + ".htm", picturePath = base + ".png";
-    // 4. The picture; the page is written whatever became of it.
+    // The picture; the page is written whatever became of it.
     SavePicture(picturePath.c_str());
-    // 5. html and head with the two meta elements and the title.
+    // html and head with the two meta elements and the title.
     CXmlNavigator nav;
     nav.Append("html");
     AppendEnter(nav, "head");
@@ -330,7 +330,7 @@ CString CKanvoDoc::ExportHtml()
     nav.Leave();
     nav.Append("title", "Kanvo Document", FALSE, TRUE);
     nav.Leave();
-    // 6. body, table, tr and the empty map.
+    // body, table, tr and the empty map.
     AppendEnter(nav, "body");
     AppendEnter(nav, "table");
     SetAttr(nav, "border", "0");
@@ -340,7 +340,7 @@ CString CKanvoDoc::ExportHtml()
     AppendEnter(nav, "map");
     SetAttr(nav, "name", "DrawArea");
     nav.Leave();
-    // 7. An area per top-level shape with a hyperlink, front to back: a browser takes the first
+    // An area per top-level shape with a hyperlink, front to back: a browser takes the first
     // area that holds the point. Members of the view's multiple selection are top-level shapes.
     for (POSITION pos = m_objects.GetTailPosition(); pos;) {
         auto* shape = dynamic_cast<CBaseObj*>(GetObjects().GetPrev(pos));
@@ -353,7 +353,7 @@ CString CKanvoDoc::ExportHtml()
             if (*it && !(*it)->Url.IsEmpty())
                 AppendArea(nav, **it, m_PageInfo);
     }
-    // 8. The picture with its size and the map; out of tr, table and body.
+    // The picture with its size and the map; out of tr, table and body.
     AppendEnter(nav, "img");
     SetAttr(nav, "src", name + ".png");
     SetAttr(nav, "width", vistrel::FormatInt(TruncToInt(m_PageInfo.PageRect.Width)));
@@ -365,7 +365,7 @@ CString CKanvoDoc::ExportHtml()
     nav.Leave();
     nav.Leave();
     nav.Leave();
-    // 9. The page's text as it is (UTF-8, as its meta says); the base path.
+    // The page's text as it is (UTF-8, as its meta says); the base path.
     WriteOrThrow(CString(pagePath), nav.GetText().str());
     return CString(base);
 }

@@ -56,13 +56,13 @@ void CKanvoDoc::ClearContents()
 
 BOOL CKanvoDoc::OnNewDocument()
 {
-    // 1. The class library's step.
+    // The class library's step.
     if (!CDocument::OnNewDocument())
         return FALSE;
     IKanvoView* view = GetView();
-    // 2. to 4. No selection, no shapes, no guidelines; the default page with the zoom in force.
+    // to 4. No selection, no shapes, no guidelines; the default page with the zoom in force.
     ClearContents();
-    // 5. Grid tile, scroll sizes and a repaint.
+    // Grid tile, scroll sizes and a repaint.
     if (view) {
         view->BuildGridTile();
         if (auto* scroll = dynamic_cast<CScrollView*>(view))
@@ -70,9 +70,9 @@ BOOL CKanvoDoc::OnNewDocument()
         view->UpdateScrollSizes();
         view->InvalidateClient();
     }
-    // 6. The base step "New", which marks the document modified.
+    // The base step "New", which marks the document modified.
     ResetUndo("New");
-    // 7.
+    // The new document is ready.
     return TRUE;
 }
 
@@ -145,7 +145,7 @@ BOOL CKanvoDoc::OnOpenDocument(LPCTSTR path)
 {
     if (!path)
         return FALSE;
-    // 1. No shapes, no selection; an archive brings its own guidelines and scheme name, so the
+    // No shapes, no selection; an archive brings its own guidelines and scheme name, so the
     // old ones go too.
     ClearContents();
     // The steps of the drawing that goes; a base step it left deferred is never taken.
@@ -168,8 +168,8 @@ BOOL CKanvoDoc::OnOpenDocument(LPCTSTR path)
     // 6. Path name and title; not modified.
     SetPathName(path, FALSE);
     SetModifiedFlag(FALSE);
-    // 7. The snap mode stays as it was stored.
-    // 8. Repaint.
+    // The snap mode stays as it was stored.
+    // Repaint.
     RepaintView(FALSE);
     return TRUE;
 }
@@ -205,16 +205,16 @@ BOOL CKanvoDoc::SaveDocument(LPCTSTR path)
     std::string bytes;
     switch (FormatOfPath(path)) {
     case DocumentFormat::archive:
-        // 1. The archive, built in memory first so that a failure leaves the old file alone.
+        // The archive, built in memory first so that a failure leaves the old file alone.
         if (!ArchiveBytes(&bytes))
             return FALSE;
         break;
     case DocumentFormat::xml:
-        // 2. The XML text, without terminator.
+        // The XML text, without terminator.
         bytes = WriteXmlDocument().str();
         break;
     case DocumentFormat::picture:
-        // 3. A picture of the page by the extension.
+        // A picture of the page by the extension.
         return SavePicture(path);
     }
     return ReplaceFile(path, bytes) ? TRUE : FALSE;

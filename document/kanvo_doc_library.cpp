@@ -45,12 +45,12 @@ CKanvoDoc::TemplateCacheScope::~TemplateCacheScope()
 
 std::string CKanvoDoc::FindLibraryPath(const CString& libraryId)
 {
-    // 1. Config.xml in the system directory, read whole.
+    // Config.xml in the system directory, read whole.
     const std::string system = vistrel::SystemDirectory();
     std::string text;
     if (!vistrel::ReadRegularFile((system + "/Config.xml").c_str(), kMaxConfigBytes, text))
         return {};
-    // 2. The first Template of the first KVLibrary whose id matches, ignoring letter case.
+    // The first Template of the first KVLibrary whose id matches, ignoring letter case.
     CXmlNavigator nav;
     if (!nav.Parse(text.c_str()) || !nav.FindNext("KVConfig") || !nav.FindChild("KVLibrary"))
         return {};
@@ -59,7 +59,7 @@ std::string CKanvoDoc::FindLibraryPath(const CString& libraryId)
         const CString id = nav.GetAttribute(nav.GetChild(), "id");
         if (id.CompareNoCase(libraryId.c_str()) != 0)
             continue;
-        // 3. Its path under the system directory, each part found whatever its letter case.
+        // Its path under the system directory, each part found whatever its letter case.
         return vistrel::FindRelativePathIgnoringCase(system, nav.GetAttribute(nav.GetChild(), "path").str());
     }
     return {};
@@ -67,7 +67,7 @@ std::string CKanvoDoc::FindLibraryPath(const CString& libraryId)
 
 std::unique_ptr<CLibraryFile> CKanvoDoc::LoadLibrary(const std::string& path)
 {
-    // 4. The library through a reading archive.
+    // The library through a reading archive.
     std::string bytes;
     if (path.empty() || !ReadWholeFile(path.c_str(), &bytes))
         return nullptr;
@@ -86,7 +86,7 @@ std::unique_ptr<CLibraryFile> CKanvoDoc::LoadLibrary(const std::string& path)
 
 CBaseObj* CKanvoDoc::LoadTemplateShape(const CString& libraryId, int item)
 {
-    // 1. to 4. The library of the id, once per document read when a read is under way.
+    // to 4. The library of the id, once per document read when a read is under way.
     std::unique_ptr<CLibraryFile> own;
     CLibraryFile* library = nullptr;
     if (m_templateCache) {
@@ -103,7 +103,7 @@ CBaseObj* CKanvoDoc::LoadTemplateShape(const CString& libraryId, int item)
     }
     if (!library)
         return nullptr;
-    // 5. A copy of the entry for this document, with the wanted id and the index.
+    // A copy of the entry for this document, with the wanted id and the index.
     CBaseObj* entry = library->GetItem(item);
     CBaseObj* copy = entry ? entry->Clone(this) : nullptr;
     if (!copy)
@@ -111,6 +111,6 @@ CBaseObj* CKanvoDoc::LoadTemplateShape(const CString& libraryId, int item)
     char info[32];
     std::snprintf(info, sizeof info, ",%d", item);
     copy->SetTemplateInfo(CString(libraryId.str() + info));
-    // 6. The library goes (or stays for the rest of the read).
+    // The library goes (or stays for the rest of the read).
     return copy;
 }

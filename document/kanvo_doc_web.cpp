@@ -76,12 +76,12 @@ std::string CKanvoDoc::WebFolder()
 
 BOOL CKanvoDoc::OpenWebFile(CString url)
 {
-    // 1. Wait cursor; the web folder.
+    // Wait cursor; the web folder.
     CWaitCursor wait;
     const std::string folder = WebFolder();
     if (folder.empty())
         return FALSE;
-    // 2. The file name after the URL's last "/", and its form (letter case counts).
+    // The file name after the URL's last "/", and its form (letter case counts).
     const std::string& text = url.str();
     const size_t slash = text.rfind('/');
     if (slash == std::string::npos)
@@ -92,16 +92,16 @@ BOOL CKanvoDoc::OpenWebFile(CString url)
     const bool archive = name.find(".kvd") != std::string::npos;
     if (!archive && name.find(".xml") == std::string::npos)
         return FALSE;
-    // 3. The download.
+    // The download.
     const std::string path = folder + "/" + name;
     if (!HttpDownloadFile(url, CString(path)))
         return FALSE;
-    // 4. Open it as an archive or as XML text (a new document, then the text read into it).
+    // Open it as an archive or as XML text (a new document, then the text read into it).
     const BOOL opened = archive ? OnOpenDocument(path.c_str()) : OpenXml(path.c_str());
     IKanvoView* view = GetView();
     if (!archive && opened && view)
         view->InvalidateClient();
-    // 5. Page size, grid tile, scroll sizes, repaint, and the select tool.
+    // Page size, grid tile, scroll sizes, repaint, and the select tool.
     ComputePageSize();
     if (view) {
         view->BuildGridTile();
@@ -114,7 +114,7 @@ BOOL CKanvoDoc::OpenWebFile(CString url)
 
 BOOL CKanvoDoc::SaveWebFile(CString url, long type)
 {
-    // 1. The time-stamped name in the web folder; an unknown form fails at once.
+    // The time-stamped name in the web folder; an unknown form fails at once.
     const char* extension = WebFormExtension(type);
     const std::string folder = WebFolder();
     if (!extension || folder.empty())
@@ -124,7 +124,7 @@ BOOL CKanvoDoc::SaveWebFile(CString url, long type)
     if (std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &now) == 0)
         return FALSE;
     std::string path = folder + "/KV_" + stamp + extension;
-    // 2. The file of the form; only what was just written is uploaded.
+    // The file of the form; only what was just written is uploaded.
     switch (type) {
     case 0: {
         std::string bytes;
@@ -145,7 +145,7 @@ BOOL CKanvoDoc::SaveWebFile(CString url, long type)
             return FALSE;
         break;
     }
-    // 3. The upload.
+    // The upload.
     return HttpUploadFile(url, CString(path));
 }
 
@@ -187,12 +187,12 @@ BOOL CKanvoDoc::PackWebPage(const std::string& base, std::string* zipPath)
 
 BOOL CKanvoDoc::HttpUploadFile(CString url, CString localPath)
 {
-    // 1. Wait cursor; the URL split (http and https only).
+    // Wait cursor; the URL split (http and https only).
     CWaitCursor wait;
     UrlParts parts;
     if (!parts.Split(url) || (parts.service != AFX_INET_SERVICE_HTTP && parts.service != AFX_INET_SERVICE_HTTPS))
         return FALSE;
-    // 2. The whole local file.
+    // The whole local file.
     std::string body;
     try {
         if (!vistrel::ReadRegularFile(localPath.c_str(), kMaxDocumentFileBytes, body)) {
@@ -203,7 +203,7 @@ BOOL CKanvoDoc::HttpUploadFile(CString url, CString localPath)
         std::printf("Not enough memory!\n");
         return FALSE;
     }
-    // 3. Session, connection, POST request with the upload header and the bytes as body.
+    // Session, connection, POST request with the upload header and the bytes as body.
     CInternetSession session(CHttpDownloader::kAgent, 1, INTERNET_OPEN_TYPE_PRECONFIG);
     std::unique_ptr<CHttpConnection> connection = session.GetHttpConnection(
         parts.server.c_str(), parts.service == AFX_INET_SERVICE_HTTPS ? INTERNET_FLAG_SECURE : 0, parts.port);
@@ -215,16 +215,16 @@ BOOL CKanvoDoc::HttpUploadFile(CString url, CString localPath)
         AfxMessageBox("Connect Server Failed!", MB_OK);
         return FALSE;
     }
-    // 4. The reply, line by line.
+    // The reply, line by line.
     std::string reply;
     CString line;
     while (request->ReadString(line))
         reply += line.str() + "\n";
-    // 5. A failed status, or the failure code as the rule finds it, fails the upload.
+    // A failed status, or the failure code as the rule finds it, fails the upload.
     DWORD status = 0;
     request->QueryInfoStatusCode(status);
     const BOOL ok = status < 400 && !ReplyReportsFailure(reply) ? TRUE : FALSE;
-    // 6. Close and return.
+    // Close and return.
     request->Close();
     session.Close();
     return ok;
@@ -232,8 +232,8 @@ BOOL CKanvoDoc::HttpUploadFile(CString url, CString localPath)
 
 BOOL CKanvoDoc::HttpDownloadFile(CString url, CString localPath)
 {
-    // 1. The local file stays until a download replaces it.
-    // 2. Up to three attempts, each afresh; the first success ends them.
+    // The local file stays until a download replaces it.
+    // Up to three attempts, each afresh; the first success ends them.
     for (int attempt = 0; attempt < kDownloadAttempts; ++attempt) {
         CHttpDownloader downloader;
         if (downloader.Download(url, localPath, TRUE))
@@ -244,22 +244,22 @@ BOOL CKanvoDoc::HttpDownloadFile(CString url, CString localPath)
 
 BOOL CKanvoDoc::FTPUploadFile(CString url, CString localPath, CString userName, CString password)
 {
-    // 1. Wait cursor; the URL split.
+    // Wait cursor; the URL split.
     CWaitCursor wait;
     UrlParts parts;
     if (!parts.Split(url)) {
         AfxMessageBox("Error URL!", MB_OK);
         return FALSE;
     }
-    // 2. Session and FTP connection, active mode.
+    // Session and FTP connection, active mode.
     CInternetSession session(nullptr, 1, INTERNET_OPEN_TYPE_PRECONFIG);
     std::unique_ptr<CFtpConnection> connection = ConnectFtp(session, parts, userName, password);
-    // 3. The file stored under the object path, binary.
+    // The file stored under the object path, binary.
     if (!connection || !connection->PutFile(localPath.c_str(), parts.object.c_str(), FTP_TRANSFER_TYPE_BINARY, 1)) {
         AfxMessageBox("Upload Failed!", MB_OK);
         return FALSE;
     }
-    // 4. Close and return.
+    // Close and return.
     connection->Close();
     session.Close();
     return TRUE;
@@ -267,23 +267,23 @@ BOOL CKanvoDoc::FTPUploadFile(CString url, CString localPath, CString userName, 
 
 BOOL CKanvoDoc::FTPDownloadFile(CString url, CString localPath, CString userName, CString password)
 {
-    // 1. Wait cursor; an ftp URL with an object path.
+    // Wait cursor; an ftp URL with an object path.
     CWaitCursor wait;
     UrlParts parts;
     if (!parts.Split(url) || parts.service != AFX_INET_SERVICE_FTP || parts.object.IsEmpty() || parts.object == "/") {
         AfxMessageBox("Error URL!", MB_OK);
         return FALSE;
     }
-    // 2. Session and FTP connection, active mode.
+    // Session and FTP connection, active mode.
     CInternetSession session(nullptr, 1, INTERNET_OPEN_TYPE_PRECONFIG);
     std::unique_ptr<CFtpConnection> connection = ConnectFtp(session, parts, userName, password);
-    // 3. The object fetched into the local path; the local file stays until the fetch is complete.
+    // The object fetched into the local path; the local file stays until the fetch is complete.
     if (!connection || !connection->GetFile(parts.object.c_str(), localPath.c_str(), FALSE, FILE_ATTRIBUTE_NORMAL,
                                             FTP_TRANSFER_TYPE_BINARY, 1)) {
         AfxMessageBox("Download Failed!", MB_OK);
         return FALSE;
     }
-    // 4. Close and return.
+    // Close and return.
     connection->Close();
     session.Close();
     return TRUE;

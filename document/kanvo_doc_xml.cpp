@@ -102,21 +102,21 @@ DWORD CKanvoDoc::HexToColor(const char* text)
 
 CString CKanvoDoc::WriteXmlDocument()
 {
-    // 1. A navigator of its own.
+    // A navigator of its own.
     CXmlNavigator nav;
-    // 2. KanvoDocument, Page, PageInfo.
+    // KanvoDocument, Page, PageInfo.
     nav.Append("KanvoDocument");
     nav.Append("Page", nullptr, FALSE, TRUE);
     nav.Enter();
     nav.Append("PageInfo", nullptr, FALSE, TRUE);
     nav.Enter();
-    // 3. Paper, Margin, Grid, RulerAndGuideline.
+    // Paper, Margin, Grid, RulerAndGuideline.
     WritePageInfoXml(nav, m_PageInfo);
-    // 4. Objects.
+    // Objects.
     nav.Leave();
     nav.Append("Objects", nullptr, FALSE, TRUE);
     nav.Enter();
-    // 5. Every shape, back to front, with the geometry it has at zoom 1.0.
+    // Every shape, back to front, with the geometry it has at zoom 1.0.
     std::unique_ptr<ShapesAtUnitZoom> unitZoom;
     CObList* shapes = &m_objects;
     if (m_PageInfo.Zoom != 1.0f) {
@@ -139,14 +139,14 @@ CString CKanvoDoc::WriteXmlDocument()
             memberIds.push_back(member->ObjectId);
         }
     }
-    // 6. MulSelObjects with the member ids.
+    // MulSelObjects with the member ids.
     nav.Leave();
     nav.Append("MulSelObjects", nullptr, FALSE, TRUE);
     nav.Enter();
     nav.SetIntAttribute(nav.GetCurrent(), "Count", int(memberIds.size()));
     for (int id : memberIds)
         nav.Append("Object", vistrel::FormatInt(id).c_str(), FALSE, TRUE);
-    // 7. Out of MulSelObjects and Page.
+    // Out of MulSelObjects and Page.
     nav.Leave();
     nav.Leave();
     return nav.GetText();
@@ -154,7 +154,7 @@ CString CKanvoDoc::WriteXmlDocument()
 
 BOOL CKanvoDoc::ReadXmlDocument(const char* text)
 {
-    // 1. Parse.
+    // Parse.
     CXmlNavigator nav;
     if (!nav.Parse(text)) {
         AfxMessageBox(kBadXmlMessage, MB_OK);
@@ -173,10 +173,10 @@ BOOL CKanvoDoc::ReadXmlDocument(const char* text)
 
 BOOL CKanvoDoc::ReadXmlContent(CXmlNavigator& nav)
 {
-    // 2. KanvoDocument and its Page.
+    // KanvoDocument and its Page.
     if (!nav.FindNext("KanvoDocument") || !nav.FindChild("Page"))
         return TRUE;
-    // 3. The page settings.
+    // The page settings.
     nav.Enter();
     if (nav.FindChild("PageInfo")) {
         nav.Enter();
@@ -184,7 +184,7 @@ BOOL CKanvoDoc::ReadXmlContent(CXmlNavigator& nav)
         nav.Leave();
         ComputePageSize();
     }
-    // 4. The shapes, placed by their z values; the file holds them at zoom 1.0.
+    // The shapes, placed by their z values; the file holds them at zoom 1.0.
     if (nav.FindChild("Objects")) {
         nav.Enter();
         std::vector<CBaseObj*> read;
@@ -211,7 +211,7 @@ BOOL CKanvoDoc::ReadXmlContent(CXmlNavigator& nav)
         if (m_PageInfo.Zoom != 1.0f)
             ScaleWithLabels(read, 1.0f, m_PageInfo.Zoom);
     }
-    // 5. The multiple selection, gathered again from the member ids.
+    // The multiple selection, gathered again from the member ids.
     if (nav.FindChild("MulSelObjects")) {
         nav.Enter();
         const int count = vistrel::TextToInt(nav.GetCurrentAttribute("Count").str());
@@ -228,7 +228,7 @@ BOOL CKanvoDoc::ReadXmlContent(CXmlNavigator& nav)
         }
         nav.Leave();
     }
-    // 6. Out of Page.
+    // Out of Page.
     nav.Leave();
     return TRUE;
 }

@@ -98,13 +98,13 @@ void CLibraryFile::Serialize(CArchive& ar)
     }
     Clear();
     try {
-        // 1. Name and image count; 2. the icons.
+        // Name and image count; 2. the icons.
         ar >> m_Name;
         bool complete = true;
         ReadImages(ar, &complete);
         if (!complete)
             return;
-        // 3. The two string lists and the templates, each made by its class name (shapes only).
+        // The two string lists and the templates, each made by its class name (shapes only).
         ReadStrings(ar, m_Names);
         ReadStrings(ar, m_Strings);
         m_Templates.Serialize(ar);

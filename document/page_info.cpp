@@ -221,7 +221,7 @@ const PaperSize* FindPaperSize(int paperIndex)
 
 void ComputePageSize(PAGEINFO& page, int pixelsPerInchX, int pixelsPerInchY)
 {
-    // 1. The size of the paper code; a custom size is the record's own width and height.
+    // The size of the paper code; a custom size is the record's own width and height.
     const PaperSize* paper = FindPaperSize(page.PaperIndex);
     if (paper) {
         float width, height;
@@ -232,12 +232,12 @@ void ComputePageSize(PAGEINFO& page, int pixelsPerInchX, int pixelsPerInchY)
             width = float(paper->Width * kPixelsPerMillimetre);
             height = float(paper->Height * kPixelsPerMillimetre);
         }
-        // 2. Portrait as found, landscape exchanged; any other orientation leaves the record's
+        // Portrait as found, landscape exchanged; any other orientation leaves the record's
         // size alone. A custom size stays as it stands: exchanging it on every run would turn
         // the page back the next time.
         if (page.PageOrient == 1)
             std::swap(width, height);
-        // 3. Store the result.
+        // Store the result.
         if (page.PageOrient == 0 || page.PageOrient == 1) {
             page.PageWidth = width;
             page.PageHeight = height;

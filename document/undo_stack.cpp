@@ -280,7 +280,7 @@ void CUndoAction::RestoreZoom(IUndoDocument* document, float zoom, int zoomBoxIn
         return;
     // 1 and 2. The view's zoom and zoom-box index.
     document->SetViewZoom(zoom, zoomBoxIndex);
-    // 3. The entry in the frame's zoom box.
+    // The entry in the frame's zoom box.
     if (!document->SelectZoomBoxEntry(zoomBoxIndex))
         document->ShowMessage(kNoFrameMessage);
 }
@@ -321,14 +321,14 @@ CUndoAction* CUndoStack::AddAction(const CString& name)
     auto action =
         std::make_unique<CUndoAction>(m_document, name, &m_scratch, m_undo.empty() ? nullptr : m_undo.front().get());
     CUndoAction* added = action.get();
-    // 2. At the limit the oldest step goes.
+    // At the limit the oldest step goes.
     while (m_undo.size() >= size_t(kLimit))
         m_undo.pop_back();
-    // 3. The new step becomes the head.
+    // The new step becomes the head.
     m_undo.push_front(std::move(action));
-    // 4. Nothing can be redone after a new step.
+    // Nothing can be redone after a new step.
     m_redo.clear();
-    // 5. The document is modified.
+    // The document is modified.
     if (m_document)
         m_document->SetModifiedFlag(TRUE);
     return added;
@@ -363,10 +363,10 @@ BOOL CUndoStack::RestorePageSetup(CUndoAction* action)
 
 void CUndoStack::Undo()
 {
-    // 1. Nothing below the base step.
+    // Nothing below the base step.
     if (!CanUndo())
         return;
-    // 2. The step to revert moves to the head of the redo list.
+    // The step to revert moves to the head of the redo list.
     m_redo.push_front(std::move(m_undo.front()));
     m_undo.pop_front();
     CUndoAction* reverted = m_redo.front().get();
@@ -391,17 +391,17 @@ void CUndoStack::Undo()
         m_redo.pop_front();
         throw;
     }
-    // 6. Repaint.
+    // Repaint.
     if (m_document)
         m_document->RepaintView(FALSE);
 }
 
 void CUndoStack::Redo()
 {
-    // 1. Nothing to redo.
+    // Nothing to redo.
     if (!CanRedo())
         return;
-    // 2. The head of the redo list goes back to the head of the undo list.
+    // The head of the redo list goes back to the head of the undo list.
     m_undo.push_front(std::move(m_redo.front()));
     m_redo.pop_front();
     CUndoAction* redone = m_undo.front().get();

@@ -103,18 +103,18 @@ CFrameWnd* CControlDocTemplate::CreateDocViewFrame(COleControl* pControl)
 {
     CWaitCursor wait;
     try {
-        // 1. The control; no frame yet.
+        // The control; no frame yet.
         m_pControl = pControl;
         m_pFrameWnd = nullptr;
-        // 2. A new document, its frame and the frame's views.
+        // A new document, its frame and the frame's views.
         CDocument* doc = OpenDocumentFile(nullptr, TRUE);
-        // 3. The frame shown.
+        // The frame shown.
         if (!doc || !m_pFrameWnd)
             return nullptr;
         m_pFrameWnd->ShowWindow(SW_SHOWNORMAL);
         return m_pFrameWnd;
     } catch (const CException&) {
-        // 4.
+        // A storyboard that cannot be read is reported and nothing is made.
         AfxMessageBox("Read storyboard error.please retry!", MB_OK);
         return nullptr;
     }
@@ -122,20 +122,20 @@ CFrameWnd* CControlDocTemplate::CreateDocViewFrame(COleControl* pControl)
 
 CFrameWnd* CControlDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther, CWnd*, DWORD)
 {
-    // 1. The creation context.
+    // The creation context.
     CCreateContext context;
     context.m_pNewViewClass = m_pViewClass;
     context.m_pCurrentDoc = pDoc;
     context.m_pNewDocTemplate = this;
     context.m_pCurrentFrame = pOther;
-    // 2. The frame object.
+    // The frame object.
     CObject* object = m_pFrameClass ? m_pFrameClass->CreateObject() : nullptr;
     m_pFrameWnd = dynamic_cast<CFrameWnd*>(object);
     if (!m_pFrameWnd) {
         delete object;
         return nullptr;
     }
-    // 3. Its window, a child of the control.
+    // Its window, a child of the control.
     if (!m_pControl ||
         !m_pFrameWnd->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), m_pControl, nullptr, 0, &context)) {
         if (!m_pFrameWnd->m_hWnd)
@@ -149,18 +149,18 @@ CFrameWnd* CControlDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd* pOthe
 CDocument* CControlDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bVerifyExists)
 {
     CWaitCursor wait;
-    // 1. The open document first.
+    // The open document first.
     SaveDocumentFile();
-    // 2. The document path.
+    // The document path.
     m_strDocumentPath = lpszPathName ? lpszPathName : "";
-    // 3. The verify rule: no file for a path that cannot be read or names a folder.
+    // The verify rule: no file for a path that cannot be read or names a folder.
     LPCTSTR path = m_strDocumentPath.IsEmpty() ? nullptr : m_strDocumentPath.c_str();
     if (bVerifyExists && path) {
         struct stat st {};
         if (stat(path, &st) != 0 || S_ISDIR(st.st_mode))
             path = nullptr;
     }
-    // 4. The single-document open, made visible.
+    // The single-document open, made visible.
     return CSingleDocTemplate::OpenDocumentFile(path, TRUE);
 }
 

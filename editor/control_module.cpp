@@ -119,7 +119,7 @@ CGdiplusStartupGuard& GdiplusGuard()
 
 void CGdiplusStartupGuard::AddInstance()
 {
-    // 1. The first control of the module claims the process's start-up by the mapping name.
+    // The first control of the module claims the process's start-up by the mapping name.
     if (!m_bStarted) {
         const std::string name = vistrel::FormatC("GDIPlusInitID=%x", unsigned(GetCurrentProcessId()));
         HANDLE h = CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE | SEC_COMMIT, 0, 4, name.c_str());
@@ -139,7 +139,7 @@ void CGdiplusStartupGuard::AddInstance()
             }
         }
     }
-    // 2.
+    // One more live control.
     ++m_nInstances;
 }
 
@@ -256,14 +256,14 @@ __attribute__((visibility("default"))) HRESULT DllRegisterServer()
     if (!ModuleReady())
         return E_FAIL;
     const std::string library = VistrelModuleState().LibraryPath();
-    // 1. The type library.
+    // The type library.
     if (!AfxOleRegisterTypeLib(vistrel::ids::LIBID_VISTRELLib, "VISTRELLib", vistrel::ids::VISTRELLib_Major,
                                vistrel::ids::VISTRELLib_Minor, library))
         return SELFREG_E_TYPELIB;
-    // 2. Every class factory of the module.
+    // Every class factory of the module.
     if (!COleObjectFactory::UpdateRegistryAll(VistrelModuleState(), TRUE))
         return SELFREG_E_CLASS;
-    // 3. and 4. Safe for initialising from persistent data.
+    // and 4. Safe for initialising from persistent data.
     HRESULT hr =
         CreateComponentCategory(CATID_SafeForInitializing, "Controls safely initializable from persistent data!");
     if (FAILED(hr))
@@ -271,13 +271,13 @@ __attribute__((visibility("default"))) HRESULT DllRegisterServer()
     hr = RegisterClassInCategory(vistrel::ids::CLSID_Vistrel, CATID_SafeForInitializing);
     if (FAILED(hr))
         return hr;
-    // 5. The category for controls safe for scripting is created ...
+    // The category for controls safe for scripting is created ...
     hr = CreateComponentCategory(CATID_SafeForScripting, "Controls safely scriptable!");
     if (FAILED(hr))
         return hr;
-    // 6. ... but the control is not marked: its methods read, write and upload any file they are
+    // ... but the control is not marked: its methods read, write and upload any file they are
     // given, so an untrusted page must not drive it unprompted.
-    // 7.
+    // Registered.
     return S_OK;
 }
 
@@ -285,20 +285,20 @@ __attribute__((visibility("default"))) HRESULT DllUnregisterServer()
 {
     if (!ModuleReady())
         return E_FAIL;
-    // 1. The type library.
+    // The type library.
     if (!AfxOleUnregisterTypeLib(vistrel::ids::LIBID_VISTRELLib, vistrel::ids::VISTRELLib_Major,
                                  vistrel::ids::VISTRELLib_Minor))
         return SELFREG_E_TYPELIB;
-    // 2. Every class factory's entries.
+    // Every class factory's entries.
     if (!COleObjectFactory::UpdateRegistryAll(VistrelModuleState(), FALSE))
         return SELFREG_E_CLASS;
-    // 3. Safe for initialising.
+    // Safe for initialising.
     const HRESULT hr = UnregisterClassInCategory(vistrel::ids::CLSID_Vistrel, CATID_SafeForInitializing);
     if (FAILED(hr))
         return hr;
-    // 4. Safe for scripting, wherever the mark came from; the result is not looked at.
+    // Safe for scripting, wherever the mark came from; the result is not looked at.
     UnregisterClassInCategory(vistrel::ids::CLSID_Vistrel, CATID_SafeForScripting);
-    // 5.
+    // Unregistered.
     return S_OK;
 }
 

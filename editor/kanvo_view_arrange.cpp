@@ -65,37 +65,37 @@ bool GroupWouldNestTooDeep(const std::vector<CBaseObj*>& members)
 void CKanvoView::GroupSelection()
 {
     CKanvoDoc* doc = GetKanvoDocument();
-    // 1. Only a multiple selection is grouped; nothing else is made or changed.
+    // Only a multiple selection is grouped; nothing else is made or changed.
     CBaseObj* first = FirstSelected();
     auto* multiple = first && first->GetTypeCode() == TYPE_MULSEL ? dynamic_cast<CMulSelObj*>(first) : nullptr;
     if (!doc || !multiple || GroupWouldNestTooDeep(multiple->GetMembers()))
         return;
     auto* group = new CPackObj(CPoint(0, 0), CPoint(0, 0));
-    // 2. Repaint; the members take the selection's angle.
+    // Repaint; the members take the selection's angle.
     multiple->InvalidateOffset(0, 0);
     multiple->AddAngleToMembers();
-    // 3. The members, in member order, pass to the group.
+    // The members, in member order, pass to the group.
     for (CBaseObj* member : multiple->ReleaseMembers()) {
         member->SetSelectBits(SELECT_MULSEL_MEMBER, FALSE);
         member->SetSelectBits(SELECT_MULSEL_ANCHOR, FALSE);
         member->SetSelectBits(SELECT_GROUP_MEMBER, TRUE);
         group->AppendMember(member);
     }
-    // 4. One new pack code for the group and its members at any depth.
+    // One new pack code for the group and its members at any depth.
     group->AssignPackCode();
     group->CountItems();
-    // 5. The group takes the selection's place; the empty selection goes.
+    // The group takes the selection's place; the empty selection goes.
     doc->AddObject(group, doc->GetObjects().Find(multiple));
     doc->RemoveObject(multiple);
     delete multiple;
     group->UpdateLinkPackCodes();
     doc->RenumberShapes();
-    // 6. Selected, its frame from its members.
+    // Selected, its frame from its members.
     Select(group, FALSE);
     const Gdiplus::RectF frame = group->GetBounds(nullptr, TRUE);
     group->SetPosition(Gdiplus::PointF(frame.X + frame.Width / 2, frame.Y + frame.Height / 2), frame.Width,
                        frame.Height, 0);
-    // 7.
+    // One undo step for the grouping.
     doc->AddActionById(kGroupStep);
 }
 
@@ -104,7 +104,7 @@ void CKanvoView::UngroupSelection()
     CKanvoDoc* doc = GetKanvoDocument();
     if (!doc)
         return;
-    // 1. The members of a selected group go back to the document where the group stood, selected
+    // The members of a selected group go back to the document where the group stood, selected
     // together.
     CBaseObj* first = FirstSelected();
     auto* group = first && first->GetTypeCode() == TYPE_PACK ? CPackObj::AsPack(first) : nullptr;
@@ -122,7 +122,7 @@ void CKanvoView::UngroupSelection()
         doc->DeleteShape(group);
         RebuildMultiSelection();
     }
-    // 2. Recorded in every case.
+    // Recorded in every case.
     doc->AddActionById(kUngroupStep);
 }
 
@@ -254,7 +254,7 @@ void CKanvoView::OnNudgeCommand(UINT id)
 void CKanvoView::OnAlignCommand(UINT id)
 {
     CKanvoDoc* doc = GetKanvoDocument();
-    // 1.
+    // Nothing to align without a document and a selection.
     CBaseObj* shape = FirstSelected();
     if (!doc || !shape)
         return;
@@ -276,11 +276,11 @@ void CKanvoView::OnAlignCommand(UINT id)
         shape->InvalidateOffset(0, 0);
         doc->SetModifiedFlag(TRUE);
     } else if (shape->GetTypeCode() == TYPE_MULSEL) {
-        // 4.
+        // A multiple selection aligns its members.
         if (auto* multiple = dynamic_cast<CMulSelObj*>(shape))
             multiple->DoAlignCommand(int(id));
     }
-    // 5.
+    // One undo step for the alignment.
     doc->AddActionById(kAlignStep);
 }
 

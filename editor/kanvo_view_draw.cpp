@@ -36,13 +36,13 @@ void CKanvoView::OnDraw(CDC* pDC)
     const PAGEINFO& page = doc->m_PageInfo;
     const BOOL printing = pDC->IsPrinting();
 
-    // 1. The off-screen context over the clip box, filled with the background colour.
+    // The off-screen context over the clip box, filled with the background colour.
     CViewMemoryDC mem(pDC);
     CDC* dc = mem.Target();
     mem.FillBackground();
     {
         Graphics g(dc->GetSafeHdc());
-        // 2. Desk, shadow strips and the page's border.
+        // Desk, shadow strips and the page's border.
         if (!printing) {
             g.Clear(Color(page.DeskColor));
             SolidBrush shadow{Color(page.ShadowColor)};
@@ -51,28 +51,28 @@ void CKanvoView::OnDraw(CDC* pDC)
             Pen border(Color(0xFF000000), 2.0f);
             g.DrawRectangle(&border, ToRectF(page.PageRect));
         }
-        // 3. The paper.
+        // The paper.
         SolidBrush paper{Color(page.PaperColor)};
         g.FillRectangle(&paper, ToRectF(page.PageRect));
-        // 4. The grid.
+        // The grid.
         if (!printing && page.bShowGrid)
             DrawGrid(&g);
         g.Flush();
     }
-    // 5. and 6. The page background, then every shape with its marks.
+    // and 6. The page background, then every shape with its marks.
     DrawPage(dc);
     {
         Graphics g(dc->GetSafeHdc());
-        // 7. The frame of a box being dragged.
+        // The frame of a box being dragged.
         if (ActionState == 3 || ActionState == 7) {
             Pen dashed(Color(0xFF000000), 1.0f);
             dashed.SetDashPattern(kDash3, 2);
             g.DrawRectangle(&dashed, ToolRect.left, ToolRect.top, ToolRect.Width(), ToolRect.Height());
         }
-        // 8. The guidelines.
+        // The guidelines.
         if (!printing && page.bShowGuideline)
             DrawGuidelineList(&g, 1);
-        // 9. The rubber band, solid black under green dashes.
+        // The rubber band, solid black under green dashes.
         if (!printing && ActionState == 1 && !BandOff) {
             Pen solid(Color(0xFF000000), 1.0f);
             g.DrawRectangle(&solid, BandRect.left, BandRect.top, BandRect.Width(), BandRect.Height());
@@ -82,7 +82,7 @@ void CKanvoView::OnDraw(CDC* pDC)
         }
         g.Flush();
     }
-    // 10. The handles of the first selected shape, and its drag outline while its body is dragged.
+    // The handles of the first selected shape, and its drag outline while its body is dragged.
     if (!printing && !Selection.IsEmpty()) {
         CBaseObj* first = Selection.GetHead();
         first->DrawCtrlPts(dc);
@@ -91,16 +91,16 @@ void CKanvoView::OnDraw(CDC* pDC)
     }
     if (!printing) {
         Graphics g(dc->GetSafeHdc());
-        // 11. The selected and the placed guidelines.
+        // The selected and the placed guidelines.
         DrawGuidelineList(&g, 2);
         DrawGuidelineList(&g, 3);
-        // 12. Highlighted connection points.
+        // Highlighted connection points.
         Pen red(Color(0xFFFF0000), 3.0f);
         for (const Gdiplus::PointF& p : HighlightPoints)
             DrawHighlight(g, red, p);
         if (SnapPointHighlight.X > 0.0f)
             DrawHighlight(g, red, SnapPointHighlight);
-        // 13. The cross point.
+        // The cross point.
         if (MarkerPoint.X > 0.0f) {
             const int x = int(MarkerPoint.X), y = int(MarkerPoint.Y);
             Pen magenta(Color(0xFFFF00FF), 2.0f);
@@ -109,5 +109,5 @@ void CKanvoView::OnDraw(CDC* pDC)
         }
         g.Flush();
     }
-    // 14. The memory context copies its box to the window as it closes.
+    // The memory context copies its box to the window as it closes.
 }

@@ -75,14 +75,14 @@ void CKanvoView::DrawingMove(UINT flags, CPoint point, bool moved)
         if (ActionState == 8 && std::abs(TrackPoint.x - PressPoint.x) <= kConnectorStart &&
             std::abs(TrackPoint.y - PressPoint.y) <= kConnectorStart)
             return;
-        // 1. The tool's cursor; 2. with the button up the selected shape's handles still answer.
+        // The tool's cursor; 2. with the button up the selected shape's handles still answer.
         CursorIndex = armedCursor;
         if (!buttonDown) {
             if (!Selection.IsEmpty())
                 Selection.GetHead()->TrackMouse(flags, TrackPoint.x, TrackPoint.y);
             return;
         }
-        // 3. The first drag makes the shape (the curve is made by its press).
+        // The first drag makes the shape (the curve is made by its press).
         if (ActionState == 17)
             return;
         CBaseObj* shape = MakeDrawnShape(ActionState);
@@ -224,7 +224,7 @@ constexpr UINT kRegionFramePeriod = 800;
 
 } // namespace
 
-// 1. and 2. The frame of the save-region tool dragged open (states 5 and 7).
+// and 2. The frame of the save-region tool dragged open (states 5 and 7).
 void CKanvoView::MoveRegionFrame(UINT flags, CPoint point)
 {
     auto invalidate = [this](CRect r) {
@@ -246,7 +246,7 @@ void CKanvoView::MoveRegionFrame(UINT flags, CPoint point)
     invalidate(ToolRect);
 }
 
-// 3. The release: the frame, at least 10 px a side, added and selected; its timer runs.
+// The release: the frame, at least 10 px a side, added and selected; its timer runs.
 void CKanvoView::OpenRegionFrame(CPoint point)
 {
     CKanvoDoc* doc = GetKanvoDocument();
@@ -308,13 +308,13 @@ void CKanvoView::GalleryDrop(CPoint point)
     CQmListCtrl& gallery = bar.GetGallery();
     if (!gallery.IsDragging())
         return;
-    // 1. A region frame shown goes, and the select tool is armed.
+    // A region frame shown goes, and the select tool is armed.
     if (dynamic_cast<CClipObj*>(FirstSelected())) {
         RemoveRegionFrame();
         ActionState = 0;
         ToolId = 1;
     }
-    // 2. A copy of the item dropped, marked with its library and index. No open library, an index
+    // A copy of the item dropped, marked with its library and index. No open library, an index
     // outside it or an item that cannot be copied: nothing is added and nothing recorded.
     CKanvoDoc* doc = GetKanvoDocument();
     CLibraryFile* library = bar.GetCurrentLibrary();
@@ -328,7 +328,7 @@ void CKanvoView::GalleryDrop(CPoint point)
     info.Format("%d,%d", bar.GetCurrentLibraryId(), gallery.GetDragItem());
     c->SetTemplateInfo(info);
     if (c->ClassName != "CBackObj") {
-        // 3. An ordinary template: selected, sized by the zoom and centred on the drop point.
+        // An ordinary template: selected, sized by the zoom and centred on the drop point.
         doc->AddAndSelectObject(c);
         c->SetTextInfo(&DefaultText);
         gallery.EndDragging();
@@ -342,10 +342,10 @@ void CKanvoView::GalleryDrop(CPoint point)
         c->UpdateBounds();
         c->InvalidateOffset(0, 0);
     } else {
-        // 4. A page background.
+        // A page background.
         PlaceBackground(c);
     }
-    // 5.
+    // One undo step for the new background.
     doc->AddActionById(kAddBackgroundStep);
 }
 
@@ -385,14 +385,14 @@ void CKanvoView::OnInsertPicture()
     CKanvoDoc* doc = GetKanvoDocument();
     if (!doc)
         return;
-    // 1. The open dialog.
+    // The open dialog.
     CString filter;
     AfxLoadString(kPictureFilterString, filter);
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, filter.GetString(), this);
     dialog.m_ofn.nFilterIndex = 1;
     if (dialog.DoModal() != IDOK)
         return;
-    // 2. The shape by the filter chosen, at the page point of (50, 50).
+    // The shape by the filter chosen, at the page point of (50, 50).
     CPoint at(50, 50);
     ClientToLogical(&at);
     const CString path = dialog.GetPathName();
@@ -415,7 +415,7 @@ void CKanvoView::OnInsertPicture()
         AfxMessageBox((CString("Unable to read the picture file ") + path + ".").GetString(), MB_OK);
         return;
     }
-    // 3. Added, selected, shown, recorded.
+    // Added, selected, shown, recorded.
     doc->AddAndSelectObject(shape);
     shape->UpdateBounds();
     shape->InvalidateOffset(0, 0);

@@ -19,7 +19,7 @@ constexpr UINT kFlipHorizontalStep = 51491;
 void CKanvoView::FlipSelection(bool horizontal)
 {
     CKanvoDoc* doc = GetKanvoDocument();
-    // 1.
+    // Nothing to flip without a document and a selection.
     CBaseObj* shape = FirstSelected();
     if (!doc || !shape)
         return;
@@ -27,7 +27,7 @@ void CKanvoView::FlipSelection(bool horizontal)
     switch (shape->GetTypeCode()) {
     case TYPE_DDB:
     case TYPE_IMAGE:
-        // 2. The bitmap mirrored in place; its frame stays.
+        // The bitmap mirrored in place; its frame stays.
         if (auto* picture = dynamic_cast<CDdbObj*>(shape)) {
             picture->FlipPicture(type);
             InvalidateClient();
@@ -38,7 +38,7 @@ void CKanvoView::FlipSelection(bool horizontal)
         // mirror: the command is greyed for metafiles and changes and records nothing.
         return;
     default:
-        // 4. Nothing to mirror.
+        // Nothing to mirror.
         break;
     }
     doc->AddActionById(horizontal ? kFlipHorizontalStep : kFlipVerticalStep);

@@ -106,7 +106,7 @@ void CKanvoView::RecordDialogStep(UINT stringId)
 
 void CKanvoView::ApplyStyleRecords(const LINEINFO* line, const REGIONINFO* fill, const SHADOWINFO* shadow)
 {
-    // 1. The first selected shape (a multiple selection passes the records to every member).
+    // The first selected shape (a multiple selection passes the records to every member).
     if (CBaseObj* first = FirstSelected()) {
         first->InvalidateOffset(0, 0);
         if (line)
@@ -119,7 +119,7 @@ void CKanvoView::ApplyStyleRecords(const LINEINFO* line, const REGIONINFO* fill,
         first->InvalidateOffset(0, 0);
         return;
     }
-    // 2. Nothing selected: the defaults for new shapes.
+    // Nothing selected: the defaults for new shapes.
     if (line)
         DefaultLine.CopyFrom(*line);
     if (fill)
@@ -217,11 +217,11 @@ void CKanvoView::OnColorSchemes()
 void CKanvoView::EditSelectedText()
 {
     const auto& run = vistrel::GetDialogRunners().text;
-    // 1. The first selected shape.
+    // The first selected shape.
     CBaseObj* first = FirstSelected();
     if (!run || !first)
         return;
-    // 2. A text shape is edited itself; 3. a group, a multiple selection or a shape without
+    // A text shape is edited itself; 3. a group, a multiple selection or a shape without
     // labels has nothing to edit, any other shape its first label.
     CTextObj* target = nullptr;
     if (first->GetTypeCode() == TYPE_TEXT) {
@@ -239,7 +239,7 @@ void CKanvoView::EditSelectedText()
     request.body = target->Text;
     request.target = target;
     request.view = this;
-    // 4. The step after OK.
+    // The step after OK.
     if (run(request) == IDOK)
         RecordDialogStep(kTextSetupStep);
 }
@@ -249,7 +249,7 @@ void CKanvoView::AddTextAt(int x, int y)
     const auto& run = vistrel::GetDialogRunners().text;
     if (!run)
         return;
-    // 1. The default text format, 2. with the point where the new text goes.
+    // The default text format, 2. with the point where the new text goes.
     TEXTINFO text;
     text.CopyFrom(DefaultText);
     text.InsertX = x;
@@ -260,7 +260,7 @@ void CKanvoView::AddTextAt(int x, int y)
     request.view = this;
     if (run(request) != IDOK)
         return;
-    // 3. The repaint, the chosen format for the next text, the step.
+    // The repaint, the chosen format for the next text, the step.
     InvalidateClient();
     DefaultText.CopyFrom(text);
     if (CKanvoDoc* doc = GetKanvoDocument())

@@ -113,7 +113,7 @@ void CKanvoView::NudgeSelection(int dx, int dy)
     first->Offset(int(d.X), int(d.Y));
     // 2. The cursor for the mouse where it is now.
     RefreshCursorAfterKey(first);
-    // 3. Modified, and the step.
+    // Modified, and the step.
     if (CKanvoDoc* doc = GetKanvoDocument()) {
         doc->SetModifiedFlag(TRUE);
         doc->GetUndoStack().AddAction("Move");
@@ -178,10 +178,10 @@ CBaseObj* CKanvoView::DrawnShape()
 
 void CKanvoView::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
-    // 1. Page point.
+    // Page point.
     ClientToLogical(&point);
     if (ActionState == 18) {
-        // 2. The curve is finished.
+        // The curve is finished.
         InvalidateHighlights();
         SnapPointHighlight = Gdiplus::PointF(-1.0f, -1.0f);
         if (CBaseObj* curve = DrawnShape())
@@ -189,12 +189,12 @@ void CKanvoView::OnLButtonDblClk(UINT nFlags, CPoint point)
         ShapeInMaking = nullptr;
         ActionState = 17;
     } else if (ActionState == 6) {
-        // 3. Inside the frame: the region is saved.
+        // Inside the frame: the region is saved.
         CClipObj* frame = SelectedRegionFrame();
         if (frame && frame->GetFrameRect().PtInRect(point))
             SaveRegionFrame();
     } else {
-        // 4. The shape under the point, selected, gets the double click; text-edit mode.
+        // The shape under the point, selected, gets the double click; text-edit mode.
         CBaseObj* shape = ShapeAt(point);
         Select(shape, FALSE);
         if (shape) {
@@ -208,11 +208,11 @@ void CKanvoView::OnLButtonDblClk(UINT nFlags, CPoint point)
 void CKanvoView::OnRButtonUp(UINT nFlags, CPoint point)
 {
     const CPoint client = point;
-    // 1. The right-click point.
+    // The right-click point.
     ClientToLogical(&point);
     RightClickPoint = point;
     if (ActionState == 18) {
-        // 2. The curve is finished.
+        // The curve is finished.
         InvalidateHighlights();
         SnapPointHighlight = Gdiplus::PointF(-1.0f, -1.0f);
         if (CBaseObj* curve = DrawnShape())
@@ -222,11 +222,11 @@ void CKanvoView::OnRButtonUp(UINT nFlags, CPoint point)
         Default();
         return;
     }
-    // 3. No menu over a region frame.
+    // No menu over a region frame.
     if (ActionState == 6)
         return;
     if (CBaseObj* shape = ShapeAt(point)) {
-        // 4. The shape's own menu, the shape selected alone first.
+        // The shape's own menu, the shape selected alone first.
         if (!IsSelected(shape)) {
             ReleaseSelection();
             Select(shape, FALSE);
@@ -235,7 +235,7 @@ void CKanvoView::OnRButtonUp(UINT nFlags, CPoint point)
         }
         shape->ShowContextMenu(nFlags, point.x, point.y);
     } else {
-        // 5. The empty page's menu.
+        // The empty page's menu.
         ShowEmptyPageMenu(client);
     }
     Default();

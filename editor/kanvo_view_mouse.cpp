@@ -89,7 +89,7 @@ void CKanvoView::UpdateMarkersOf(CBaseObj* shape)
 
 void CKanvoView::OnLButtonDown(UINT nFlags, CPoint point)
 {
-    // 1. Button down, page point, capture; the press starts from the last tracked point.
+    // Button down, page point, capture; the press starts from the last tracked point.
     MouseDown = TRUE;
     ClientToLogical(&point);
     if (m_hWnd) {
@@ -98,10 +98,10 @@ void CKanvoView::OnLButtonDown(UINT nFlags, CPoint point)
     }
     PressPoint = TrackPoint;
     const bool ctrl = (nFlags & MK_CONTROL) != 0;
-    // 2. Guideline and shape under the point.
+    // Guideline and shape under the point.
     CGuidelineObj* guideline = GuidelineAt(Gdiplus::PointF(float(point.x), float(point.y)));
     CBaseObj* shape = ShapeAt(point);
-    // 3. Guideline selection.
+    // Guideline selection.
     if (guideline && !shape) {
         if (!ctrl)
             ClearSelectedGuidelines();
@@ -111,15 +111,15 @@ void CKanvoView::OnLButtonDown(UINT nFlags, CPoint point)
     } else {
         ClearSelectedGuidelines();
     }
-    // 4. Repaint.
+    // Repaint.
     InvalidateClient();
-    // 5. A text edited in place ends here.
+    // A text edited in place ends here.
     if (EditMode == kEditModeText)
         EndTextEdit();
-    // 6. A region frame goes once another tool is chosen.
+    // A region frame goes once another tool is chosen.
     if (ToolId != 11)
         RemoveRegionFrame();
-    // 7. The press dispatch.
+    // The press dispatch.
     if (CursorIndex == 0 && ActionState != 6) {
         ActionState = 0;
     } else if (IsHandleCursor(CursorIndex, ActionState)) {
@@ -153,10 +153,10 @@ void CKanvoView::OnLButtonDown(UINT nFlags, CPoint point)
     } else {
         DrawingPress(nFlags, point);
     }
-    // 8. Embedded files are never active in place: nothing to close.
-    // 9. The cursor.
+    // Embedded files are never active in place: nothing to close.
+    // The cursor.
     MakeCursorCurrent(-1);
-    // 10. Ruler markers of the first selected shape.
+    // Ruler markers of the first selected shape.
     if (CBaseObj* first = FirstSelected())
         UpdateMarkersOf(first);
     Default();
@@ -167,12 +167,12 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
     const CPoint client = point;
     const bool buttonDown = (nFlags & MK_LBUTTON) != 0;
     const bool ctrl = (nFlags & MK_CONTROL) != 0;
-    // 1. The old highlights go.
+    // The old highlights go.
     InvalidateHighlights();
     SnapPointHighlight = Gdiplus::PointF(-1.0f, -1.0f);
     ClientToLogical(&point);
     CKanvoDoc* doc = GetKanvoDocument();
-    // 2. A new guideline pulled out of a ruler.
+    // A new guideline pulled out of a ruler.
     if (m_pFrame && doc && m_pFrame->GetRulerSplitter().IsRulerPressed()) {
         CRulerSplitterWnd& splitter = m_pFrame->GetRulerSplitter();
         NewGuideline = TRUE;
@@ -184,7 +184,7 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
         splitter.ClearRulerPressed();
         InvalidateClient();
     }
-    // 3. A selected guideline starts to move.
+    // A selected guideline starts to move.
     if (buttonDown && DragGuidelines.IsEmpty() && !SelectedGuidelines.IsEmpty()) {
         DragSource = SelectedGuidelines.GetHead();
         CGuidelineObj* copy = DragSource->Clone();
@@ -194,7 +194,7 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
             GuidelineDrag = TRUE;
         }
     }
-    // 4. Dragged guidelines follow the point.
+    // Dragged guidelines follow the point.
     if (!DragGuidelines.IsEmpty()) {
         for (POSITION pos = DragGuidelines.GetHeadPosition(); pos;) {
             CGuidelineObj* g = DragGuidelines.GetNext(pos);
@@ -202,7 +202,7 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
         }
         InvalidateClient();
     }
-    // 5. Tracking: the armed drawing tools snap.
+    // Tracking: the armed drawing tools snap.
     bool trackChanged = false;
     if (IsArmedToolState(ActionState))
         trackChanged = TrackDrawingPoint(point, buttonDown);
@@ -292,7 +292,7 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
         DrawingMove(nFlags, point, trackChanged);
         break;
     }
-    // 7. Ruler markers.
+    // Ruler markers.
     if (trackChanged) {
         const Gdiplus::PointF t(float(TrackPoint.x), float(TrackPoint.y));
         UpdateRulers(3, GetDeviceScrollPosition(), 1, t, Gdiplus::PointF(), Gdiplus::PointF());
@@ -303,7 +303,7 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
         if (CBaseObj* first = FirstSelected())
             UpdateMarkersOf(first);
     }
-    // 8. Cursor and the new highlights.
+    // Cursor and the new highlights.
     MakeCursorCurrent(-1);
     InvalidateHighlights();
     Default();
@@ -327,12 +327,12 @@ void CKanvoView::MoveBand(CPoint client)
 void CKanvoView::OnLButtonUp(UINT nFlags, CPoint point)
 {
     const bool ctrl = (nFlags & MK_CONTROL) != 0;
-    // 1. Highlights and autoscroll end.
+    // Highlights and autoscroll end.
     InvalidateHighlights();
     HighlightPoints.clear();
     if (m_hWnd)
         KillTimer(kAutoscrollTimer);
-    // 2. Page point; the marks go; button up.
+    // Page point; the marks go; button up.
     ClientToLogical(&point);
     SnapPointHighlight = Gdiplus::PointF(-1.0f, -1.0f);
     MarkerPoint = Gdiplus::PointF(-1.0f, -1.0f);
@@ -341,7 +341,7 @@ void CKanvoView::OnLButtonUp(UINT nFlags, CPoint point)
     // Guidelines. The release of a guideline pulled out of a ruler selects no shape.
     const bool pulledGuideline = NewGuideline != FALSE;
     ReleaseGuidelines();
-    // 4. By state.
+    // By state.
     const int x = point.x, y = point.y;
     switch (ActionState) {
     case 34:
@@ -441,14 +441,14 @@ void CKanvoView::OnLButtonUp(UINT nFlags, CPoint point)
         DrawingRelease(nFlags, point);
         break;
     }
-    // 5. The gallery drop.
+    // The gallery drop.
     GalleryDrop(point);
-    // 6. The marker lines go.
+    // The marker lines go.
     if (FirstSelected()) {
         UpdateRulers(2, GetDeviceScrollPosition(), 0, Gdiplus::PointF(), Gdiplus::PointF(), Gdiplus::PointF());
         UpdateRulers(1, GetDeviceScrollPosition(), 0, Gdiplus::PointF(), Gdiplus::PointF(), Gdiplus::PointF());
     }
-    // 7. Capture and cursor.
+    // Capture and cursor.
     if (m_hWnd && GetCapture() == this)
         ReleaseCapture();
     MakeCursorCurrent(-1);

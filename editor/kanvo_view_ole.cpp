@@ -24,11 +24,11 @@ void CKanvoView::OnInsertObject()
     CKanvoDoc* doc = GetKanvoDocument();
     if (!doc)
         return;
-    // 1. Any file; anything but OK ends here.
+    // Any file; anything but OK ends here.
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kAnyFileFilter, this);
     if (dialog.DoModal() != IDOK)
         return;
-    // 2. The shape at the page point of client (50, 50) with its item.
+    // The shape at the page point of client (50, 50) with its item.
     CWaitCursor wait;
     CPoint at(50, 50);
     ClientToLogical(&at);
@@ -36,9 +36,9 @@ void CKanvoView::OnInsertObject()
     shape->SetDocument(doc);
     auto* item = new CEmbeddedFileItem(doc, shape);
     shape->SetItem(item);
-    // 3. The file taken, the shape added, selected and sized.
+    // The file taken, the shape added, selected and sized.
     if (!item->CreateFromFile(dialog.GetPathName())) {
-        // 4. Nothing inserted: no step, the document as it was.
+        // Nothing inserted: no step, the document as it was.
         shape->ReleaseItem();
         delete shape;
         AfxMessageBox(kCreateFailedMessage, MB_OK);
@@ -46,7 +46,7 @@ void CKanvoView::OnInsertObject()
     }
     doc->AddAndSelectObject(shape);
     shape->UpdateExtent();
-    // 5.
+    // One undo step for the embedded object.
     doc->AddActionById(kAddOleObjectStep);
     doc->SetModifiedFlag(TRUE);
 }

@@ -70,7 +70,7 @@ CSize CKanvoView::GetPrinterPaperSize()
         else if (page.PageOrient == 1)
             dm->dmOrientation = DMORIENT_LANDSCAPE;
     }
-    // 3. A custom page answers its own size; any other the printer's printable size.
+    // A custom page answers its own size; any other the printer's printable size.
     if (unsigned(page.PaperIndex) > 30u)
         return CSize(WholePixels(page.PageWidth), WholePixels(page.PageHeight));
     CPrinterDC printer;
@@ -109,7 +109,7 @@ HBITMAP CKanvoView::RenderPageBitmap(BOOL printerPaper)
         return nullptr;
     CWaitCursor wait;
     const PAGEINFO& page = doc->m_PageInfo;
-    // 1. The sizes of the picture and of the canvas it is cut from.
+    // The sizes of the picture and of the canvas it is cut from.
     CSize picture, canvas;
     if (!printerPaper) {
         const Gdiplus::SizeF zoomed = doc->GetZoomedPageSize();
@@ -122,7 +122,7 @@ HBITMAP CKanvoView::RenderPageBitmap(BOOL printerPaper)
     }
     if (picture.cx <= 0 || picture.cy <= 0 || canvas.cx <= 0 || canvas.cy <= 0)
         return nullptr;
-    // 2. A memory context with a canvas bitmap in the paper colour.
+    // A memory context with a canvas bitmap in the paper colour.
     CClientDC window(this);
     CDC mem;
     CBitmap bitmap;
@@ -140,7 +140,7 @@ HBITMAP CKanvoView::RenderPageBitmap(BOOL printerPaper)
     else
         DrawShapesOnPaper(&mem, picture);
     mem.SelectObject(old);
-    // 4. The page cut out at the margins into a 24-bit picture on white.
+    // The page cut out at the margins into a 24-bit picture on white.
     std::unique_ptr<Gdiplus::Bitmap> whole(Gdiplus::Bitmap::FromHBITMAP(HBITMAP(bitmap.m_hObject), nullptr));
     Gdiplus::Bitmap out(picture.cx, picture.cy, Gdiplus::PixelFormat24bppRGB);
     if (!whole || whole->GetLastStatus() != Gdiplus::Ok || out.GetLastStatus() != Gdiplus::Ok)
@@ -151,7 +151,7 @@ HBITMAP CKanvoView::RenderPageBitmap(BOOL printerPaper)
         g.DrawImage(whole.get(), Gdiplus::Rect(0, 0, picture.cx, picture.cy), int(page.LeftMargin), int(page.TopMargin),
                     picture.cx, picture.cy, Gdiplus::UnitPixel);
     }
-    // 5. The handle of the picture.
+    // The handle of the picture.
     HBITMAP result = nullptr;
     if (out.GetHBITMAP(Gdiplus::Color(0xFFFFFFFF), &result) != Gdiplus::Ok)
         return nullptr;
@@ -203,11 +203,11 @@ void CKanvoView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
         }
         return;
     }
-    // 1. The printer's paper from the page record.
+    // The printer's paper from the page record.
     const CSize paper = GetPrinterPaperSize();
-    // 2. The base printing step.
+    // The base printing step.
     CScrollView::OnPrint(pDC, pInfo);
-    // 3. Only what follows is printed.
+    // Only what follows is printed.
     CViewMemoryDC mem(pDC);
     CDC* dc = mem.Target();
     mem.FillBackground();
@@ -218,10 +218,10 @@ void CKanvoView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
     dc->SetWindowExt(100, 100);
     dc->SetViewportOrg(0, 0);
     dc->SetViewportExt(dpiX, dpiY);
-    // 6. The page background over the paper.
+    // The page background over the paper.
     if (BackgroundShape)
         BackgroundShape->DrawPageBackground(dc, paper.cx, paper.cy);
-    // 7. Every shape, the page centred on the paper: embedded objects at the margins, the others
+    // Every shape, the page centred on the paper: embedded objects at the margins, the others
     // through the shifted origin.
     const CPoint margins(int(page.LeftMargin), int(page.TopMargin));
     const int ox = int((page.PageWidth - float(paper.cx)) * 0.5f);
@@ -238,7 +238,7 @@ void CKanvoView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
         }
     }
     dc->SetWindowOrg(0, 0);
-    // 8. Nothing to copy on a printer.
+    // Nothing to copy on a printer.
 }
 
 void CKanvoView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
@@ -266,7 +266,7 @@ void CKanvoView::OnFileOpen()
     CKanvoDoc* doc = GetKanvoDocument();
     if (!doc)
         return;
-    // 1. The file and its filter.
+    // The file and its filter.
     CString filter;
     if (!AfxLoadString(kOpenFilterString, filter) || filter.IsEmpty())
         filter = kOpenFilter;
@@ -274,7 +274,7 @@ void CKanvoView::OnFileOpen()
                     this);
     if (dlg.DoModal() != IDOK)
         return;
-    // 2. The document from the file: by its name, or as XML text whatever its name.
+    // The document from the file: by its name, or as XML text whatever its name.
     {
         CWaitCursor wait;
         const CString path = dlg.GetPathName();
@@ -297,7 +297,7 @@ void CKanvoView::OnFileOpen()
             InvalidateClient();
         }
     }
-    // 3. The connection points shown as the first shape's first point is.
+    // The connection points shown as the first shape's first point is.
     for (CBaseObj* shape : doc->GetShapeList()) {
         auto* extended = dynamic_cast<CExtendObj*>(shape);
         if (!extended || extended->GetConnectPointCount() == 0)
@@ -309,11 +309,11 @@ void CKanvoView::OnFileOpen()
             ViewFlags &= ~DWORD(0x2);
         break;
     }
-    // 4. Page, scroll sizes and the select tool; the snap mode stays as it was stored.
+    // Page, scroll sizes and the select tool; the snap mode stays as it was stored.
     doc->ComputePageSize();
     UpdateScrollSizes();
     OnSelectTool();
-    // 5. The zoom box in line with the document's zoom.
+    // The zoom box in line with the document's zoom.
     if (!m_pFrame) {
         AfxMessageBox("Error! The Main Frame is NULL.", MB_OK);
         return;

@@ -124,16 +124,16 @@ void CKanvoView::GatherSelection(BOOL adoptRotation, bool chooseAnchor)
     CKanvoDoc* doc = GetKanvoDocument();
     if (!doc)
         return;
-    // 2.
+    // The multiple selection that takes the shapes over.
     auto* multi = new CMulSelObj(CPoint(0, 0), CPoint(0, 0));
-    // 3.
+    // It may take the first shape's turn.
     CBaseObj* head = Selection.GetHead();
     if (adoptRotation && (head->TypeCode & TYPE_EXTEND)) {
         multi->AdoptedAngle = multi->Angle = head->Angle;
         multi->CenterX = head->CenterX;
         multi->CenterY = head->CenterY;
     }
-    // 4.
+    // Every selected shape becomes a member; an earlier multiple selection hands over its own.
     for (CBaseObj* shape : CopyOf(Selection)) {
         auto* earlier = shape->TypeCode == TYPE_MULSEL ? dynamic_cast<CMulSelObj*>(shape) : nullptr;
         if (earlier) {
@@ -159,7 +159,7 @@ void CKanvoView::GatherSelection(BOOL adoptRotation, bool chooseAnchor)
         doc->RemoveObject(shape);
     }
     Selection.RemoveAll();
-    // 5.
+    // The members share its pack code and are counted.
     multi->AssignPackCode();
     multi->CountItems();
     if (chooseAnchor)

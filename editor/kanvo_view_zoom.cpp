@@ -84,16 +84,16 @@ void CKanvoView::UpdateScrollSizes()
     CKanvoDoc* doc = GetKanvoDocument();
     if (!doc)
         return;
-    // 1. Sizes from the page extent.
+    // Sizes from the page extent.
     SetScrollSizes(MM_TEXT, doc->GetScrollExtent(), CSize(500, 500), CSize(20, 20));
-    // 2. Nothing more without a client area.
+    // Nothing more without a client area.
     CRect client;
     GetClientRect(&client);
     if (client.IsRectEmpty())
         return;
-    // 3. The canvas centred.
+    // The canvas centred.
     CentreCanvas();
-    // 4. Rulers shown, updated and repainted.
+    // Rulers shown, updated and repainted.
     if (m_pRulerFrame) {
         m_pRulerFrame->ShowRulers(TRUE);
         UpdateBothRulers();
@@ -208,18 +208,18 @@ void CKanvoView::DrawGrid(Gdiplus::Graphics* graphics)
 BOOL CKanvoView::SetZoom(float factor)
 {
     CKanvoDoc* doc = GetKanvoDocument();
-    // 1. Nothing before the first update.
+    // Nothing before the first update.
     if (!m_pFrame || !doc)
         return FALSE;
     PAGEINFO& page = doc->m_PageInfo;
-    // 2. In-place text editing ends.
+    // In-place text editing ends.
     if (EditMode == 4)
         DeselectAll();
-    // 3. The client area and the zoomed page before.
+    // The client area and the zoomed page before.
     CRect client;
     GetClientRect(&client);
     const float oldZoom = page.Zoom;
-    // 4. The new zoom; one that is not a positive number leaves everything as it is.
+    // The new zoom; one that is not a positive number leaves everything as it is.
     float zoom = factor;
     if (factor == -1.0f) {
         zoom = (float(client.Width()) - 20.0f) / page.PageWidth;
@@ -240,9 +240,9 @@ BOOL CKanvoView::SetZoom(float factor)
     if (!std::isfinite(zoom) || zoom <= 0.0f)
         return FALSE;
     page.Zoom = zoom;
-    // 5. The page rectangles at the new zoom.
+    // The page rectangles at the new zoom.
     doc->UpdatePageRects();
-    // 6. The selection, remembered by id.
+    // The selection, remembered by id.
     std::vector<int> remembered;
     if (!Selection.IsEmpty()) {
         CBaseObj* first = Selection.GetHead();
@@ -253,12 +253,12 @@ BOOL CKanvoView::SetZoom(float factor)
             remembered.push_back(first->GetID());
         }
     }
-    // 7. Every shape rescaled about the left and top margins.
+    // Every shape rescaled about the left and top margins.
     if (!doc->GetObjects().IsEmpty()) {
         ReleaseSelection();
         doc->ScaleWithLabels(doc->GetShapeList(), oldZoom, zoom);
     }
-    // 8. The selection restored.
+    // The selection restored.
     if (remembered.size() == 1) {
         Select(doc->FindObjectById(remembered.front()), FALSE);
     } else if (remembered.size() > 1) {
@@ -266,21 +266,21 @@ BOOL CKanvoView::SetZoom(float factor)
             Select(doc->FindObjectById(id), TRUE);
         RebuildMultiSelection();
     }
-    // 9. Guidelines take the scroll position.
+    // Guidelines take the scroll position.
     const CPoint scroll = GetScrollPosition();
     for (POSITION pos = doc->GetGuidelines().GetHeadPosition(); pos;)
         static_cast<CGuidelineObj*>(doc->GetGuidelines().GetNext(pos))->SetScrollPos(scroll.x, scroll.y);
-    // 10. The zoom of the last rescale.
+    // The zoom of the last rescale.
     page.LastZoom = zoom;
-    // 11. Grid, rulers and scroll sizes.
+    // Grid, rulers and scroll sizes.
     BuildGridTile();
     UpdateBothRulers();
     m_pFrame->RepaintRulers();
     UpdateScrollSizes();
-    // 12. The zoom-box index.
+    // The zoom-box index.
     if (CZoomComboBox* box = m_pFrame->GetZoomBox())
         ZoomBoxIndex = box->GetCurSel();
-    // 13. Repaint.
+    // Repaint.
     InvalidateClient();
     return TRUE;
 }

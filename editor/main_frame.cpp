@@ -73,7 +73,7 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
 
 BOOL CMainFrame::SetUpToolBar()
 {
-    // 3. The button pictures of bitmap 262 on magenta through an image list, with drop-down arrows.
+    // The button pictures of bitmap 262 on magenta through an image list, with drop-down arrows.
     HBITMAP strip = HBITMAP(::LoadImage(nullptr, MAKEINTRESOURCE(kToolBarBitmap), IMAGE_BITMAP, 0, 0,
                                         LR_CREATEDIBSECTION | LR_LOADMAP3DCOLORS));
     if (!strip)
@@ -85,13 +85,13 @@ BOOL CMainFrame::SetUpToolBar()
         return FALSE;
     m_wndToolBar.GetToolBarCtrl().SetImageList(&m_ToolBarImages);
     m_wndToolBar.GetToolBarCtrl().SetExtendedStyle(TBSTYLE_EX_DRAWDDARROWS);
-    // 4. Drop-down buttons.
+    // Drop-down buttons.
     for (UINT id : {kPrintButton, kFormatShapesButton}) {
         const int i = m_wndToolBar.CommandToIndex(id);
         if (i >= 0)
             m_wndToolBar.SetButtonStyle(i, m_wndToolBar.GetButtonStyle(i) | TBBS_DROPDOWN);
     }
-    // 5. The zoom box over a separator 100 pixels wide.
+    // The zoom box over a separator 100 pixels wide.
     const int zoomIndex = m_wndToolBar.CommandToIndex(kZoomBoxId);
     if (zoomIndex >= 0) {
         m_wndToolBar.SetButtonInfo(zoomIndex, kZoomBoxId, TBBS_SEPARATOR, kZoomBoxWidth);
@@ -100,7 +100,7 @@ BOOL CMainFrame::SetUpToolBar()
         r.bottom = r.top + 250;
         if (m_wndZoomBox.Create(kDropDownList | kVerticalScroll | kTabStop | WS_VISIBLE, r, &m_wndToolBar,
                                 kZoomBoxId)) {
-            // 6. The ten labels and values; the first nine shown, "100%" selected.
+            // The ten labels and values; the first nine shown, "100%" selected.
             for (int i = 0; i < CZoomComboBox::kEntries; ++i) {
                 m_wndZoomBox.Labels[i] = kZoomLabels[i];
                 m_wndZoomBox.Values[i] = kZoomValues[i];
@@ -113,7 +113,7 @@ BOOL CMainFrame::SetUpToolBar()
                 view->ZoomBoxIndex = kHundredPercent;
         }
     }
-    // 7. Docking.
+    // Docking.
     EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_wndToolBar);
     return TRUE;
@@ -121,12 +121,12 @@ BOOL CMainFrame::SetUpToolBar()
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
 {
-    // 1. The standard frame with its client area.
+    // The standard frame with its client area.
     if (CFrameWnd::OnCreate(lpcs) == -1)
         return -1;
     // The keys of the frame's commands, translated before the focused window sees them.
     LoadAccelTable(kAcceleratorTable);
-    // 2. The toolbar.
+    // The toolbar.
     if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 0, 0), kToolBarId) ||
         !m_wndToolBar.LoadToolBar(kToolBarResource))
         return -1;
@@ -138,29 +138,29 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     } catch (CException&) {
         AfxMessageBox("Read storyboard error.please retry!", MB_OK);
     }
-    // 9. The template bar on the left.
+    // The template bar on the left.
     if (!m_wndTemplateBar.Create(this, CTemplateBar::IDD, WS_CHILD | WS_VISIBLE | CBRS_LEFT, CTemplateBar::kControlId))
         return -1;
     m_wndTemplateBar.m_pFrame = this;
-    // 10. Shown as the flag says.
+    // Shown as the flag says.
     ShowTemplateBar(m_bShowTemplateBar);
     return 0;
 }
 
 void CMainFrame::ShowTemplateBar(BOOL show)
 {
-    // 1. The bar's visibility.
+    // The bar's visibility.
     if (m_wndTemplateBar.m_hWnd)
         m_wndTemplateBar.ShowWindow(show ? SW_SHOW : SW_HIDE);
-    // 2. Both rulers from the active view.
+    // Both rulers from the active view.
     auto* view = dynamic_cast<CKanvoView*>(GetActiveView());
     if (view)
         view->UpdateBothRulers();
-    // 3. Ruler pictures and the view repainted.
+    // Ruler pictures and the view repainted.
     m_wndSplitter.RepaintRulers();
     if (view)
         view->InvalidateClient();
-    // 4. The frame's layout and the view's.
+    // The frame's layout and the view's.
     if (m_hWnd) {
         CRect client;
         GetClientRect(&client);

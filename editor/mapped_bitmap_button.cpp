@@ -10,7 +10,7 @@ END_MESSAGE_MAP()
 
 BOOL CMappedBitmapButton::LoadImageStrip(UINT nIDBitmap)
 {
-    // 1. A fresh list; the id is kept for a reload after a colour change.
+    // A fresh list; the id is kept for a reload after a colour change.
     m_images.DeleteImageList();
     m_nBitmapID = int(nIDBitmap);
     CBitmap bitmap;

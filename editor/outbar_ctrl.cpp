@@ -333,12 +333,12 @@ CSize CKVOutBarCtrl::GetItemExtent(int iFolder, int iIndex, int nPart)
     if (GetFolderCount() == 0 || !item)
         return CSize(0, 0);
     const BOOL small = HasSmallIcons(iFolder);
-    // 1. The icon's size.
+    // The icon's size.
     CSize icon(0, 0);
     CImageList* list = GetFolderImageList(iFolder, small);
     if (item->m_nImage >= 0 && nPart != 2 && list)
         icon = list->GetImageSize();
-    // 2. The label's size in the bar's font.
+    // The label's size in the bar's font.
     CSize label(0, 0);
     if (!item->m_label.empty() && nPart != 1) {
         CDC dc;
@@ -355,7 +355,7 @@ CSize CKVOutBarCtrl::GetItemExtent(int iFolder, int iIndex, int nPart)
         }
         dc.SelectObject(old);
     }
-    // 3. The part asked for.
+    // The part asked for.
     if (nPart == 1)
         return icon;
     if (nPart == 2)
@@ -456,20 +456,20 @@ void CKVOutBarCtrl::GetVisibleRange(int iFolder, int& first, int& last)
 
 void CKVOutBarCtrl::OnPaint()
 {
-    // 1. Begin painting; colours the caller did not choose follow the load-time system colours.
+    // Begin painting; colours the caller did not choose follow the load-time system colours.
     CPaintDC paint(this);
     if (!m_bBackSet)
         m_clrBack = kColours.shadow;
     if (!m_bTextSet)
         m_clrText = kColours.window;
     {
-        // 2. The off-screen surface over the client area.
+        // The off-screen surface over the client area.
         CRect c;
         GetClientRect(&c);
         CKVMemDC dc(&paint, c, GetSysColor(COLOR_BTNFACE));
         if (dc.IsValid()) {
             const int saved = dc.SaveDC();
-            // 3. The framed item area, unless a window covers it.
+            // The framed item area, unless a window covers it.
             CRect a;
             GetItemAreaRect(a);
             CWnd* child = GetFolderWnd(-1);
@@ -477,13 +477,13 @@ void CKVOutBarCtrl::OnPaint()
                 dc.FillSolidRect(&a, m_clrBack);
                 dc.Draw3dRect(&a, kColours.frame, kColours.shadow);
             }
-            // 4. The buttons.
+            // The buttons.
             for (int i = 0; i < GetFolderCount(); ++i) {
                 CRect r;
                 GetFolderRect(i, r);
                 DrawFolderButton(&dc, i, r, 0);
             }
-            // 5. The items with their scroll arrows.
+            // The items with their scroll arrows.
             if (!child) {
                 int first = 0, last = -1;
                 GetVisibleRange(m_nSelFolder, first, last);
@@ -504,11 +504,11 @@ void CKVOutBarCtrl::OnPaint()
                 }
                 DrawItemArea(&dc, m_nSelFolder, a);
             }
-            // 6. Back to the saved state; releasing the surface copies it once.
+            // Back to the saved state; releasing the surface copies it once.
             dc.RestoreDC(saved);
         }
     }
-    // 7. The hover looks again on top.
+    // The hover looks again on top.
     if (m_nHoverFolder >= 0) {
         const int f = m_nHoverFolder;
         m_nHoverFolder = -1;
@@ -586,11 +586,11 @@ void CKVOutBarCtrl::DrawFolderItem(CDC* pDC, int iFolder, CRect rc, int index, B
     COutBarItem* item = GetItem(iFolder, index);
     if (!pDC || GetFolderCount() == 0 || !item)
         return;
-    // 1. The bar's font and text colour on a transparent background.
+    // The bar's font and text colour on a transparent background.
     CFont* oldFont = pDC->SelectObject(&m_font);
     const COLORREF oldText = pDC->SetTextColor(m_clrText);
     const int oldMode = pDC->SetBkMode(TRANSPARENT);
-    // 2. The button's span; the shown arrows stay out.
+    // The button's span; the shown arrows stay out.
     CRect button;
     GetFolderRect(iFolder, button);
     const int L = button.left + 4, R = button.right - 4;
@@ -599,7 +599,7 @@ void CKVOutBarCtrl::DrawFolderItem(CDC* pDC, int iFolder, CRect rc, int index, B
         pDC->ExcludeClipRect(&m_rcUpArrow);
     if (m_bDownArrow)
         pDC->ExcludeClipRect(&m_rcDownArrow);
-    // 3. Icon and label, nothing without an image list.
+    // Icon and label, nothing without an image list.
     const BOOL small = HasSmallIcons(iFolder);
     if (CImageList* list = GetFolderImageList(iFolder, small)) {
         const CSize icon = item->m_nImage >= 0 ? list->GetImageSize() : CSize(0, 0);
@@ -622,7 +622,7 @@ void CKVOutBarCtrl::DrawFolderItem(CDC* pDC, int iFolder, CRect rc, int index, B
             }
         }
     }
-    // 4. The selected item's sunken frame.
+    // The selected item's sunken frame.
     if ((m_dwFlags & fSelHighlight) && index == m_nSelItem) {
         CRect r;
         GetIconRect(m_nSelFolder, index, r);

@@ -141,14 +141,14 @@ void CKVOutBarCtrl::OnMouseMove(CPoint point)
 
 void CKVOutBarCtrl::HighlightFolder(int index)
 {
-    // 1. While a child window of the bar has the focus, buttons get no hover look.
+    // While a child window of the bar has the focus, buttons get no hover look.
     CWnd* focus = GetFocus();
     if (focus && focus != this && IsChild(focus))
         return;
-    // 2.
+    // The folder already hovered needs no repaint.
     if (index == m_nHoverFolder)
         return;
-    // 3. Old look off, new look on.
+    // Old look off, new look on.
     if (m_hWnd) {
         CClientDC dc(this);
         CRect r;
@@ -157,7 +157,7 @@ void CKVOutBarCtrl::HighlightFolder(int index)
         if (index >= 0 && GetFolderRect(index, r))
             DrawFolderButton(&dc, index, r, 2);
     }
-    // 4.
+    // The new hovered folder is remembered.
     m_nHoverFolder = index;
 }
 
@@ -174,20 +174,20 @@ void CKVOutBarCtrl::ClipToItems(CDC& dc)
 
 void CKVOutBarCtrl::HighlightItem(int index, BOOL bPressed)
 {
-    // 1. The focus rule of the buttons.
+    // The focus rule of the buttons.
     CWnd* focus = GetFocus();
     if (focus && focus != this && IsChild(focus))
         return;
-    // 2. Nothing new.
+    // Nothing new.
     if (index == m_nHoverItem && bPressed == m_bLastHighlightPressed)
         return;
-    // 3.
+    // The pressed look is dropped once drawn.
     m_bHoverPressed = FALSE;
     m_bLastHighlightPressed = bPressed;
-    // 4. The owner may refuse the look.
+    // The owner may refuse the look.
     if (NotifySimple(NM_OB_ITEMHOVER, index, false) != 1)
         return;
-    // 5. The old look off.
+    // The old look off.
     std::unique_ptr<CClientDC> dc;
     if (m_hWnd) {
         dc = std::make_unique<CClientDC>(this);
@@ -195,12 +195,12 @@ void CKVOutBarCtrl::HighlightItem(int index, BOOL bPressed)
         if (IsValidItem(m_nHoverItem))
             DrawItemHighlight(dc.get(), m_nHoverItem, m_nSelFolder, FALSE);
     }
-    // 6. The animated or framed selected item gets no hover look.
+    // The animated or framed selected item gets no hover look.
     if ((m_nHighlightPeriod > 0 && index == m_nSelItem) || ((m_dwFlags & fSelHighlight) && index == m_nSelItem)) {
         m_nHoverItem = -1;
         return;
     }
-    // 7. The new look on.
+    // The new look on.
     m_nHoverItem = index;
     m_bHoverPressed = bPressed;
     if (dc && IsValidItem(index))
@@ -212,14 +212,14 @@ void CKVOutBarCtrl::HighlightItem(int index, BOOL bPressed)
 
 void CKVOutBarCtrl::OnLButtonDown(CPoint point)
 {
-    // 1.
+    // A click gives the bar the focus.
     if (GetFocus() != this)
         SetFocus();
-    // 2.
+    // What the click hit.
     int index = -1;
     const int code = HitTest(point, index);
     m_nDropMarkKind = -1;
-    // 3.
+    // Each kind of hit starts its own tracking.
     switch (code) {
     case htFolder:
         FolderPress(index);
@@ -236,7 +236,7 @@ void CKVOutBarCtrl::OnLButtonDown(CPoint point)
     default:
         break;
     }
-    // 4.
+    // Off an item, no item stays hovered.
     if (code != htItem)
         m_nHoverItem = -1;
 }
@@ -245,19 +245,19 @@ void CKVOutBarCtrl::FolderPress(int folder)
 {
     CRect r;
     GetFolderRect(folder, r);
-    // 1. The capture is elsewhere: only the repaint.
+    // The capture is elsewhere: only the repaint.
     if (CWnd* held = GetCapture(); held && held != this) {
         InvalidateRect(&r, FALSE);
         return;
     }
-    // 2.
+    // The bar holds the pointer while the button is down.
     SetCapture();
     {
         CClientDC dc(this);
         DrawFolderButton(&dc, folder, r, 1);
     }
     bool pressed = true;
-    // 3.
+    // The tracking loop runs until the capture is lost.
     TempMapLock lock;
     while (GetCapture() == this) {
         MSG msg;
@@ -288,7 +288,7 @@ void CKVOutBarCtrl::FolderPress(int folder)
             DispatchMessage(&msg);
         }
     }
-    // 4. The capture was taken away while pressed: the button is drawn again.
+    // The capture was taken away while pressed: the button is drawn again.
     if (GetCapture() == this)
         ReleaseCapture();
     if (pressed)
@@ -297,19 +297,19 @@ void CKVOutBarCtrl::FolderPress(int folder)
 
 void CKVOutBarCtrl::ItemPress(int item)
 {
-    // 1.
+    // No drop mark until the drag reaches a place.
     m_nDropMarkPos = -1;
     CRect r;
     GetItemRect(m_nSelFolder, item, r);
     bool pressed = true, dragging = false;
-    // 2. The capture is elsewhere: no loop.
+    // The capture is elsewhere: no loop.
     const bool loop = !(GetCapture() && GetCapture() != this);
     if (loop) {
-        // 3.
+        // The bar holds the pointer and shows the item pressed.
         SetCapture();
         HighlightItem(item, TRUE);
         TempMapLock lock;
-        // 4.
+        // The drag loop runs until the capture is lost.
         while (GetCapture() == this) {
             MSG msg;
             if (!NextPressMessage(msg))
@@ -407,7 +407,7 @@ void CKVOutBarCtrl::ItemPress(int item)
             }
         }
     }
-    // 5.
+    // A drag that ended in place is a click on the item.
     if (loop) {
         if (GetCapture() == this)
             ReleaseCapture();
@@ -421,7 +421,7 @@ void CKVOutBarCtrl::ItemPress(int item)
 
 void CKVOutBarCtrl::ArrowPress(bool down)
 {
-    // 1.
+    // Another window holding the pointer keeps it.
     if (GetCapture() && GetCapture() != this)
         return;
     CRect& rc = down ? m_rcDownArrow : m_rcUpArrow;
@@ -448,12 +448,12 @@ void CKVOutBarCtrl::ArrowPress(bool down)
         InvalidateRect(&a, TRUE);
         UpdateWindow();
     };
-    // 2.
+    // The bar holds the pointer and shows the arrow pressed.
     SetCapture();
     drawArrow(true);
     SetTimer(kArrowTimer, 300);
     bool pushed = true;
-    // 3.
+    // The scroll loop runs until the capture is lost.
     TempMapLock lock;
     while (GetCapture() == this) {
         MSG msg;
@@ -500,7 +500,7 @@ void CKVOutBarCtrl::ArrowPress(bool down)
             DispatchMessage(&msg);
         }
     }
-    // 4.
+    // Scrolling stops with the button.
     KillTimer(kArrowTimer);
     if (GetCapture() == this)
         ReleaseCapture();
@@ -537,10 +537,10 @@ int CKVOutBarCtrl::GetDropMarkRect(int pos, CRect& rect)
 
 void CKVOutBarCtrl::DrawDropMark(CDC* pDC, int /*dragged*/, int pos)
 {
-    // 1.
+    // The mark already there needs no redraw.
     if (pos == m_nDropMarkPos)
         return;
-    // 2. The old marker's band is painted over.
+    // The old marker's band is painted over.
     if (m_nDropMarkPos >= 0) {
         CRect m;
         GetDropMarkRect(m_nDropMarkPos, m);
@@ -552,11 +552,11 @@ void CKVOutBarCtrl::DrawDropMark(CDC* pDC, int /*dragged*/, int pos)
         InvalidateRect(&band, TRUE);
         UpdateWindow();
     }
-    // 3.
+    // The new mark drawn where the drop would go.
     m_nDropMarkPos = pos;
     if (pos < 0 || !pDC)
         return;
-    // 4. The line with its wedges.
+    // The line with its wedges.
     CRect m;
     m_nDropMarkKind = GetDropMarkRect(pos, m);
     CPen* old = pDC->SelectObject(&m_penMark);
@@ -583,31 +583,31 @@ void CKVOutBarCtrl::DrawDropMark(CDC* pDC, int /*dragged*/, int pos)
 
 int CKVOutBarCtrl::SetSelFolder(int index)
 {
-    // 1.
+    // Only an existing folder can be opened.
     if (GetFolderCount() == 0 || !GetFolder(index))
         return 0;
-    // 2. The owner may refuse.
+    // The owner may refuse.
     const LRESULT answer = NotifySimple(NM_FOLDERCHANGE, index, true);
     if (answer != 1)
         return int(answer);
-    // 3.
+    // The old folder's window is hidden.
     if (CWnd* old = GetFolderWnd(m_nSelFolder))
         old->ShowWindow(SW_HIDE);
-    // 4.
+    // The switch is animated when the bar asks for it.
     if (index != m_nSelFolder && m_nSelFolder >= 0 && (m_dwFlags & fAnimation) && m_nAnimationDelay >= 0)
         AnimateFolderSwitch(m_nSelFolder, index);
-    // 5.
+    // The new folder opens at its first item.
     m_nSelFolder = index;
     m_nFirstItem = 0;
     m_nSelItem = -1;
-    // 6.
+    // The new folder's window fills the item area.
     if (CWnd* child = GetFolderWnd(index)) {
         CRect a;
         GetItemAreaRect(a);
         child->MoveWindow(&a, TRUE);
         child->ShowWindow(SW_SHOW);
     }
-    // 7.
+    // The whole bar repainted.
     Invalidate(TRUE);
     return 1;
 }

@@ -30,12 +30,12 @@ void OpenBox(CKVOutBarCtrl* bar, CKVEditItem* box, DWORD style, const CRect& r, 
 
 void CKVOutBarCtrl::EditFolderLabel(int index)
 {
-    // 1.
+    // The folder's band; none to edit without folders.
     CRect r;
     if (GetFolderCount() == 0 || !GetFolderRect(index, r))
         return;
     r.DeflateRect(2, 2);
-    // 2. A centred multi-line box; its client edge comes with a frame change.
+    // A centred multi-line box; its client edge comes with a frame change.
     auto* box = new CKVEditItem;
     box->m_iIndex = index;
     box->m_nCode = CKVEditItem::kFolderCode;
@@ -44,7 +44,7 @@ void CKVOutBarCtrl::EditFolderLabel(int index)
         return;
     }
     box->ModifyStyleEx(0, WS_EX_CLIENTEDGE, SWP_FRAMECHANGED);
-    // 3.
+    // The box opens on the folder's name, focused.
     box->SetWindowText(GetFolder(index)->m_name);
     box->SetFocus();
     box->SendMessage(EM_SETSEL, 0, LPARAM(-1));
@@ -53,30 +53,30 @@ void CKVOutBarCtrl::EditFolderLabel(int index)
 
 void CKVOutBarCtrl::EditItemLabel(int index)
 {
-    // 1.
+    // Only an existing item of a folder can be renamed.
     if (GetFolderCount() == 0 || !IsValidItem(index))
         return;
-    // 2.
+    // The item's label rectangle places the box.
     CRect r, a;
     GetLabelRect(m_nSelFolder, index, r);
     GetItemAreaRect(a);
     auto* box = new CKVEditItem;
     DWORD style = 0;
     if (!HasSmallIcons(m_nSelFolder)) {
-        // 3. Large icons: across the item area under the icon.
+        // Large icons: across the item area under the icon.
         r.left = a.left + 5;
         r.right = a.right - 5;
         r.bottom += 5;
         style = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_CENTER;
     } else {
-        // 4. Small icons: one line beside the icon, growing to the right.
+        // Small icons: one line beside the icon, growing to the right.
         CRect icon;
         GetIconRect(m_nSelFolder, index, icon);
         r.OffsetRect(icon.Width() + 1, -6);
         style = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL;
         box->m_bSingleLine = TRUE;
     }
-    // 5.
+    // The box knows which item it renames.
     box->m_iIndex = index;
     box->m_nCode = CKVEditItem::kItemCode;
     OpenBox(this, box, style, r, GetItem(m_nSelFolder, index)->m_label);
@@ -86,14 +86,14 @@ LRESULT CKVOutBarCtrl::OnEditEnded(int code, CKVEditItem* pEdit)
 {
     if (!pEdit || (code != CKVEditItem::kFolderCode && code != CKVEditItem::kItemCode))
         return 0;
-    // 1. The record of the box's index and text.
+    // The record of the box's index and text.
     OutBarNotifyInfo info;
     info.index = pEdit->m_iIndex;
     info.text = pEdit->m_text.c_str();
     info.isFolder = code == CKVEditItem::kFolderCode;
     const std::string text = pEdit->m_text;
     if (code == CKVEditItem::kFolderCode) {
-        // 2.
+        // The owner may refuse the new name.
         if (Notify(NM_OB_ONGROUPENDEDIT, info) == 1) {
             CRect m;
             if (GetFolderRect(info.index, m)) {
@@ -102,7 +102,7 @@ LRESULT CKVOutBarCtrl::OnEditEnded(int code, CKVEditItem* pEdit)
             }
         }
     } else if (Notify(NM_OB_ONLABELENDEDIT, info) == 1) {
-        // 3.
+        // The item area repainted with the name taken.
         CRect m;
         GetItemAreaRect(m);
         SetItemText(info.index, text.c_str());
@@ -129,7 +129,7 @@ void CKVEditItem::FitText()
     auto* bar = dynamic_cast<CKVOutBarCtrl*>(GetParent());
     if (!bar)
         return;
-    // 1. The box in the bar's coordinates, its text measured in the bar's font.
+    // The box in the bar's coordinates, its text measured in the bar's font.
     CRect r, p;
     GetClientRect(&r);
     ClientToScreen(&r);
@@ -140,12 +140,12 @@ void CKVEditItem::FitText()
     const std::string text = GetWindowText();
     CRect m(r.left, r.top, r.right, r.top);
     if (m_bSingleLine) {
-        // 2. One line: the width follows the text, at most one pixel short of the bar's edge.
+        // One line: the width follows the text, at most one pixel short of the bar's edge.
         dc.DrawText(text.c_str(), int(text.size()), &m, DT_CALCRECT);
         const int right = std::min(int(m.right), int(p.right) - 1);
         MoveWindow(r.left, r.top, right - r.left, r.Height(), TRUE);
     } else {
-        // 3. Wrapped: wider up to the edge when a word needs it, else taller up to the bottom.
+        // Wrapped: wider up to the edge when a word needs it, else taller up to the bottom.
         dc.DrawText(text.c_str(), int(text.size()), &m, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
         const int tw = m.Width(), th = m.Height();
         if (tw > r.Width())
@@ -185,7 +185,7 @@ LRESULT CKVEditItem::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return r;
         }
     case WM_KILLFOCUS: {
-        // 1. Closes after the current message; 2. reports a non-empty text unless cancelled.
+        // Closes after the current message; 2. reports a non-empty text unless cancelled.
         PostMessage(WM_CLOSE);
         if (!m_bEscapeKey) {
             m_text = GetWindowText();

@@ -134,7 +134,7 @@ void CRulerView::BuildRulerPicture(int orientation)
     if (picture->GetLastStatus() != Gdiplus::Ok || picture->GetWidth() == 0)
         return;
     Gdiplus::Graphics g(picture.get());
-    // 2. The gradient across the thickness, white on the side named for each ruler.
+    // The gradient across the thickness, white on the side named for each ruler.
     {
         const RectF strip(0.0f, 0.0f, float(picture->GetWidth()), float(picture->GetHeight()));
         Gdiplus::LinearGradientBrush shade(strip, horizontal ? Color(kRulerShade) : Color(0xFFFFFFFF),
@@ -145,7 +145,7 @@ void CRulerView::BuildRulerPicture(int orientation)
     }
     Gdiplus::Pen pen(Color(0xFF000000), 1.0f);
     Gdiplus::SolidBrush ink(Color(0xFF000000));
-    // 1. The step and the label increment.
+    // The step and the label increment.
     const RulerScale scale = GetRulerScale(r.Unit, r.Zoom, GetScreenDpi().cx);
     if (!std::isfinite(scale.Step) || scale.Step <= 0.0)
         return void(m_picture = std::move(picture));
@@ -164,7 +164,7 @@ void CRulerView::BuildRulerPicture(int orientation)
             return;
         char text[32];
         std::snprintf(text, sizeof text, "%d", sign * (i / 10) * scale.Increment);
-        // 5. A font per label, Times New Roman 10 pixels high.
+        // A font per label, Times New Roman 10 pixels high.
         Gdiplus::Font font("Times New Roman", 10.0f, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
         if (horizontal) {
             g.DrawString(text, -1, &font, PointF(t + 3.0f, 0.0f), &ink);
@@ -180,14 +180,14 @@ void CRulerView::BuildRulerPicture(int orientation)
         }
         m_labels.push_back({at, CString(text)});
     };
-    // 3. Forward ticks from the origin.
+    // Forward ticks from the origin.
     for (int i = 0; i < len; ++i) {
         const double offset = i * scale.Step;
         if (origin + offset > length)
             break;
         tick(offset, i, 1);
     }
-    // 4. Backward ticks, only with a margin before the page.
+    // Backward ticks, only with a margin before the page.
     if (origin > 0.0) {
         for (int i = 0; i < int(origin); ++i) {
             const double offset = i * scale.Step;

@@ -180,26 +180,26 @@ void CTemplateBar::FitOutBar()
 
 void CTemplateBar::LoadLibraryList()
 {
-    // 1. The side bar, its notifications to this bar.
+    // The side bar, its notifications to this bar.
     if (!m_wndOutBar.m_hWnd) {
         if (!m_wndOutBar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 300), this, kOutBarId, kOutBarStyle))
             return;
         m_wndOutBar.SetOwner(this);
     }
     FitOutBar();
-    // 2. The gallery inside it.
+    // The gallery inside it.
     if (!m_wndGallery.m_hWnd &&
         !m_wndGallery.CreateEx(WS_EX_STATICEDGE, WS_CHILD | WS_VISIBLE | LVS_SINGLESEL | LVS_ICON, CRect(0, 0, 0, 0),
                                &m_wndOutBar, kGalleryId))
         return;
-    // 3. The frame's address and colour.
+    // The frame's address and colour.
     m_wndGallery.m_pFrame = m_pFrame;
     if (m_pFrame)
         m_wndGallery.SetBkColor(TranslateOleColour(m_pFrame->clrTemplateBk));
-    // 4. Config.xml, read only.
+    // Config.xml, read only.
     const std::string system = vistrel::SystemDirectory();
     const std::string text = ReadWholeOrThrow(system + "/Config.xml", kMaxConfigBytes);
-    // 5. Every shown Template of KVLibrary, in document order.
+    // Every shown Template of KVLibrary, in document order.
     CXmlNavigator nav;
     if (!nav.Parse(text.c_str()))
         return;
@@ -223,7 +223,7 @@ void CTemplateBar::LoadLibraryList()
                 m_nCurrentId = libraryId;
         }
     }
-    // 6.
+    // The gallery shows the library's items.
     FillGallery();
 }
 
@@ -238,22 +238,22 @@ BOOL CTemplateBar::IsLibraryLoaded(CString path) const
 
 int CTemplateBar::AddLibrary(CString path, const CString& name, BOOL, int id)
 {
-    // 1. One folder per path and per id.
+    // One folder per path and per id.
     path.TrimRight(' ');
     if (IsLibraryLoaded(path) || m_libraries.count(id))
         return -1;
-    // 2. and 3. The library read before anything changes: one that cannot be read adds nothing.
+    // and 3. The library read before anything changes: one that cannot be read adds nothing.
     // Selecting its folder reads it again in any case, so it is read whatever bLoad says.
     std::unique_ptr<CLibraryFile> library = ReadLibrary(path, name);
     if (!library)
         return -1;
     delete m_pLibrary;
     m_pLibrary = library.release();
-    // 4. The folder, showing the gallery, the id as its data.
+    // The folder, showing the gallery, the id as its data.
     const int folder = m_wndOutBar.AddFolderWnd(name.c_str(), &m_wndGallery, DWORD(id));
-    // 5. The table entry.
+    // The table entry.
     m_libraries[id] = LibraryEntry{int(m_libraries.size()), id, path, name};
-    // 6. The new folder selected (which opens its library) and the gallery filled.
+    // The new folder selected (which opens its library) and the gallery filled.
     m_wndOutBar.SetSelFolder(folder);
     FillGallery();
     return folder;
@@ -279,19 +279,19 @@ void CTemplateBar::FillGallery()
 {
     if (!m_wndGallery.m_hWnd)
         return;
-    // 1. Icon view, 80 x 65 cells, nothing in it.
+    // Icon view, 80 x 65 cells, nothing in it.
     m_wndGallery.ModifyStyle(LVS_TYPEMASK, LVS_ICON);
     m_wndGallery.SetIconSpacing(80, 65);
     m_wndGallery.SetImageList(nullptr, LVSIL_NORMAL);
     m_wndGallery.SetImageList(nullptr, LVSIL_SMALL);
     m_wndGallery.DeleteAllItems();
-    // 2. New lists.
+    // New lists.
     m_pLargeImages = std::make_unique<CImageList>();
     m_pSmallImages = std::make_unique<CImageList>();
     m_pLargeImages->Create(kIconSize, kIconSize, ILC_COLOR32 | ILC_MASK, 8, 1);
     m_pSmallImages->Create(16, 16, ILC_COLOR32 | ILC_MASK, 8, 1);
     if (m_pLibrary) {
-        // 3. One large picture per icon, each with the same small picture. An icon slot without a
+        // One large picture per icon, each with the same small picture. An icon slot without a
         // picture gets a blank one, so that later pictures stay with their items.
         for (CLibraryFile::Icon& icon : m_pLibrary->m_Images) {
             HBITMAP handle = icon.picture ? IconBitmap(*icon.picture) : nullptr;
@@ -307,14 +307,14 @@ void CTemplateBar::FillGallery()
             if (small.Attach(::LoadBitmap(nullptr, MAKEINTRESOURCE(kSmallItemBitmap))))
                 m_pSmallImages->Add(&small, kMaskColour);
         }
-        // 4. One item per name, with the picture of its index.
+        // One item per name, with the picture of its index.
         int index = 0;
         for (const CString& name : m_pLibrary->m_Names) {
             m_wndGallery.InsertItem(index, name.c_str(), index);
             ++index;
         }
     }
-    // 5. The lists given to the gallery, both repainted.
+    // The lists given to the gallery, both repainted.
     m_wndGallery.SetImageList(m_pLargeImages.get(), LVSIL_NORMAL);
     m_wndGallery.SetImageList(m_pSmallImages.get(), LVSIL_SMALL);
     Invalidate();
@@ -367,25 +367,25 @@ void CTemplateBar::UnloadTemplateLibrary(int id)
 
 void CTemplateBar::RemoveLibraryFolder(int folder)
 {
-    // 1. The last library stays.
+    // The last library stays.
     if (m_libraries.size() <= 1)
         return;
-    // 2. The folder's entry.
+    // The folder's entry.
     auto removed = m_libraries.end();
     for (auto it = m_libraries.begin(); it != m_libraries.end(); ++it)
         if (it->second.folder == folder)
             removed = it;
     if (removed == m_libraries.end())
         return;
-    // 4. (first) The side bar asks first; a refusal leaves the table as it is.
+    // (first) The side bar asks first; a refusal leaves the table as it is.
     if (m_wndOutBar.RemoveFolder(folder) != 1)
         return;
-    // 2. and 3. The entry goes and the folders after it move up.
+    // and 3. The entry goes and the folders after it move up.
     m_libraries.erase(removed);
     for (auto& [id, entry] : m_libraries)
         if (entry.folder > folder)
             --entry.folder;
-    // 4. The folder before it selected.
+    // The folder before it selected.
     m_wndOutBar.SetSelFolder(folder < 1 ? 0 : folder - 1);
     FillGallery();
 }

@@ -57,18 +57,18 @@ CVistrelCtrl::CVistrelCtrl()
 {
     RegisterControlResources();
     try {
-        // 2. The dispatch and event interface ids.
+        // The dispatch and event interface ids.
         InitializeIIDs(&vistrel::ids::DIID__DVistrel, &vistrel::ids::DIID__DVistrelEvents);
-        // 3. The initial extent.
+        // The initial extent.
         SetInitialSize(810, 480);
-        // 4. The template for the drawing document, the frame and the editing view.
+        // The template for the drawing document, the frame and the editing view.
         m_pDocTemplate =
             new CControlDocTemplate(RUNTIME_CLASS(CKanvoDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CKanvoView));
         SetDocTemplate(m_pDocTemplate);
     } catch (const CException&) {
         AfxMessageBox("Initial error, please reload retry !", MB_OK);
     }
-    // 5. Counted with the guard in every case, so that the destructor balances it.
+    // Counted with the guard in every case, so that the destructor balances it.
     GdiplusGuard().AddInstance();
 }
 
@@ -80,11 +80,11 @@ CVistrelCtrl::~CVistrelCtrl()
 
 void CVistrelCtrl::DoPropExchange(CPropExchange* pPX)
 {
-    // 1. The version.
+    // The version.
     ExchangeVersion(pPX, kVersion);
-    // 2. The base class's entries.
+    // The base class's entries.
     COleControl::DoPropExchange(pPX);
-    // 3. The twelve, without defaults.
+    // The twelve, without defaults.
     PX_Bool(pPX, "bShowGrid", bShowGrid);
     PX_Bool(pPX, "bShowRuler", bShowRuler);
     PX_Bool(pPX, "bShowTemplate", bShowTemplate);

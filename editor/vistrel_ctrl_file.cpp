@@ -58,16 +58,16 @@ void AddFileMethods(MethodList& list)
     list.Add(165, "ExportDocAsImage", VT_BOOL, {{VT_I2, "format"}, {VT_BSTR, "sPath"}},
              [](CVistrelCtrl& c, const Args& a) {
                  CKanvoView* view = c.RequireView();
-                 // 1. The page picture; none is a failure.
+                 // The page picture; none is a failure.
                  HBITMAP handle = view->RenderPageBitmap(FALSE);
                  if (!handle)
                      return VARIANT::Bool(false);
-                 // 2. A bitmap of it without a palette.
+                 // A bitmap of it without a palette.
                  std::unique_ptr<Gdiplus::Bitmap> bitmap(Gdiplus::Bitmap::FromHBITMAP(handle, nullptr));
                  ::DeleteObject(handle);
                  if (!bitmap)
                      return VARIANT::Bool(false);
-                 // 3. Saved by the format number.
+                 // Saved by the format number.
                  return VARIANT::Bool(SavePictureByNumber(*bitmap, ShortArg(a, 0), TextArg(a, 1)));
              });
 

@@ -165,15 +165,15 @@ void AddProtectionAndPictureMethods(MethodList& list)
     // The picture of one shape; an id that matches no shape is a failure.
     list.Add(164, "ExportObjAsImage", VT_BOOL, {{VT_I4, "id"}, {VT_I2, "format"}, {VT_BSTR, "sPath"}},
              [](CVistrelCtrl& c, const Args& a) {
-                 // 1. The shape.
+                 // The shape.
                  CBaseObj* shape = FindShape(c, LongArg(a, 0));
                  if (!shape)
                      return VARIANT::Bool(false);
-                 // 2. Its picture, owned here.
+                 // Its picture, owned here.
                  std::unique_ptr<Gdiplus::Bitmap> picture(shape->RenderToBitmap());
                  if (!picture)
                      return VARIANT::Bool(false);
-                 // 3. to 5. Saved by the format number.
+                 // to 5. Saved by the format number.
                  return VARIANT::Bool(SavePictureByNumber(*picture, ShortArg(a, 1), TextArg(a, 2)));
              });
 }

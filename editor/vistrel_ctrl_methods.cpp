@@ -111,13 +111,13 @@ OLE_COLOR OleFromArgb(DWORD argb)
 
 BOOL SavePictureByNumber(const Gdiplus::Bitmap& bitmap, int format, const std::string& path)
 {
-    // 3. The encoder of the format's MIME type.
+    // The encoder of the format's MIME type.
     if (format < 1 || format > 5)
         return FALSE;
     CLSID encoder{};
     if (FindEncoderClsid(kPictureMimeTypes[format - 1], &encoder) < 0)
         return FALSE;
-    // 4. and 5. The file replaced; TRUE only for success.
+    // and 5. The file replaced; TRUE only for success.
     return bitmap.Save(path, &encoder) == Gdiplus::Ok ? TRUE : FALSE;
 }
 

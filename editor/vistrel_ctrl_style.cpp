@@ -27,17 +27,17 @@ template <class Record, class Change>
 void EditRecord(CVistrelCtrl& c, long id, const Family<Record>& family, Change change)
 {
     for (CBaseObj* shape : AddressedShapes(c, id)) {
-        // 1. A working record at its defaults.
+        // A working record at its defaults.
         Record record;
-        // 2. The shape's record.
+        // The shape's record.
         (shape->*family.get)(&record);
-        // 3. The fields changed.
+        // The fields changed.
         change(record);
-        // 4. Copied back under the copy rule, which keeps the record's alpha in every colour.
+        // Copied back under the copy rule, which keeps the record's alpha in every colour.
         (shape->*family.set)(&record);
-        // 5. The repaint rectangle.
+        // The repaint rectangle.
         shape->InvalidateOffset(0, 0);
-    } // 6. The working record goes with its texture.
+    } // The working record goes with its texture.
 }
 
 // A getter: the field of the one shape's record, or the empty result when the id matches none.

@@ -4,15 +4,15 @@
 
 BOOL CDemoApp::InitInstance()
 {
-    // 1. The control container comes with the component layer, which makes the dialog's control;
+    // The control container comes with the component layer, which makes the dialog's control;
     // there is no three-dimensional look to switch on.
 
-    // 2. The main dialog, modal and without a parent; its result is not needed.
+    // The main dialog, modal and without a parent; its result is not needed.
     CDemoDlg dlg;
     m_pMainWnd = &dlg;
     dlg.DoModal();
     m_pMainWnd = nullptr;
 
-    // 3. The program ends with the dialog.
+    // The program ends with the dialog.
     return FALSE;
 }

@@ -29,10 +29,10 @@ CDemoDlg::CDemoDlg(CWnd* pParent) : CDialog(IDD_DEMO_DIALOG, pParent), m_setting
 
 BOOL CDemoDlg::OnInitDialog()
 {
-    // 1. Base initialisation: the dialog manager has made the control from the template.
+    // Base initialisation: the dialog manager has made the control from the template.
     CDialog::OnInitDialog();
 
-    // 2. The About entry at the end of the system menu.
+    // The About entry at the end of the system menu.
     if (CMenu* pSysMenu = GetSystemMenu(FALSE)) {
         CString strAboutMenu;
         AfxLoadString(IDS_ABOUTBOX, strAboutMenu);
@@ -42,16 +42,16 @@ BOOL CDemoDlg::OnInitDialog()
         }
     }
 
-    // 3. The dialog's icon, big and small.
+    // The dialog's icon, big and small.
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
 
-    // 4. The control's window, with its toolbar shown.
+    // The control's window, with its toolbar shown.
     m_pVistrel = dynamic_cast<CVistrel*>(GetDlgItem(int(IDC_VISTREL)));
     if (m_pVistrel)
         m_pVistrel->SetBShowToolBar(TRUE);
 
-    // 5. The focus goes to the first control.
+    // The focus goes to the first control.
     return TRUE;
 }
 

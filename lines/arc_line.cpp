@@ -88,7 +88,7 @@ void CArcLine::CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document)
 
 void CArcLine::ArcAngles(PointF s, PointF e, PointF d, float* start, float* sweep)
 {
-    // 2. The direction of s seen from d; equal x gives +-90 as atan does, and 0 when d is on s.
+    // The direction of s seen from d; equal x gives +-90 as atan does, and 0 when d is on s.
     const double dx = double(d.X) - s.X, dy = double(d.Y) - s.Y;
     double a;
     if (dx == 0)
@@ -97,11 +97,11 @@ void CArcLine::ArcAngles(PointF s, PointF e, PointF d, float* start, float* swee
         a = std::atan(dy / dx) * 57.295780490442965;
     if (d.X > s.X)
         a += d.Y < s.Y ? 180.0 : -180.0;
-    // 3.
+    // The radii from the centre to either end.
     const double r1 = std::sqrt(std::pow(double(s.X) - d.X, 2.0) + std::pow(double(s.Y) - d.Y, 2.0));
     const double r2 = std::sqrt(std::pow(double(e.X) - d.X, 2.0) + std::pow(double(e.Y) - d.Y, 2.0));
     const double r3 = std::sqrt(std::pow(double(s.X) - e.X, 2.0) + std::pow(double(s.Y) - e.Y, 2.0));
-    // 4. A centre on the chord gives a half ellipse; the cosine is kept in [-1, 1] against rounding.
+    // A centre on the chord gives a half ellipse; the cosine is kept in [-1, 1] against rounding.
     double w = 180.0;
     if (!(r2 + r1 - r3 < 0.01)) {
         const double cosine = std::fmax(-1.0, std::fmin(1.0, (r2 * r2 + r1 * r1 - r3 * r3) / (2 * r2 * r1)));
@@ -116,19 +116,19 @@ void CArcLine::ArcAngles(PointF s, PointF e, PointF d, float* start, float* swee
 void CArcLine::BuildPath()
 {
     const PointF c(CenterX, CenterY);
-    // 1.
+    // The ends turned back into the own frame.
     const PointF s = TurnPoint(StartPt.GetPos(), -Angle, c);
     const PointF e = TurnPoint(EndPt.GetPos(), -Angle, c);
     const PointF d = TurnPoint(PointF(ptXDot, ptYDot), -Angle, c);
-    // 2.-4.
+    // Start and sweep of the arc between them.
     float start, sweep;
     ArcAngles(s, e, d, &start, &sweep);
-    // 5.
+    // The arc.
     Path.Path.Reset();
     Path.Path.AddArc(d.X - XRadius, d.Y - YRadius, 2 * XRadius, 2 * YRadius, start, sweep);
-    // 6.
+    // Turned with the line.
     TurnPath(&Path.Path, Angle, c);
-    // 7. The label lies along the chord.
+    // The label lies along the chord.
     if (!Labels.IsEmpty())
         if (CBaseObj* label = Labels.GetHead()) {
             label->SelectState |= SELECT_LABEL;
@@ -149,19 +149,19 @@ float CArcLine::ChordAngle() const
 
 void CArcLine::SetEndPoint(PointF p)
 {
-    // 1.
+    // The end at the new point.
     EndPt.SetPos(p);
     if (CreationMode == LINE_MODE_DONE) {
         FollowEndsOnEllipse();
         return;
     }
     // The preview while drawing: a semicircle over the chord.
-    // 2.
+    // The direction of the chord.
     Angle = Angle2 = ChordAngle();
-    // 3.
+    // A half circle over the chord.
     const PointF s1 = TurnPoint(StartPt.GetPos(), -Angle, p);
     XRadius = YRadius = std::fabs(p.X - s1.X) / 2;
-    // 4.
+    // Its outline.
     const float r = XRadius;
     Path.Path.Reset();
     Path.Path.AddArc(s1.X, s1.Y - r, 2 * r, 2 * r, 180.0f, 180.0f);
@@ -182,20 +182,20 @@ void CArcLine::EndTrack(UINT flags, int x, int y)
 
 void CArcLine::FitFrame(PointF start, PointF end)
 {
-    // 1.
+    // The centre between the ends.
     const PointF c((start.X + end.X) * 0.5f, (start.Y + end.Y) * 0.5f);
     ptXDot = c.X;
     ptYDot = c.Y;
     Angle = NormalizeAngle(DirectionAngle(start.X, start.Y, end.X, end.Y) - 180.0f);
-    // 2. The preview's height over the chord.
+    // The preview's height over the chord.
     const float h = TurnedHeight(Path.Path, -Angle, c);
-    // 3. Half-way between the start and the top of the circle, and the top.
+    // Half-way between the start and the top of the circle, and the top.
     const float k = XRadius * std::sqrt(2.0f) * 0.5f;
     ArcHandle.SetPos(c.X - k, c.Y - k);
     CrownHandle.SetPos(c.X, c.Y - YRadius);
-    // 4.
+    // The frame over the chord.
     SetPosition(c, PointDistance(start.X, start.Y, end.X, end.Y), h, 0);
-    // 5.
+    // The handles turned with the line.
     ArcHandle.SetPos(TurnPoint(ArcHandle.GetPos(), Angle, c));
     CrownHandle.SetPos(TurnPoint(CrownHandle.GetPos(), Angle, c));
 }
@@ -303,7 +303,7 @@ void CArcLine::MoveAdjustHandle(int hit, int x, int y)
 {
     if (hit != HIT_ADJUST_HANDLE && hit != HIT_ADJUST_HANDLE + 1)
         return;
-    // 1.
+    // Only a move of the pointer drags.
     if (!SetTrackPoint(x, y))
         return;
     const PointF m(float(TrackPoint.x), float(TrackPoint.y));
@@ -323,14 +323,14 @@ void CArcLine::MoveAdjustHandle(int hit, int x, int y)
 
 void CArcLine::DragArcHandle(PointF mouse)
 {
-    // 2. In the own frame.
+    // In the own frame.
     const PointF c(CenterX, CenterY);
     const PointF m = TurnPoint(mouse, -Angle, c);
     const PointF s = TurnPoint(StartPt.GetPos(), -Angle, c);
-    // 3. Only the bulge side of the chord; an ellipse without axes cannot be re-solved.
+    // Only the bulge side of the chord; an ellipse without axes cannot be re-solved.
     if (m.Y >= s.Y || XRadius == 0 || YRadius == 0)
         return;
-    // 4. The ellipse of the same axis ratio, centred on the frame's vertical, through s, the
+    // The ellipse of the same axis ratio, centred on the frame's vertical, through s, the
     // mirror of s and m.
     const double cx = CenterX;
     const double k2 = double(XRadius) * XRadius / (double(YRadius) * YRadius);
@@ -346,12 +346,12 @@ void CArcLine::DragArcHandle(PointF mouse)
     YRadius = float(b);
     PointF dot{float(cx), float(cy2)};
     Height = float(h);
-    // 5.
+    // The handles on the new arc.
     CrownHandle.SetPos(float(cx), float(cy2 - b));
     ArcHandle.SetPos(m);
     CrownHandle.UpdateScales(Width, Height, CenterX, CenterY);
     ArcHandle.UpdateScales(Width, Height, CenterX, CenterY);
-    // 6.
+    // Their scales against the frame.
     if (Width > kMinScaledSize) {
         XCorScale = XRadius / Width;
         XDotScale = (dot.X - CenterX) / Width;
@@ -360,7 +360,7 @@ void CArcLine::DragArcHandle(PointF mouse)
         YCorScale = YRadius / Height;
         YDotScale = (dot.Y - CenterY) / Height;
     }
-    // 7.
+    // The centre turned with the line.
     dot = TurnPoint(dot, Angle, c);
     ptXDot = dot.X;
     ptYDot = dot.Y;
@@ -374,13 +374,13 @@ void CArcLine::DragArcHandle(PointF mouse)
 
 void CArcLine::DragCrownHandle(PointF mouse)
 {
-    // 1.
+    // The pointer turned back into the own frame.
     const PointF c(CenterX, CenterY);
     const PointF m = TurnPoint(mouse, -Angle, c);
-    // 2. Only above the chord, and only with a crown off the chord to scale by.
+    // Only above the chord, and only with a crown off the chord to scale by.
     if (m.Y >= CenterY || CrownHandle.YScale == 0)
         return;
-    // 3.
+    // The new height from the crown handle; an unusable one changes nothing.
     const float h = (m.Y - CenterY) / CrownHandle.YScale;
     if (!(h > 0) || !IsBoundedFileNumber(h))
         return;
@@ -389,7 +389,7 @@ void CArcLine::DragCrownHandle(PointF mouse)
     PointF pts[3] = {PointF(XDotScale * Width + CenterX, YDotScale * Height + CenterY), PointF(CenterX, m.Y)};
     ArcHandle.PlaceFromScales(Width, Height, CenterX, CenterY);
     pts[2] = ArcHandle.GetPos();
-    // 4.
+    // The points turned with the line.
     TurnPoints(pts, 3, Angle, c);
     ptXDot = pts[0].X;
     ptYDot = pts[0].Y;

@@ -41,7 +41,7 @@ bool CArcLine::HandleOnEllipse() const
 
 void CArcLine::WriteXml(CXmlNavigator& nav)
 {
-    WriteXmlLineHead(nav, "Arc");
+    WriteXmlHead(nav, "Arc", XML_HEAD_STATES | XML_HEAD_LABEL);
     AppendEnter(nav, "ArcLineInfo");
     Set(nav, "XRadius", Real(XRadius));
     Set(nav, "YRadius", Real(YRadius));

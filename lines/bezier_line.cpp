@@ -75,14 +75,14 @@ void CBezierLine::CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document)
 
 void CBezierLine::CreateAdjustHandles()
 {
-    // 1.-2. Own-frame positions, a sixth of the width to either side and 40 off the line.
+    // Own-frame positions, a sixth of the width to either side and 40 off the line.
     ControlPt1.SetPos(CenterX + Width * kControlShare, CenterY + kControlOffset);
     ControlPt1.Type = CPT_ADJUST;
     ControlPt1.UpdateScales(Width, Height, CenterX, CenterY);
     ControlPt2.SetPos(CenterX - Width * kControlShare, CenterY - kControlOffset);
     ControlPt2.Type = CPT_ADJUST;
     ControlPt2.UpdateScales(Width, Height, CenterX, CenterY);
-    // 3.
+    // The ends' scales at the frame's middle line.
     StartPt.XScale = -0.5f;
     StartPt.YScale = 0.0f;
     EndPt.XScale = 0.5f;
@@ -92,23 +92,23 @@ void CBezierLine::CreateAdjustHandles()
 void CBezierLine::BuildPath()
 {
     const PointF c(CenterX, CenterY);
-    // 1.
+    // The control points from their scales.
     ControlPt1.PlaceFromScales(Width, Height, CenterX, CenterY);
     ControlPt2.PlaceFromScales(Width, Height, CenterX, CenterY);
-    // 2.
+    // The ends turned back into the own frame.
     const PointF s = TurnPoint(StartPt.GetPos(), -Angle, c);
     const PointF e = TurnPoint(EndPt.GetPos(), -Angle, c);
-    // 3.
+    // The curve in the own frame.
     PointF controls[2] = {ControlPt1.GetPos(), ControlPt2.GetPos()};
     Path.Path.Reset();
     Path.Path.AddBezier(s, controls[0], controls[1], e);
-    // 4.
+    // Turned with the line.
     TurnPoints(controls, 2, Angle, c);
     TurnPath(&Path.Path, Angle, c);
-    // 5.
+    // The control points where the curve has them.
     ControlPt1.SetPos(controls[0]);
     ControlPt2.SetPos(controls[1]);
-    // 6.
+    // The label follows the line.
     if (!Labels.IsEmpty())
         if (CBaseObj* label = Labels.GetHead())
             label->Angle = Angle - 180.0f;
@@ -128,16 +128,16 @@ void CBezierLine::SetEndPoint(PointF p)
         return;
     }
     // The preview while drawing: the S shape of the default control points, only in the path.
-    // 1.
+    // The end at the new point.
     EndPt.SetPos(p);
     const PointF s = StartPt.GetPos();
     Angle = Angle2 = DirectionAngle(s.X, s.Y, p.X, p.Y);
-    // 2.
+    // The start turned about it into the line's direction.
     const PointF s1 = TurnPoint(s, -Angle, p);
-    // 3.
+    // Control points at the thirds, offset across.
     const float t = (p.X - s1.X) * 0.33333334f;
     const PointF c1(s1.X + t, p.Y + kControlOffset), c2(p.X - t, p.Y - kControlOffset);
-    // 4.
+    // The curve.
     Path.Path.Reset();
     Path.Path.AddBezier(s1, c1, c2, p);
     TurnPath(&Path.Path, Angle, p);
@@ -147,9 +147,9 @@ void CBezierLine::FitFrame(PointF start, PointF end)
 {
     // The direction of the glued ends.
     Angle = Angle2 = DirectionAngle(start.X, start.Y, end.X, end.Y);
-    // 1.-2. The last preview's height across the line.
+    // The last preview's height across the line.
     const float h = TurnedHeight(Path.Path, -Angle, end);
-    // 3.
+    // The frame between the ends.
     SetPosition(PointF((start.X + end.X) * 0.5f, (start.Y + end.Y) * 0.5f),
                 PointDistance(start.X, start.Y, end.X, end.Y), h, 0);
 }
@@ -160,26 +160,26 @@ void CBezierLine::MoveAdjustHandle(int hit, int x, int y)
 {
     if (hit != HIT_ADJUST_HANDLE && hit != HIT_ADJUST_HANDLE + 1)
         return;
-    // 1.
+    // Only a move of the pointer drags.
     if (!SetTrackPoint(x, y))
         return;
     InvalidateOffset(0, 0);
     PendingAction = PENDING_CONTROL_POINT;
-    // 2. The mouse point in place of the dragged control point, in the own frame.
+    // The mouse point in place of the dragged control point, in the own frame.
     const PointF c(CenterX, CenterY);
     PointF pts[4] = {StartPt.GetPos(), ControlPt1.GetPos(), ControlPt2.GetPos(), EndPt.GetPos()};
     pts[hit - HIT_ADJUST_HANDLE + 1] = PointF(float(TrackPoint.x), float(TrackPoint.y));
     TurnPoints(pts, 4, -Angle, c);
-    // 3.
+    // The curve through the moved points.
     Gdiplus::GraphicsPath curve;
     curve.AddBezier(pts[0], pts[1], pts[2], pts[3]);
     Height = TurnedHeight(curve, 0, c);
-    // 4. Both scales follow the new height.
+    // Both scales follow the new height.
     ControlPt1.SetPos(pts[1]);
     ControlPt1.UpdateScales(Width, Height, CenterX, CenterY);
     ControlPt2.SetPos(pts[2]);
     ControlPt2.UpdateScales(Width, Height, CenterX, CenterY);
-    // 5.
+    // Outline and shadow bounds from the new points.
     BuildPath();
     RefreshShadowBounds();
     UpdateBounds();
@@ -280,7 +280,7 @@ void CBezierLine::DrawCtrlPts(CDC* ctx)
 
 void CBezierLine::WriteXml(CXmlNavigator& nav)
 {
-    WriteXmlLineHead(nav, "Bezier");
+    WriteXmlHead(nav, "Bezier", XML_HEAD_STATES | XML_HEAD_LABEL);
     AppendEnter(nav, "BezierLineInfo");
     StartPt.WriteXml(nav);
     EndPt.WriteXml(nav);

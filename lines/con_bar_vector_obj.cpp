@@ -134,7 +134,7 @@ void CConBarVectorObj::UpdateCtrlPts()
 
 void CConBarVectorObj::SetStartPoint(PointF p)
 {
-    // 1.
+    // The start at the new point; the frame from the ends.
     StartPt.SetPos(p);
     FrameFromEnds(0.0f);
 }
@@ -148,18 +148,18 @@ void CConBarVectorObj::SetEndPoint(PointF p)
 void CConBarVectorObj::FrameFromEnds(float shortest)
 {
     const PointF s = StartPt.GetPos(), e = EndPt.GetPos();
-    // 2.
+    // The centre between the ends.
     CenterX = (s.X + e.X) * 0.5f;
     CenterY = (s.Y + e.Y) * 0.5f;
-    // 3. The direction of the start seen from the end; coincident ends give 0.
+    // The direction of the start seen from the end; coincident ends give 0.
     Angle = Angle2 = DirectionAngle(s.X, s.Y, e.X, e.Y);
-    // 4. The start turned onto the horizontal through the end.
+    // The start turned onto the horizontal through the end.
     PointF t = s;
     Turn(&t, 1, -Angle, e);
     Width = t.X - e.X;
     if (Width < 0)
         Width = shortest;
-    // 5.
+    // Handles and outline.
     UpdateCtrlPts();
     BuildPath();
 }
@@ -243,7 +243,7 @@ void CConBarVectorObj::TrackHandle(int hit, int x, int y)
     CConVectorObj::TrackHandle(hit, x, y);
     if (hit != HIT_SIZE_HANDLE && hit != HIT_SIZE_HANDLE + 1)
         return;
-    // 1.
+    // Only a move of the pointer drags.
     if (!SetTrackPoint(x, y))
         return;
     DragSide(hit);
@@ -251,17 +251,17 @@ void CConBarVectorObj::TrackHandle(int hit, int x, int y)
 
 void CConBarVectorObj::DragSide(int hit)
 {
-    // 2. The handle and the mouse in the un-rotated frame.
+    // The handle and the mouse in the un-rotated frame.
     const PointF c(CenterX, CenterY);
     PointF pts[2] = {(hit == HIT_SIZE_HANDLE ? TopHandle : BottomHandle).GetPos(),
                      PointF(float(TrackPoint.x), float(TrackPoint.y))};
     Turn(pts, 2, -Angle, c);
-    // 3. Away from the centre line thickens; the bar stops flat.
+    // Away from the centre line thickens; the bar stops flat.
     const float d = hit == HIT_SIZE_HANDLE ? pts[0].Y - pts[1].Y : pts[1].Y - pts[0].Y;
     float dh = 2 * d;
     if (Height + 2 * d <= 0)
         dh = -Height;
-    // 4.
+    // No height change, nothing to do.
     if (dh == 0)
         return;
     PendingAction = PENDING_SCALE;

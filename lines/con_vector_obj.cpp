@@ -3,8 +3,9 @@
 
 #include "lines/con_vector_obj.h"
 
-#include "shapes/brush_factory.h"
 #include "platform/base/float_int.h"
+#include "shapes/brush_factory.h"
+#include "shapes/frame_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -168,10 +169,10 @@ void CConVectorObj::SetAnchorRatios(float x, float y, float w, float h)
 void CConVectorObj::ScaleEndsInFrame(float angle, float gw, float gh, float dw, float dh, float ox, float oy,
                                      bool storeEnds, bool growHeight)
 {
-    // 1. Both ends from their scales.
+    // Both ends from their scales.
     PointF s(gw * StartPt.XScale + ox, gh * StartPt.YScale + oy);
     PointF e(gw * EndPt.XScale + ox, gh * EndPt.YScale + oy);
-    // 2. Turned with the frame.
+    // Turned with the frame.
     const PointF origin(ox, oy);
     s = TurnAbout(s, angle, origin);
     e = TurnAbout(e, angle, origin);
@@ -179,20 +180,20 @@ void CConVectorObj::ScaleEndsInFrame(float angle, float gw, float gh, float dw, 
         StartPt.SetPos(s);
         EndPt.SetPos(e);
     }
-    // 3.-4. Length and direction.
+    // Length and direction.
     Width = PointDistance(s.X, s.Y, e.X, e.Y);
     Angle = DirectionAngle(s.X, s.Y, e.X, e.Y);
     if (growHeight) {
         Angle2 = Angle;
-        const double phi = (double(Angle) - angle) * 0.017453292222222222;
+        const double phi = (double(Angle) - angle) * kDegToRad;
         const double s2 = std::sin(phi) * std::sin(phi), c2 = std::cos(phi) * std::cos(phi);
         // SizeRatios: W/a, H/b, W/b, H/a.
         Height += float(s2 * SizeRatios[3] * dw + c2 * SizeRatios[1] * dh);
     }
-    // 5. The centre from its anchor ratios.
+    // The centre from its anchor ratios.
     CenterX = gw * AnchorRatios.X + ox;
     CenterY = gh * AnchorRatios.Y + oy;
-    // 6.
+    // Turned with the frame.
     RotateCenterAbout(angle, ox, oy);
     UpdateCtrlPts();
     BuildPath();
@@ -221,12 +222,12 @@ void CConVectorObj::PlaceEndInFrame(float angle, float w, float h, float x0, flo
     CCtrlPt* pt = GetEndPoint(end);
     if (!pt)
         return;
-    // 1. From the end's scales.
+    // From the end's scales.
     PointF p(w * pt->XScale + x0, h * pt->YScale + y0);
-    // 2. Turned with the frame.
+    // Turned with the frame.
     if (angle != 0)
         p = TurnAbout(p, angle, PointF(x0, y0));
-    // 3.
+    // A glued end moves with its target.
     MoveConnectedEnd(end, p);
 }
 
@@ -285,16 +286,16 @@ void CConVectorObj::CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document)
 
 void CConVectorObj::UpdateBounds()
 {
-    // 1. The stroked path.
+    // The stroked path.
     int box[4];
     ToBox(GetStrokeBounds(nullptr), box);
-    // 2. The frame, unless it is degenerate.
+    // The frame, unless it is degenerate.
     if (Frame.Width > 1.1920929e-7f && Frame.Height > 1.1920929e-7f) {
         const int frame[4] = {TruncToInt(Frame.X), TruncToInt(Frame.Y), TruncToInt(Frame.Width),
                               TruncToInt(Frame.Height)};
         UnionBounds(box, box, frame);
     }
-    // 3. The shadow.
+    // The shadow.
     if (ShadowInfo.ShadowMode != 0) {
         CRect shadow;
         GetShadowBounds(&shadow);
@@ -302,7 +303,7 @@ void CConVectorObj::UpdateBounds()
         ToBox(shadow, s);
         UnionBounds(box, box, s);
     }
-    // 4. Labels that show text.
+    // Labels that show text.
     for (POSITION pos = Labels.GetHeadPosition(); pos;)
         if (CBaseObj* label = Labels.GetNext(pos))
             if (LabelHasText(label)) {
@@ -311,7 +312,7 @@ void CConVectorObj::UpdateBounds()
                 ToBox(label->RepaintRect, l);
                 UnionBounds(box, box, l);
             }
-    // 5. A margin for the handles.
+    // A margin for the handles.
     CRect r = FromBox(box);
     r.InflateRect(6, 6);
     RepaintRect = r;

@@ -82,10 +82,10 @@ public:
         return r && r->Index >= 0;
     }
 
-    // 1.-2. The start end (end 1) and the end end (end 2).
+    // The start end (end 1) and the end end (end 2).
     CCtrlPt StartPt;
     CCtrlPt EndPt;
-    // 3.-4. Their glue records: Index, Port, ObjID, PackCode.
+    // Their glue records: Index, Port, ObjID, PackCode.
     ConnectionRecord StartRec{-1, -1, 0, 0};
     ConnectionRecord EndRec{-1, 0, 0, 0};
 

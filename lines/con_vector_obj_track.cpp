@@ -117,7 +117,7 @@ void CConVectorObj::MoveConnectedEnd(int end, PointF p)
 
 void CConVectorObj::GlueEndsAfterTrack()
 {
-    // 1.-2. A dragged end, already on the point it was snapped to.
+    // A dragged end, already on the point it was snapped to.
     if (HitCode == HIT_START_END || HitCode == HIT_END_END) {
         const int end = HitCode == HIT_START_END ? END_START : END_END;
         PointF p = GetEndPoint(end)->GetPos();
@@ -125,7 +125,7 @@ void CConVectorObj::GlueEndsAfterTrack()
             t->AddConnection(GetEndRecord(end)->Index, end, this);
         return;
     }
-    // 3. A dropped body: each end glues to whatever point lies under it.
+    // A dropped body: each end glues to whatever point lies under it.
     if (HitCode == HIT_BODY_MOVING) {
         for (int end : {END_START, END_END}) {
             Disconnect(end);
@@ -139,7 +139,7 @@ void CConVectorObj::GlueEndsAfterTrack()
             }
         }
     }
-    // 4. Nothing else glues.
+    // Nothing else glues.
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -218,12 +218,12 @@ void CConVectorObj::TrackBodyDrag(int hit, int x, int y, const std::function<Rec
 
 BOOL CConVectorObj::TrackMove(int x, int y)
 {
-    // 1. Grid snapping with its fixed step.
+    // Grid snapping with its fixed step.
     const bool snap = Document && Document->IsGridSnapOn();
     const int step = int(float(kSnapStep));
-    // 2. The frame's edges.
+    // The frame's edges.
     const float l = Frame.X, t = Frame.Y, r = Frame.X + Frame.Width, b = Frame.Y + Frame.Height;
-    // 3.
+    // A pointer that has not moved does nothing.
     if (x == TrackPoint.x && y == TrackPoint.y)
         return FALSE;
     const bool guides = Document && Document->IsGuidelineSnapOn();
@@ -259,11 +259,11 @@ BOOL CConVectorObj::TrackMove(int x, int y)
         g1 = Document->SnapToGuidelines(l, t);
         g2 = Document->SnapToGuidelines(r, b);
     }
-    // 4. X.
+    // X.
     axis(LOCK_X, x, TrackPoint.x, DragDelta.X, l, r, g1.X, g2.X);
-    // 5. Y.
+    // Y.
     axis(LOCK_Y, y, TrackPoint.y, DragDelta.Y, t, b, g1.Y, g2.Y);
-    // 6.
+    // The drag moved.
     return TRUE;
 }
 
@@ -278,7 +278,7 @@ void CConVectorObj::SnapDrag(int, int)
         TrackPoint.x += TruncToInt(double(DragDelta.X) - kept.X);
         TrackPoint.y += TruncToInt(double(DragDelta.Y) - kept.Y);
     };
-    // 1. The start has priority.
+    // The start has priority.
     if (FindConnectionTarget(END_START, &s, FALSE)) {
         DragDelta = PointF(s.X - start.X, s.Y - start.Y);
         moveMouse();
@@ -286,14 +286,14 @@ void CConVectorObj::SnapDrag(int, int)
         FindConnectionTarget(END_END, &e, FALSE);
         return;
     }
-    // 2. Then the end.
+    // Then the end.
     if (FindConnectionTarget(END_END, &e, FALSE)) {
         DragDelta = PointF(e.X - end.X, e.Y - end.Y);
         moveMouse();
         s = PointF(start.X + DragDelta.X, start.Y + DragDelta.Y);
         FindConnectionTarget(END_START, &s, FALSE);
     }
-    // 3. Otherwise nothing changes.
+    // Otherwise nothing changes.
 }
 
 void CConVectorObj::Offset(int dx, int dy)
@@ -327,7 +327,7 @@ void CConVectorObj::TrackMouse(UINT flags, int x, int y)
 void CConVectorObj::EndTrack(UINT, int, int)
 {
     const bool pending = PendingAction != 0;
-    // 1. The drop: the body moves, the ends glue.
+    // The drop: the body moves, the ends glue.
     if (pending) {
         InvalidateOffset(0, 0);
         if (HitCode == HIT_BODY_MOVING) {
@@ -342,12 +342,12 @@ void CConVectorObj::EndTrack(UINT, int, int)
         UpdateBounds();
         InvalidateOffset(0, 0);
     }
-    // 2. Tracking ends.
+    // Tracking ends.
     TrackPoint = CPoint(0, 0);
     DragDelta = PointF(0, 0);
     Tracking = 0;
     HitCode = -1;
-    // 3. The undo step.
+    // The undo step.
     if (pending)
         FlushPendingAction();
     PendingAction = 0;
@@ -368,12 +368,12 @@ BOOL CConVectorObj::DrawEditOutline(CDC* ctx, Gdiplus::GraphicsPath* outline)
         g->DrawPath(&pen, outline);
         g->Flush();
     };
-    // 1.
+    // A frame-only shape shows just its frame.
     if (SelectState & SELECT_FRAME_ONLY) {
         draw();
         return FALSE;
     }
-    // 2. The connection-point tool shows the outline only.
+    // The connection-point tool shows the outline only.
     if (IKanvoView* view = GetView()) {
         const int a = view->GetActionState(), b = view->GetPrevActionState();
         if (a == 38 || a == 39 || b == 38 || b == 39) {
@@ -381,10 +381,10 @@ BOOL CConVectorObj::DrawEditOutline(CDC* ctx, Gdiplus::GraphicsPath* outline)
             return FALSE;
         }
     }
-    // 3.
+    // The rest only when selected.
     if (!(SelectState & SELECT_SELECTED))
         return FALSE;
-    // 4.
+    // The handles.
     draw();
     return TRUE;
 }

@@ -208,23 +208,23 @@ void CConnectLine::BuildPath()
 
 RectF CConnectLine::GetBounds(RectF* out, BOOL store)
 {
-    // 1. The bounds of the flattened path (its outline has the same bounds: the path is straight).
+    // The bounds of the flattened path (its outline has the same bounds: the path is straight).
     Gdiplus::GraphicsPath outline;
     outline.AddPath(&Path.Path, FALSE);
     outline.Flatten(nullptr, 0.25f);
     RectF r;
     outline.GetBounds(&r);
-    // 2. A flat route measures its ends.
+    // A flat route measures its ends.
     if (!(r.Width > 1.1920929e-7f && r.Height > 1.1920929e-7f) && !TempPT.empty()) {
         const PointF a = TempPT.front(), b = TempPT.back();
         r = RectF(std::min(a.X, b.X), std::min(a.Y, b.Y), std::fabs(b.X - a.X) + 2.0f, std::fabs(b.Y - a.Y) + 2.0f);
     }
-    // 3.
+    // A frame at least 1 wide.
     if (r.Width < 1.0f)
         r.Width += 1.0f;
     if (r.Height < 1.0f)
         r.Height += 1.0f;
-    // 4.
+    // Stored when asked.
     if (store)
         Frame = r;
     if (out)
@@ -244,9 +244,9 @@ CRect CConnectLine::GetStrokeBounds(CRect* out)
 
 void CConnectLine::UpdateBounds()
 {
-    // 1. The frame.
+    // The frame.
     int box[4] = {TruncToInt(Frame.X), TruncToInt(Frame.Y), TruncToInt(Frame.Width), TruncToInt(Frame.Height)};
-    // 2. The route grown by the line width.
+    // The route grown by the line width.
     if (!TempPT.empty()) {
         float l = TempPT[0].X, t = TempPT[0].Y, r = l, b = t;
         for (const PointF& p : TempPT) {
@@ -260,14 +260,14 @@ void CConnectLine::UpdateBounds()
                               TruncToInt(b - t) + 2 * w};
         UnionBounds(box, box, route);
     }
-    // 3. The shadow.
+    // The shadow.
     if (ShadowInfo.ShadowMode != 0) {
         CRect shadow;
         GetShadowBounds(&shadow);
         const int s[4] = {shadow.left, shadow.top, shadow.right - shadow.left, shadow.bottom - shadow.top};
         UnionBounds(box, box, s);
     }
-    // 4. Labels that show text.
+    // Labels that show text.
     for (POSITION pos = Labels.GetHeadPosition(); pos;)
         if (CBaseObj* label = Labels.GetNext(pos))
             if (LabelHasText(label)) {
@@ -276,7 +276,7 @@ void CConnectLine::UpdateBounds()
                 const int l[4] = {lr.left, lr.top, lr.right - lr.left, lr.bottom - lr.top};
                 UnionBounds(box, box, l);
             }
-    // 5. A margin for the handles.
+    // A margin for the handles.
     RepaintRect = CRect(box[0], box[1], box[0] + box[2], box[1] + box[3]);
     RepaintRect.InflateRect(6, 6);
 }
@@ -293,14 +293,14 @@ void CConnectLine::RefreshArea()
 
 int CConnectLine::HitTestHandle(int x, int y)
 {
-    // 1. The last route handle hit wins.
+    // The last route handle hit wins.
     int code = HIT_NONE;
     const int last = ConnectPoint.GetCount() - 1;
     int i = 0;
     for (POSITION pos = ConnectPoint.GetHeadPosition(); pos; ++i)
         if (ConnectPoint.GetNext(pos)->HitTest(x, y, kHandleTolerance))
             code = i == 0 ? HIT_START_END : i == last ? HIT_END_END : HIT_ADJUST_HANDLE + i;
-    // 2. The body.
+    // The body.
     if (HitTest(x, y))
         return code == HIT_NONE ? HIT_BODY : code;
     return code;

@@ -93,7 +93,7 @@ void CConnectLine::MoveAdjustHandle(int hit, int x, int y)
 
 void CConnectLine::DragSegment(int k, PointF pt)
 {
-    // 1. Every step starts from the saved route.
+    // Every step starts from the saved route.
     SaveRoute(FALSE);
     const CCtrlPt* h = RouteHandle(k);
     if (!h)
@@ -103,7 +103,7 @@ void CConnectLine::DragSegment(int k, PointF pt)
     auto snap = [this](int end, PointF* q) { return FindConnectionTarget(end, q, FALSE) != nullptr; };
     PointF p = pt;
     if (h->IsKind(CPT_JOINT)) {
-        // 2. A corner, P(k/2), between segments b (before) and c (after).
+        // A corner, P(k/2), between segments b (before) and c (after).
         const CCtrlPt *a = RouteHandle(k - 2), *b = RouteHandle(k - 1), *c = RouteHandle(k + 1),
                       *d = RouteHandle(k + 2);
         size_t ci = size_t(k / 2);
@@ -138,10 +138,10 @@ void CConnectLine::DragSegment(int k, PointF pt)
                 Side(p, cv) = Side(r, cv);
             P[n - 1] = r;
         }
-        // 2.3
+        // The dragged handle takes the point.
         P[ci] = p;
     } else if (h->IsKind(CPT_MARKER)) {
-        // 3.-4. A segment P(j)-P(j+1) moved sideways: x for a vertical one, y for a horizontal one.
+        // A segment P(j)-P(j+1) moved sideways: x for a vertical one, y for a horizontal one.
         const bool v = IsVertical(h);
         size_t j = size_t((k - 1) / 2);
         if (j + 1 >= P.size())
@@ -182,10 +182,10 @@ void CConnectLine::DragSegment(int k, PointF pt)
             P.insert(P.begin() + 1, {Make(Side(g, v), m, v), Make(Side(p, v), m, v)});
             j += 2;
         }
-        // 3.4
+        // A segment that starts at neither end moves sideways with the pointer.
         if (!IsStartHandle(e) && !IsEndHandle(e))
             Side(P[j], v) = Side(p, v);
-        // 3.5
+        // A segment ending at a glued end gets a jog that keeps that end in place.
         if (IsEndHandle(f) && !endFree) {
             PointF g = P.back();
             const float m = (Other(g, v) + Other(p, v)) * 0.5f;
@@ -196,7 +196,7 @@ void CConnectLine::DragSegment(int k, PointF pt)
     } else {
         return;
     }
-    // 5.
+    // The ends at the route's ends.
     StartPt.SetPos(P.front());
     EndPt.SetPos(P.back());
 }

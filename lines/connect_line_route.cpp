@@ -30,28 +30,28 @@ float& Coord(PointF& p, bool x)
 
 void CConnectLine::ProvisionalRoute(float x0, float y0, float x1, float y1, BOOL glued)
 {
-    // 1.-2.
+    // The route starts afresh; ends too close together have none.
     TempPT.clear();
     if (std::fabs(x0 - x1) < 10 && std::fabs(y0 - y1) < 10)
         return;
-    // 3.
+    // The start, then the route's corners.
     TempPT.emplace_back(x0, y0);
     const float tol = glued ? 0.01f : 10.0f;
-    // 4. Nearly vertical: the end takes the start's x.
+    // Nearly vertical: the end takes the start's x.
     if (std::fabs(x0 - x1) < tol) {
         TempPT.emplace_back(x0, y1);
         Path.Path.Reset();
         Path.Path.AddLine(x0, y0, x0, y1);
         return;
     }
-    // 5. Nearly horizontal: the end takes the start's y.
+    // Nearly horizontal: the end takes the start's y.
     if (std::fabs(y0 - y1) < tol) {
         TempPT.emplace_back(x1, y0);
         Path.Path.Reset();
         Path.Path.AddLine(x0, y0, x1, y0);
         return;
     }
-    // 6. An elbow with a 20-pixel lead towards the end's side.
+    // An elbow with a 20-pixel lead towards the end's side.
     const float lead = y0 < y1 ? 20.0f : -20.0f;
     TempPT.emplace_back(x0, y0 + lead);
     TempPT.emplace_back(x1, y0 + lead);
@@ -83,20 +83,20 @@ void CConnectLine::RouteFromHandles()
 
 void CConnectLine::RebuildRoute(float tol)
 {
-    // 1.-2. The handles are renewed: those there are, when their number fits the route, are given
+    // The handles are renewed: those there are, when their number fits the route, are given
     // the values of new ones (a route that follows a shape keeps its length), the others made anew.
     SimplifyRoute(tol);
     const size_t n = TempPT.size();
     const int count = n >= 2 ? int(2 * n - 1) : 0;
     if (ConnectPoint.GetCount() != count)
         DeleteRouteHandles();
-    // 3.
+    // No route, nothing to place.
     if (TempPT.empty())
         return;
-    // 4.
+    // The ends at the route's ends.
     StartPt.SetPos(TempPT.front());
     EndPt.SetPos(TempPT.back());
-    // 5. Start, then each segment's handle and the corner after it, then the end.
+    // Start, then each segment's handle and the corner after it, then the end.
     if (n >= 2) {
         POSITION at = ConnectPoint.GetHeadPosition();
         auto add = [this, &at](PointF p, DWORD type) {
@@ -117,7 +117,7 @@ void CConnectLine::RebuildRoute(float tol)
         }
         add(TempPT[n - 1], EndRec.Index >= 0 ? CPT_GLUED_END : CPT_FREE_END);
     }
-    // 6.
+    // Outline and saved route.
     BuildPath();
     SaveRoute(TRUE);
 }
@@ -373,16 +373,16 @@ void CConnectLine::TrackMouse(UINT flags, int x, int y)
         CConVectorObj::TrackMouse(flags, x, y);
         return;
     }
-    // 1.-2.
+    // Only a move of the pointer drags.
     if (!SetTrackPoint(x, y))
         return;
     InvalidateOffset(0, 0);
     ClearHighlights();
-    // 3.-4. The end follows the mouse and is pulled onto a connection point near it.
+    // The end follows the mouse and is pulled onto a connection point near it.
     PointF pt(float(TrackPoint.x), float(TrackPoint.y));
     EndPt.SetPos(pt);
     CBaseObj* target = FindConnectionTarget(END_END, &pt, FALSE);
-    // 5.-6.
+    // The provisional route from the start to the pointer.
     const PointF s = StartPt.GetPos();
     ProvisionalRoute(s.X, s.Y, pt.X, pt.Y, target != nullptr);
     GetBounds(nullptr, TRUE);
@@ -400,7 +400,7 @@ bool CConnectLine::GlueEndAt(int end, PointF* q)
 
 bool CConnectLine::FinishDrawing()
 {
-    // 1.-2. An empty route, or one that ends near its start, leaves no connector and no step.
+    // An empty route, or one that ends near its start, leaves no connector and no step.
     PointF s = StartPt.GetPos();
     const bool empty = TempPT.empty();
     const PointF t = empty ? s : TempPT.back();
@@ -411,13 +411,13 @@ bool CConnectLine::FinishDrawing()
         delete this;
         return true;
     }
-    // 3. Selected alone; the ends glue where they lie.
+    // Selected alone; the ends glue where they lie.
     if (IKanvoView* view = GetView())
         view->Select(this, FALSE);
     PointF e = t;
     GlueEndAt(END_START, &s);
     GlueEndAt(END_END, &e);
-    // 4.
+    // Added to the drawing.
     PendingAction = PENDING_ADD;
     bDrawing = FALSE;
     RebuildRoute(kRouteTolerance);
@@ -457,7 +457,7 @@ void CConnectLine::EndTrack(UINT, int, int)
         UpdateBounds();
         InvalidateOffset(0, 0);
     }
-    // 5. Tracking ends; the step is recorded.
+    // Tracking ends; the step is recorded.
     TrackPoint = CPoint(0, 0);
     DragDelta = PointF(0, 0);
     Tracking = 0;

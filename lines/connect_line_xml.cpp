@@ -6,8 +6,6 @@
 
 #include "shapes/shape_xml.h"
 
-#include <cstring>
-
 using Gdiplus::PointF;
 using namespace shape_xml;
 
@@ -72,9 +70,8 @@ ConnectionRecord GetRecord(const CXmlNavigator::Attributes& attributes, const ch
 
 void CConnectLine::WriteXml(CXmlNavigator& nav)
 {
-    // The root shape's head, named as a connector, its adjustment handles counted.
-    WriteXmlHead(nav);
-    nav.SetAttribute(nav.GetParent(), "type", "ConnectLine");
+    // The root shape's head named as a connector, its adjustment handles counted.
+    WriteXmlHead(nav, "ConnectLine");
     nav.SetAttribute(nav.GetChild(), "Count", Int(CptAlter.GetCount()).GetString());
     WriteHandles(nav, "ConnectPoint", ConnectPoint);
     WritePoints(nav, "TempPT", TempPT);
@@ -92,14 +89,8 @@ void CConnectLine::WriteXml(CXmlNavigator& nav)
 
 void CConnectLine::ReadXml(CXmlNavigator& nav, const char* name)
 {
-    if (!name || std::strcmp(name, "Content") != 0)
+    if (!ReadXmlPrologue(nav, name))
         return;
-    if (!FindEnter(nav, nullptr))
-        return;
-    // SubID, Position, Format; "Info" carries nothing; the label.
-    ReadXmlHead(nav);
-    if (FindEnter(nav, "Info"))
-        nav.Leave();
     ReadXmlLabel(nav);
     // The handle lists, the route and the saved route.
     ReadXmlHandles(nav, "CptAlter", CptAlter, true);

@@ -229,10 +229,10 @@ void CCurveLine::FinishDrawing(int x, int y, bool doubleClick)
     const int mode = CreationMode;
     const PointF p{float(x), float(y)};
     const PointF s = StartPt.GetPos();
-    // 1. The first click of the double click added a point.
+    // The first click of the double click added a point.
     if (doubleClick && !CurveCtlPts.IsEmpty())
         delete CurveCtlPts.RemoveTail();
-    // 2. Without points: a straight line when the click lies off the start in both axes.
+    // Without points: a straight line when the click lies off the start in both axes.
     if (CurveCtlPts.IsEmpty()) {
         if (doubleClick)
             InvalidateOffset(0, 0);
@@ -300,9 +300,9 @@ bool CCurveLine::HasNoExtent(PointF end) const
 
 void CCurveLine::FitFrame(PointF start, PointF end)
 {
-    // 1.
+    // The direction from start to end.
     Angle = DirectionAngle(start.X, start.Y, end.X, end.Y);
-    // 2. The spline through the ends and the clicked points, in the own frame.
+    // The spline through the ends and the clicked points, in the own frame.
     const PointF c((start.X + end.X) * 0.5f, (start.Y + end.Y) * 0.5f);
     std::vector<PointF> pts{start};
     for (const PointF& q : ListPositions())
@@ -311,7 +311,7 @@ void CCurveLine::FitFrame(PointF start, PointF end)
     Gdiplus::GraphicsPath spline;
     spline.AddCurve(pts.data(), int(pts.size()), Tension);
     TurnPath(&spline, -Angle, c);
-    // 3.-4. The path data and the list of its inner points: two control points before every
+    // The path data and the list of its inner points: two control points before every
     // clicked point and two before the end. A spline that did not come out whole (a point not
     // finite) leaves the clicked points as they are.
     const int m = CurveCtlPts.GetCount();
@@ -330,9 +330,9 @@ void CCurveLine::FitFrame(PointF start, PointF end)
         }
         CurveCtlPts.AddTail(&rebuilt);
     }
-    // 5.
+    // The height of the turned-back curve.
     const float h = TurnedHeight(spline, 0, c);
-    // 6.
+    // The frame between the ends.
     SetPosition(c, PointDistance(start.X, start.Y, end.X, end.Y), h, 0);
 }
 
@@ -371,12 +371,12 @@ void CCurveLine::SetPathThrough(PointF s, PointF e)
 void CCurveLine::BuildPath()
 {
     const PointF c(CenterX, CenterY);
-    // 1. The list points in the own frame.
+    // The list points in the own frame.
     for (POSITION pos = CurveCtlPts.GetHeadPosition(); pos;)
         CurveCtlPts.GetNext(pos)->PlaceFromScales(Width, Height, CenterX, CenterY);
-    // 2.-3.
+    // The path through the ends in the own frame.
     SetPathThrough(TurnPoint(StartPt.GetPos(), -Angle, c), TurnPoint(EndPt.GetPos(), -Angle, c));
-    // 4.-5. Path, path data and list points turned onto the page.
+    // Path, path data and list points turned onto the page.
     TurnPath(&Path.Path, Angle, c);
     if (PathDataFits())
         TurnPoints(CurvePathData.Points, CurvePathData.Count, Angle, c);
@@ -384,7 +384,7 @@ void CCurveLine::BuildPath()
         CCtrlPt* pt = CurveCtlPts.GetNext(pos);
         pt->SetPos(TurnPoint(pt->GetPos(), Angle, c));
     }
-    // 6.
+    // The label follows the line.
     if (!Labels.IsEmpty())
         if (CBaseObj* label = Labels.GetHead()) {
             label->Angle = Angle - 180.0f;
@@ -419,19 +419,19 @@ void CCurveLine::MoveAdjustHandle(int hit, int x, int y)
     const int count = CurveCtlPts.GetCount();
     if (k < 0 || k >= count)
         return;
-    // 1.
+    // Only a move of the pointer drags.
     if (!SetTrackPoint(x, y))
         return;
     InvalidateOffset(0, 0);
     PendingAction = PENDING_CONTROL_POINT;
     const PointF m(float(TrackPoint.x), float(TrackPoint.y));
     const PointF c(CenterX, CenterY);
-    // 3. A point moved to its page position p, stored in the own frame with its scales.
+    // A point moved to its page position p, stored in the own frame with its scales.
     auto place = [&](CCtrlPt* pt, PointF p) {
         pt->SetPos(TurnPoint(p, -Angle, c));
         pt->UpdateScales(Width, Height, CenterX, CenterY);
     };
-    // 2. An on-curve point takes its two control points along (those there are).
+    // An on-curve point takes its two control points along (those there are).
     CCtrlPt* dragged = CurveCtlPts.GetAt(CurveCtlPts.FindIndex(k));
     if (k % 3 == 2) {
         const PointF q = dragged->GetPos();
@@ -443,7 +443,7 @@ void CCurveLine::MoveAdjustHandle(int hit, int x, int y)
             }
     }
     place(dragged, m);
-    // 4.
+    // Outline and shadow bounds from the new points.
     BuildPath();
     RefreshShadowBounds();
     UpdateBounds();

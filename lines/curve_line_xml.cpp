@@ -12,7 +12,7 @@ using namespace shape_xml;
 
 void CCurveLine::WriteXml(CXmlNavigator& nav)
 {
-    WriteXmlLineHead(nav, "Curve");
+    WriteXmlHead(nav, "Curve", XML_HEAD_STATES | XML_HEAD_LABEL);
     AppendEnter(nav, "CurveLineInfo");
     Set(nav, "Tesion", Real(Tension));
     StartPt.WriteXml(nav);

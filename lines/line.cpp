@@ -101,7 +101,7 @@ void CLine::TrackMouse(UINT flags, int x, int y)
 
 void CLine::FinishCreation(PointF start, PointF end)
 {
-    // 1.-2. Each end glues to a connection point within reach and sits on it.
+    // Each end glues to a connection point within reach and sits on it.
     PointF at[2] = {start, end};
     for (int e : {END_START, END_END}) {
         PointF& p = at[e - 1];
@@ -110,7 +110,7 @@ void CLine::FinishCreation(PointF start, PointF end)
             GetEndPoint(e)->SetPos(p);
         }
     }
-    // 3. One undo step.
+    // One undo step.
     PendingAction = 1;
     CreationMode = LINE_MODE_DONE;
     FlushPendingAction();
@@ -119,7 +119,7 @@ void CLine::FinishCreation(PointF start, PointF end)
 
 void CLine::JoinToLines(PointF start, PointF end)
 {
-    // 1.-2. The first selected shape is the one to join.
+    // The first selected shape is the one to join.
     IKanvoView* view = GetView();
     if (!view || !Document)
         return;
@@ -184,7 +184,7 @@ void CLine::JoinToLines(PointF start, PointF end)
         return;
     }
     if (otherChain) {
-        // 4.
+        // The old area repainted before joining the other chain.
         InvalidateOffset(0, 0);
         int a, b;
         contactCodes([&](PointF* p) { return otherChain->HitChainEnd(p); }, &a, &b);
@@ -193,7 +193,7 @@ void CLine::JoinToLines(PointF start, PointF end)
         finish();
         return;
     }
-    // 5. Nothing to join: the line stands alone and glues.
+    // Nothing to join: the line stands alone and glues.
     view->Select(this, FALSE);
     FinishCreation(start, end);
 }
@@ -211,14 +211,14 @@ int CLine::HitJoinableEnd(PointF* pt)
 
 void CLine::SetPosition(PointF c, float w, float h, int subID)
 {
-    // 1.
+    // The frame.
     CBaseObj::SetPosition(c, w, h, subID);
-    // 2. The end kinds keep a glued look, else the free one.
+    // The end kinds keep a glued look, else the free one.
     StartPt.Type = StartPt.Type == CPT_GLUED_START ? CPT_GLUED_START : CPT_FREE_START;
     EndPt.Type = EndPt.Type == CPT_GLUED_END ? CPT_GLUED_END : CPT_FREE_END;
-    // 3.
+    // The parts of the line.
     InitParts();
-    // 4.
+    // Bounds and shadow.
     GetBounds(nullptr, TRUE);
     UpdateShadowAnchor();
     UpdateBounds();
@@ -414,7 +414,7 @@ BOOL CLine::EndDrawnLine(int x, int y)
         JoinToLines(s, m);
         return TRUE;
     }
-    // 1. Too short in both axes: the line goes, without an undo step.
+    // Too short in both axes: the line goes, without an undo step.
     if (std::abs(TruncToInt(s.X) - x) < 5 && std::abs(TruncToInt(s.Y) - y) < 5) {
         InvalidateOffset(0, 0);
         if (Document)
@@ -422,7 +422,7 @@ BOOL CLine::EndDrawnLine(int x, int y)
         delete this;
         return TRUE;
     }
-    // 2. Selected alone, glued, fitted between the glued ends.
+    // Selected alone, glued, fitted between the glued ends.
     if (IKanvoView* view = GetView())
         view->Select(this, FALSE);
     FinishCreation(s, m);

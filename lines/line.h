@@ -76,11 +76,8 @@ protected:
     // removed and deleted; else it is selected, glued and fitted (or, in join mode, fitted and
     // joined). FALSE, doing nothing, when the line is not being drawn.
     BOOL EndDrawnLine(int x, int y);
-    // The head of a line's "object" element: type, id, template, then in "Content" the SubID,
-    // Position, Format and SubTextObj children. The navigator is left in "Content".
-    void WriteXmlLineHead(CXmlNavigator& nav, const char* type);
-    // Reads those children, each when present, and steps over an "Info" child. The navigator
-    // stands in "Content".
+    // Reads the head of a line's "object" element (SubID, Position, Format and SubTextObj), each
+    // when present, and steps over an "Info" child. The navigator stands in "Content".
     void ReadXmlLineHead(CXmlNavigator& nav);
     // A point read from a file: its scales taken from its page position, which the file holds to
     // two decimals (its scales are held to two decimals only, too coarse for a long line).

@@ -175,11 +175,11 @@ BOOL CLinesObj::AddLine(CLine* line, int a, int b)
 {
     if (!line || !JointsFit() || (Closed == 1 && !Members.empty()))
         return FALSE;
-    // 1.
+    // The old area repainted.
     InvalidateOffset(0, 0);
     line->SelectState |= 0x1020;
     const PointF ls = line->GetStartPos(), le = line->GetEndPos();
-    // 2. The first line: a joint at each of its ends.
+    // The first line: a joint at each of its ends.
     if (Members.empty()) {
         Joints.push_back(LineJoint{CCtrlPt(ls, CPT_JOINT, CPT_SHOWN, 4), -1, 1});
         Joints.push_back(LineJoint{CCtrlPt(le, CPT_JOINT, CPT_SHOWN, 4), 2, -1});
@@ -187,7 +187,7 @@ BOOL CLinesObj::AddLine(CLine* line, int a, int b)
         CenterX = line->CenterX;
         CenterY = line->CenterY;
     } else {
-        // 3. A new joint point at the line's end.
+        // A new joint point at the line's end.
         LineJoint& head = Joints.front();
         LineJoint& tail = Joints.back();
         PointF h, t;
@@ -231,7 +231,7 @@ BOOL CLinesObj::AddLine(CLine* line, int a, int b)
             Members.push_back(line);
         }
     }
-    // 4.
+    // The frame around the members.
     FitToMembers();
     UpdateBounds();
     InvalidateOffset(0, 0);
@@ -332,23 +332,13 @@ void CLinesObj::RotateGeometry(float angle, PointF c)
 
 void CLinesObj::ScaleAt(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
 {
-    // 1.
-    CenterX = gw * AnchorRatios.X + ox;
-    CenterY = gh * AnchorRatios.Y + oy;
-    // 2. SizeRatios: W/a, H/b, W/b, H/a.
-    const double c = std::cos(Angle2 * 0.017453292222222222);
-    const float c2 = float(c * c), s2 = 1 - c2;
-    const float dW = SizeRatios[2] * dh * s2 + SizeRatios[0] * dw * c2;
-    const float dH = SizeRatios[3] * dw * s2 + SizeRatios[1] * dh * c2;
-    Width += dW;
-    Height += dH;
-    // 3.
-    RotateCenterAbout(angle, ox, oy);
+    const PointF own = RefitToFrame(angle, gw, gh, dw, dh, ox, oy);
+    const float dW = own.X, dH = own.Y;
     UpdateCtrlPts();
-    // 4.
+    // The members' ends in the new frame.
     for (CLine* m : Members)
         m->ScaleEnds(Angle, Width, Height, dW, dH, CenterX, CenterY);
-    // 5.
+    // The outline.
     BuildPath();
 }
 
@@ -397,15 +387,15 @@ void CLinesObj::MoveAdjustHandle(int hit, int x, int y)
 
 int CLinesObj::HitTestHandle(int x, int y)
 {
-    // 1.
+    // No member hit yet; only a selected shape shows handles.
     MemberIndex = -1;
     if (!IsSelected())
         return -1;
-    // 2.
+    // The frame handles.
     for (int n = 0; n < FRAME_HANDLE_COUNT; ++n)
         if (FrameHandles[n].HitTest(x, y, kJointTolerance))
             return 100 + n;
-    // 3.
+    // The members' curve handles.
     for (int i = 0; i < GetMemberCount(); ++i) {
         const int hit = Members[size_t(i)]->HitTestCurveHandles(x, y);
         if (hit != -1) {
@@ -413,7 +403,7 @@ int CLinesObj::HitTestHandle(int x, int y)
             return hit;
         }
     }
-    // 4.
+    // The body.
     return HitTest(x, y) ? HIT_BODY : HIT_NONE;
 }
 
@@ -432,9 +422,9 @@ void CLinesObj::TrackHandle(int hit, int x, int y)
 
 void CLinesObj::EndTrack(UINT, int x, int y)
 {
-    // 1.
+    // The old area repainted.
     InvalidateOffset(0, 0);
-    // 2. Closing: a free end joint dropped on the other one.
+    // Closing: a free end joint dropped on the other one.
     const int n = int(Joints.size());
     if (MemberIndex == -1 && n >= 2 && JointsFit() && Closed != 1) {
         LineJoint& first = Joints.front();
@@ -453,7 +443,7 @@ void CLinesObj::EndTrack(UINT, int x, int y)
             Closed = 1;
         }
     }
-    // 3. The body drop.
+    // The body drop.
     if (HitCode == HIT_BODY_MOVING) {
         ClampToPage(&DragDelta);
         MoveBy(DragDelta);
@@ -461,13 +451,13 @@ void CLinesObj::EndTrack(UINT, int x, int y)
         // Lines glued to the chain follow it.
         UpdateConnectors();
     }
-    // 4.
+    // Outline and bounds.
     BuildPath();
     GetBounds(nullptr, TRUE);
     UpdateShadowAnchor();
     UpdateBounds();
     InvalidateOffset(0, 0);
-    // 5.
+    // Tracking over.
     DragDelta = PointF(0, 0);
     Tracking = 0;
     HitCode = -1;

@@ -70,17 +70,17 @@ void CStraightLine::CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document)
 
 void CStraightLine::SetStartPoint(PointF p)
 {
-    // 1.
+    // The start at the new point.
     StartPt.SetPos(p);
     const PointF e = EndPt.GetPos();
-    // 2.
+    // The centre between the ends.
     CenterX = (e.X + p.X) * 0.5f;
     CenterY = (e.Y + p.Y) * 0.5f;
-    // 3.
+    // The direction from start to end.
     Angle = Angle2 = DirectionAngle(p.X, p.Y, e.X, e.Y);
-    // 4.
+    // The length.
     Width = PointDistance(e.X, e.Y, p.X, p.Y);
-    // 5.
+    // Handles and outline.
     UpdateCtrlPts();
     BuildPath();
 }
@@ -149,13 +149,13 @@ void CStraightLine::RotateGeometry(float angle, PointF c)
 
 RectF CStraightLine::GetBounds(RectF* out, BOOL store)
 {
-    // 1. The flattened segment, without a pen.
+    // The flattened segment, without a pen.
     Gdiplus::GraphicsPath flat;
     flat.AddPath(&Path.Path, FALSE);
     flat.Flatten(nullptr, 0.25f);
     RectF r;
     flat.GetBounds(&r);
-    // 2. A horizontal or vertical line gets a margin of 2.
+    // A horizontal or vertical line gets a margin of 2.
     if (!(r.Width > 1.1920929e-7f) || !(r.Height > 1.1920929e-7f)) {
         const PointF s = StartPt.GetPos(), e = EndPt.GetPos();
         r.X = std::fmin(s.X, e.X);
@@ -163,12 +163,12 @@ RectF CStraightLine::GetBounds(RectF* out, BOOL store)
         r.Width = std::fabs(e.X - s.X) + 2.0f;
         r.Height = std::fabs(e.Y - s.Y) + 2.0f;
     }
-    // 3.
+    // A frame at least 1 wide.
     if (r.Width < 1.0f)
         r.Width += 1.0f;
     if (r.Height < 1.0f)
         r.Height += 1.0f;
-    // 4.
+    // Stored when asked.
     if (store)
         Frame = r;
     if (out)
@@ -199,11 +199,11 @@ void CStraightLine::EndTrack(UINT flags, int x, int y)
         return;
     }
     const int mode = CreationMode;
-    // 1.
+    // Drawing over.
     CreationMode = LINE_MODE_DONE;
     const PointF s = StartPt.GetPos();
     const PointF m{float(x), float(y)};
-    // 2. A line too short in both axes is dropped.
+    // A line too short in both axes is dropped.
     if (std::fabs(s.X - m.X) < kMinDrawnExtent && std::fabs(s.Y - m.Y) < kMinDrawnExtent) {
         InvalidateOffset(0, 0);
         if (Document)
@@ -212,7 +212,7 @@ void CStraightLine::EndTrack(UINT flags, int x, int y)
         return;
     }
     if (mode == LINE_MODE_GLUE) {
-        // 3. Selected alone, glued, placed.
+        // Selected alone, glued, placed.
         if (IKanvoView* view = GetView())
             view->Select(this, FALSE);
         FinishCreation(s, m);

@@ -43,10 +43,10 @@ void CStraightLine::ReadXml(CXmlNavigator& nav, const char* name)
 {
     if (!name || std::strcmp(name, "Content") != 0)
         return;
-    // 1.
+    // Into "Content".
     if (!FindEnter(nav, "Content"))
         return;
-    // 2. The ends, and the frame, label, handles and path placed on them.
+    // The ends, and the frame, label, handles and path placed on them.
     if (FindEnter(nav, "Position")) {
         const CXmlNavigator::Attributes position = nav.GetCurrentAttributes();
         const PointF s(ToReal(position.Get("StartX")), ToReal(position.Get("StartY")));
@@ -60,7 +60,7 @@ void CStraightLine::ReadXml(CXmlNavigator& nav, const char* name)
         BuildPath();
         InvalidateOffset(0, 0);
     }
-    // 3.
+    // The style records.
     if (FindEnter(nav, "Format")) {
         LineInfo.ReadXml(nav, "LineInfo");
         FillInfo.ReadXml(nav, "FillInfo");
@@ -68,11 +68,11 @@ void CStraightLine::ReadXml(CXmlNavigator& nav, const char* name)
         PropertiesInfo.ReadXml(nav, "PropertiesInfo");
         nav.Leave();
     }
-    // 4. Nothing is read from "Info".
+    // Nothing is read from "Info".
     if (FindEnter(nav, "Info"))
         nav.Leave();
-    // 5.
+    // The label.
     ReadXmlLabel(nav);
-    // 6.
+    // Out of "Content".
     nav.Leave();
 }

@@ -183,15 +183,15 @@ void CBaseMulObjs::BuildPath()
 void CBaseMulObjs::BuildCard()
 {
     const FrameEdges e = EdgesOf(*this);
-    // 1.
+    // The corner size, at most three quarters of the height.
     float f = float(AdjustValue);
     if (f > 0.75f * e.H)
         f = float(TruncToInt(0.75f * e.H));
-    // 2.
+    // The card.
     CPath* card = PieceAt(0);
     card->Path.Reset();
     Polygon(card->Path, {{e.L, e.T}, {e.R, e.T}, {e.R, e.B}, {e.L, e.B}});
-    // 3.
+    // The corner triangle.
     CPath* corner = Pieces.GetTail();
     if (corner == card)
         return;
@@ -202,16 +202,16 @@ void CBaseMulObjs::BuildCard()
 void CBaseMulObjs::BuildDocument()
 {
     const FrameEdges e = EdgesOf(*this);
-    // 1.
+    // The wave depth and the corner size.
     const float w = WaveDepth(AdjustValue, e.H);
     float f = float(SecondAdjustValue);
     if (f > e.H)
         f = float(TruncToInt(e.H));
     if (f > e.W / 2)
         f = float(TruncToInt(e.W / 2));
-    // 2.
+    // The wave's base line.
     const float yb = e.B - float(TruncToInt(w) / 2);
-    // 3.
+    // The document.
     CPath* doc = PieceAt(0);
     doc->Path.Reset();
     doc->Path.AddBezier(PointF(e.L, yb), PointF(e.L + e.W * 0.33333334f, yb + 1.7f * w),
@@ -219,7 +219,7 @@ void CBaseMulObjs::BuildDocument()
     doc->Path.AddLine(PointF(e.R, yb), PointF(e.R, e.T));
     doc->Path.AddLine(PointF(e.R, e.T), PointF(e.L, e.T));
     doc->Path.AddLine(PointF(e.L, e.T), PointF(e.L, yb));
-    // 4.
+    // The corner triangle.
     CPath* corner = Pieces.GetTail();
     if (corner == doc)
         return;
@@ -230,11 +230,11 @@ void CBaseMulObjs::BuildDocument()
 void CBaseMulObjs::BuildRoundedBox()
 {
     const FrameEdges e = EdgesOf(*this);
-    // 1.
+    // The corner radius, at most half the height.
     float r = float(AdjustValue);
     if (2 * r > e.H)
         r = e.H / 2;
-    // 2. The outline.
+    // The outline.
     if (CPath* outline = PieceAt(1)) {
         Gdiplus::GraphicsPath& p = outline->Path;
         p.Reset();
@@ -247,7 +247,7 @@ void CBaseMulObjs::BuildRoundedBox()
         p.AddLine(e.L, e.B - r, e.L, e.T + r);
         p.AddArc(e.L, e.T, 2 * r, 2 * r, 180, 90);
     }
-    // 3. The header band.
+    // The header band.
     Gdiplus::GraphicsPath& p = PieceAt(0)->Path;
     p.Reset();
     p.AddLine(e.L + r, e.T, e.R - r, e.T);
@@ -259,16 +259,16 @@ void CBaseMulObjs::BuildRoundedBox()
 void CBaseMulObjs::BuildObliqueBox()
 {
     const FrameEdges e = EdgesOf(*this);
-    // 1. The front face.
+    // The front face.
     CPath* front = PieceAt(0);
     front->Path.Reset();
     Polygon(front->Path, {{e.L, e.T}, {e.R, e.T}, {e.R, e.B}, {e.L, e.B}});
-    // 2. The depth handle from its scales; the first adjustment handle, when the list has one.
+    // The depth handle from its scales; the first adjustment handle, when the list has one.
     CCtrlPt* handle = CptAlter.IsEmpty() ? nullptr : CptAlter.GetHead();
     if (!handle)
         return;
     const float hx = e.CX + handle->XScale * e.W, hy = e.CY + handle->YScale * e.H;
-    // 3. Top or bottom face.
+    // Top or bottom face.
     if (CPath* cap = PieceAt(1)) {
         cap->Path.Reset();
         if (hy < e.T)
@@ -276,7 +276,7 @@ void CBaseMulObjs::BuildObliqueBox()
         else
             Polygon(cap->Path, {{hx - e.W, hy + e.H}, {hx, hy + e.H}, {e.R, e.B}, {e.L, e.B}});
     }
-    // 4. Right or left face.
+    // Right or left face.
     if (CPath* side = PieceAt(2)) {
         side->Path.Reset();
         if (hx > e.R)
@@ -284,7 +284,7 @@ void CBaseMulObjs::BuildObliqueBox()
         else
             Polygon(side->Path, {{e.L, e.T}, {e.L, e.B}, {hx - e.W, hy + e.H}, {hx - e.W, hy}});
     }
-    // 5. The handle turned with the faces.
+    // The handle turned with the faces.
     const PointF at = Angle != 0 ? RotatePointAbout(PointF(hx, hy), Angle, PointF(e.CX, e.CY)) : PointF(hx, hy);
     handle->SetPos(at);
 }
@@ -350,13 +350,13 @@ void CBaseMulObjs::MoveAdjustHandle(int hit, int x, int y)
 {
     if (SubID != 4)
         return;
-    // 1.
+    // Only a move of the pointer drags.
     if (!SetTrackPoint(x, y))
         return;
-    // 2.
+    // The old area repainted; the drag is an adjustment.
     InvalidateOffset(0, 0);
     PendingAction = PENDING_ADJUST;
-    // 3.
+    // The depth handle follows the pointer.
     CCtrlPt* handle = CptAlter.IsEmpty() ? nullptr : CptAlter.GetHead();
     if (hit == HIT_ADJUST_HANDLE && handle) {
         PointF c(CenterX, CenterY), m(float(TrackPoint.x), float(TrackPoint.y));
@@ -364,7 +364,7 @@ void CBaseMulObjs::MoveAdjustHandle(int hit, int x, int y)
         handle->SetPos(m);
         handle->UpdateScales(Width, Height, CenterX, CenterY);
     }
-    // 4.
+    // Outline and shadow bounds.
     BuildPath();
     RefreshShadowBounds();
     UpdateBounds();

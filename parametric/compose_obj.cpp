@@ -290,17 +290,17 @@ void CBaseComObjs::BuildMembers()
 {
     if (SubID != 1 && SubID != 2)
         return;
-    // 1.
+    // The adjustment value every kind starts with.
     AdjustValue = 20;
     const float a = float(AdjustValue);
     const int kind = SubID == 1 ? 2 : 31;
-    // 2. Back to front.
+    // Back to front.
     for (const PointF c :
          {PointF(CenterX + 2 * a, CenterY - 2 * a), PointF(CenterX + a, CenterY - a), PointF(CenterX, CenterY)}) {
         auto* member = new CSRect;
         member->SetDocument(Document);
         member->SetPositionMarked(c, Width, Height, kind);
-        // 3. The document's wave is a quarter of its height deep.
+        // The document's wave is a quarter of its height deep.
         if (SubID == 2)
             member->AdjustValue = TruncToInt(member->Height / 4);
         AddMember(member);
@@ -311,7 +311,7 @@ void CBaseComObjs::BuildPath()
 {
     if (SubID != 1 && SubID != 2)
         return;
-    // 1.
+    // The members' offsets from the adjustment value about the centre.
     const float a = float(AdjustValue);
     const PointF c(CenterX, CenterY);
     PointF p1(CenterX + 2 * a, CenterY - 2 * a), p2(CenterX + a, CenterY - a);
@@ -319,7 +319,7 @@ void CBaseComObjs::BuildPath()
         p1 = RotatePointAbout(p1, Angle, c);
         p2 = RotatePointAbout(p2, Angle, c);
     }
-    // 2. Only the members the list holds: a damaged record may bring fewer than three.
+    // Only the members the list holds: a damaged record may bring fewer than three.
     const PointF centres[3] = {p1, p2, c};
     for (int i = 0; i < 3; ++i)
         if (CBaseObj* m = MemberAt(i)) {

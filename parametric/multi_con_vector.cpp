@@ -228,30 +228,30 @@ void CMultiConVector::CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document)
 
 int CMultiConVector::HitTestHandle(int x, int y)
 {
-    // 1.-2. The connection-point tool finds connection points first.
+    // The connection-point tool finds connection points first.
     const int code = HitConnectPointInTool(x, y);
-    // 3.
+    // Handles only on a selected shape.
     if (!IsSelected() || code >= 0)
         return code;
-    // 4. Frame handles.
+    // Frame handles.
     for (int n = 0; n < FRAME_HANDLE_COUNT; ++n)
         if (FrameHandles[n].HitTest(x, y, 6))
             return HIT_SIZE_HANDLE + n;
-    // 5. Link handles.
+    // Link handles.
     int k = 0;
     for (CCtrlPt* h : LinkHandles) {
         if (h->HitTest(x, y, 6))
             return HIT_LINK_HANDLE + k;
         ++k;
     }
-    // 6. Adjustment handles.
+    // Adjustment handles.
     int j = 0;
     for (CCtrlPt* pt : CptAlter) {
         if (pt->HitTest(x, y, 6))
             return pt->IsSegKind(CPT_SEG_SPECIAL) ? HIT_SPECIAL_ADJUST : HIT_ADJUST_HANDLE + j;
         ++j;
     }
-    // 7.
+    // The body.
     return HitTest(x, y) ? HIT_BODY : HIT_NONE;
 }
 
@@ -265,25 +265,25 @@ void CMultiConVector::TrackHandle(int hit, int x, int y)
 
 void CMultiConVector::MoveLinkHandle(int hit, int x, int y)
 {
-    // 1.
+    // Only a move of the pointer drags.
     if (!SetTrackPoint(x, y))
         return;
-    // 2.-3.
+    // The old area repainted; the link handle dragged.
     InvalidateOffset(0, 0);
     const int k = hit - HIT_LINK_HANDLE;
     CCtrlPt* h = HasLink(k) ? LinkHandleAt(k) : nullptr;
     if (!h)
         return;
     PendingAction = PENDING_ADJUST;
-    // 4. A glued link comes loose at the first move.
+    // A glued link comes loose at the first move.
     Disconnect(k);
-    // 5. The connection point under the mouse is shown as a candidate.
+    // The connection point under the mouse is shown as a candidate.
     PointF p(float(TrackPoint.x), float(TrackPoint.y));
     if (IKanvoView* view = GetView())
         view->ClearHighlightPoints();
     PointF probe = p;
     FindConnectionTarget(k, &probe, FALSE);
-    // 6.
+    // The handle at the new place, the outline after it.
     h->SetPos(p);
     BuildPath();
     RefreshBounds();
@@ -292,16 +292,16 @@ void CMultiConVector::MoveLinkHandle(int hit, int x, int y)
 
 void CMultiConVector::EndTrack(UINT, int, int)
 {
-    // 1.
+    // Only a drag that changed something ends in an action.
     if (PendingAction != PENDING_NONE) {
-        // 2.
+        // The old area repainted.
         InvalidateOffset(0, 0);
         if (HitCode == HIT_BODY_MOVING) {
-            // 3. The body: moved by the delta kept on the page; glued link handles stay.
+            // The body: moved by the delta kept on the page; glued link handles stay.
             InvalidateAreaF(MemberBounds.X, MemberBounds.Y, MemberBounds.Width, MemberBounds.Height);
             DropBodyMove();
         } else if (HitCode >= HIT_LINK_HANDLE) {
-            // 4. A link handle: glued to a connection point within 8, its scales stored.
+            // A link handle: glued to a connection point within 8, its scales stored.
             const int k = HitCode - HIT_LINK_HANDLE;
             if (CCtrlPt* h = HasLink(k) ? LinkHandleAt(k) : nullptr) {
                 const PointF p = h->GetPos();
@@ -317,7 +317,7 @@ void CMultiConVector::EndTrack(UINT, int, int)
             // Connectors glued to a connection point the tool moved follow it at once.
             UpdateConnectors();
         }
-        // 5.
+        // Outline and bounds.
         BuildPath();
         GetBounds(nullptr, TRUE);
         UpdateShadowAnchor();
@@ -325,13 +325,13 @@ void CMultiConVector::EndTrack(UINT, int, int)
         UpdateAspect();
         InvalidateOffset(0, 0);
     }
-    // 6.
+    // Tracking over.
     ResetTracking();
 }
 
 void CMultiConVector::DrawCtrlPts(CDC* ctx)
 {
-    // 1.-2. The frame-only mark and the connection-point tool draw the extended shape's marks only.
+    // The frame-only mark and the connection-point tool draw the extended shape's marks only.
     CExtendObj::DrawCtrlPts(ctx);
     if (SelectState & SELECT_FRAME_ONLY)
         return;
@@ -340,7 +340,7 @@ void CMultiConVector::DrawCtrlPts(CDC* ctx)
         if (a == 38 || a == 39 || b == 38 || b == 39)
             return;
     }
-    // 3. A selected shape shows its link handles.
+    // A selected shape shows its link handles.
     if (!IsSelected())
         return;
     for (CCtrlPt* h : LinkHandles)

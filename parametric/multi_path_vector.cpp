@@ -152,7 +152,7 @@ RectF CMultiPathVector::GetPiecesBounds(RectF* out, BOOL recompute)
 
 RectF CMultiPathVector::GetBounds(RectF* out, BOOL store)
 {
-    // 1.-2. The piece rectangle of all pieces; the result of those that count for the frame.
+    // The piece rectangle of all pieces; the result of those that count for the frame.
     RectF result(0, 0, 0, 0);
     bool firstPiece = true, firstFrame = true;
     for (CPath* piece : Pieces) {
@@ -170,12 +170,12 @@ RectF CMultiPathVector::GetBounds(RectF* out, BOOL store)
             firstFrame = false;
         }
     }
-    // 3.
+    // A frame at least 1 high.
     if (Pieces.IsEmpty() || result.Height < 1)
         result.Height += 1;
     if (result.Width < 1)
         result.Width += 1;
-    // 4.
+    // Stored when asked.
     if (store)
         Frame = result;
     if (out)
@@ -185,11 +185,11 @@ RectF CMultiPathVector::GetBounds(RectF* out, BOOL store)
 
 void CMultiPathVector::UpdateBounds()
 {
-    // 1.
+    // The frame's repaint area.
     CExtendObj::UpdateBounds();
-    // 2.
+    // The pieces' bounds.
     GetBounds(nullptr, TRUE);
-    // 3.
+    // Widened by the members.
     WidenRepaintByMembers();
 }
 
@@ -197,13 +197,13 @@ void CMultiPathVector::GetShadowBounds(CRect* out)
 {
     if (!out)
         return;
-    // 1.
+    // The shadow's transform.
     Gdiplus::Matrix m;
     ApplyShadowTransform(&ShadowInfo, ShadowAnchor.X, ShadowAnchor.Y, &m);
     std::unique_ptr<Gdiplus::Pen> pen(CreatePenFromLineInfo(&LineInfo));
     CRect result(0, 0, 0, 0);
     if (pen) {
-        // 2.
+        // The union of the pieces moved into the shadow, each widened by the pen.
         bool first = true;
         for (CPath* piece : Pieces) {
             Gdiplus::GraphicsPath p;
@@ -215,7 +215,7 @@ void CMultiPathVector::GetShadowBounds(CRect* out)
             UniteBounds(result, first, CRect(b.X, b.Y, b.X + b.Width, b.Y + b.Height));
         }
     }
-    // 3.
+    // Given back.
     *out = result;
 }
 
@@ -238,11 +238,11 @@ BOOL CMultiPathVector::HitOutline(const Gdiplus::GraphicsPath& path, int x, int 
 
 BOOL CMultiPathVector::HitTest(int x, int y)
 {
-    // 1. Labels first.
+    // Labels first.
     for (CBaseObj* label : Labels)
         if (BOOL hit = label->HitTest(x, y))
             return hit;
-    // 2. Filled pieces by their inside, the others by their outline.
+    // Filled pieces by their inside, the others by their outline.
     const bool byArea = FillInfo.Mode != 0 && Width >= 1 && Height >= 1;
     for (CPath* piece : Pieces) {
         if (byArea && (piece->Flags & PATH_FILLED)) {
@@ -252,7 +252,7 @@ BOOL CMultiPathVector::HitTest(int x, int y)
             return TRUE;
         }
     }
-    // 3.
+    // Not hit.
     return FALSE;
 }
 
@@ -278,12 +278,12 @@ void CMultiPathVector::RotateGeometry(float angle, PointF c)
 
 void CMultiPathVector::TrackHandle(int hit, int x, int y)
 {
-    // 1. Frame, rotation, pivot, connection points and adjustment handles.
+    // Frame, rotation, pivot, connection points and adjustment handles.
     if (hit != HIT_BODY && hit != HIT_BODY_MOVING) {
         CExtendObj::TrackHandle(hit, x, y);
         return;
     }
-    // 2.-7. The body, repainting the piece rectangle.
+    // The body, repainting the piece rectangle.
     TrackMemberBodyStep(x, y);
 }
 

@@ -191,12 +191,12 @@ void CNetTopo::MoveAdjustHandle(int, int x, int y)
 {
     if (!HasKind())
         return;
-    // 1.
+    // Only a move of the pointer drags.
     if (!SetTrackPoint(x, y))
         return;
-    // 2.
+    // The drag is an adjustment.
     PendingAction = PENDING_ADJUST;
-    // 3.-5. The new handle, held by the rest of the drag as link handle k.
+    // The new handle, held by the rest of the drag as link handle k.
     const int k = GetLinkHandleCount();
     const ConnectionRecord added{-1, 0, 0, 0};
     // A damaged list pairing fewer records than handles gets its missing records first, so that
@@ -206,7 +206,7 @@ void CNetTopo::MoveAdjustHandle(int, int x, int y)
     LinkRecords.resize(size_t(k));
     AddLinkHandle(PointF(float(TrackPoint.x), float(TrackPoint.y)), 0, 0, added);
     HitCode = HIT_LINK_HANDLE + k;
-    // 6.
+    // Bounds and outline.
     GetBounds(nullptr, TRUE);
     BuildPath();
     InvalidateAreaF(Frame.X, Frame.Y, Frame.Width, Frame.Height);

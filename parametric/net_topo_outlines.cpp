@@ -70,13 +70,13 @@ void CNetTopo::BuildCylinderBus()
 {
     const FrameEdges b = EdgesOf(*this);
     const PointF c(b.CX, b.CY);
-    // 1.
+    // The link handles in the unturned frame.
     const std::vector<PointF> P = UnrotatedLinkPositions();
-    // 3. Drop lines and the axis between the outermost link handles.
+    // Drop lines and the axis between the outermost link handles.
     if (CPath* drops = PieceAt(0)) {
         drops->Path.Reset();
         if (!P.empty()) {
-            // 2.
+            // The outermost of them.
             float xmin = P[0].X, xmax = P[0].X;
             for (const PointF& p : P) {
                 if (p.X > xmax)
@@ -96,7 +96,7 @@ void CNetTopo::BuildCylinderBus()
         }
         TurnPath(drops->Path, Angle, c);
     }
-    // 4. The cylinder with its visible end face.
+    // The cylinder with its visible end face.
     if (CPath* body = PieceAt(1)) {
         Gdiplus::GraphicsPath& p = body->Path;
         p.Reset();
@@ -115,7 +115,7 @@ void CNetTopo::BuildBusLine()
 {
     const FrameEdges b = EdgesOf(*this);
     const PointF c(b.CX, b.CY);
-    // 1.
+    // The drop lines.
     if (CPath* drops = PieceAt(0)) {
         Gdiplus::GraphicsPath& path = drops->Path;
         path.Reset();
@@ -136,7 +136,7 @@ void CNetTopo::BuildBusLine()
         }
         TurnPath(path, Angle, c);
     }
-    // 2. The bus line, left open so that it gets the line caps.
+    // The bus line, left open so that it gets the line caps.
     if (CPath* bus = PieceAt(1)) {
         bus->Path.Reset();
         if (std::fabs(b.W) > 0.5f)
@@ -150,7 +150,7 @@ void CNetTopo::BuildRails()
 {
     const FrameEdges b = EdgesOf(*this);
     const PointF c(b.CX, b.CY);
-    // 1.
+    // The drop lines.
     if (CPath* drops = PieceAt(0)) {
         Gdiplus::GraphicsPath& path = drops->Path;
         path.Reset();
@@ -170,7 +170,7 @@ void CNetTopo::BuildRails()
         }
         TurnPath(path, Angle, c);
     }
-    // 2.
+    // The rails.
     if (CPath* rails = PieceAt(1)) {
         rails->Path.Reset();
         rails->Path.AddLine(b.L, b.T, b.R, b.T);
@@ -188,21 +188,21 @@ void CNetTopo::BuildBentLink()
     CPath* line = PieceAt(0);
     if (!line)
         return;
-    // 1. A damaged list may lack handles: only lines between handles that exist are drawn.
+    // A damaged list may lack handles: only lines between handles that exist are drawn.
     const std::vector<PointF> P = UnrotatedLinkPositions();
     line->Path.Reset();
     if (P.size() >= 2) {
-        // 2. The bend stays on the frame.
+        // The bend stays on the frame.
         PointF p1 = P[1];
         p1.X = p1.X < b.L ? b.L : p1.X > b.R ? b.R : p1.X;
         p1.Y = p1.Y < b.T ? b.T : p1.Y > b.B ? b.B : p1.Y;
-        // 3.
+        // Lines through the bend, each only where its ends lie apart.
         if (FarFrom(P[0], p1))
             line->Path.AddLine(P[0], p1);
         if (P.size() >= 3 && FarFrom(p1, P[2]))
             line->Path.AddLine(p1, P[2]);
     }
-    // 4.
+    // Turned with the shape.
     TurnPath(line->Path, Angle, PointF(b.CX, b.CY));
 }
 
@@ -279,9 +279,9 @@ void CNetTopo::BuildDrum()
 {
     const FrameEdges b = EdgesOf(*this);
     const PointF c(b.CX, b.CY);
-    // 1.
+    // The spokes.
     BuildSpokes(PieceAt(0));
-    // 2.
+    // The body.
     if (CPath* body = PieceAt(1)) {
         Gdiplus::GraphicsPath& p = body->Path;
         p.Reset();
@@ -291,6 +291,6 @@ void CNetTopo::BuildDrum()
         p.AddArc(b.L, b.CY, b.W, b.H, 0, 180);
         TurnPath(p, Angle, c);
     }
-    // 3.
+    // The hub.
     BuildEllipse(PieceAt(2), false);
 }

@@ -110,7 +110,7 @@ void CRemarkObj::BuildPath()
         return;
     const auto [CX, CY, W, H, L, T, R, B] = EdgesOf(*this);
     const PointF c(CX, CY);
-    // 1.-3. The leader, from the link handle turned back into the frame.
+    // The leader, from the link handle turned back into the frame.
     leader->Path.Reset();
     const std::vector<PointF> tips = UnrotatedLinkPositions();
     const size_t used = SubID == 13 ? std::min<size_t>(tips.size(), 1) : tips.size();
@@ -130,11 +130,11 @@ void CRemarkObj::BuildPath()
             leader->Path.StartFigure();
         }
     }
-    // 4.
+    // The leader turned with the shape.
     TurnPath(leader->Path, Angle, c);
     if (!body)
         return;
-    // 5. The box of the kind.
+    // The box of the kind.
     body->Path.Reset();
     CCtrlPt* bracket = SubID == 13 && !CptAlter.IsEmpty() ? CptAlter.GetHead() : nullptr;
     float ax = 0, ay = 0;
@@ -162,7 +162,7 @@ void CRemarkObj::BuildPath()
     default:
         break;
     }
-    // 6.
+    // The body turned with the shape.
     TurnPath(body->Path, Angle, c);
     if (bracket)
         bracket->SetPos(Angle != 0 ? RotatePointAbout(PointF(ax, ay), Angle, c) : PointF(ax, ay));
@@ -170,7 +170,7 @@ void CRemarkObj::BuildPath()
 
 void CRemarkObj::MoveAdjustHandle(int hit, int x, int y)
 {
-    // 1. Kind 13: the bracket's arms follow the mouse's x within the frame.
+    // Kind 13: the bracket's arms follow the mouse's x within the frame.
     CCtrlPt* bracket = SubID == 13 && !CptAlter.IsEmpty() ? CptAlter.GetHead() : nullptr;
     if (bracket && SetTrackPoint(x, y)) {
         PendingAction = PENDING_ADJUST;
@@ -183,7 +183,7 @@ void CRemarkObj::MoveAdjustHandle(int hit, int x, int y)
             bracket->UpdateScales(Width, Height, CenterX, CenterY);
         }
     }
-    // 2.
+    // Handles and outline.
     UpdateCtrlPts();
     BuildPath();
     RefreshShadowBounds();

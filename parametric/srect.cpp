@@ -102,7 +102,7 @@ void Outline::Polygon(std::initializer_list<PointF> points)
 void Outline::Finish()
 {
     const PointF c(f.CX, f.CY);
-    // 3. Turn the outline and the handle points by the angle about the centre.
+    // Turn the outline and the handle points by the angle about the centre.
     Gdiplus::Matrix m;
     const bool turned = s.Angle != 0;
     if (turned) {
@@ -116,7 +116,7 @@ void Outline::Finish()
             m.TransformPoints(&p, 1);
         return p;
     };
-    // 4. Store the handle points; their scales stay.
+    // Store the handle points; their scales stay.
     for (int i = 0; i < handleCount_; ++i)
         if (CCtrlPt* h = s.AdjustHandle(handles_[i].index))
             h->SetPos(turn(handles_[i].p));
@@ -127,7 +127,7 @@ void Outline::Finish()
             pt->UpdateScales(f.W, f.H, f.CX, f.CY);
             pt->SetPos(turn(moves_[i].p));
         }
-    // 5. The label's text box.
+    // The label's text box.
     if (hasBox_ && !s.Labels.IsEmpty())
         if (auto* label = dynamic_cast<CTextObj*>(s.Labels.GetHead()))
             label->PlaceLabel(boxCentre_, boxW_, boxH_);
@@ -257,12 +257,12 @@ BOOL CSRect::HitTest(int x, int y)
 {
     if (!IsFrameHitKind(SubID))
         return CVectorBase::HitTest(x, y);
-    // 1. Labels first.
+    // Labels first.
     for (POSITION pos = Labels.GetHeadPosition(); pos;)
         if (CBaseObj* label = Labels.GetNext(pos))
             if (label->HitTest(x, y))
                 return TRUE;
-    // 2. Braces, brackets and parentheses are hit by their frame, the point turned back into it.
+    // Braces, brackets and parentheses are hit by their frame, the point turned back into it.
     const PointF p = RotatePointAbout(PointF(float(x), float(y)), -Angle, PointF(CenterX, CenterY));
     const CRect frame = GetFrameRect();
     return p.X >= float(frame.left) && p.X < float(frame.right) && p.Y >= float(frame.top) && p.Y < float(frame.bottom)
@@ -286,11 +286,11 @@ void CSRect::UpdateCtrlPts()
 void CSRect::MoveAdjustHandle(int hit, int x, int y)
 {
     const srect::Kind* kind = srect::FindKind(SubID);
-    // 1. Store the pointer; an unchanged snapped pointer only rebuilds.
+    // Store the pointer; an unchanged snapped pointer only rebuilds.
     if (kind && kind->drag && SetTrackPoint(x, y)) {
-        // 2.
+        // The drag is an adjustment.
         PendingAction = ACTION_ADJUST_SHAPE;
-        // 3. The dragged handle and the pointer, turned back into the frame.
+        // The dragged handle and the pointer, turned back into the frame.
         const int which = kind->twoHandles ? hit - HIT_ADJUST_HANDLE : 0;
         CCtrlPt* handle = (which == 0 || which == 1) ? AdjustHandle(which) : nullptr;
         if (handle) {
@@ -298,11 +298,11 @@ void CSRect::MoveAdjustHandle(int hit, int x, int y)
             const PointF p = RotatePointAbout(PointF(float(TrackPoint.x), float(TrackPoint.y)), -Angle, c);
             const PointF h = RotatePointAbout(handle->GetPos(), -Angle, c);
             srect::Drag drag{*this, srect::FrameOf(*this), *handle, which, p.X, p.Y, h.X, h.Y};
-            // 4. The kind's rule.
+            // The kind's rule.
             kind->drag(drag);
         }
     }
-    // 5. Always: re-place, rebuild and repaint.
+    // Always: re-place, rebuild and repaint.
     UpdateCtrlPts();
     BuildPath();
     RefreshShadowBounds();
@@ -329,11 +329,11 @@ void CSRect::BuildPath()
     if (!kind || !kind->build)
         return;
     srect::Outline outline(*this);
-    // 1.-2. Reset the path; the kind computes its points and adds its figures.
+    // Reset the path; the kind computes its points and adds its figures.
     Path.Path.Reset();
     Path.Path.SetFillMode(Gdiplus::FillModeAlternate);
     kind->build(outline);
-    // 3.-5. Rotation step, handles, moved connection points and the label's box.
+    // Rotation step, handles, moved connection points and the label's box.
     outline.Finish();
 }
 

@@ -97,16 +97,16 @@ void CBackObj::DrawBody(CDC* ctx)
 {
     if (!Metafile || !ctx)
         return;
-    // 1.
+    // Printers take the page's mapping.
     const bool printing = ctx->IsPrinting() != FALSE;
     if (printing)
         SetPrinterMapping(ctx, MM_ANISOTROPIC);
-    // 2. The page rectangle, each value truncated.
+    // The page rectangle, each value truncated.
     const Gdiplus::RectF page = Document ? Document->GetPageRect() : Gdiplus::RectF();
     const CRect r(int(page.X), int(page.Y), int(page.X + page.Width), int(page.Y + page.Height));
-    // 3.
+    // The picture over the page.
     ctx->PlayEnhMetaFile(Metafile.get(), &r);
-    // 4.
+    // The printer's mapping restored.
     if (printing)
         SetPrinterMapping(ctx, MM_TEXT);
 }
@@ -117,14 +117,14 @@ void CBackObj::DrawPageBackground(CDC* ctx, int cx, int cy)
         return;
     const bool printing = ctx->IsPrinting() != FALSE;
     CRect r(0, 0, cx, cy);
-    // 1. and 2.
+    // and 2.
     if (printing) {
         SetPrinterMapping(ctx, MM_ANISOTROPIC);
     } else {
         const Gdiplus::RectF page = Document ? Document->GetPageRect() : Gdiplus::RectF();
         r = CRect(int(page.X), int(page.Y), int(page.X) + cx, int(page.Y) + cy);
     }
-    // 3.
+    // The picture over the page.
     ctx->PlayEnhMetaFile(Metafile.get(), &r);
     if (printing)
         SetPrinterMapping(ctx, MM_TEXT);

@@ -313,16 +313,24 @@ void CBaseObj::Scale(float sx, float sy, float cx, float cy)
     BuildPath();
 }
 
-void CBaseObj::ScaleAt(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
+PointF CBaseObj::RefitToFrame(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
 {
     CenterX = gw * AnchorRatios.X + ox;
     CenterY = gh * AnchorRatios.Y + oy;
-    const double c = std::cos(Angle2 * 0.017453292222222222);
-    const float k = float(c * c);
+    const double c = std::cos(Angle2 * kDegToRad);
+    const float c2 = float(c * c), s2 = 1 - c2;
     // SizeRatios: W/a, H/b, W/b, H/a.
-    Width += SizeRatios[2] * dh * (1 - k) + SizeRatios[0] * dw * k;
-    Height += SizeRatios[3] * dw * (1 - k) + SizeRatios[1] * dh * k;
+    const float ownDw = SizeRatios[0] * dw * c2 + SizeRatios[2] * dh * s2;
+    const float ownDh = SizeRatios[1] * dh * c2 + SizeRatios[3] * dw * s2;
+    Width += ownDw;
+    Height += ownDh;
     RotateCenterAbout(angle, ox, oy);
+    return PointF(ownDw, ownDh);
+}
+
+void CBaseObj::ScaleAt(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
+{
+    RefitToFrame(angle, gw, gh, dw, dh, ox, oy);
     UpdateCtrlPts();
     BuildPath();
 }
@@ -800,7 +808,7 @@ void CBaseObj::UpdateLabelHandle(int index)
     auto* pt = dynamic_cast<CCtrlPt*>(CptAlter.GetAt(ptPos));
     auto* label = dynamic_cast<CBaseObj*>(Labels.GetAt(labelPos));
     if (pt && label)
-        pt->SetVisible(LabelHasText(label) ? 1 : 3);
+        pt->SetVisible(LabelHasText(label) ? CPT_SHOWN : CPT_OFF);
 }
 
 void CBaseObj::MoveConnectedEnd(int, PointF) {}

@@ -179,15 +179,15 @@ public:
     // The view of the owning document, or null.
     IKanvoView* GetView() const;
 
-    // 1. Owning document.
+    // Owning document.
     IKanvoDoc* Document = nullptr;
-    // 2. Tracking state.
+    // Tracking state.
     Gdiplus::PointF DragDelta;
     int Tracking = 0;
     CPoint TrackPoint;
     int HitCode = HIT_NONE;
     Gdiplus::RectF TrackRect;
-    // 3.-9. Identity and state codes.
+    // Identity and state codes.
     DWORD TypeCode = TYPE_BASE;
     int SubID = 0;
     int ObjectId = 0;
@@ -195,7 +195,7 @@ public:
     DWORD SelectState = 0;
     DWORD LockState = 0;
     int PendingAction = 0;
-    // 10.-18. Geometry.
+    // Geometry.
     CRect RepaintRect; // x, y, width, height held as left, top, right, bottom
     Gdiplus::RectF Frame;
     Gdiplus::PointF ShadowAnchor;
@@ -208,12 +208,12 @@ public:
     float Aspect = 1.0f;
     float SizeRatios[4] = {1.0f, 1.0f, 1.0f, 1.0f}; // W/a, H/b, W/b, H/a
     Gdiplus::PointF AnchorRatios{1.0f, 1.0f};
-    // 19.-22. Path and style records.
+    // Path and style records.
     CPath Path;
     SHADOWINFO ShadowInfo;
     LINEINFO LineInfo;
     REGIONINFO FillInfo;
-    // 23.-30.
+    // Stacking order, stored value, colour lock, template and the other plain fields.
     float ZValue = 0;
     int StoredValue = 0;
     BYTE ColorLock = 0;
@@ -222,7 +222,7 @@ public:
     PROPERTIESINFO PropertiesInfo;
     CString ClassName;
     CString StoredText;
-    // 31.-33. Owned lists: control points, labels, attribute records.
+    // Owned lists: control points, labels, attribute records.
     CTypedPtrList<CObList, CCtrlPt*> CptAlter;
     CTypedPtrList<CObList, CBaseObj*> Labels;
     CTypedPtrList<CObList, CAttributes*> Attributes;
@@ -236,9 +236,29 @@ protected:
     // the two halves of rescaling with labels.
     void MarkLabels(BYTE colorLock);
     void RescaleShadowOffsets();
-    // Parts of reading the "object" element that the element's variants share.
-    void WriteXmlHead(CXmlNavigator& nav);
+    // The frame refit of ScaleAt: the centre from its anchor ratios in the frame gw x gh at
+    // (ox, oy), the size grown by the frame's change (dw, dh) shared out by how far Angle2 turns
+    // this shape against the frame, and the centre turned with the frame by angle. Gives the size
+    // change, which members of a group take on.
+    Gdiplus::PointF RefitToFrame(float angle, float gw, float gh, float dw, float dh, float ox, float oy);
+    // What the head of an "object" element holds besides its type, id, template, SubID, Position
+    // and the style records in Format.
+    enum XmlHeadParts : unsigned {
+        XML_HEAD_STATES = 0x1,  // LockState and SelectState in Format
+        XML_HEAD_LABEL = 0x2,   // "SubTextObj" with the first label
+        XML_HEAD_HANDLES = 0x4, // "CptAlter" with the adjustment handles
+        XML_HEAD_ALL = 0x7,
+    };
+    // Opens an "object" element of the type and writes its head with the parts asked for (a group
+    // has no lock or selection state of its own in its element); the navigator is left standing
+    // in "Content" for the element's own children.
+    void WriteXmlHead(CXmlNavigator& nav, const char* type, unsigned parts = XML_HEAD_ALL);
+    // Reads SubID, Position and Format, the navigator standing in "Content".
     void ReadXmlHead(CXmlNavigator& nav);
+    // The start of reading an element whose "Info" carries nothing: only under the name
+    // "Content", into its first child, the head read and "Info" passed. FALSE when there is
+    // nothing to read.
+    BOOL ReadXmlPrologue(CXmlNavigator& nav, const char* name);
     // Reads the first label; TRUE when a label with text read from the element replaced the
     // shape's labels.
     BOOL ReadXmlLabel(CXmlNavigator& nav);

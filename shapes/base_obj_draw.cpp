@@ -97,7 +97,7 @@ void CBaseObj::RenderPath(Gdiplus::Graphics* graphics, Gdiplus::GraphicsPath* pa
 {
     if (!graphics || !path)
         return;
-    // 1. Fill.
+    // Fill.
     if (fill && fill->Mode != 0 && (flags & PATH_FILLED)) {
         if (Gdiplus::Brush* brush = CreateFillBrush(nullptr, fill, x, y, w, h)) {
             const int mode = FillInfo.Mode;
@@ -115,7 +115,7 @@ void CBaseObj::RenderPath(Gdiplus::Graphics* graphics, Gdiplus::GraphicsPath* pa
             delete brush;
         }
     }
-    // 2. Stroke.
+    // Stroke.
     if (line && !(flags & PATH_NO_OUTLINE)) {
         if (Gdiplus::Pen* pen = CreatePenFromLineInfo(line)) {
             graphics->DrawPath(pen, path);
@@ -129,12 +129,12 @@ void CBaseObj::RenderShadow(Gdiplus::Graphics* graphics, Gdiplus::GraphicsPath* 
     // A shadow without a fill of its own draws nothing, outline included.
     if (!graphics || !path || !shadow || shadow->FillMode == 0)
         return;
-    // 1.
+    // The shadow's transform.
     Gdiplus::Matrix m;
     ApplyShadowTransform(shadow, ShadowAnchor.X, ShadowAnchor.Y, &m);
-    // 2.
+    // The outline's pen.
     std::unique_ptr<Gdiplus::Pen> pen(CreatePenFromLineInfo(&LineInfo));
-    // 3. The brush rectangle is the unrotated extent.
+    // The brush rectangle is the unrotated extent.
     Gdiplus::GraphicsPath p;
     p.AddPath(path, false);
     Gdiplus::Rect r;
@@ -150,9 +150,9 @@ void CBaseObj::RenderShadow(Gdiplus::Graphics* graphics, Gdiplus::GraphicsPath* 
     } else {
         p.GetBounds(&r);
     }
-    // 4.
+    // The outline moved into the shadow.
     p.Transform(&m);
-    // 5. Fill.
+    // Fill.
     if (flags & PATH_FILLED) {
         if (flags & PATH_WINDING_SHADOW)
             p.SetFillMode(Gdiplus::FillModeWinding);
@@ -168,7 +168,7 @@ void CBaseObj::RenderShadow(Gdiplus::Graphics* graphics, Gdiplus::GraphicsPath* 
             delete brush;
         }
     }
-    // 6. Stroke in the shadow's second colour. A shape without a line has no outline to cast: its
+    // Stroke in the shadow's second colour. A shape without a line has no outline to cast: its
     // pen is only transparent, and the shadow colour would make it show.
     if (pen && !(flags & PATH_NO_OUTLINE) && LineInfo.Style != 0) {
         pen->SetColor(Gdiplus::Color(shadow->BackColor));
@@ -209,7 +209,7 @@ void CBaseObj::GetShadowBounds(CRect* out)
 
 Gdiplus::Bitmap* CBaseObj::RenderToBitmap()
 {
+    // The picture covers the stroke bounds; labels reaching beyond them are cut there.
     const CRect r = GetStrokeBounds(nullptr);
-    // FIXME: labels draw through their own context once text objects exist.
     return RenderShapeToBitmap(this, r);
 }

@@ -55,12 +55,10 @@ bool FindEnter(CXmlNavigator& nav, const char* name)
 
 using namespace shape_xml;
 
-// The element up to its adjustment handles, shared with the extended shape's element. The
-// navigator is left standing in "Content".
-void CBaseObj::WriteXmlHead(CXmlNavigator& nav)
+void CBaseObj::WriteXmlHead(CXmlNavigator& nav, const char* type, unsigned parts)
 {
     AppendEnter(nav, "object");
-    Set(nav, "type", "BasicObject");
+    Set(nav, "type", type);
     Set(nav, "guid", Int(ObjectId));
     Set(nav, "TemplateInfo", TemplateInfo);
     AppendEnter(nav, "Content");
@@ -77,24 +75,30 @@ void CBaseObj::WriteXmlHead(CXmlNavigator& nav)
     FillInfo.WriteXml(nav);
     ShadowInfo.WriteXml(nav);
     PropertiesInfo.WriteXml(nav);
-    Set(nav, "LockState", Int(int(LockState)));
-    Set(nav, "SelectState", Int(int(SelectState)));
+    if (parts & XML_HEAD_STATES) {
+        Set(nav, "LockState", Int(int(LockState)));
+        Set(nav, "SelectState", Int(int(SelectState)));
+    }
     nav.Leave();
-    AppendEnter(nav, "SubTextObj");
-    if (!Labels.IsEmpty())
-        if (auto* label = dynamic_cast<CBaseObj*>(Labels.GetHead()))
-            label->WriteXml(nav);
-    nav.Leave();
-    AppendEnter(nav, "CptAlter");
-    for (POSITION pos = CptAlter.GetHeadPosition(); pos;)
-        if (auto* pt = dynamic_cast<CCtrlPt*>(CptAlter.GetNext(pos)))
-            pt->WriteXml(nav);
-    nav.Leave();
+    if (parts & XML_HEAD_LABEL) {
+        AppendEnter(nav, "SubTextObj");
+        if (!Labels.IsEmpty())
+            if (CBaseObj* label = Labels.GetHead())
+                label->WriteXml(nav);
+        nav.Leave();
+    }
+    if (parts & XML_HEAD_HANDLES) {
+        AppendEnter(nav, "CptAlter");
+        for (POSITION pos = CptAlter.GetHeadPosition(); pos;)
+            if (auto* pt = dynamic_cast<CCtrlPt*>(CptAlter.GetNext(pos)))
+                pt->WriteXml(nav);
+        nav.Leave();
+    }
 }
 
 void CBaseObj::WriteXml(CXmlNavigator& nav)
 {
-    WriteXmlHead(nav);
+    WriteXmlHead(nav, "BasicObject");
     AppendEnter(nav, "Hyperlink");
     Set(nav, "url", Url);
     nav.Leave();
@@ -102,8 +106,8 @@ void CBaseObj::WriteXml(CXmlNavigator& nav)
     nav.Leave();
 }
 
-// Steps 2 to 5 of reading, shared with the extended shape's element: SubID, Position, Format and the
-// first label. The navigator stands in "Content".
+// The head of reading that the elements' readers share: SubID, Position and Format, each when
+// present. The navigator stands in "Content".
 void CBaseObj::ReadXmlHead(CXmlNavigator& nav)
 {
     if (nav.FindChild("SubID"))
@@ -119,6 +123,19 @@ void CBaseObj::ReadXmlHead(CXmlNavigator& nav)
         SelectState = DWORD(ToInt(format.Get("SelectState")));
         nav.Leave();
     }
+}
+
+BOOL CBaseObj::ReadXmlPrologue(CXmlNavigator& nav, const char* name)
+{
+    if (!name || std::strcmp(name, "Content") != 0)
+        return FALSE;
+    // Onto the first child of "object", "Content".
+    if (!FindEnter(nav, nullptr))
+        return FALSE;
+    ReadXmlHead(nav);
+    if (FindEnter(nav, "Info"))
+        nav.Leave();
+    return TRUE;
 }
 
 BOOL CBaseObj::ReadXmlPosition(CXmlNavigator& nav)

@@ -1,4 +1,5 @@
 #include "shapes/brush_factory.h"
+#include "shapes/frame_math.h"
 
 #include "platform/base/float_int.h"
 
@@ -9,8 +10,6 @@
 using namespace Gdiplus;
 
 namespace {
-
-constexpr double kDegPerRad = 180 / 3.1415926;
 
 // The fields of either record that a brush is made from.
 struct FillSource {
@@ -58,7 +57,7 @@ std::unique_ptr<Brush> MakeLinearGradient(int code, ARGB fore, ARGB back, int x,
         // a = atan(width / height); a frame of height 0 gives the limit of that quotient.
         double a = 0;
         if (height != 0)
-            a = std::atan(double(width) / double(height)) * kDegPerRad;
+            a = std::atan(double(width) / double(height)) * kRadToDeg;
         else if (width != 0)
             a = width > 0 ? 90 : -90;
         if (family == 3)
@@ -117,16 +116,16 @@ Gdiplus::Brush* CreateFillBrush(const SHADOWINFO* shadow, const REGIONINFO* fill
     const int code = src.mode;
     std::unique_ptr<Brush> brush;
     if (code == 1) {
-        // 1. Texture.
+        // Texture.
         brush = MakeTextureBrush(src, shadow != nullptr, x, y);
     } else if (code == 2) {
-        // 2. Solid.
+        // Solid.
         brush = std::make_unique<SolidBrush>(Color(back));
     } else if (code >= 10 && code <= 62) {
-        // 3. Hatch; codes 63 to 69 name no hatch style and give no brush.
+        // Hatch; codes 63 to 69 name no hatch style and give no brush.
         brush = std::make_unique<HatchBrush>(HatchStyle(code - 10), Color(fore), Color(back));
     } else if (code >= 70 && code <= 85) {
-        // 4. Gradients.
+        // Gradients.
         brush = MakeLinearGradient(code, fore, back, x, y, width, height);
     } else if (code >= 86 && code <= 91) {
         brush = MakePathGradient(code, fore, back, x, y, width, height);
@@ -138,20 +137,20 @@ void ApplyShadowTransform(const SHADOWINFO* shadow, float ax, float ay, Gdiplus:
 {
     if (!shadow || !matrix)
         return;
-    // 1. Move the anchor to the origin.
+    // Move the anchor to the origin.
     matrix->Translate(-ax, -ay, MatrixOrderAppend);
-    // 2. Lean and flatten for the slope modes, scale for the others.
+    // Lean and flatten for the slope modes, scale for the others.
     const int mode = shadow->ShadowMode;
     const bool slope = (mode >= 7 && mode <= 11) || mode == 13;
     if (slope) {
-        const double t = shadow->Angle * 0.017453292222222222;
+        const double t = shadow->Angle * kDegToRad;
         matrix->Scale(1, shadow->ShadowScale, MatrixOrderAppend);
         matrix->Shear(REAL(-std::sin(t)), 0, MatrixOrderAppend);
         matrix->Scale(1, REAL(std::cos(t)), MatrixOrderAppend);
     } else {
         matrix->Scale(shadow->ShadowScale, shadow->ShadowScale, MatrixOrderAppend);
     }
-    // 3. Back to the anchor, moved by the offsets.
+    // Back to the anchor, moved by the offsets.
     matrix->Translate(REAL(shadow->OffsetX) + ax, REAL(shadow->OffsetY) + ay, MatrixOrderAppend);
 }
 
@@ -198,7 +197,7 @@ float DirectionAngle(float x1, float y1, float x2, float y2)
             return 0;
         return y1 > y2 ? 90.0f : -90.0f;
     }
-    double d = std::atan((double(y1) - y2) / (double(x1) - x2)) * kDegPerRad;
+    double d = std::atan((double(y1) - y2) / (double(x1) - x2)) * kRadToDeg;
     if (x1 < x2)
         d += y1 >= y2 ? 180 : -180;
     return float(d);

@@ -69,11 +69,11 @@ CClipObj::~CClipObj() = default;
 void CClipObj::HideFrameParts()
 {
     // Neither the rotation handle nor the pivot is drawn or hit; connection points are hidden.
-    FrameHandles[HANDLE_ROTATE].SetVisible(3);
-    FrameHandles[HANDLE_PIVOT].SetVisible(3);
+    FrameHandles[HANDLE_ROTATE].SetVisible(CPT_OFF);
+    FrameHandles[HANDLE_PIVOT].SetVisible(CPT_OFF);
     for (POSITION pos = ConnectCpt.GetHeadPosition(); pos;)
         if (CCtrlPt* pt = ConnectCpt.GetNext(pos))
-            pt->SetVisible(2);
+            pt->SetVisible(CPT_HIT_ONLY);
 }
 
 CBaseObj* CClipObj::Clone(IKanvoDoc* document)
@@ -104,12 +104,12 @@ void CClipObj::CreateConnectPoints() {}
 
 void CClipObj::DrawCtrlPts(CDC* ctx)
 {
-    // 1. A black pen dashed by the phase.
+    // A black pen dashed by the phase.
     Gdiplus::Pen pen(Gdiplus::Color(0xFF000000), 1.0f);
     const float dashesOff[] = {5, 5, 5, 5};
     const float dashesOn[] = {5, 3, 5, 3};
     pen.SetDashPattern(FramePhase == 1 ? dashesOn : dashesOff, 4);
-    // 2. Only a selected frame shows its line and handles.
+    // Only a selected frame shows its line and handles.
     if (!IsSelected())
         return;
     if (std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx)) {
@@ -124,20 +124,20 @@ void CClipObj::DrawCtrlPts(CDC* ctx)
 
 void CClipObj::DrawBody(CDC* ctx)
 {
-    // 1. A graphics on the context and the veil's brush.
+    // A graphics on the context and the veil's brush.
     std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx);
     if (!g || !Document)
         return;
     Gdiplus::SolidBrush veil{Gdiplus::Color(kVeilColor)};
-    // 2. The whole canvas, margins included.
+    // The whole canvas, margins included.
     const Gdiplus::SizeF canvas = Document->GetPageExtent();
     Gdiplus::Region region(Gdiplus::RectF(0, 0, canvas.Width, canvas.Height));
-    // 3. Less the frame's rectangle.
+    // Less the frame's rectangle.
     const PointF topLeft = FrameHandles[HANDLE_TOP_LEFT].GetPos();
     const float w = FrameHandles[HANDLE_TOP_RIGHT].GetPos().X - topLeft.X;
     const float h = FrameHandles[HANDLE_BOTTOM_LEFT].GetPos().Y - topLeft.Y;
     region.Exclude(Gdiplus::RectF(topLeft.X, topLeft.Y, w, h));
-    // 4.
+    // The veil over everything outside the clip.
     g->FillRegion(&veil, &region);
     g->Flush();
 }
@@ -166,25 +166,25 @@ BOOL CClipObj::SaveAsImage(IKanvoView* view)
         if (view)
             view->InvalidateClient();
     };
-    // 1. The file, filter 1 preselected.
+    // The file, filter 1 preselected.
     CFileDialog dialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kPictureFilter, window);
     dialog.m_ofn.nFilterIndex = 1;
     if (dialog.DoModal() != IDOK) {
         repaint();
         return FALSE;
     }
-    // 2. The chosen filter's extension and encoder.
+    // The chosen filter's extension and encoder.
     DWORD filter = dialog.m_ofn.nFilterIndex;
     if (filter < 1 || filter > std::size(kPictureFormats))
         filter = 1;
     const PictureFormat& format = kPictureFormats[filter - 1];
     vistrel::CLSID encoder{};
     const bool haveEncoder = FindEncoderClsid(format.mimeType, &encoder) >= 0;
-    // 3. A name without a dot gets the extension.
+    // A name without a dot gets the extension.
     std::string path = dialog.GetPathName().GetString();
     if (dialog.GetFileName().Find('.') < 0)
         path += std::string(".") + format.extension;
-    // 4. The page drawn on white into a bitmap of the canvas' size.
+    // The page drawn on white into a bitmap of the canvas' size.
     const Gdiplus::SizeF extent = Document ? Document->GetPageExtent() : Gdiplus::SizeF();
     const int w = int(extent.Width), h = int(extent.Height);
     std::unique_ptr<Gdiplus::Bitmap> page;
@@ -207,11 +207,11 @@ BOOL CClipObj::SaveAsImage(IKanvoView* view)
             page.reset(Gdiplus::Bitmap::FromHBITMAP(HBITMAP(bitmap.m_hObject), nullptr));
         }
     }
-    // 5. The frame without the frame line.
+    // The frame without the frame line.
     CRect area = GetFrameRect();
     area.NormalizeRect();
     area.DeflateRect(kFrameLineMargin, kFrameLineMargin);
-    // 6. and 7. The area on opaque white, saved with the encoder.
+    // and 7. The area on opaque white, saved with the encoder.
     bool saved = false;
     if (haveEncoder && page && page->GetLastStatus() == Gdiplus::Ok && area.Width() > 0 && area.Height() > 0) {
         Gdiplus::Bitmap picture(area.Width(), area.Height(), Gdiplus::PixelFormat32bppRGB);
@@ -225,7 +225,7 @@ BOOL CClipObj::SaveAsImage(IKanvoView* view)
             saved = picture.Save(path, &encoder) == Gdiplus::Ok;
         }
     }
-    // 8. A picture not written keeps the frame: the user hears of it and may try again.
+    // A picture not written keeps the frame: the user hears of it and may try again.
     repaint();
     if (!saved) {
         AfxMessageBox(kSaveFailedMessage, MB_OK);

@@ -89,7 +89,7 @@ void CDdbObj::Serialize(CArchive& ar)
 {
     CExtendObj::Serialize(ar);
     if (ar.IsStoring()) {
-        // 1. and 2. and 3.
+        // and 2. and 3.
         const std::vector<uint8_t> block = EncodedPicture();
         ar << UINT(ColorRefFromKey(ColorKey)) << int(block.size());
         ar.Write(block.data(), UINT(block.size()));
@@ -143,15 +143,15 @@ void CDdbObj::DrawPicture(CDC* ctx, float dx, float dy, bool withOpacity) const
 {
     if (!Picture)
         return;
-    // 1.
+    // A graphics on the context.
     std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx);
     if (!g)
         return;
-    // 2.
+    // The picture's corners, moved.
     const PointF d(dx, dy);
     const PointF corners[3] = {HandlePos(HANDLE_TOP_LEFT) + d, HandlePos(HANDLE_TOP_RIGHT) + d,
                                HandlePos(HANDLE_BOTTOM_LEFT) + d};
-    // 3.
+    // Transparency from the fill record when asked.
     Gdiplus::ImageAttributes attributes;
     if (withOpacity) {
         Gdiplus::ColorMatrix m{};
@@ -161,7 +161,7 @@ void CDdbObj::DrawPicture(CDC* ctx, float dx, float dy, bool withOpacity) const
         attributes.SetColorMatrix(&m, Gdiplus::ColorMatrixFlagsDefault, Gdiplus::ColorAdjustTypeBitmap);
     }
     attributes.SetColorKey(Gdiplus::Color(ColorKey), Gdiplus::Color(ColorKey), Gdiplus::ColorAdjustTypeBitmap);
-    // 4. and 5.
+    // and 5.
     g->DrawImage(Picture.get(), corners, 3, 0, 0, float(Picture->GetWidth()), float(Picture->GetHeight()),
                  Gdiplus::UnitPixel, &attributes);
     g->Flush();
@@ -170,7 +170,7 @@ void CDdbObj::DrawPicture(CDC* ctx, float dx, float dy, bool withOpacity) const
 void CDdbObj::DrawBody(CDC* ctx)
 {
     DrawPicture(ctx, 0, 0, true);
-    // 6. The empty outline draws nothing; the labels with text follow.
+    // The empty outline draws nothing; the labels with text follow.
     CExtendObj::DrawBody(ctx);
 }
 
@@ -208,12 +208,12 @@ CImageObj::CImageObj(CPoint p1, CPoint p2) : CDdbObj(p1, p2)
 
 BOOL CImageObj::LoadFromFile(const CString& path)
 {
-    // 1.
+    // The picture from the file.
     auto picture = std::make_unique<Gdiplus::Bitmap>(std::string(path.GetString()), true);
     const bool read = picture->GetLastStatus() == Gdiplus::Ok && picture->GetWidth() > 0;
     if (!read)
         picture.reset();
-    // 2.
+    // Its size, or none when unreadable.
     float w = picture ? float(picture->GetWidth()) : 0.0f;
     float h = picture ? float(picture->GetHeight()) : 0.0f;
     if (w > 300 || h > 300) {
@@ -222,7 +222,7 @@ BOOL CImageObj::LoadFromFile(const CString& path)
         h *= zoom;
     }
     SetPicture(std::move(picture));
-    // 3. Centred on the constructor's first point.
+    // Centred on the constructor's first point.
     SetPosition(PointF(float(TrackPoint.x), float(TrackPoint.y)), w, h, 0);
     return read ? TRUE : FALSE;
 }
@@ -298,21 +298,21 @@ void CCharObj::SetColors(DWORD line, DWORD fillFore, DWORD fillBack, DWORD shado
 
 void CCharObj::RenderGlyph(const CString& face, UINT character, COLORREF color)
 {
-    // 1.
+    // The face, character and colour kept.
     FaceName = face;
     Character = character;
     GlyphColor = color;
-    // 2. A memory context with the screen's metrics and a 100 x 100 bitmap.
+    // A memory context with the screen's metrics and a 100 x 100 bitmap.
     CDC screen, mem;
     CBitmap bitmap;
     if (!mem.CreateCompatibleDC(&screen) || !bitmap.CreateCompatibleBitmap(&screen, 100, 100))
         return;
     CBitmap* oldBitmap = mem.SelectObject(&bitmap);
-    // 3. SYMBOL_CHARSET, modern pitch and family.
+    // SYMBOL_CHARSET, modern pitch and family.
     CFont font;
     font.CreateFont(100, 0, 0, 0, 400, 0, 0, 0, 2, 0, 0, 0, 0x30, face.Left(31).GetString());
     CFont* oldFont = mem.SelectObject(&font);
-    // 4.
+    // The character drawn on white.
     CRect all(0, 0, 100, 100);
     mem.FillSolidRect(&all, RGB(255, 255, 255));
     mem.SetTextColor(color);
@@ -321,7 +321,7 @@ void CCharObj::RenderGlyph(const CString& face, UINT character, COLORREF color)
     mem.DrawText(text, 1, &all, DT_CENTER | DT_SINGLELINE);
     mem.SelectObject(oldFont);
     mem.SelectObject(oldBitmap);
-    // 5. and 6. The picture taken straight from the bitmap, in memory.
+    // and 6. The picture taken straight from the bitmap, in memory.
     std::unique_ptr<Gdiplus::Bitmap> picture{Gdiplus::Bitmap::FromHBITMAP(HBITMAP(bitmap), nullptr)};
     if (picture && picture->GetWidth() > 0)
         SetPicture(std::move(picture));

@@ -62,16 +62,16 @@ void CExtendObj::LayoutFrame(float x, float y, float w, float h)
     FrameHandles[5].SetPos(x + w / 2, y + h);
     FrameHandles[6].SetPos(x, y + h);
     FrameHandles[7].SetPos(x, y + h / 2);
-    FrameHandles[8].SetPos(x + w / 2, y - 25);
-    FrameHandles[9].SetPos(x + w / 2, y + h / 2);
-    FrameHandles[9].XScale = 0;
-    FrameHandles[9].YScale = 0;
+    FrameHandles[HANDLE_ROTATE].SetPos(x + w / 2, y - 25);
+    FrameHandles[HANDLE_PIVOT].SetPos(x + w / 2, y + h / 2);
+    FrameHandles[HANDLE_PIVOT].XScale = 0;
+    FrameHandles[HANDLE_PIVOT].YScale = 0;
 }
 
 void CExtendObj::SetFrame(float x, float y, float w, float h)
 {
     LayoutFrame(x, y, w, h);
-    const PointF pivot = FrameHandles[9].GetPos();
+    const PointF pivot = FrameHandles[HANDLE_PIVOT].GetPos();
     CenterX = pivot.X;
     CenterY = pivot.Y;
     RotAnchor = FrameHandles[1].GetPos();
@@ -90,9 +90,9 @@ void CExtendObj::SetFrame(int x, int y, int w, int h)
 
 void CExtendObj::PlaceHandles(PointF c, float w, float h)
 {
-    FrameHandles[8].SetType(0x40);
-    FrameHandles[9].SetType(1);
-    FrameHandles[9].SetVisible(3);
+    FrameHandles[HANDLE_ROTATE].SetType(CPT_ROTATE);
+    FrameHandles[HANDLE_PIVOT].SetType(CPT_PIVOT);
+    FrameHandles[HANDLE_PIVOT].SetVisible(CPT_OFF);
     LayoutFrame(c.X - w / 2, c.Y - h / 2, w, h);
     RotAnchor = PointF(c.X, c.Y - h / 2);
 }
@@ -129,7 +129,7 @@ void CExtendObj::InitParts()
 void CExtendObj::UpdateCtrlPts()
 {
     const float w = Width, h = Height, cx = CenterX, cy = CenterY;
-    const float px = cx + FrameHandles[9].XScale * w, py = cy + FrameHandles[9].YScale * h;
+    const float px = cx + FrameHandles[HANDLE_PIVOT].XScale * w, py = cy + FrameHandles[HANDLE_PIVOT].YScale * h;
     PointF pts[11] = {
         {cx - w / 2, cy - h / 2}, {cx, cy - h / 2}, {cx + w / 2, cy - h / 2}, {cx + w / 2, cy},
         {cx + w / 2, cy + h / 2}, {cx, cy + h / 2}, {cx - w / 2, cy + h / 2}, {cx - w / 2, cy},
@@ -153,7 +153,7 @@ void CExtendObj::UpdateCtrlPts()
 
 void CExtendObj::UpdateCornerHandles()
 {
-    const int v = (Width >= 20 && Height >= 20) ? 1 : 3;
+    const int v = (Width >= 20 && Height >= 20) ? CPT_SHOWN : CPT_OFF;
     for (int n : {0, 2, 4, 6})
         FrameHandles[n].SetVisible(v);
 }
@@ -239,7 +239,7 @@ void CExtendObj::RotateAt(float angle, float cx, float cy)
 void CExtendObj::RotateBy(float angle)
 {
     InvalidateOffset(0, 0);
-    const PointF pivot = FrameHandles[9].GetPos();
+    const PointF pivot = FrameHandles[HANDLE_PIVOT].GetPos();
     RotateAt(angle, pivot.X, pivot.Y);
     AddAngle2(angle);
     RefreshShadowBounds();
@@ -249,7 +249,7 @@ void CExtendObj::RotateBy(float angle)
 
 void CExtendObj::RotateAboutCtrlPt(float angle)
 {
-    const PointF pivot = FrameHandles[9].GetPos();
+    const PointF pivot = FrameHandles[HANDLE_PIVOT].GetPos();
     RotateAt(angle, pivot.X, pivot.Y);
     AddAngle2(angle);
 }
@@ -299,23 +299,23 @@ RectF CExtendObj::GetBounds(RectF* out, BOOL store)
 
 void CExtendObj::UpdateBounds()
 {
-    // 1. The frame's bounds, grown by the line width and a margin for the handles.
+    // The frame's bounds, grown by the line width and a margin for the handles.
     CRect r = GetStrokeBounds(nullptr);
     const int p = TruncToCoord(double(LineInfo.Width) + 6);
     r.InflateRect(p, p);
-    // 2. The shadow.
+    // The shadow.
     if (ShadowInfo.ShadowMode != 0) {
         CRect shadow;
         GetShadowBounds(&shadow);
         r.UnionRect(CRect(r), shadow);
     }
-    // 3. Pivot and rotation handle.
-    const PointF pv = FrameHandles[9].GetPos(), rh = FrameHandles[8].GetPos();
+    // Pivot and rotation handle.
+    const PointF pv = FrameHandles[HANDLE_PIVOT].GetPos(), rh = FrameHandles[HANDLE_ROTATE].GetPos();
     CRect rot(TruncToCoord(std::min(pv.X, rh.X)), TruncToCoord(std::min(pv.Y, rh.Y)),
               TruncToCoord(std::max(pv.X, rh.X)), TruncToCoord(std::max(pv.Y, rh.Y)));
     rot.InflateRect(6, 6);
     r.UnionRect(CRect(r), rot);
-    // 4. Connection points.
+    // Connection points.
     for (POSITION pos = ConnectCpt.GetHeadPosition(); pos;)
         if (auto* pt = dynamic_cast<CCtrlPt*>(ConnectCpt.GetNext(pos))) {
             const PointF q = pt->GetPos();
@@ -323,7 +323,7 @@ void CExtendObj::UpdateBounds()
             const CRect box(x - 5, y - 5, x + 5, y + 5);
             r.UnionRect(CRect(r), box);
         }
-    // 5. Labels that show text.
+    // Labels that show text.
     for (POSITION pos = Labels.GetHeadPosition(); pos;)
         if (auto* label = dynamic_cast<CBaseObj*>(Labels.GetNext(pos)))
             if (LabelHasText(label)) {
@@ -386,24 +386,24 @@ int CExtendObj::HitConnectPointInTool(int x, int y)
 
 int CExtendObj::HitTestHandle(int x, int y)
 {
-    // 1. The connection-point tool finds connection points of any shape.
+    // The connection-point tool finds connection points of any shape.
     const int code = HitConnectPointInTool(x, y);
     if (code >= 0)
         return code;
-    // 2. Handles belong to selected shapes only; an unselected shape answers for its body alone.
+    // Handles belong to selected shapes only; an unselected shape answers for its body alone.
     if (!IsSelected())
         return HitTest(x, y) ? HIT_BODY : HIT_NONE;
-    // 3. Frame handles.
+    // Frame handles.
     for (int n = 0; n < FRAME_HANDLE_COUNT; ++n)
         if (FrameHandles[n].HitTest(x, y, 6))
             return HIT_SIZE_HANDLE + n;
-    // 4. Adjustment handles.
+    // Adjustment handles.
     int j = 0;
     for (POSITION pos = CptAlter.GetHeadPosition(); pos; ++j)
         if (auto* pt = dynamic_cast<CCtrlPt*>(CptAlter.GetNext(pos)))
             if (pt->HitTest(x, y, 6))
                 return pt->IsSegKind(CPT_SEG_SPECIAL) ? HIT_SPECIAL_ADJUST : HIT_ADJUST_HANDLE + j;
-    // 5. The body.
+    // The body.
     return HitTest(x, y) ? HIT_BODY : HIT_NONE;
 }
 
@@ -419,7 +419,7 @@ void CExtendObj::SetSelectBits(DWORD bits, BOOL on)
 {
     CBaseObj::SetSelectBits(bits, on);
     if (!IsSelected())
-        FrameHandles[9].SetVisible(3);
+        FrameHandles[HANDLE_PIVOT].SetVisible(CPT_OFF);
 }
 
 void CExtendObj::SetLockState(DWORD mask)
@@ -445,7 +445,7 @@ void CExtendObj::SetLockState(DWORD mask)
         }
     }
     if (mask & LOCK_ROTATION)
-        FrameHandles[8].Lock();
+        FrameHandles[HANDLE_ROTATE].Lock();
 }
 
 void CExtendObj::ShowContextMenu(UINT flags, int x, int y)

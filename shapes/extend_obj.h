@@ -114,15 +114,15 @@ public:
     void GetFramePolygon(Gdiplus::PointF corners[4]) const;
     Gdiplus::PointF HandlePos(int n) const { return FrameHandles[n].GetPos(); }
 
-    // 1. Frame handles 0..9.
+    // Frame handles 0..9.
     CCtrlPt FrameHandles[FRAME_HANDLE_COUNT];
-    // 2. Start of the dashed line to the rotation handle while the pivot is hidden.
+    // Start of the dashed line to the rotation handle while the pivot is hidden.
     Gdiplus::PointF RotAnchor;
-    // 3. 1 when the pivot lies outside the top edge's span (no anchor line).
+    // 1 when the pivot lies outside the top edge's span (no anchor line).
     int AnchorOff = 0;
-    // 4. Connection points, owned.
+    // Connection points, owned.
     CTypedPtrList<CObList, CCtrlPt*> ConnectCpt;
-    // 5. Glued connector ends.
+    // Glued connector ends.
     std::vector<ConnectionRecord> ConnectInfo;
 
 protected:

@@ -12,7 +12,7 @@ void CExtendObj::CreateConnectPoints()
 {
     for (int n : {1, 3, 5, 7}) {
         const PointF p = FrameHandles[n].GetPos();
-        auto* pt = new CCtrlPt(p.X, p.Y, 2, 1, 4);
+        auto* pt = new CCtrlPt(p.X, p.Y, CPT_CONNECT, CPT_SHOWN, 4);
         pt->UpdateScales(Width, Height, CenterX, CenterY);
         ConnectCpt.AddTail(pt);
     }
@@ -20,7 +20,7 @@ void CExtendObj::CreateConnectPoints()
 
 int CExtendObj::AddConnectPoint(int x, int y)
 {
-    auto* pt = new CCtrlPt(float(x), float(y), 2, 1, 4);
+    auto* pt = new CCtrlPt(float(x), float(y), CPT_CONNECT, CPT_SHOWN, 4);
     const PointF c(CenterX, CenterY);
     const PointF u = RotatePointAbout(PointF(float(x), float(y)), -Angle, c);
     pt->SetPos(u.X, u.Y);
@@ -32,26 +32,26 @@ int CExtendObj::AddConnectPoint(int x, int y)
 
 void CExtendObj::MoveConnectPoint(int hit, int x, int y)
 {
-    // 1.
+    // Only a move of the pointer drags.
     if (!SetTrackPoint(x, y))
         return;
-    // 2.
+    // The connection point is being moved.
     InvalidateOffset(0, 0);
     PendingAction = PENDING_CONNECT_DOT;
-    // 3.
+    // The point dragged, if it exists.
     CCtrlPt* pt = GetConnectPoint(hit - HIT_CONNECT_POINT);
     if (!pt)
         return;
-    // 4. Scales from the unrotated position, then the point goes to the mouse.
+    // Scales from the unrotated position, then the point goes to the mouse.
     const PointF tp(float(TrackPoint.x), float(TrackPoint.y));
     const PointF u = RotatePointAbout(tp, -Angle, PointF(CenterX, CenterY));
     pt->SetPos(u.X, u.Y);
     pt->UpdateScales(Width, Height, CenterX, CenterY);
     pt->SetPos(tp.X, tp.Y);
-    // 5.
+    // The view marks where the point goes.
     if (IKanvoView* view = GetView())
         view->SetMarkerPoint(tp);
-    // 6.
+    // Bounds and repaint for the new place.
     UpdateBounds();
     InvalidateOffset(0, 0);
 }
@@ -60,7 +60,7 @@ void CExtendObj::HideConnectPoints(BOOL hide)
 {
     for (POSITION pos = ConnectCpt.GetHeadPosition(); pos;)
         if (auto* pt = dynamic_cast<CCtrlPt*>(ConnectCpt.GetNext(pos)))
-            pt->SetVisible(hide ? 2 : 1);
+            pt->SetVisible(hide ? CPT_HIT_ONLY : CPT_SHOWN);
     InvalidateOffset(0, 0);
 }
 
@@ -144,12 +144,12 @@ void CExtendObj::UpdateConnectors()
 
 CBaseObj* CExtendObj::GlueFreeEnds(int, PointF* delta, BOOL connect)
 {
-    // 1.
+    // Nothing to glue without a document and a move.
     if (!Document || !delta)
         return nullptr;
     CBaseObj* result = nullptr;
     IKanvoView* view = GetView();
-    // 2.
+    // Every line of the drawing whose free end the move brings onto a connection point.
     for (CBaseObj* line : Document->GetShapeList()) {
         if (line == this || !(line->TypeCode & TYPE_LINE_FAMILY))
             continue;
@@ -159,11 +159,11 @@ CBaseObj* CExtendObj::GlueFreeEnds(int, PointF* delta, BOOL connect)
             if (!cp)
                 continue;
             const PointF at = cp->GetPos();
-            // 2.1
+            // The point where it will be after the move.
             PointF q(at.X + delta->X, at.Y + delta->Y);
-            // 2.2
+            // A free end of the line at that point.
             const int end = line->HitFreeEnd(&q);
-            // 2.3
+            // Only an end of the line can be glued.
             if (end != 1 && end != 2)
                 continue;
             if (!connect) {
@@ -180,6 +180,6 @@ CBaseObj* CExtendObj::GlueFreeEnds(int, PointF* delta, BOOL connect)
             }
         }
     }
-    // 3.
+    // A search without gluing reports the line found.
     return connect ? nullptr : result;
 }

@@ -29,12 +29,12 @@ void CExtendObj::DrawCtrlPts(CDC* ctx)
         if (g)
             g->DrawPolygon(&pen, frame, 4);
     };
-    // 1.
+    // A frame-only shape shows just its frame.
     if (SelectState & SELECT_FRAME_ONLY) {
         drawFrame();
         return;
     }
-    // 2.
+    // Some tools show the connection points.
     if (IKanvoView* view = GetView()) {
         const int a = view->GetActionState(), b = view->GetPrevActionState();
         if (a == 38 || a == 39 || b == 38 || b == 39) {
@@ -42,22 +42,22 @@ void CExtendObj::DrawCtrlPts(CDC* ctx)
             return;
         }
     }
-    // 3.
+    // The rest only when selected.
     if (!IsSelected())
         return;
-    // 4.
+    // Frame, rotation line and handles.
     drawFrame();
-    if (g && FrameHandles[8].GetVisible() == 1) {
-        if (FrameHandles[9].GetVisible() == 1)
-            g->DrawLine(&pen, FrameHandles[9].GetPos(), FrameHandles[8].GetPos());
+    if (g && FrameHandles[HANDLE_ROTATE].GetVisible() == CPT_SHOWN) {
+        if (FrameHandles[HANDLE_PIVOT].GetVisible() == CPT_SHOWN)
+            g->DrawLine(&pen, FrameHandles[HANDLE_PIVOT].GetPos(), FrameHandles[HANDLE_ROTATE].GetPos());
         else if (AnchorOff == 0)
-            g->DrawLine(&pen, FrameHandles[8].GetPos(), RotAnchor);
+            g->DrawLine(&pen, FrameHandles[HANDLE_ROTATE].GetPos(), RotAnchor);
     }
     // The frame lines are on the surface before the points draw over them.
     if (g)
         g->Flush();
     CBaseObj::DrawCtrlPts(ctx);
-    FrameHandles[9].Draw(ctx);
+    FrameHandles[HANDLE_PIVOT].Draw(ctx);
     for (int n = 0; n <= HANDLE_ROTATE; ++n)
         FrameHandles[n].Draw(ctx);
 }
@@ -105,8 +105,8 @@ void CExtendObj::DrawDragOutline(CDC* ctx, float dx, float dy)
 
 void CVectorBase::DrawDragOutline(CDC* ctx, float dx, float dy)
 {
-    // 1. The whole shape, rendered where the drag has taken it.
+    // The whole shape, rendered where the drag has taken it.
     RenderShapeOffset(this, ctx, dx, dy);
-    // 2.
+    // The dashed frame.
     CExtendObj::DrawDragOutline(ctx, dx, dy);
 }

@@ -14,20 +14,21 @@ using Gdiplus::RectF;
 
 void CExtendObj::TrackMouse(UINT flags, int x, int y)
 {
-    // 1. Hovering over the rotation handle shows the pivot.
-    if (IsSelected() && FrameHandles[8].HitTest(x, y, 6) && FrameHandles[9].GetVisible() != 1) {
-        FrameHandles[9].SetVisible(1);
+    // Hovering over the rotation handle shows the pivot.
+    if (IsSelected() && FrameHandles[HANDLE_ROTATE].HitTest(x, y, 6) &&
+        FrameHandles[HANDLE_PIVOT].GetVisible() != CPT_SHOWN) {
+        FrameHandles[HANDLE_PIVOT].SetVisible(CPT_SHOWN);
         InvalidateOffset(0, 0);
     }
     IKanvoView* view = GetView();
-    // 2. One step of the held operation.
+    // One step of the held operation.
     if (Tracking && ((view && view->GetActionState() == 39) || IsSelected())) {
         TrackHandle(HitCode, x, y);
         const int c = GetHandleCursor(HitCode, flags);
         if (c >= 0 && view)
             view->SetCursorIndex(c);
     }
-    // 3. Hover cursor.
+    // Hover cursor.
     if (IsSelected() && !Tracking) {
         const int c = GetHandleCursor(HitTestHandle(x, y), flags);
         if (c >= 0 && view)
@@ -80,10 +81,10 @@ void CExtendObj::TrackResizeStep(int n, int x, int y)
 
 void CExtendObj::TrackRotationStep(int x, int y)
 {
-    if (FrameHandles[9].GetVisible() != 1)
-        FrameHandles[9].SetVisible(1);
-    const PointF pivot = FrameHandles[9].GetPos();
-    const int s = CalcRotationStep(FrameHandles[8].GetPos(), pivot, PointF(float(x), float(y)));
+    if (FrameHandles[HANDLE_PIVOT].GetVisible() != CPT_SHOWN)
+        FrameHandles[HANDLE_PIVOT].SetVisible(CPT_SHOWN);
+    const PointF pivot = FrameHandles[HANDLE_PIVOT].GetPos();
+    const int s = CalcRotationStep(FrameHandles[HANDLE_ROTATE].GetPos(), pivot, PointF(float(x), float(y)));
     if (s == 0)
         return;
     PendingAction = PENDING_ROTATE;
@@ -183,15 +184,15 @@ void CExtendObj::ResizeByHandle(float dw, float dh, int n)
 {
     if (n < 0 || n > 7)
         return;
-    // 1.
+    // The frame grows by the drag.
     Width += dw;
     Height += dh;
-    // 2.-3. The handle opposite n keeps its place on the page.
+    // The handle opposite n keeps its place on the page.
     const PointF fixed = FrameHandles[OppositeHandle(n)].GetPos();
     const PointF c = ResizedCentre(n, fixed, PointF(CenterX, CenterY), Angle, Width, Height);
     CenterX = c.X;
     CenterY = c.Y;
-    // 4.
+    // Handles and outline of the new frame.
     UpdateCtrlPts();
     BuildPath();
     UpdateCornerHandles();
@@ -207,7 +208,7 @@ void CExtendObj::MovePivot(int x, int y)
 {
     const PointF M{float(x), float(y)};
     const PointF c(CenterX, CenterY);
-    CCtrlPt& pivot = FrameHandles[9];
+    CCtrlPt& pivot = FrameHandles[HANDLE_PIVOT];
     if (Angle == 0) {
         const PointF h0 = FrameHandles[0].GetPos(), h2 = FrameHandles[2].GetPos();
         if (h0.X <= M.X && M.X <= h2.X) {
@@ -217,13 +218,13 @@ void CExtendObj::MovePivot(int x, int y)
             RotAnchor = PointF(-100, -100);
             AnchorOff = 1;
         }
-        FrameHandles[8].SetPos(M.X, FrameHandles[8].GetPos().Y);
+        FrameHandles[HANDLE_ROTATE].SetPos(M.X, FrameHandles[HANDLE_ROTATE].GetPos().Y);
         pivot.SetPos(M.X, M.Y);
         pivot.UpdateScales(Width, Height, CenterX, CenterY);
         return;
     }
     const PointF um = RotatePointAbout(M, -Angle, c);
-    const PointF urot = RotatePointAbout(FrameHandles[8].GetPos(), -Angle, c);
+    const PointF urot = RotatePointAbout(FrameHandles[HANDLE_ROTATE].GetPos(), -Angle, c);
     const PointF u0 = RotatePointAbout(FrameHandles[0].GetPos(), -Angle, c);
     const PointF u2 = RotatePointAbout(FrameHandles[2].GetPos(), -Angle, c);
     pivot.SetPos(um.X, um.Y);
@@ -237,7 +238,7 @@ void CExtendObj::MovePivot(int x, int y)
         AnchorOff = 1;
     }
     const PointF rot = RotatePointAbout(PointF(um.X, urot.Y), Angle, c);
-    FrameHandles[8].SetPos(rot.X, rot.Y);
+    FrameHandles[HANDLE_ROTATE].SetPos(rot.X, rot.Y);
 }
 
 namespace {
@@ -259,7 +260,7 @@ int ChooseRemainder(int rl, int rc, int rr)
 BOOL CExtendObj::TrackMove(int x, int y)
 {
     const int lx = TrackPoint.x, ly = TrackPoint.y;
-    // 1.
+    // A pointer that has not moved does nothing.
     if (x == lx && y == ly)
         return FALSE;
     const float left = Frame.X, top = Frame.Y, right = Frame.X + Frame.Width, bottom = Frame.Y + Frame.Height;
@@ -271,7 +272,7 @@ BOOL CExtendObj::TrackMove(int x, int y)
         g1 = Document->SnapToGuidelines(left, top);
         g2 = Document->SnapToGuidelines(right, bottom);
     }
-    // 2. Horizontal.
+    // Horizontal.
     if (LockState & LOCK_X) {
         DragDelta.X = 0;
     } else if (x != lx) {
@@ -292,7 +293,7 @@ BOOL CExtendObj::TrackMove(int x, int y)
                 DragDelta.X += g2.X - right;
         }
     }
-    // 3. Vertical.
+    // Vertical.
     if (LockState & LOCK_Y) {
         DragDelta.Y = 0;
     } else if (y != ly) {
@@ -313,7 +314,7 @@ BOOL CExtendObj::TrackMove(int x, int y)
                 DragDelta.Y += g2.Y - bottom;
         }
     }
-    // 4.
+    // The drag moved.
     return TRUE;
 }
 
@@ -328,7 +329,7 @@ void CExtendObj::SnapDrag(int, int)
 
 void CExtendObj::EndTrack(UINT, int, int)
 {
-    // 1. A change was made: the move is dropped, the bounds and the ratio brought up to date.
+    // A change was made: the move is dropped, the bounds and the ratio brought up to date.
     if (PendingAction != PENDING_NONE) {
         InvalidateOffset(0, 0);
         if (HitCode == HIT_BODY_MOVING)
@@ -344,7 +345,7 @@ void CExtendObj::EndTrack(UINT, int, int)
             Aspect = aspect;
         InvalidateOffset(0, 0);
     }
-    // 2.-3. The tracking fields cleared, the undo step recorded.
+    // The tracking fields cleared, the undo step recorded.
     ResetTracking();
 }
 

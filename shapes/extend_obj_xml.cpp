@@ -3,8 +3,6 @@
 #include "shapes/extend_obj.h"
 #include "shapes/shape_xml.h"
 
-#include <cstring>
-
 using Gdiplus::PointF;
 
 using namespace shape_xml;
@@ -44,7 +42,7 @@ BOOL CExtendObj::ReadXmlGlue(CXmlNavigator& nav, const char* element, std::vecto
 
 void CExtendObj::WriteXml(CXmlNavigator& nav)
 {
-    WriteXmlHead(nav);
+    WriteXmlHead(nav, "BasicObject");
     WriteXmlGlue(nav, "ConnectInfo", ConnectInfo);
     AppendEnter(nav, "ConnectCpt");
     for (POSITION pos = ConnectCpt.GetHeadPosition(); pos;)
@@ -57,15 +55,8 @@ void CExtendObj::WriteXml(CXmlNavigator& nav)
 
 void CExtendObj::ReadXml(CXmlNavigator& nav, const char* name)
 {
-    if (!name || std::strcmp(name, "Content") != 0)
+    if (!ReadXmlPrologue(nav, name))
         return;
-    // Onto the first child of "object", "Content".
-    if (!FindEnter(nav, nullptr))
-        return;
-    // SubID, Position and Format; "Info" carries nothing.
-    ReadXmlHead(nav);
-    if (FindEnter(nav, "Info"))
-        nav.Leave();
     // The first label, then the template copy's parts turned by the angle read; a label read
     // from the element was written turned and keeps its own angle and place.
     TurnReadGeometry(ReadXmlLabel(nav));

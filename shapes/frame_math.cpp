@@ -148,7 +148,7 @@ PointF ResizedCentre(int n, const PointF& fixed, const PointF& oldCentre, float 
 
 int CalcRotationStepAngle(const PointF& a, const PointF& o, const PointF& m, bool gridSnap)
 {
-    // 1. The angle at the pivot between handle and mouse, by the law of cosines.
+    // The angle at the pivot between handle and mouse, by the law of cosines.
     const double mo2 = double(m.X - o.X) * (m.X - o.X) + double(m.Y - o.Y) * (m.Y - o.Y);
     const double ao2 = double(a.X - o.X) * (a.X - o.X) + double(a.Y - o.Y) * (a.Y - o.Y);
     const double am2 = double(a.X - m.X) * (a.X - m.X) + double(a.Y - m.Y) * (a.Y - m.Y);
@@ -160,14 +160,14 @@ int CalcRotationStepAngle(const PointF& a, const PointF& o, const PointF& m, boo
         return 0;
     const double t = std::acos(cs) * 57.29582790879778;
 
-    // 2. Magnitude: whole degrees, or tens of degrees under grid snapping.
+    // Magnitude: whole degrees, or tens of degrees under grid snapping.
     int step;
     if (gridSnap)
         step = t < 10.0 ? 0 : int(t * 0.1) * 10;
     else
         step = int(t);
 
-    // 3. Sign: negative when the mouse lies counter-clockwise of the handle, seen from the pivot.
+    // Sign: negative when the mouse lies counter-clockwise of the handle, seen from the pivot.
     const double dx = a.X - o.X, dy = a.Y - o.Y;
     const double ex = m.X - o.X, ey = m.Y - o.Y;
     if (dx * ey - dy * ex < 0.0)

@@ -58,19 +58,19 @@ void CMetaObj::SetMetafileBits(std::vector<uint8_t> bits)
 
 BOOL CMetaObj::LoadFromFile(const CString& path)
 {
-    // 1. and 2. The metafile and its picture.
+    // and 2. The metafile and its picture.
     std::vector<uint8_t> bytes;
     if (!vistrel::ReadRegularFile(path.GetString(), kMaxFileBytes, bytes))
         bytes.clear();
     SetMetafileBits(std::move(bytes));
     if (!Picture)
         MetafileBits.clear();
-    // 3. 80 page units wide at the zoom, the picture's aspect ratio.
+    // 80 page units wide at the zoom, the picture's aspect ratio.
     const float zoom = Document ? Document->GetZoom() : 1.0f;
     const float w = 80.0f * zoom;
     const unsigned pw = Picture ? Picture->GetWidth() : 0, ph = Picture ? Picture->GetHeight() : 0;
     const float h = pw == 0 ? 0.0f : float(ph) * zoom * 80.0f / float(pw);
-    // 4.
+    // Placed at (600, 600), 80 wide at the zoom and as high as the picture's proportion gives.
     SetPosition(PointF(600, 600), w, h, 0);
     return Picture ? TRUE : FALSE;
 }
@@ -182,21 +182,21 @@ void CMetaObj::SetLineInfo(const LINEINFO* record)
 
 void CMetaObj::CreateAdjustHandles()
 {
-    // 1.
+    // The caption label, marked as a label.
     auto* label = new CTextObj;
     label->SelectState |= SELECT_LABEL;
     label->SetDocument(Document);
-    // 2. The view's default face and size.
+    // The view's default face and size.
     const CSize extent = label->SampleTextExtent(CString(), 0);
-    // 3.
+    // The caption centred under the picture.
     const PointF centre(CenterX, CenterY + Height / 2 + float(extent.cy / 2));
-    // 4.
+    // The caption's handle, hidden.
     auto* handle = new CCtrlPt(centre, kLabelHandle, CPT_SHOWN, 4);
     handle->SetVisible(CPT_OFF);
     handle->XScale = 0;
     handle->YScale = float(extent.cy) * 0.5f;
     CptAlter.AddTail(handle);
-    // 5.
+    // The caption placed and held.
     label->SetPositionMarked(centre, float(extent.cx), float(extent.cy), 0);
     Labels.AddTail(label);
 }
@@ -206,12 +206,12 @@ void CMetaObj::BuildPath()
     CCtrlPt* handle = LabelHandle(*this);
     if (!handle)
         return;
-    // 1.
+    // The caption handle from its offsets below the picture.
     PointF p(CenterX + handle->XScale, CenterY + Height * 0.5f + handle->YScale);
-    // 2.
+    // Turned with the picture.
     p = RotatePointAbout(p, Angle, PointF(CenterX, CenterY));
     handle->SetPos(p);
-    // 3.
+    // The caption follows its handle.
     if (!Labels.IsEmpty())
         if (CBaseObj* label = Labels.GetHead())
             label->MoveBy(PointF(p.X - label->CenterX, p.Y - label->CenterY));
@@ -219,19 +219,19 @@ void CMetaObj::BuildPath()
 
 void CMetaObj::MoveAdjustHandle(int, int x, int y)
 {
-    // 1.
+    // Only a move of the pointer drags.
     if (!SetTrackPoint(x, y))
         return;
-    // 2.
+    // The drag is an adjustment.
     PendingAction = PENDING_ADJUST;
     InvalidateOffset(0, 0);
-    // 3.
+    // The caption handle follows the pointer in the picture's frame.
     if (CCtrlPt* handle = LabelHandle(*this)) {
         const PointF m = RotatePointAbout(PointF(float(x), float(y)), -Angle, PointF(CenterX, CenterY));
         handle->XScale = m.X - CenterX;
         handle->YScale = m.Y - CenterY - Height * 0.5f;
     }
-    // 4.
+    // Outline and bounds from the new place.
     BuildPath();
     UpdateBounds();
     InvalidateOffset(0, 0);
@@ -241,10 +241,10 @@ void CMetaObj::SetLineColorFrom(const LINEINFO* record)
 {
     if (!record || !Picture)
         return;
-    // 1.
+    // The record's colour from ARGB to a COLORREF.
     const DWORD argb = record->Color;
     const uint32_t c = ((argb >> 16) & 0xFF) | (argb & 0xFF00) | ((argb & 0xFF) << 16);
-    // 2. Plain pens only; a record too short to hold a colour is left alone.
+    // Plain pens only; a record too short to hold a colour is left alone.
     Picture->EnumerateRecords([c](uint32_t type, uint8_t* rec, size_t size) {
         if (type == Gdiplus::EmfRecordCreatePen && size >= kPenColorAt + 4)
             for (int i = 0; i < 4; ++i)

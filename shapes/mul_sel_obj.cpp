@@ -21,16 +21,6 @@ namespace {
 
 constexpr DWORD kFreehandStrokes = 0x20080000;
 
-// Which ends of a connector are free: 3 both, 1 the start only, 2 the end only, 0 neither.
-int FreeEnds(IGroupConnector* c)
-{
-    const ConnectionRecord* s = c->GetEndRecord(1);
-    const ConnectionRecord* e = c->GetEndRecord(2);
-    const bool startFree = !s || s->Index < 0;
-    const bool endFree = !e || e->Index < 0;
-    return (startFree ? 1 : 0) | (endFree ? 2 : 0);
-}
-
 RectF UnionOf(const RectF& a, const RectF& b)
 {
     const float l = std::min(a.X, b.X), t = std::min(a.Y, b.Y);
@@ -57,9 +47,9 @@ CMulSelObj::CMulSelObj(CPoint p1, CPoint p2) : CPackObj(p1, p2)
 void CMulSelObj::InitMulSel()
 {
     ClassName = "CMulSelObj";
-    FrameHandles[HANDLE_ROTATE].SetType(0x40);
-    FrameHandles[HANDLE_PIVOT].SetType(1);
-    FrameHandles[HANDLE_PIVOT].SetVisible(3);
+    FrameHandles[HANDLE_ROTATE].SetType(CPT_ROTATE);
+    FrameHandles[HANDLE_PIVOT].SetType(CPT_PIVOT);
+    FrameHandles[HANDLE_PIVOT].SetVisible(CPT_OFF);
     HitMember = nullptr;
     AdoptedAngle = 0;
 }
@@ -116,7 +106,7 @@ bool CMulSelObj::IsMovable(CBaseObj* member) const
     if (!(member->TypeCode & TYPE_END_LINKS))
         return true;
     IGroupConnector* c = AsGroupConnector(member);
-    return !c || FreeEnds(c) == 3;
+    return !c || c->FreeEnds() == 3;
 }
 
 void CMulSelObj::ReleaseOutsideGlue(CBaseObj* member)
@@ -156,7 +146,7 @@ void CMulSelObj::RecalcFrame()
 {
     const PointF c0(CenterX, CenterY);
     const float a = Angle;
-    // 1. The members' outline bounds in the unturned frame.
+    // The members' outline bounds in the unturned frame.
     RectF u(0, 0, 0, 0);
     bool first = true;
     for (CBaseObj* m : GetMembers()) {
@@ -166,14 +156,14 @@ void CMulSelObj::RecalcFrame()
         u = first ? b : UnionOf(u, b);
         first = false;
     }
-    // 2.
+    // The frame around the members, 5 wider each side.
     SetFrame(u.X - 5, u.Y - 5, u.Width + 10, u.Height + 10);
-    // 3.
+    // Turned as the members were.
     if (a != 0)
         CExtendObj::RotateGeometry(a, c0);
-    // 4.
+    // Members' ratios against it.
     TakeMemberRatios(PointF(CenterX, CenterY), Width, Height);
-    // 5.
+    // Bounds from the new frame.
     GetBounds(nullptr, TRUE);
     UpdateBounds();
     InvalidateOffset(0, 0);
@@ -251,19 +241,19 @@ void CMulSelObj::Dissolve()
 
 BOOL CMulSelObj::RemoveMemberAt(int x, int y)
 {
-    // 1.
+    // What the press hit.
     HitCode = HitTestHandle(x, y);
     CBaseObj* hit = HitMember;
     if (!hit || !Document)
         return FALSE;
-    // 2.
+    // The member under the pointer becomes the current one.
     InvalidateOffset(0, 0);
     SetMember(hit);
     HitMember = nullptr;
     RecalcFrame();
     UpdateBounds();
     InvalidateOffset(0, 0);
-    // 3. With one member left the multiple selection ends and that shape is selected alone. It
+    // With one member left the multiple selection ends and that shape is selected alone. It
     // is handed back, so that deleting the ended selection cannot take it along.
     const int left = GetMemberCount();
     if (left > 1)
@@ -289,21 +279,21 @@ BOOL CMulSelObj::RemoveMemberAt(int x, int y)
 
 int CMulSelObj::HitTestHandle(int x, int y)
 {
-    // 1.-2. Nothing is hit on a multiple selection that is not selected.
+    // Nothing is hit on a multiple selection that is not selected.
     HitMember = nullptr;
     if (!(SelectState & SELECT_SELECTED))
         return HIT_NONE;
-    // 3. Frame handles.
+    // Frame handles.
     for (int n = 0; n < FRAME_HANDLE_COUNT; ++n)
         if (FrameHandles[n].HitTest(x, y, 6))
             return HIT_SIZE_HANDLE + n;
-    // 4. The body, through the member under the point.
+    // The body, through the member under the point.
     for (CBaseObj* m : GetMembers())
         if (m->HitTest(x, y)) {
             HitMember = m;
             return HIT_BODY;
         }
-    // 5. Nothing else.
+    // Nothing else.
     return HIT_NONE;
 }
 
@@ -327,15 +317,9 @@ void CMulSelObj::RotateAt(float angle, float cx, float cy)
     for (CBaseObj* m : GetMembers()) {
         if (m->TypeCode & TYPE_END_LINKS)
             ReleaseOutsideGlue(m);
-        if (IGroupConnector* conn = AsGroupConnector(m)) {
-            const int free = FreeEnds(conn);
-            if (free == 3)
-                m->RotateAt(angle, cx, cy);
-            else if (free != 0)
-                conn->PlaceEndRotated(angle, c, free);
-            continue;
-        }
-        m->RotateAt(angle, cx, cy);
+        FollowByFreeEnds(
+            m, [&] { m->RotateAt(angle, cx, cy); },
+            [&](IGroupConnector* conn, int end) { conn->PlaceEndRotated(angle, c, end); });
     }
     CExtendObj::RotateGeometry(angle, c);
     AddAngle(angle);
@@ -349,9 +333,9 @@ CBaseObj* CMulSelObj::GlueFreeEnds(int, PointF*, BOOL)
 
 void CMulSelObj::EndTrack(UINT, int, int)
 {
-    // 1.
+    // Only a drag that changed something ends in an action.
     if (PendingAction != PENDING_NONE) {
-        // 2.
+        // The old area repainted.
         InvalidateOffset(0, 0);
         if (DragsFrame()) {
             if (HitCode == HIT_ROTATE_HANDLE) {
@@ -370,14 +354,14 @@ void CMulSelObj::EndTrack(UINT, int, int)
             TrackRect = RectF(0, 0, 0, 0);
             UpdateConnectors();
         }
-        // 3.
+        // Bounds and shadow from the new frame.
         GetBounds(nullptr, TRUE);
         UpdateShadowAnchor();
         UpdateBounds();
         UpdateAspect();
         InvalidateOffset(0, 0);
     }
-    // 4.
+    // Tracking over.
     Tracking = 0;
     TrackPoint = CPoint(0, 0);
     DragDelta = PointF(0, 0);
@@ -398,9 +382,9 @@ void CMulSelObj::ResizeByHandle(float dw, float dh, int n)
 {
     if (n < 0 || n > 7)
         return;
-    // 1.-6.
+    // The frame alone.
     ResizeFrameByHandle(dw, dh, n);
-    // 7.
+    // Every member re-fitted to it.
     for (CBaseObj* m : GetMembers()) {
         if (m->TypeCode == kFreehandStrokes)
             continue;
@@ -408,7 +392,7 @@ void CMulSelObj::ResizeByHandle(float dw, float dh, int n)
             ReleaseOutsideGlue(m);
         RefitMemberByHandle(m, dw, dh);
     }
-    // 8.
+    // Glued connectors follow.
     UpdateConnectors();
 }
 

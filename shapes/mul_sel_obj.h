@@ -63,9 +63,9 @@ public:
     void EvenlyHSpace();
     void EvenlyVSpace();
 
-    // 1. The member that the last HitTestHandle found; not owned.
+    // The member that the last HitTestHandle found; not owned.
     CBaseObj* HitMember = nullptr;
-    // 2. The rotation taken over when the selection was built, in degrees.
+    // The rotation taken over when the selection was built, in degrees.
     float AdoptedAngle = 0;
 
     // The smallest leading size of a handle drag.

@@ -96,7 +96,7 @@ void CMulSelObj::Align(bool vertical, Ref ref, bool storeFrameBounds)
         }
     };
     const float r = valueOf(anchor->Frame);
-    // 1.
+    // Every movable member moved.
     for (CBaseObj* m : GetMembers()) {
         if (!IsMovable(m))
             continue;
@@ -105,16 +105,16 @@ void CMulSelObj::Align(bool vertical, Ref ref, bool storeFrameBounds)
         (vertical ? m->Frame.Y : m->Frame.X) += d;
         m->UpdateShadowAnchor();
     }
-    // 2.
+    // Glued connectors follow.
     for (CBaseObj* m : GetMembers())
         UpdateConnectorsOf(m);
-    // 3.
+    // The frame's turn handed to the members.
     AddAngleToMembers();
     Angle = 0;
     AdoptedAngle = 0;
-    // 4.
+    // A new frame around them.
     RecalcFrame();
-    // 5.
+    // Its bounds stored when asked.
     if (storeFrameBounds) {
         UpdateBounds();
         CExtendObj::GetBounds(nullptr, TRUE);
@@ -143,10 +143,10 @@ void CMulSelObj::AdjustSame(bool width, bool height)
     if (!anchor)
         return;
     InvalidateOffset(0, 0);
-    // 1.
+    // A connector is no anchor to align to.
     if (anchor->TypeCode & TYPE_CLINE_FAMILY)
         return;
-    // 2.
+    // Every other member aligned to the anchor.
     for (CBaseObj* m : GetMembers()) {
         if (m == anchor || (m->TypeCode & TYPE_CLINE_FAMILY))
             continue;
@@ -154,10 +154,10 @@ void CMulSelObj::AdjustSame(bool width, bool height)
             continue;
         m->SetSize(width ? anchor->Width : m->Width, height ? anchor->Height : m->Height, 0, 0);
     }
-    // 3.
+    // Glued connectors follow.
     for (CBaseObj* m : GetMembers())
         UpdateConnectorsOf(m);
-    // 4.
+    // A new frame around them.
     RecalcFrame();
     GetBounds(nullptr, TRUE);
     UpdateShadowAnchor();
@@ -183,7 +183,7 @@ void CMulSelObj::EvenlySpace(bool vertical)
     InvalidateOffset(0, 0);
     auto lo = [vertical](CBaseObj* m) -> float& { return vertical ? m->Frame.Y : m->Frame.X; };
     auto size = [vertical](CBaseObj* m) { return vertical ? m->Frame.Height : m->Frame.Width; };
-    // 1.
+    // The members to space, with their total size.
     std::vector<CBaseObj*> work;
     float sum = 0;
     for (CBaseObj* m : GetMembers())
@@ -191,7 +191,7 @@ void CMulSelObj::EvenlySpace(bool vertical)
             work.push_back(m);
             sum += size(m);
         }
-    // 2. Repeated selection of the smallest remaining entry; equal positions keep the list order.
+    // Repeated selection of the smallest remaining entry; equal positions keep the list order.
     std::vector<CBaseObj*> sorted;
     sorted.reserve(work.size());
     while (!work.empty()) {
@@ -203,7 +203,7 @@ void CMulSelObj::EvenlySpace(bool vertical)
         work.erase(work.begin() + std::ptrdiff_t(best));
     }
     work.swap(sorted);
-    // 3.-4. The outer entries stay; with fewer than three there is nothing between them.
+    // The outer entries stay; with fewer than three there is nothing between them.
     const size_t n = work.size();
     if (n >= 3) {
         CBaseObj* first = work.front();
@@ -217,10 +217,10 @@ void CMulSelObj::EvenlySpace(bool vertical)
             lo(m) += d;
         }
     }
-    // 5.
+    // Glued connectors follow.
     for (CBaseObj* m : work)
         UpdateConnectorsOf(m);
-    // 6.
+    // The frame's turn handed to the members.
     AddAngleToMembers();
     Angle = 0;
     AdoptedAngle = 0;

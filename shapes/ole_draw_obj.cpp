@@ -59,7 +59,7 @@ COleDrawObj::~COleDrawObj()
 
 void COleDrawObj::HideRotationHandle()
 {
-    FrameHandles[HANDLE_ROTATE].SetVisible(3);
+    FrameHandles[HANDLE_ROTATE].SetVisible(CPT_OFF);
 }
 
 void COleDrawObj::SetPosition(Gdiplus::PointF c, float w, float h, int subID)
@@ -155,13 +155,13 @@ void COleDrawObj::OnDoubleClick(UINT flags, int, int)
 
 void COleDrawObj::DrawBody(CDC* ctx)
 {
-    // 1. The presentation in the unrotated frame.
+    // The presentation in the unrotated frame.
     if (Item) {
         CRect r = GetFrameRect();
         r.NormalizeRect();
         Item->Draw(ctx, r);
     }
-    // 3. Labels (the path is empty).
+    // Labels (the path is empty).
     CExtendObj::DrawBody(ctx);
 }
 
@@ -173,25 +173,25 @@ void COleDrawObj::ShowProperties()
 
 BOOL COleDrawObj::UpdateExtent()
 {
-    // 1. The presentation's size.
+    // The presentation's size.
     CSize size;
     if (!Item || !Item->GetExtent(&size))
         return FALSE;
-    // 2. Unchanged.
+    // Unchanged.
     if (size == Extent)
         return FALSE;
     CRect r = GetFrameRect();
     if (Extent.cx == kUnknownExtent && Extent.cy == kUnknownExtent) {
-        // 3. The first size: 100 page units to the inch, one frame of 50 lower.
+        // The first size: 100 page units to the inch, one frame of 50 lower.
         SetFrame(r.left, r.top + kUnknownExtent, MulDivRounded(size.cx, 10, 254), MulDivRounded(size.cy, 10, 254));
     } else {
-        // 4. A later size scales the frame about its top-left corner; a side whose stored extent
+        // A later size scales the frame about its top-left corner; a side whose stored extent
         // is not positive keeps its size.
         const int w = Extent.cx > 0 ? MulDivRounded(r.Width(), size.cx, Extent.cx) : r.Width();
         const int h = Extent.cy > 0 ? MulDivRounded(r.Height(), size.cy, Extent.cy) : r.Height();
         SetFrame(r.left, r.top, w, h);
     }
-    // 5.
+    // The object keeps its new extent.
     Extent = size;
     GetBounds(nullptr, TRUE);
     UpdateBounds();

@@ -250,10 +250,10 @@ std::vector<CBaseObj*> CPackObj::CollectLeafShapes(const std::vector<CBaseObj*>&
 
 void CPackObj::AssignPackCode()
 {
-    // 1.
+    // A fresh code for the group.
     const int code = NextPackCode();
     PackCode = code;
-    // 2.
+    // Every member, nested groups with theirs, takes it.
     for (CBaseObj* m : GetMembers()) {
         if (m->TypeCode == TYPE_PACK)
             if (CPackObj* pack = AsPack(m)) {
@@ -279,9 +279,9 @@ void CPackObj::SetPackCode(int code)
 
 void CPackObj::ReleasePackCodes()
 {
-    // 1.
+    // The group's own code cleared.
     PackCode = 0;
-    // 2.
+    // And every member's.
     for (CBaseObj* m : GetMembers()) {
         if (m->TypeCode == TYPE_PACK)
             if (CPackObj* pack = AsPack(m)) {
@@ -290,7 +290,7 @@ void CPackObj::ReleasePackCodes()
             }
         m->PackCode = 0;
     }
-    // 3.
+    // Glue records follow.
     UpdateLinkPackCodes();
 }
 
@@ -298,7 +298,7 @@ void CPackObj::UpdateLinkPackCodes()
 {
     if (!Document)
         return;
-    // 1.
+    // The drawing's shapes, groups opened, by id.
     const std::vector<CBaseObj*> flat = CollectLeafShapes(Document->GetShapeList());
     auto byId = [&flat](int id) -> CBaseObj* {
         for (CBaseObj* s : flat)
@@ -306,7 +306,7 @@ void CPackObj::UpdateLinkPackCodes()
                 return s;
         return nullptr;
     };
-    // 2.
+    // Each glue record takes its target's pack code.
     for (CBaseObj* s : flat) {
         if (s->TypeCode & TYPE_EXTEND) {
             if (CExtendObj* e = AsExtendObj(s))
@@ -338,11 +338,11 @@ void CPackObj::CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document)
     auto* s = dynamic_cast<CPackObj*>(src);
     if (!d || !s || d == s)
         return;
-    // 1.
+    // The frame and styles.
     CExtendObj::CopyTo(dest, src, document);
-    // 2.
+    // The member count.
     d->ItemCount = s->ItemCount;
-    // 3.
+    // Every member copied in order.
     for (CBaseObj* m : s->GetMembers()) {
         CBaseObj* copy = nullptr;
         if (m->TypeCode == TYPE_PACK) {
@@ -376,7 +376,7 @@ void CPackObj::RelinkCopiedConnections(CPackObj* copy, CPackObj* source)
 {
     if (!copy || !source)
         return;
-    // 1.
+    // The copy's shapes beside the source's, groups opened, in the same order.
     const std::vector<CBaseObj*> a = CollectLeafShapes(copy->GetMembers());
     const std::vector<CBaseObj*> b = CollectLeafShapes(source->GetMembers());
     // A member that could not be copied shifts every later position: no glue is restored then,
@@ -393,7 +393,7 @@ void CPackObj::RelinkCopiedConnections(CPackObj* copy, CPackObj* source)
     // shape's record of any other connector (bar connectors, block arrows) would glue its copy on
     // one side only, and the copied shape would drag an end that is free.
     auto reglued = [&b](int j) { return (b[size_t(j)]->TypeCode & (TYPE_EXTEND | TYPE_CLINE_FAMILY)) != 0; };
-    // 2.
+    // Glue inside the group points at the copies.
     for (size_t i = 0; i < b.size(); ++i) {
         CBaseObj* m = b[i];
         if (m->TypeCode & TYPE_EXTEND) {

@@ -9,6 +9,7 @@
 // members, and a new multiple selection taking over an old one's members all go through them).
 
 #include "shapes/extend_obj.h"
+#include "shapes/pack_obj_connector.h"
 
 #include <vector>
 
@@ -127,9 +128,9 @@ public:
     // Nesting of groups that the archive and XML readers accept; deeper records fail to read.
     static constexpr int kMaxNesting = 32;
 
-    // 2. Members plus their labels that show text.
+    // Members plus their labels that show text.
     int ItemCount = 0;
-    // 3. Drag state of a mouse operation; never stored.
+    // Drag state of a mouse operation; never stored.
     Gdiplus::SizeF DragSize;
     int DragHandle = 0;
     float DragAngle = 0;
@@ -138,13 +139,28 @@ public:
     CRect DragFrameRect;
 
 protected:
-    // 1. Members in ascending ZValue; owned (see the header comment).
+    // Members in ascending ZValue; owned (see the header comment).
     CTypedPtrList<CObList, CBaseObj*> Members{10};
 
-    // Steps 1 to 6 of a handle resize: the frame alone, the handle opposite n kept in place.
+    // The first part of a handle resize: the frame alone, the handle opposite n kept in place.
     void ResizeFrameByHandle(float dw, float dh, int n);
     // The new frame's member re-fit of a handle resize, one member.
     void RefitMemberByHandle(CBaseObj* member, float dw, float dh);
+    // A frame change applied to one member: whole() to a shape and to a connector with both ends
+    // free, end(connector, e) to the free end e of a connector glued at its other end, and nothing
+    // to a connector glued at both ends, which its glue holds in place.
+    template <class Whole, class End> static void FollowByFreeEnds(CBaseObj* member, Whole whole, End end)
+    {
+        if (IGroupConnector* conn = AsGroupConnector(member)) {
+            const int free = conn->FreeEnds();
+            if (free == 3)
+                whole();
+            else if (free != 0)
+                end(conn, free);
+            return;
+        }
+        whole();
+    }
     // Ratios of every member against the frame c, w x h, taken in the unturned frame.
     void TakeMemberRatios(Gdiplus::PointF c, float w, float h);
     // Route scales of the smart-connector members against the frame as it is: a rebuild of a

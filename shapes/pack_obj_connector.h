@@ -25,6 +25,16 @@ public:
     virtual void UpdateRouteScales(float w, float h, Gdiplus::PointF c) = 0;
     // The kind of end 1 or 2 (free or glued look) brought in step with its record.
     virtual void UpdateEndStyle(int end) = 0;
+
+    // Which ends are free: 3 both, 1 the start only, 2 the end only, 0 neither.
+    int FreeEnds()
+    {
+        const ConnectionRecord* s = GetEndRecord(1);
+        const ConnectionRecord* e = GetEndRecord(2);
+        const bool startFree = !s || s->Index < 0;
+        const bool endFree = !e || e->Index < 0;
+        return (startFree ? 1 : 0) | (endFree ? 2 : 0);
+    }
 };
 
 // The connector interface of a member whose TypeCode marks it as a connector, or null.

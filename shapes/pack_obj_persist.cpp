@@ -40,11 +40,11 @@ struct NestingGuard {
 void CPackObj::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        // 1.
+        // The frame and styles.
         CExtendObj::Serialize(ar);
-        // 2.
+        // The member count.
         ar << ItemCount;
-        // 3.
+        // The members.
         Members.Serialize(ar);
         return;
     }

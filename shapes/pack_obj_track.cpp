@@ -13,21 +13,6 @@
 using Gdiplus::PointF;
 using Gdiplus::RectF;
 
-namespace {
-
-
-// Which ends of a connector are free: 3 both, 1 the start only, 2 the end only, 0 neither.
-int FreeEnds(IGroupConnector* c)
-{
-    const ConnectionRecord* s = c->GetEndRecord(1);
-    const ConnectionRecord* e = c->GetEndRecord(2);
-    const bool startFree = !s || s->Index < 0;
-    const bool endFree = !e || e->Index < 0;
-    return (startFree ? 1 : 0) | (endFree ? 2 : 0);
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------------
 // Ratios
 
@@ -59,9 +44,9 @@ void CPackObj::TakeRouteScales()
 
 void CPackObj::SetPosition(PointF c, float w, float h, int subID)
 {
-    // 1.
+    // The frame.
     CExtendObj::SetPosition(c, w, h, subID);
-    // 2.
+    // Every member's ratios against it.
     TakeMemberRatios(c, w, h);
 }
 
@@ -86,72 +71,62 @@ void CPackObj::RefreshConnectorRatios()
 
 void CPackObj::ResizeFrameByHandle(float dw, float dh, int n)
 {
-    // 1.
+    // The frame grows by the drag.
     const PointF old(CenterX, CenterY);
     Width += dw;
     Height += dh;
-    // 2.-5.
+    // The handle opposite n keeps its place.
     const PointF fixed = FrameHandles[OppositeHandle(n)].GetPos();
     const PointF c = ResizedCentre(n, fixed, old, Angle, Width, Height);
     CenterX = c.X;
     CenterY = c.Y;
-    // 6.
+    // Handles of the new frame.
     UpdateCtrlPts();
     UpdateCornerHandles();
 }
 
 void CPackObj::RefitMemberByHandle(CBaseObj* m, float dw, float dh)
 {
-    if (IGroupConnector* conn = AsGroupConnector(m)) {
-        const int free = FreeEnds(conn);
-        if (free == 3)
-            conn->ScaleEnds(Angle, Width, Height, dw, dh, CenterX, CenterY);
-        else if (free != 0)
-            conn->PlaceEndInFrame(Angle, Width, Height, PointF(CenterX, CenterY), free);
-        return;
-    }
-    m->ScaleAt(Angle, Width, Height, dw, dh, CenterX, CenterY);
+    FollowByFreeEnds(
+        m,
+        [&] {
+            if (IGroupConnector* conn = AsGroupConnector(m))
+                conn->ScaleEnds(Angle, Width, Height, dw, dh, CenterX, CenterY);
+            else
+                m->ScaleAt(Angle, Width, Height, dw, dh, CenterX, CenterY);
+        },
+        [&](IGroupConnector* conn, int end) {
+            conn->PlaceEndInFrame(Angle, Width, Height, PointF(CenterX, CenterY), end);
+        });
 }
 
 void CPackObj::ResizeByHandle(float dw, float dh, int n)
 {
     if (n < 0 || n > 7)
         return;
-    // 1.-6.
+    // The frame alone.
     ResizeFrameByHandle(dw, dh, n);
-    // 7.
+    // Every member re-fitted to it.
     for (CBaseObj* m : GetMembers())
         RefitMemberByHandle(m, dw, dh);
-    // 8.
+    // Glued connectors follow.
     UpdateConnectors();
 }
 
 void CPackObj::ScaleAt(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
 {
-    // 1. The member re-fit against the frame that holds this group.
-    CenterX = gw * AnchorRatios.X + ox;
-    CenterY = gh * AnchorRatios.Y + oy;
-    const double c = std::cos(Angle2 * 0.017453292222222222);
-    const float c2 = float(c * c), s2 = 1 - c2;
-    const float ownDw = SizeRatios[0] * dw * c2 + SizeRatios[2] * dh * s2;
-    const float ownDh = SizeRatios[1] * dh * c2 + SizeRatios[3] * dw * s2;
-    Width += ownDw;
-    Height += ownDh;
-    RotateCenterAbout(angle, ox, oy);
-    // 2.
+    // The member re-fit against the frame that holds this group.
+    const PointF own = RefitToFrame(angle, gw, gh, dw, dh, ox, oy);
+    const float ownDw = own.X, ownDh = own.Y;
+    // Handles of the new frame.
     UpdateCtrlPts();
-    // 3.
-    for (CBaseObj* m : GetMembers()) {
-        if (IGroupConnector* conn = AsGroupConnector(m)) {
-            const int free = FreeEnds(conn);
-            if (free == 3)
-                m->ScaleAt(Angle, Width, Height, ownDw, ownDh, CenterX, CenterY);
-            else if (free != 0)
-                conn->PlaceEndInFrame(Angle, Width, Height, PointF(CenterX, CenterY), free);
-            continue;
-        }
-        m->ScaleAt(Angle, Width, Height, ownDw, ownDh, CenterX, CenterY);
-    }
+    // Members follow by their ratios, connectors by their free ends.
+    for (CBaseObj* m : GetMembers())
+        FollowByFreeEnds(
+            m, [&] { m->ScaleAt(Angle, Width, Height, ownDw, ownDh, CenterX, CenterY); },
+            [&](IGroupConnector* conn, int end) {
+                conn->PlaceEndInFrame(Angle, Width, Height, PointF(CenterX, CenterY), end);
+            });
 }
 
 void CPackObj::ScaleWithLabels(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
@@ -159,15 +134,8 @@ void CPackObj::ScaleWithLabels(float angle, float gw, float gh, float dw, float 
     // Smart connectors re-place their route handles from route scales: taken in the frame before
     // it changes.
     TakeRouteScales();
-    CenterX = gw * AnchorRatios.X + ox;
-    CenterY = gh * AnchorRatios.Y + oy;
-    const double c = std::cos(Angle2 * 0.017453292222222222);
-    const float c2 = float(c * c), s2 = 1 - c2;
-    const float ownDw = SizeRatios[0] * dw * c2 + SizeRatios[2] * dh * s2;
-    const float ownDh = SizeRatios[1] * dh * c2 + SizeRatios[3] * dw * s2;
-    Width += ownDw;
-    Height += ownDh;
-    RotateCenterAbout(angle, ox, oy);
+    const PointF own = RefitToFrame(angle, gw, gh, dw, dh, ox, oy);
+    const float ownDw = own.X, ownDh = own.Y;
     UpdateCtrlPts();
     for (CBaseObj* m : GetMembers())
         m->ScaleWithLabels(Angle, Width, Height, ownDw, ownDh, CenterX, CenterY);
@@ -179,22 +147,15 @@ void CPackObj::ScaleWithLabels(float angle, float gw, float gh, float dw, float 
 void CPackObj::RotateAt(float angle, float cx, float cy)
 {
     const PointF c(cx, cy);
-    // 1.
-    for (CBaseObj* m : GetMembers()) {
-        if (IGroupConnector* conn = AsGroupConnector(m)) {
-            const int free = FreeEnds(conn);
-            if (free == 3)
-                m->RotateAt(angle, cx, cy);
-            else if (free != 0)
-                conn->PlaceEndRotated(angle, c, free);
-            continue;
-        }
-        m->RotateAt(angle, cx, cy);
-    }
-    // 2.
+    // Members turn, connectors by their free ends.
+    for (CBaseObj* m : GetMembers())
+        FollowByFreeEnds(
+            m, [&] { m->RotateAt(angle, cx, cy); },
+            [&](IGroupConnector* conn, int end) { conn->PlaceEndRotated(angle, c, end); });
+    // Then the frame.
     CExtendObj::RotateGeometry(angle, c);
     AddAngle(angle);
-    // 3.
+    // Glued connectors follow.
     UpdateConnectors();
 }
 
@@ -215,17 +176,9 @@ void CPackObj::RotateGroup(float angle, float cx, float cy)
 void CPackObj::MoveBy(PointF d)
 {
     CExtendObj::MoveBy(d);
-    for (CBaseObj* m : GetMembers()) {
-        if (IGroupConnector* conn = AsGroupConnector(m)) {
-            const int free = FreeEnds(conn);
-            if (free == 3)
-                m->MoveBy(d);
-            else if (free != 0)
-                conn->OffsetEnd(d, free);
-            continue;
-        }
-        m->MoveBy(d);
-    }
+    for (CBaseObj* m : GetMembers())
+        FollowByFreeEnds(
+            m, [&] { m->MoveBy(d); }, [&](IGroupConnector* conn, int end) { conn->OffsetEnd(d, end); });
 }
 
 void CPackObj::MoveMembersBy(PointF d)
@@ -268,7 +221,7 @@ void CPackObj::TrackHandle(int hit, int x, int y)
         InvalidateArea(DragFrameRect.left, DragFrameRect.top, DragFrameRect.Width(), DragFrameRect.Height());
     };
     if (IsSizeHandleHit(hit)) {
-        // 1. A frame handle.
+        // A frame handle.
         const int k = hit - HIT_SIZE_HANDLE;
         if (!DragsFrame()) {
             TrackResizeStep(k, x, y);
@@ -288,15 +241,15 @@ void CPackObj::TrackHandle(int hit, int x, int y)
         UpdateDragFrameRect();
         invalidateDragFrame();
     } else if (hit == HIT_ROTATE_HANDLE) {
-        // 2. The rotation handle.
+        // The rotation handle.
         if (!DragsFrame()) {
             TrackRotationStep(x, y);
             return;
         }
-        if (FrameHandles[9].GetVisible() != 1)
-            FrameHandles[9].SetVisible(1);
-        const PointF pivot = FrameHandles[9].GetPos();
-        const int angle = CalcRotationStep(FrameHandles[8].GetPos(), pivot, PointF(float(x), float(y)));
+        if (FrameHandles[HANDLE_PIVOT].GetVisible() != CPT_SHOWN)
+            FrameHandles[HANDLE_PIVOT].SetVisible(CPT_SHOWN);
+        const PointF pivot = FrameHandles[HANDLE_PIVOT].GetPos();
+        const int angle = CalcRotationStep(FrameHandles[HANDLE_ROTATE].GetPos(), pivot, PointF(float(x), float(y)));
         if (angle == 0)
             return;
         PendingAction = PENDING_ROTATE;
@@ -305,10 +258,10 @@ void CPackObj::TrackHandle(int hit, int x, int y)
         UpdateDragFrameRect();
         invalidateDragFrame();
     } else if (hit == HIT_PIVOT) {
-        // 3. The pivot.
+        // The pivot.
         TrackPivotMove(x, y);
     } else if (IsBodyHit(hit)) {
-        // 4. The body.
+        // The body.
         PointF before;
         if (!StartBodyStep(x, y, &before))
             return;
@@ -336,21 +289,21 @@ void CPackObj::TrackHandle(int hit, int x, int y)
         }
         FollowBodyStep(x, y, before);
     } else if (IsConnectPointHit(hit)) {
-        // 5. A connection point.
+        // A connection point.
         MoveConnectPoint(hit, x, y);
     }
 }
 
 void CPackObj::EndTrack(UINT, int, int)
 {
-    // 1.
+    // Only a drag that changed something ends in an action.
     if (PendingAction != PENDING_NONE) {
-        // 2.
+        // The old area repainted.
         InvalidateOffset(0, 0);
-        // 3.
+        // The stand-in frame's change applied to the group.
         if (DragsFrame()) {
             if (HitCode == HIT_ROTATE_HANDLE) {
-                const PointF pivot = FrameHandles[9].GetPos();
+                const PointF pivot = FrameHandles[HANDLE_PIVOT].GetPos();
                 RotateAt(DragAngle, pivot.X, pivot.Y);
                 AddAngle2(DragAngle);
             } else if (HitCode == HIT_BODY_MOVING) {
@@ -363,7 +316,7 @@ void CPackObj::EndTrack(UINT, int, int)
         } else if (HitCode == HIT_BODY_MOVING) {
             DropBodyMove();
         }
-        // 4.
+        // Bounds and shadow from the new frame.
         GetBounds(nullptr, TRUE);
         UpdateShadowAnchor();
         UpdateBounds();
@@ -371,7 +324,7 @@ void CPackObj::EndTrack(UINT, int, int)
         InvalidateOffset(0, 0);
         RefreshConnectorRatios();
     }
-    // 5. The tracking fields and the stand-in frame cleared, the undo step recorded.
+    // The tracking fields and the stand-in frame cleared, the undo step recorded.
     DragFrameRect = CRect(0, 0, 0, 0);
     DragSize = Gdiplus::SizeF(0, 0);
     DragAngle = 0;

@@ -40,35 +40,12 @@ CBaseObj* MakeMember(const CString& type, const CString& templateInfo, IKanvoDoc
 
 void CPackObj::WriteXml(CXmlNavigator& nav)
 {
-    // 1.
-    AppendEnter(nav, "object");
-    Set(nav, "type", "PackObject");
-    Set(nav, "guid", Int(ObjectId));
-    Set(nav, "TemplateInfo", TemplateInfo);
-    // 2.
-    AppendEnter(nav, "Content");
-    // 3.
-    nav.Append("SubID", Int(SubID).GetString(), FALSE, TRUE);
-    // 4.
-    AppendEnter(nav, "Position");
-    Set(nav, "CenterX", Real(CenterX));
-    Set(nav, "CenterY", Real(CenterY));
-    Set(nav, "Width", Real(Width));
-    Set(nav, "Height", Real(Height));
-    Set(nav, "Angle", Real(Angle));
-    nav.Leave();
-    // 5.
-    AppendEnter(nav, "Format");
-    LineInfo.WriteXml(nav);
-    FillInfo.WriteXml(nav);
-    ShadowInfo.WriteXml(nav);
-    PropertiesInfo.WriteXml(nav);
-    nav.Leave();
-    // 6.
+    WriteXmlHead(nav, "PackObject", 0);
+    // The members' own elements.
     AppendEnter(nav, "SubObjects");
     for (CBaseObj* m : GetMembers())
         m->WriteXml(nav);
-    // 7.
+    // Out of "SubObjects", "Content" and "object".
     nav.Leave();
     nav.Leave();
     nav.Leave();
@@ -79,16 +56,16 @@ void CPackObj::ReadXml(CXmlNavigator& nav, const char* name)
     if (!name || std::strcmp(name, "Content") != 0)
         return;
     XmlNesting nesting;
-    // 1.1
+    // Into "Content".
     if (!FindEnter(nav, nullptr))
         return;
-    // 1.2
+    // The kind.
     if (nav.FindChild("SubID"))
         SubID = ToInt(nav.GetChildContent());
-    // 1.3
+    // The frame placed as read.
     if (ReadXmlPosition(nav))
         PlaceAtReadPosition(SubID, TRUE);
-    // 1.4
+    // The style records; the group has no lock or selection of its own.
     if (FindEnter(nav, "Format")) {
         LineInfo.ReadXml(nav, "LineInfo");
         FillInfo.ReadXml(nav, "FillInfo");
@@ -96,10 +73,10 @@ void CPackObj::ReadXml(CXmlNavigator& nav, const char* name)
         PropertiesInfo.ReadXml(nav, "PropertiesInfo");
         nav.Leave();
     }
-    // 1.5
+    // "Info" carries nothing.
     if (FindEnter(nav, "Info"))
         nav.Leave();
-    // 1.6
+    // The members, each read as its own class; elements that cannot be made are skipped.
     if (FindEnter(nav, "SubObjects")) {
         while (FindEnter(nav, "object")) {
             const CXmlNavigator::Attributes object = nav.GetCurrentAttributes();
@@ -124,9 +101,9 @@ void CPackObj::ReadXml(CXmlNavigator& nav, const char* name)
         CountItems();
         nav.Leave();
     }
-    // 1.7
+    // Out of "Content".
     nav.Leave();
-    // 2. The root shape's reading of "Content" once more, with the members in place: the group
+    // The root shape's reading of "Content" once more, with the members in place: the group
     // has no lock or selection of its own in the element, and placing the frame again gives every
     // member its ratios against it. (The navigator stands past "Content" now, so this is done
     // here rather than by reading the element a second time.)

@@ -15,31 +15,31 @@ void DrawPictureShadow(CExtendObj& s, CDC* ctx)
     std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx);
     if (!g)
         return;
-    // 1.
+    // The shadow's transform.
     Gdiplus::Matrix shadow;
     ApplyShadowTransform(&s.ShadowInfo, s.ShadowAnchor.X, s.ShadowAnchor.Y, &shadow);
-    // 2.
+    // The frame's corners.
     PointF corners[4];
     s.GetFramePolygon(corners);
     Gdiplus::GraphicsPath path;
     path.AddPolygon(corners, 4);
     path.Transform(&shadow);
-    // 3. The unturned frame.
+    // The unturned frame.
     Gdiplus::Matrix back;
     back.RotateAt(-s.Angle, PointF(s.CenterX, s.CenterY));
     back.TransformPoints(corners, 4);
     const int x = int(corners[0].X), y = int(corners[0].Y);
     const int w = int(corners[2].X - corners[0].X), h = int(corners[2].Y - corners[0].Y);
-    // 4.
+    // The shadow's brush.
     std::unique_ptr<Gdiplus::Brush> brush{CreateFillBrush(&s.ShadowInfo, nullptr, x, y, w, h)};
-    // 5. Textures and gradients turn with the shape and follow the shadow.
+    // Textures and gradients turn with the shape and follow the shadow.
     if (brush && (s.ShadowInfo.FillMode == 1 || s.ShadowInfo.FillMode >= 70)) {
         Gdiplus::Matrix turn;
         turn.RotateAt(s.Angle, PointF(s.CenterX, s.CenterY));
         turn.Multiply(&shadow, Gdiplus::MatrixOrderAppend);
         brush->MultiplyTransform(&turn, Gdiplus::MatrixOrderAppend);
     }
-    // 6.
+    // Smooth edges.
     g->SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
     if (brush)
         g->FillPath(brush.get(), &path);

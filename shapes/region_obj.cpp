@@ -127,11 +127,11 @@ BOOL CRegionObj::HitTest(int x, int y)
 
 void CRegionObj::DrawBody(CDC* ctx)
 {
-    // 1.
+    // A graphics on the context.
     std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx);
     if (!g)
         return;
-    // 2. The fill over the unturned frame, turned with the shape for textures and gradients.
+    // The fill over the unturned frame, turned with the shape for textures and gradients.
     if (FillInfo.Mode != 0) {
         const Gdiplus::Rect r = UnturnedFrame(*this);
         if (std::unique_ptr<Gdiplus::Brush> brush{CreateFillBrush(nullptr, &FillInfo, r.X, r.Y, r.Width, r.Height)}) {
@@ -144,7 +144,7 @@ void CRegionObj::DrawBody(CDC* ctx)
         }
     }
     g->Flush();
-    // 3. Always the one-pixel frame in the line colour.
+    // Always the one-pixel frame in the line colour.
     FrameRegion(ctx, ShapeRegion, LineInfo.Color);
 }
 
@@ -155,10 +155,10 @@ void CRegionObj::DrawShadow(CDC* ctx)
     std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx);
     if (!g)
         return;
-    // 1.
+    // The shadow's transform.
     Gdiplus::Matrix s;
     ApplyShadowTransform(&ShadowInfo, ShadowAnchor.X, ShadowAnchor.Y, &s);
-    // 2.
+    // The shadow's brush over the unturned frame.
     const Gdiplus::Rect r = UnturnedFrame(*this);
     std::unique_ptr<Gdiplus::Brush> brush{CreateFillBrush(&ShadowInfo, nullptr, r.X, r.Y, r.Width, r.Height)};
     if (brush && TurnsWithTheShape(ShadowInfo.FillMode)) {
@@ -167,15 +167,15 @@ void CRegionObj::DrawShadow(CDC* ctx)
         bm.Multiply(&s, Gdiplus::MatrixOrderAppend);
         brush->MultiplyTransform(&bm, Gdiplus::MatrixOrderAppend);
     }
-    // 3.
+    // Smooth edges.
     g->SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-    // 4.
+    // The region moved into the shadow.
     Gdiplus::Region shadow(ShapeRegion);
     shadow.Transform(&s);
     if (FillInfo.Mode != 0 && brush)
         g->FillRegion(brush.get(), &shadow);
     g->Flush();
-    // 5.
+    // Its outline in the shadow's second colour.
     FrameRegion(ctx, shadow, ShadowInfo.BackColor);
 }
 

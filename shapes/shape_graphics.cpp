@@ -1,6 +1,7 @@
 #include "shapes/shape_graphics.h"
 
 #include "shapes/base_obj.h"
+#include "shapes/text_obj.h"
 
 std::unique_ptr<Gdiplus::Graphics> MakeShapeGraphics(CDC* ctx)
 {
@@ -9,6 +10,26 @@ std::unique_ptr<Gdiplus::Graphics> MakeShapeGraphics(CDC* ctx)
         return nullptr;
     return std::make_unique<Gdiplus::Graphics>(ctx->m_hDC);
 }
+
+namespace {
+
+// The labels that show something, drawn as a shape's body draws them on a context: a text label's
+// text, then its own outline and labels.
+void RenderLabels(CBaseObj* shape, Gdiplus::Graphics& g)
+{
+    for (POSITION pos = shape->Labels.GetHeadPosition(); pos;) {
+        CBaseObj* label = shape->Labels.GetNext(pos);
+        auto* text = dynamic_cast<CTextObj*>(label);
+        if (!label || (text && text->Text.IsEmpty()))
+            continue;
+        if (text)
+            text->RenderText(&g, false);
+        label->Render(&g);
+        RenderLabels(label, g);
+    }
+}
+
+} // namespace
 
 Gdiplus::Bitmap* RenderShapeToBitmap(CBaseObj* shape, const CRect& r)
 {
@@ -24,6 +45,7 @@ Gdiplus::Bitmap* RenderShapeToBitmap(CBaseObj* shape, const CRect& r)
             shape->RenderShadow(&g, &shape->Path.Path, shape->FillInfo.Mode != 0 ? int(shape->Path.Flags) : 0,
                                 &shape->ShadowInfo);
         shape->Render(&g);
+        RenderLabels(shape, g);
         g.Flush();
     }
     return bitmap;

@@ -106,7 +106,7 @@ CRect CTextObj::GetStrokeRect()
 
 void CTextObj::UpdateBounds()
 {
-    // 1.
+    // The frame's repaint area first.
     CExtendObj::UpdateBounds();
     CRect r = RepaintRect;
     auto unite = [&r](int x, int y, int right, int bottom) {
@@ -115,9 +115,9 @@ void CTextObj::UpdateBounds()
         r.right = std::max<LONG>(r.right, right);
         r.bottom = std::max<LONG>(r.bottom, bottom);
     };
-    // 2. The reserved rectangle takes part even when it is all zero.
+    // The reserved rectangle takes part even when it is all zero.
     unite(ReservedRect.X, ReservedRect.Y, ReservedRect.X + ReservedRect.Width, ReservedRect.Y + ReservedRect.Height);
-    // 3.
+    // Widened by the stroke.
     const CRect stroke = GetStrokeRect();
     unite(stroke.left, stroke.top, stroke.right, stroke.bottom);
     RepaintRect = r;
@@ -127,11 +127,11 @@ void CTextObj::CreateConnectPoints() {}
 
 CSize CTextObj::SampleTextExtent(const CString& face, int size)
 {
-    // 1. A context with the screen's metrics, as the view's window has.
+    // A context with the screen's metrics, as the view's window has.
     CDC dc;
     if (!dc.CreateCompatibleDC(nullptr))
         return CSize(0, 0);
-    // 2. The given face and size only choose between the view's default and this object's own.
+    // The given face and size only choose between the view's default and this object's own.
     CString name = TextInfo.FontName;
     int height = TextInfo.FontSize;
     IKanvoView* view = GetView();
@@ -139,15 +139,15 @@ CSize CTextObj::SampleTextExtent(const CString& face, int size)
         view->GetDefaultTextFont(&name, nullptr);
     if (size == 0 && view)
         view->GetDefaultTextFont(nullptr, &height);
-    // 3. Weight 400, ANSI character set, clip precision 0x10, proof quality, variable-pitch roman.
+    // Weight 400, ANSI character set, clip precision 0x10, proof quality, variable-pitch roman.
     CFont font;
     if (!font.CreateFont(height, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0x10, 2, 0x12, name.Left(31).GetString()))
         return CSize(0, 0);
-    // 4.
+    // The text extent in the font.
     CFont* previous = dc.SelectObject(&font);
     const CSize extent = dc.GetTextExtent("KV", 2);
     dc.SelectObject(previous);
-    // 5.
+    // The smallest box: a twentieth of the extent, the height nine fifths of that.
     return CSize(extent.cx / 20, ((extent.cy / 20) * 9) / 5);
 }
 
@@ -160,11 +160,11 @@ void CTextObj::TrackHandle(int hit, int x, int y)
         CExtendObj::TrackHandle(hit, x, y);
         return;
     }
-    // 1.-3. Locks, the mouse step and the pending move.
+    // Locks, the mouse step and the pending move.
     PointF before;
     if (!StartBodyStep(x, y, &before))
         return;
-    // 4. The first step fixes the area the drag covers: the frame with its outline and the text.
+    // The first step fixes the area the drag covers: the frame with its outline and the text.
     if (HitCode == HIT_BODY) {
         const float lw = LineInfo.Width;
         RectF r(Frame.X - lw, Frame.Y - lw, Frame.Width + 2 * lw, Frame.Height + 2 * lw);
@@ -173,7 +173,7 @@ void CTextObj::TrackHandle(int hit, int x, int y)
         TrackRect = r;
         HitCode = HIT_BODY_MOVING;
     }
-    // 5.-7. Snapping and the frame and area following the delta.
+    // Snapping and the frame and area following the delta.
     FollowBodyStep(x, y, before);
 }
 
@@ -204,12 +204,12 @@ void CTextObj::DrawCtrlPts(CDC* ctx)
     PointF corners[4];
     GetFramePolygon(corners);
     if (IsSelected()) {
-        // 1.
+        // A dashed frame around the selected text.
         if (std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx)) {
             Gdiplus::Pen pen = DashedGreenPen();
             g->DrawPolygon(&pen, corners, 4);
-            const bool rotation = FrameHandles[HANDLE_ROTATE].GetVisible() == 1;
-            const bool pivot = FrameHandles[HANDLE_PIVOT].GetVisible() == 1;
+            const bool rotation = FrameHandles[HANDLE_ROTATE].GetVisible() == CPT_SHOWN;
+            const bool pivot = FrameHandles[HANDLE_PIVOT].GetVisible() == CPT_SHOWN;
             if (rotation && pivot)
                 g->DrawLine(&pen, FrameHandles[HANDLE_ROTATE].GetPos(), FrameHandles[HANDLE_PIVOT].GetPos());
             else if (rotation && AnchorOff == 0)
@@ -222,7 +222,7 @@ void CTextObj::DrawCtrlPts(CDC* ctx)
             FrameHandles[n].Draw(ctx);
         return;
     }
-    // 2. The connection-point tool shows where text boxes are.
+    // The connection-point tool shows where text boxes are.
     IKanvoView* view = GetView();
     if (!view)
         return;
@@ -241,25 +241,25 @@ void CTextObj::RenderText(Gdiplus::Graphics* graphics, bool printing)
     // A frame without area has no picture to map; nothing would be visible.
     if (!(std::isfinite(Width) && std::isfinite(Height)) || Width <= 0 || Height <= 0)
         return;
-    // 1. The parallelogram of the frame and the layout rectangle.
+    // The parallelogram of the frame and the layout rectangle.
     const PointF dest[3] = {FrameHandles[HANDLE_TOP_LEFT].GetPos(), FrameHandles[HANDLE_TOP_RIGHT].GetPos(),
                             FrameHandles[HANDLE_BOTTOM_LEFT].GetPos()};
     const RectF layout(0, 0, Width, Height);
-    // 2. The picture is recorded in memory; its frame is the layout rectangle, so that mapped onto
+    // The picture is recorded in memory; its frame is the layout rectangle, so that mapped onto
     // the parallelogram the text keeps its size whatever its length.
     Gdiplus::Metafile picture(layout, Gdiplus::MetafileFrameUnitPixel, Gdiplus::EmfTypeEmfPlusDual);
     {
         Gdiplus::Graphics recording(&picture);
-        // 3.
+        // Smooth text on screen; printers take their own.
         if (!printing)
             recording.SetTextRenderingHint(Angle == 0 ? Gdiplus::TextRenderingHintClearTypeGridFit
                                                       : Gdiplus::TextRenderingHintAntiAlias);
-        // 4.
+        // The text colour.
         Gdiplus::SolidBrush brush{Gdiplus::Color(TextInfo.Color)};
-        // 5.
+        // The record's face when installed, else Arial.
         const CString face = IsFontInstalled(TextInfo.FontName) ? TextInfo.FontName : CString("Arial");
         Gdiplus::FontFamily family(face.GetString());
-        // 6.
+        // Bold and italic from the record.
         int style = Gdiplus::FontStyleRegular;
         if (TextInfo.bBold)
             style |= Gdiplus::FontStyleBold;
@@ -269,15 +269,15 @@ void CTextObj::RenderText(Gdiplus::Graphics* graphics, bool printing)
             style |= Gdiplus::FontStyleUnderline;
         if (TextInfo.Strikeout == "1")
             style |= Gdiplus::FontStyleStrikeout;
-        // 7.
+        // The font in pixels.
         Gdiplus::Font font(&family, float(TextInfo.FontSize), style, Gdiplus::UnitPixel);
-        // 8. The alignment modes of the record do not enter the drawing.
+        // The alignment modes of the record do not enter the drawing.
         Gdiplus::StringFormat format(0, Gdiplus::LANG_NEUTRAL);
         format.SetAlignment(Gdiplus::StringAlignmentCenter);
-        // 9.
+        // The text laid out in the box.
         recording.DrawString(Text.GetString(), -1, &font, layout, &format, &brush);
     }
-    // 10.
+    // The recorded picture mapped onto the frame's parallelogram.
     graphics->DrawImage(&picture, dest, 3);
 }
 
@@ -287,7 +287,7 @@ void CTextObj::DrawBody(CDC* ctx)
         RenderText(g.get(), IsPrintingContext(ctx));
         g->Flush();
     }
-    // 11.
+    // Labels of the text itself.
     CBaseObj::DrawBody(ctx);
 }
 
@@ -301,11 +301,11 @@ void CTextObj::DrawDragOutline(CDC* ctx, float dx, float dy)
 
 void CTextObj::WriteXml(CXmlNavigator& nav)
 {
-    // 1.
+    // The element opened with its type and id.
     AppendEnter(nav, "object");
     Set(nav, "type", "Text");
     Set(nav, "guid", Int(ObjectId));
-    // 2.
+    // Position, text style and text.
     AppendEnter(nav, "Content");
     AppendEnter(nav, "Position");
     Set(nav, "CenterX", Real(CenterX));
@@ -320,7 +320,7 @@ void CTextObj::WriteXml(CXmlNavigator& nav)
     AppendEnter(nav, "Text");
     Set(nav, "PlainText", Text);
     nav.Leave();
-    // 3.
+    // Out of "Content" and "object".
     nav.Leave();
     nav.Leave();
 }
@@ -333,20 +333,20 @@ void CTextObj::GetTextInfo(TEXTINFO* out)
 
 void CTextObj::ReadXml(CXmlNavigator& nav, const char* name)
 {
-    // 1.
+    // The element is only read under the name "Content".
     if (!name || std::strcmp(name, "Content") != 0)
         return;
-    // 2.
+    // Into "Content".
     if (!FindEnter(nav, "Content"))
         return;
     if (ReadXmlPosition(nav))
         PlaceAtReadPosition(SubID, TRUE);
-    // 3.
+    // The text style.
     if (FindEnter(nav, "Format")) {
         TextInfo.ReadXml(nav, "TextInfo");
         nav.Leave();
     }
-    // 4.
+    // The text.
     if (FindEnter(nav, "Text")) {
         const CString text = nav.GetCurrentAttribute("PlainText");
         if (text.GetLength() > kMaxTextBytes)
@@ -354,6 +354,6 @@ void CTextObj::ReadXml(CXmlNavigator& nav, const char* name)
         Text = text;
         nav.Leave();
     }
-    // 5.
+    // Out of "Content".
     nav.Leave();
 }

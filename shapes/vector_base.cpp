@@ -78,11 +78,11 @@ BOOL CVectorBase::HitTest(int x, int y)
 
 void CVectorBase::UpdateBounds()
 {
-    // 1.
+    // The frame's repaint area.
     CExtendObj::UpdateBounds();
-    // 2.
+    // The outline's bounds.
     GetBounds(nullptr, TRUE);
-    // 3.
+    // Widened by the pen when the outline has area.
     if (Frame.Width > 1.1920929e-7f && Frame.Height > 1.1920929e-7f) {
         const int p = TruncToCoord(double(LineInfo.Width) + 6);
         const int l = TruncToCoord(Frame.X) - p, t = TruncToCoord(Frame.Y) - p;
@@ -104,16 +104,16 @@ void CVectorBase::WidenRepaintByMembers()
 
 void CVectorBase::TrackMemberBodyStep(int x, int y)
 {
-    // 2.-4. Locked both ways or no change: nothing moves.
+    // Locked both ways or no change: nothing moves.
     PointF before;
     if (!StartBodyStep(x, y, &before))
         return;
-    // 5. The first step widens the area by the connection points and the labels with text.
+    // The first step widens the area by the connection points and the labels with text.
     if (HitCode == HIT_BODY) {
         MemberBounds = WithPointsAndLabels(MemberBounds);
         HitCode = HIT_BODY_MOVING;
     }
-    // 6.-7. Repaint at the old place, snap, move the area and the frame, repaint at the new one.
+    // Repaint at the old place, snap, move the area and the frame, repaint at the new one.
     TrackRect = MemberBounds;
     FollowBodyStep(x, y, before);
     MemberBounds = TrackRect;

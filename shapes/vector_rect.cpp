@@ -58,13 +58,13 @@ void StartDrawing(CVectorBase& s, CPoint& mouse, CPoint p1)
 
 void TrackRubberBand(CVectorBase& s, CPoint& mouse, int x, int y)
 {
-    // 1.-2.
+    // The old rubber band erased.
     CRect old = RubberBand(s, mouse);
     old.InflateRect(1, 1);
     s.InvalidateArea(old.left, old.top, old.Width(), old.Height());
-    // 3.
+    // The pointer's new place.
     mouse = CPoint(x, y);
-    // 4.
+    // The new rubber band shown.
     CRect now = RubberBand(s, mouse);
     now.InflateRect(1, 1);
     s.InvalidateArea(now.left, now.top, now.Width(), now.Height());
@@ -91,15 +91,15 @@ void DrawRubberBand(const CVectorBase& s, CPoint mouse, CDC* ctx, Figure figure)
 // left the document and been deleted.
 bool FinishDrawing(CVectorBase& s, BOOL& creating, int x, int y, Figure figure)
 {
-    // 1.
+    // Drawing over.
     creating = FALSE;
-    // 2.
+    // The rectangle between the press and the release.
     const PointF exact = s.FrameHandles[HANDLE_TOP_LEFT].GetPos();
     const CPoint start = StartPoint(s);
     CRect r(start.x, start.y, x, y);
     r.NormalizeRect();
     int w = r.Width(), h = r.Height();
-    // 3. A click or a tiny drag leaves no trace.
+    // A click or a tiny drag leaves no trace.
     if (w < 8 && h < 8) {
         r.InflateRect(1, 1);
         s.InvalidateArea(r.left, r.top, r.Width(), r.Height());
@@ -108,18 +108,18 @@ bool FinishDrawing(CVectorBase& s, BOOL& creating, int x, int y, Figure figure)
         delete &s;
         return false;
     }
-    // 4.
+    // A figure too small to see is raised to at least 8.
     if (w < 8)
         w += 8;
     if (h < 8)
         h += 8;
     if (IKanvoView* view = s.GetView())
         view->Select(&s, FALSE);
-    // 5.
+    // The figure.
     AddFigure(s.Path.Path, figure, RectF(float(start.x), float(start.y), float(w), float(h)));
-    // 6. The centre comes from the points themselves, not from the raised rectangle.
+    // The centre comes from the points themselves, not from the raised rectangle.
     s.SetPosition(PointF((exact.X + float(x)) / 2, (exact.Y + float(y)) / 2), float(w), float(h), 0);
-    // 7.
+    // Added to the drawing.
     s.PendingAction = PENDING_ADD;
     s.FlushPendingAction();
     return true;
@@ -131,23 +131,23 @@ void AddCoveringLabel(CBaseObj& s)
 {
     if (!s.Labels.IsEmpty())
         return;
-    // 1.-3.
+    // An empty label, marked as a label.
     auto* label = new CTextObj;
     label->SelectState |= SELECT_LABEL;
     label->SetDocument(s.Document);
-    // 4.
+    // Over the frame.
     label->SetPositionMarked(PointF(s.CenterX, s.CenterY), s.Width, s.Height, 0);
-    // 5.
+    // Held.
     s.Labels.AddTail(label);
 }
 
 void BuildFigure(CBaseObj& s, Figure figure)
 {
-    // 1.
+    // The old outline dropped.
     s.Path.Path.Reset();
-    // 2.
+    // The figure over the frame.
     AddFigure(s.Path.Path, figure, RectF(s.CenterX - s.Width / 2, s.CenterY - s.Height / 2, s.Width, s.Height));
-    // 3.
+    // Turned with the shape.
     if (s.Angle != 0) {
         Gdiplus::Matrix m;
         m.Translate(s.CenterX, s.CenterY);
@@ -155,7 +155,7 @@ void BuildFigure(CBaseObj& s, Figure figure)
         m.Translate(-s.CenterX, -s.CenterY);
         s.Path.Path.Transform(&m);
     }
-    // 4.
+    // The label takes the shape's turn.
     if (!s.Labels.IsEmpty())
         if (CBaseObj* label = s.Labels.GetHead())
             label->Angle = s.Angle;
@@ -165,11 +165,11 @@ void BuildFigure(CBaseObj& s, Figure figure)
 // so that the label's text survives the XML form.
 void WriteFigure(CBaseObj& s, CXmlNavigator& nav, const char* type)
 {
-    // 1.
+    // The element opened with its type and id.
     AppendEnter(nav, "object");
     Set(nav, "type", type);
     Set(nav, "guid", Int(s.ObjectId));
-    // 2.
+    // Position and style records.
     AppendEnter(nav, "Content");
     AppendEnter(nav, "Position");
     Set(nav, "CenterX", Real(s.CenterX));
@@ -188,7 +188,7 @@ void WriteFigure(CBaseObj& s, CXmlNavigator& nav, const char* type)
         if (CBaseObj* label = s.Labels.GetHead())
             label->WriteXml(nav);
     nav.Leave();
-    // 3.
+    // Out of "Content" and "object".
     nav.Leave();
     nav.Leave();
 }
@@ -196,15 +196,15 @@ void WriteFigure(CBaseObj& s, CXmlNavigator& nav, const char* type)
 // Reading of the element; readLabel reads the "SubTextObj" child that follows "Format".
 template <typename ReadLabel> void ReadFigure(CBaseObj& s, CXmlNavigator& nav, const char* name, ReadLabel readLabel)
 {
-    // 1.
+    // The element is only read under the name "Content".
     if (!name || std::strcmp(name, "Content") != 0)
         return;
-    // 2.
+    // Into "Content".
     if (!FindEnter(nav, "Content"))
         return;
     if (s.ReadXmlPosition(nav))
         s.PlaceAtReadPosition(1, FALSE);
-    // 3.
+    // The style records.
     if (FindEnter(nav, "Format")) {
         s.LineInfo.ReadXml(nav, "LineInfo");
         s.FillInfo.ReadXml(nav, "FillInfo");
@@ -219,10 +219,10 @@ template <typename ReadLabel> void ReadFigure(CBaseObj& s, CXmlNavigator& nav, c
         s.Labels.GetHead()->Angle = s.Angle;
         s.UpdateBounds();
     }
-    // 4.
+    // "Info" carries nothing.
     if (FindEnter(nav, "Info"))
         nav.Leave();
-    // 5.
+    // Out of "Content".
     nav.Leave();
 }
 

@@ -64,13 +64,13 @@ void CSArrow::RotateGeometry(float angle, PointF c)
 
 CBaseObj* CSArrow::Clone(IKanvoDoc* document)
 {
-    // 1.-2.
+    // A new arrow with this one's fields.
     auto* copy = new CSArrow;
     CopyTo(copy, this, document);
-    // 3. Both ends free.
+    // Both ends free.
     copy->UpdateEndStyle(END_START);
     copy->UpdateEndStyle(END_END);
-    // 4.
+    // Its outline.
     copy->BuildPath();
     return copy;
 }
@@ -81,12 +81,12 @@ BOOL CSArrow::HitTest(int x, int y)
     // itself, labels first in both cases.
     if (SubID != 20 && SubID != 21 && SubID < 23)
         return CConBarVectorObj::HitTest(x, y);
-    // 1.
+    // Labels first.
     for (POSITION pos = Labels.GetHeadPosition(); pos;)
         if (CBaseObj* label = Labels.GetNext(pos))
             if (label->HitTest(x, y))
                 return TRUE;
-    // 2. Right and bottom edges excluded.
+    // Right and bottom edges excluded.
     const Gdiplus::RectF b = GetBounds(nullptr, TRUE);
     const int bx = TruncToInt(b.X), by = TruncToInt(b.Y), bw = TruncToInt(b.Width), bh = TruncToInt(b.Height);
     return x >= bx && y >= by && x < bx + bw && y < by + bh ? TRUE : FALSE;
@@ -101,7 +101,7 @@ void CSArrow::CreateAdjustHandles()
             CptAlter.GetNext(pos)->PlaceFromScales(Width, Height, CenterX, CenterY);
         return;
     }
-    // 1.-2. The kind's handles at their scales.
+    // The kind's handles at their scales.
     const sarrow::KindHandles& kind = sarrow::HandlesOfKind(SubID);
     for (int i = 0; i < kind.count; ++i) {
         const PointF k = kind.scales[i];
@@ -114,14 +114,14 @@ void CSArrow::CreateAdjustHandles()
 
 void CSArrow::MoveAdjustHandle(int hit, int x, int y)
 {
-    // 1.
+    // The old area repainted; the kind's handles.
     InvalidateOffset(0, 0);
     const sarrow::KindHandles& kind = sarrow::HandlesOfKind(SubID);
-    // 2.-3. A kind without handles, or an unchanged snapped pointer, only rebuilds.
+    // A kind without handles, or an unchanged snapped pointer, only rebuilds.
     if (kind.count > 0 && SetTrackPoint(x, y)) {
-        // 4.
+        // The drag is an adjustment.
         PendingAction = PENDING_ADJUST;
-        // 5. The dragged handle; the kind's handles and the pointer turned back into the frame.
+        // The dragged handle; the kind's handles and the pointer turned back into the frame.
         const int n = sarrow::DragsFirstHandleOnly(SubID) ? 0 : hit - HIT_ADJUST_HANDLE;
         if (AdjustHandle(n) && n < kind.count) {
             const PointF c(CenterX, CenterY);
@@ -132,7 +132,7 @@ void CSArrow::MoveAdjustHandle(int hit, int x, int y)
             }
             pts[kind.count] = PointF(float(TrackPoint.x), float(TrackPoint.y));
             TurnAbout(pts, kind.count + 1, -Angle, c);
-            // 6. The kind's rule; each handle it changes gets its scales from the un-rotated place.
+            // The kind's rule; each handle it changes gets its scales from the un-rotated place.
             const sarrow::DragResult moved = sarrow::DragRule(SubID, n, c.X, c.Y, Width, Height, pts, pts[kind.count]);
             for (int i = 0; i < moved.count; ++i)
                 if (CCtrlPt* h = AdjustHandle(moved.moves[i].index)) {
@@ -144,7 +144,7 @@ void CSArrow::MoveAdjustHandle(int hit, int x, int y)
                 }
         }
     }
-    // 7.
+    // Outline and bounds.
     BuildPath();
     GetBounds(nullptr, TRUE);
     UpdateShadowAnchor();
@@ -166,11 +166,11 @@ void CSArrow::AddTextLabel()
 
 void CSArrow::BuildPath()
 {
-    // 1. Other kinds leave the path as it is.
+    // Other kinds leave the path as it is.
     const int k = SubID;
     if (k < 1 || k > 29)
         return;
-    // 2. The handles the kind reads, turned back into the frame. A handle the list lacks is taken
+    // The handles the kind reads, turned back into the frame. A handle the list lacks is taken
     // at the kind's default place, so a damaged record never reads past the list.
     ArrowFrame f;
     f.cx = CenterX;
@@ -185,16 +185,16 @@ void CSArrow::BuildPath()
     TurnAbout(f.handle, listed, -Angle, c);
     for (int i = listed; i < kind.count; ++i)
         f.handle[i] = PointF(f.cx + kind.scales[i].X * f.w, f.cy + kind.scales[i].Y * f.h);
-    // 3.-4. Reset the path and add the kind's figures.
+    // Reset the path and add the kind's figures.
     Gdiplus::GraphicsPath& path = Path.Path;
     path.Reset();
     if (!AddArrowFigures1To14(k, f, &path))
         AddArrowFigures15To29(k, f, &path);
-    // 5. The first label takes the arrow's angle and keeps its place.
+    // The first label takes the arrow's angle and keeps its place.
     if (!Labels.IsEmpty())
         if (CBaseObj* label = Labels.GetHead())
             label->Angle = Angle;
-    // 6.
+    // Turned with the shape.
     if (Angle != 0) {
         Gdiplus::Matrix m;
         m.Translate(c.X, c.Y);

@@ -159,9 +159,9 @@ void AddRoundedTailArrow(const ArrowFrame& f, GraphicsPath* path)
     const Edges e = EdgesOf(f);
     const float s = e.s, s3 = e.s * 3;
     const float xb = f.w > f.h ? e.R - s3 : f.cx;
-    // 1. The half circle through the tail end (L, cy).
+    // The half circle through the tail end (L, cy).
     path->AddArc(e.L, f.cy - s, 2 * s, 2 * s, 90, 180);
-    // 2. The upper shaft edge, the head and the lower shaft edge back to the arc's start.
+    // The upper shaft edge, the head and the lower shaft edge back to the arc's start.
     const PointF points[] = {{e.L + s, f.cy - s}, {xb, f.cy - s}, {xb, f.cy - s3},    {e.R, f.cy},
                              {xb, f.cy + s3},     {xb, f.cy + s}, {e.L + s, f.cy + s}};
     for (size_t i = 0; i + 1 < std::size(points); ++i)

@@ -165,9 +165,9 @@ void StripedArrow(Figure& g)
 {
     const float cy = g.f.cy, w = g.f.w, x0 = g.f.handle[0].X, d0 = g.d(0);
     const float xs = g.f.cx - w * kThird;
-    // 1.
+    // The arrow's outline.
     g.Polygon({{g.r, cy}, {x0, g.b}, g.lo(0), {xs, cy + d0}, {xs, cy - d0}, g.up(0), {x0, g.t}});
-    // 2.-5. The two stripes in the shaft's band.
+    // The two stripes in the shaft's band.
     g.path->CloseFigure();
     g.path->AddRectangle(Gdiplus::RectF(g.l, cy - d0, w * kThirtieth, 2 * d0));
     g.path->CloseFigure();

@@ -45,6 +45,7 @@ void BuildRectangle(Outline& o)
     o.path.AddRectangle(Gdiplus::RectF(o.f.L, o.f.T, o.f.W, o.f.H));
 }
 
+// Kind 4: the decision diamond.
 void Build4(Outline& o)
 {
     const Frame& f = o.f;
@@ -58,6 +59,7 @@ void Create5(CSRect& s)
     AddHandle(s, 0.25f, 0.5f);
 }
 
+// Kind 5: the data parallelogram.
 void Build5(Outline& o)
 {
     const Frame& f = o.f;
@@ -82,6 +84,7 @@ void Create6(CSRect& s)
     s.AdjustValue = Trunc(s.Height / 2);
 }
 
+// Kind 6: manual input, the top edge sloping.
 void Build6(Outline& o)
 {
     const Frame& f = o.f;
@@ -96,6 +99,7 @@ void Connect6(CSRect& s)
     AddConnectsScaled(s, {{0, -0.25f}, {0.5f, 0}, {0, 0.5f}, {-0.5f, 0}});
 }
 
+// Kind 7: the isosceles triangle.
 void Build7(Outline& o)
 {
     const Frame& f = o.f;
@@ -108,6 +112,7 @@ void Connect7(CSRect& s)
     AddConnectsScaled(s, {{0, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}});
 }
 
+// Kind 8: the pentagon.
 void Build8(Outline& o)
 {
     const Frame& f = o.f;
@@ -123,6 +128,7 @@ void Connect8(CSRect& s)
     AddConnectsScaled(s, {{0, -0.5f}, {-0.5f, -1.0f / 8}, {0.5f, -1.0f / 8}, {-3.0f / 8, 0.5f}, {3.0f / 8, 0.5f}});
 }
 
+// Kind 9: the hexagon.
 void Build9(Outline& o)
 {
     const Frame& f = o.f;
@@ -169,6 +175,7 @@ void BuildEllipse(Outline& o)
     o.LabelBox({o.f.CX, o.f.CY}, 0.8f * o.f.W, 0.9f * o.f.H);
 }
 
+// Kind 17: the right triangle.
 void Build17(Outline& o)
 {
     const Frame& f = o.f;
@@ -189,6 +196,7 @@ void Create18(CSRect& s)
     AddHandle(s, 0.5f, -1.0f / 8);
 }
 
+// Kind 18: the cross.
 void Build18(Outline& o)
 {
     const Frame& f = o.f;
@@ -232,6 +240,7 @@ void Create19(CSRect& s)
     AddHandle(s, 0.333f, -0.5f);
 }
 
+// Kind 19: the rounded process box.
 void Build19(Outline& o)
 {
     const Frame& f = o.f;
@@ -255,6 +264,7 @@ void DragCentreToRight(Drag& d)
     d.SetHandle(ClampLowHigh(d.px, d.f.CX, d.f.R), d.hy);
 }
 
+// Kind 20: the rounded rectangle, with semicircular ends once it is long and low.
 void Build20(Outline& o)
 {
     const Frame& f = o.f;
@@ -271,6 +281,7 @@ void CreateTopQuarter(CSRect& s)
     AddHandle(s, 0.25f, -0.5f);
 }
 
+// Kind 21: the right trapezoid, its top corner on the handle.
 void Build21(Outline& o)
 {
     const Frame& f = o.f;
@@ -293,6 +304,7 @@ void Connect21(CSRect& s)
     AddConnectsScaled(s, {{-0.5f, -0.5f}, {0.25f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}});
 }
 
+// Kind 22: the isosceles trapezoid, its top corners mirrored about the handle.
 void Build22(Outline& o)
 {
     const Frame& f = o.f;

@@ -16,6 +16,7 @@ void Create23(CSRect& s)
     AddHandle(s, -0.25f, -0.5f);
 }
 
+// Kind 23: the trapezoid whose top corners are two handles.
 void Build23(Outline& o)
 {
     const Frame& f = o.f;
@@ -59,6 +60,7 @@ void Create24(CSRect& s)
     AddHandle(s, -0.5f, -0.25f);
 }
 
+// Kind 24: the elliptic sector about the bottom left corner, opened toward the handle.
 void Build24(Outline& o)
 {
     const Frame& f = o.f;
@@ -97,6 +99,7 @@ void Build25(Outline& o)
     o.Winding();
 }
 
+// Kind 26: the four-pointed star.
 void Build26(Outline& o)
 {
     const Frame& f = o.f;
@@ -131,6 +134,7 @@ void Create27(CSRect& s)
     AddHandle(s, 0.25f, 0);
 }
 
+// Kind 27: the ring, its hole set by the handle.
 void Build27(Outline& o)
 {
     const Frame& f = o.f;
@@ -145,6 +149,7 @@ void DragHole(Drag& d)
     d.SetHandle(ClampLowHigh(d.px, d.f.CX + 1, d.f.R), d.hy);
 }
 
+// Kind 28: the ellipse holding an upper and a lower half ellipse.
 void Build28(Outline& o)
 {
     const Frame& f = o.f;
@@ -160,6 +165,7 @@ void Create29(CSRect& s)
     AddHandle(s, 0.25f, 0.5f);
 }
 
+// Kind 29: the arch, a half ellipse with a concentric half-ellipse hole.
 void Build29(Outline& o)
 {
     const Frame& f = o.f;
@@ -181,6 +187,7 @@ void Create30(CSRect& s)
     AddHandle(s, 0.25f, -0.5f);
 }
 
+// Kind 30: the rectangle with concave rounded corners.
 void Build30(Outline& o)
 {
     const Frame& f = o.f;
@@ -222,6 +229,7 @@ int WaveDepth(const Outline& o)
     return Times(4, a) < o.f.H ? a : Trunc(o.f.H / 4);
 }
 
+// Kind 31: the document, a rectangle whose bottom edge is one wave.
 void Build31(Outline& o)
 {
     const Frame& f = o.f;
@@ -235,6 +243,7 @@ void Build31(Outline& o)
     o.LabelBox({f.CX, f.CY - float(Div(r, 2))}, f.W, f.H - float(r));
 }
 
+// Kind 32: internal storage, the frame with a vertical and a horizontal line inset.
 void Build32(Outline& o)
 {
     const Frame& f = o.f;
@@ -263,6 +272,7 @@ void Create33(CSRect& s)
     s.AdjustValue = Trunc(5.0f / 12 * s.Height);
 }
 
+// Kind 33: the rectangle with its top left corner cut off.
 void Build33(Outline& o)
 {
     const Frame& f = o.f;
@@ -276,6 +286,7 @@ void Create34(CSRect& s)
     s.AdjustValue = Trunc(4.0f / 15 * s.Height);
 }
 
+// Kind 34: the rectangle with both top corners cut off.
 void Build34(Outline& o)
 {
     const Frame& f = o.f;
@@ -284,6 +295,7 @@ void Build34(Outline& o)
     o.LabelBox({f.CX, f.CY}, f.W - 2 * k, f.H);
 }
 
+// Kind 35: the off-page connector, a pentagon pointing down.
 void Build35(Outline& o)
 {
     const Frame& f = o.f;
@@ -291,6 +303,7 @@ void Build35(Outline& o)
     o.LabelBox({f.CX, f.CY - f.H / 4}, f.W, f.H / 2);
 }
 
+// Kind 36: punched tape, a band with wavy top and bottom edges.
 void Build36(Outline& o)
 {
     const Frame& f = o.f;
@@ -304,6 +317,7 @@ void Build36(Outline& o)
     o.LabelBox({f.CX, f.CY}, f.W, 0.8f * f.H);
 }
 
+// Kind 37: sequential storage, an ellipse with a tangent to the bottom right corner.
 void Build37(Outline& o)
 {
     const Frame& f = o.f;
@@ -318,6 +332,7 @@ void Create38(CSRect& s)
     s.AdjustValue = Trunc(s.Height / 3);
 }
 
+// Kind 38: manual operation, a trapezoid narrowing downward.
 void Build38(Outline& o)
 {
     const Frame& f = o.f;
@@ -339,6 +354,7 @@ void CreateFifthWidth(CSRect& s)
     s.AdjustValue = Trunc(s.Width / 5);
 }
 
+// Kind 39: the bar with half-elliptic ends, the left one twice as deep.
 void Build39(Outline& o)
 {
     const Frame& f = o.f;
@@ -351,6 +367,7 @@ void Build39(Outline& o)
     o.LabelBox({f.CX, f.CY}, f.W, 0.8f * f.H);
 }
 
+// Kind 40: the bar with half-elliptic ends.
 void Build40(Outline& o)
 {
     const Frame& f = o.f;
@@ -374,6 +391,7 @@ float EndDepth(const Outline& o)
     return float(Times(5, a) < o.f.W ? a : Trunc(o.f.W / 5));
 }
 
+// Kind 41: stored data, a bar with a convex left end and a concave right end.
 void Build41(Outline& o)
 {
     const Frame& f = o.f;
@@ -391,6 +409,7 @@ void Connect41(CSRect& s)
     AddConnectsScaled(s, {{0, -0.5f}, {0.4f, 0}, {0, 0.5f}, {-0.5f, 0}});
 }
 
+// Kind 42: the lying cylinder.
 void Build42(Outline& o)
 {
     const Frame& f = o.f;
@@ -404,6 +423,7 @@ void Build42(Outline& o)
     o.LabelBox({f.CX, f.CY}, f.W - 2 * k, f.H);
 }
 
+// Kind 43: the rectangle with one vertical line inset on the left.
 void Build43(Outline& o)
 {
     const Frame& f = o.f;
@@ -421,6 +441,7 @@ void Create44(CSRect& s)
     s.AdjustValue = Trunc(0.15f * s.Height);
 }
 
+// Kind 44: the rectangle whose bottom edge curves down at the right.
 void Build44(Outline& o)
 {
     const Frame& f = o.f;
@@ -441,6 +462,7 @@ void Create45(CSRect& s)
     AddHandle(s, -0.5f, -0.4f);
 }
 
+// Kind 45: the rounded rectangle with a line from the handle to the right side.
 void Build45(Outline& o)
 {
     const Frame& f = o.f;

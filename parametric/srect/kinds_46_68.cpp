@@ -32,6 +32,7 @@ void Create47(CSRect& s)
     AddHandle(s, -0.42f, 0.42f);
 }
 
+// Kind 47: the rectangle with a centred inner rectangle.
 void Build47(Outline& o)
 {
     const Frame& f = o.f;
@@ -72,6 +73,7 @@ void RoundEndedBar(Outline& o, float r)
     o.path.CloseFigure();
 }
 
+// Kind 48: the rectangle with half-elliptic ends.
 void Build48(Outline& o)
 {
     RoundEndedBar(o, EndRadius(o));
@@ -84,6 +86,7 @@ void Create49(CSRect& s)
     s.AdjustValue = Trunc(s.Height / 2);
 }
 
+// Kind 49: the delay, a rectangle with a half-elliptic right end.
 void Build49(Outline& o)
 {
     const Frame& f = o.f;
@@ -96,6 +99,7 @@ void Build49(Outline& o)
     o.Line({f.L, f.T}, {f.R - r, f.T});
 }
 
+// Kind 50: the summing junction, an ellipse with its diagonals crossed.
 void Build50(Outline& o)
 {
     const Frame& f = o.f;
@@ -113,6 +117,7 @@ void Create51(CSRect& s)
     s.AdjustValue = Trunc(0.2071251f * s.Height);
 }
 
+// Kind 51: the box with rounded corners drawn as four arcs.
 void Build51(Outline& o)
 {
     const Frame& f = o.f;
@@ -129,6 +134,7 @@ void Build51(Outline& o)
     o.LabelBox({f.CX, f.CY}, f.W - 2 * r, f.H);
 }
 
+// Kind 52: the ellipse with its vertical and horizontal diameters.
 void Build52(Outline& o)
 {
     const Frame& f = o.f;
@@ -139,6 +145,7 @@ void Build52(Outline& o)
     o.path.CloseFigure();
 }
 
+// Kind 53: the collate, two triangles meeting at the centre.
 void Build53(Outline& o)
 {
     const Frame& f = o.f;
@@ -169,6 +176,7 @@ void Create54(CSRect& s)
     AddHandle(s, -0.5f, 0.25f);
 }
 
+// Kind 54: the downward triangle with a line across at the handle's height.
 void Build54(Outline& o)
 {
     const Frame& f = o.f;
@@ -192,6 +200,7 @@ void Connect54(CSRect& s)
     AddConnectsScaled(s, {{-0.25f, 0}, {0.25f, 0}, {0, -0.5f}, {0, 0.5f}});
 }
 
+// Kind 56: the sort, a diamond with its horizontal diagonal.
 void Build56(Outline& o)
 {
     const Frame& f = o.f;
@@ -200,6 +209,7 @@ void Build56(Outline& o)
     o.path.CloseFigure();
 }
 
+// Kind 57: the six-sided box with two bevelled corners and inner edges.
 void Build57(Outline& o)
 {
     const Frame& f = o.f;
@@ -219,6 +229,7 @@ void Create58(CSRect& s)
     s.AdjustValue = Trunc(s.Height / 3);
 }
 
+// Kind 58: the body with a cut corner and a bent strip at its top right.
 void Build58(Outline& o)
 {
     const Frame& f = o.f;
@@ -238,6 +249,7 @@ void Build58(Outline& o)
     o.Line({f.R, f.T}, {f.R, f.T + f.H / 3});
 }
 
+// Kind 59: the six-sided figure narrowing from the full-height left side to the right.
 void Build59(Outline& o)
 {
     const Frame& f = o.f;
@@ -260,6 +272,7 @@ void Connect59(CSRect& s)
     AddConnectAt(s, {f.L, f.CY});
 }
 
+// Kind 60: the rectangle pinched at the middle of its top and bottom edges.
 void Build60(Outline& o)
 {
     const Frame& f = o.f;
@@ -272,6 +285,7 @@ void Connect60(CSRect& s)
     AddConnectsScaled(s, {{0, -0.25f}, {0, 0.25f}, {0.5f, 0}, {-0.5f, 0}});
 }
 
+// Kind 61: two overlapping ellipses.
 void Build61(Outline& o)
 {
     const Frame& f = o.f;
@@ -324,6 +338,7 @@ void Create63(CSRect& s)
     AddHandle(s, -0.4f, 0.25f);
 }
 
+// Kind 63: the rectangle with half-elliptic ends and lines where they begin.
 void Build63(Outline& o)
 {
     const Frame& f = o.f;
@@ -356,6 +371,7 @@ void Create65(CSRect& s)
     AddHandle(s, -0.4f, 0.25f);
 }
 
+// Kind 65: the strip along the left side with its top and bottom edges run on to the right.
 void Build65(Outline& o)
 {
     const Frame& f = o.f;
@@ -417,6 +433,7 @@ void Create67(CSRect& s)
     AddHandle(s, -0.4f, 0.5f);
 }
 
+// Kind 67: the rectangle with a notch in its right side and a vertical line inset on the left.
 void Build67(Outline& o)
 {
     const Frame& f = o.f;
@@ -438,6 +455,7 @@ void Create68(CSRect& s)
     AddHandle(s, 0.4f, 0.5f);
 }
 
+// Kind 68: the pentagon pointing left with a vertical line at the handle.
 void Build68(Outline& o)
 {
     const Frame& f = o.f;

@@ -7,6 +7,7 @@
 namespace srect {
 namespace {
 
+// Kind 69: the rectangle with a notch in its right side.
 void Build69(Outline& o)
 {
     const Frame& f = o.f;
@@ -16,6 +17,7 @@ void Build69(Outline& o)
     o.LabelBox({f.CX - 0.075f * f.H, f.CY}, f.W - 0.15f * f.H, f.H);
 }
 
+// Kind 70: the pentagon whose left point sits on the left edge.
 void Build70(Outline& o)
 {
     const Frame& f = o.f;
@@ -23,6 +25,7 @@ void Build70(Outline& o)
     o.LabelBox({f.CX + f.H / 4, f.CY}, f.W - f.H / 2, f.H);
 }
 
+// Kind 71: the pentagon pointing right.
 void Build71(Outline& o)
 {
     const Frame& f = o.f;
@@ -34,6 +37,7 @@ void Connect71(CSRect& s)
     AddConnectsScaled(s, {{-0.5f, 0}, {0.5f, 0}});
 }
 
+// Kind 72: the box with a rounded right side.
 void Build72(Outline& o)
 {
     const Frame& f = o.f;
@@ -56,6 +60,7 @@ void ArcSidedStart(Outline& o)
     o.Line({f.CX - f.W / 16, f.B}, {f.L, f.B});
 }
 
+// Kind 73: the box with a rounded right side and a concave left side.
 void Build73(Outline& o)
 {
     const Frame& f = o.f;
@@ -69,6 +74,7 @@ void Connect73(CSRect& s)
     AddConnectsScaled(s, {{0, -0.5f}, {0.5f, 0}, {0, 0.5f}, {-3.0f / 8, 0}});
 }
 
+// Kind 74: the box with a rounded right side, a bulging left side and a second left arc beside it.
 void Build74(Outline& o)
 {
     const Frame& f = o.f;
@@ -92,6 +98,7 @@ void CreateWindingShadow(CSRect& s)
     s.Path.Flags |= PATH_FILLED | PATH_WINDING_SHADOW;
 }
 
+// Kind 75: the arch-topped box with the sides of a triangle inside.
 void Build75(Outline& o)
 {
     const Frame& f = o.f;
@@ -105,6 +112,7 @@ void Build75(Outline& o)
     o.Winding();
 }
 
+// Kind 76: the arch-topped box with an upward-bulging bottom and the sides of a triangle inside.
 void Build76(Outline& o)
 {
     const Frame& f = o.f;
@@ -128,6 +136,7 @@ void Create77(CSRect& s)
     CreateWindingShadow(s);
 }
 
+// Kind 77: the upright cylinder with a second rim below its top.
 void Build77(Outline& o)
 {
     const Frame& f = o.f;
@@ -200,6 +209,7 @@ void LeftBrace(Outline& o, float r)
     o.path.AddArc(f.L + r, f.B - 2 * r, 2 * r, 2 * r, 90, 90);
 }
 
+// Kind 80: the left brace.
 void Build80(Outline& o)
 {
     const float r = BraceDepth(o.f, true);
@@ -207,6 +217,7 @@ void Build80(Outline& o)
     o.LabelBox({o.f.CX + r, o.f.CY}, o.f.W - 2 * r, o.f.H);
 }
 
+// Kind 81: braces on both sides.
 void Build81(Outline& o)
 {
     const Frame& f = o.f;
@@ -237,11 +248,13 @@ void LeftBracket(Outline& o, float r)
     o.Line({f.L, f.B}, {f.L + r, f.B});
 }
 
+// Kind 82: the left bracket.
 void Build82(Outline& o)
 {
     LeftBracket(o, BraceDepth(o.f, false));
 }
 
+// Kind 83: brackets on both sides.
 void Build83(Outline& o)
 {
     const Frame& f = o.f;
@@ -262,11 +275,13 @@ void LeftParenthesis(Outline& o, float r)
     o.path.AddArc(f.L, f.T, 2 * r, f.H, -90, -180);
 }
 
+// Kind 84: the left parenthesis.
 void Build84(Outline& o)
 {
     LeftParenthesis(o, BraceDepth(o.f, false));
 }
 
+// Kind 85: parentheses on both sides.
 void Build85(Outline& o)
 {
     const Frame& f = o.f;
@@ -291,6 +306,7 @@ void Build86(Outline& o)
     o.LabelBox({f.CX, f.CY}, f.W, 2 * (f.CY - h.p.Y));
 }
 
+// Kind 87: the rectangle.
 void Build87(Outline& o)
 {
     FramePolygon(o);
@@ -319,6 +335,7 @@ void Create88(CSRect& s)
     s.CptAlter.AddTail(h);
 }
 
+// Kind 88: the frame with a rectangular hole set by the handle.
 void Build88(Outline& o)
 {
     const Frame& f = o.f;

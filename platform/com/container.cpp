@@ -41,7 +41,7 @@ bool ControlSite::Create(const std::string& classIdOrProgId, const std::string& 
         Destroy();
         return false;
     };
-    // 1. The class: its id and its library.
+    // The class: its id and its library.
     CLSID clsid;
     ClassRecord record;
     const bool isId = GuidFromString(classIdOrProgId, &clsid);
@@ -58,7 +58,7 @@ bool ControlSite::Create(const std::string& classIdOrProgId, const std::string& 
         }
         m_libraryPath = library;
     }
-    // 2. The library and its entry point.
+    // The library and its entry point.
     std::string why;
     void* handle = LoadControlLibrary(m_libraryPath, &why);
     if (!handle)
@@ -66,12 +66,12 @@ bool ControlSite::Create(const std::string& classIdOrProgId, const std::string& 
     auto getClassObject = reinterpret_cast<DllGetClassObjectFn>(LibrarySymbol(handle, "DllGetClassObject"));
     if (!getClassObject)
         return fail("entry point", "DllGetClassObject not found in " + m_libraryPath);
-    // 3. The class factory.
+    // The class factory.
     IClassFactory* factory = nullptr;
     HRESULT hr = getClassObject(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory));
     if (FAILED(hr) || !factory)
         return fail("class factory", "DllGetClassObject returned " + HrText(hr));
-    // 4. The control and its interfaces.
+    // The control and its interfaces.
     IUnknown* unknown = nullptr;
     hr = factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&unknown));
     factory->Release();

@@ -37,7 +37,7 @@ BOOL COleControlWnd::CreateControl(const std::string& classId, LPCTSTR lpszWindo
     // 1-3. The registry entry, the library and the control made by its class factory.
     if (!m_site.Create(classId, "", &why))
         return fail();
-    // 4. This window at the item's place, the control sited in it with no persisted state.
+    // This window at the item's place, the control sited in it with no persisted state.
     const CRect r(rect);
     if (!CreateEx(0, "VistrelControlSite", lpszWindowName ? lpszWindowName : "", dwStyle | WS_CHILD, r, pParentWnd,
                   nID)) {

@@ -103,7 +103,7 @@ const DispEntry* DispatchTable::Find(DISPID dispid, DispKind kind) const
 HRESULT DispatchTable::Invoke(void* object, DISPID dispid, WORD flags, const std::vector<VARIANT>& args,
                               VARIANT* result, EXCEPINFO* excep, UINT* argErr) const
 {
-    // 1. The entry for the kind of call.
+    // The entry for the kind of call.
     const DispEntry* entry = nullptr;
     if (flags & DISPATCH_PROPERTYPUT)
         entry = Find(dispid, DispKind::propput);
@@ -115,7 +115,7 @@ HRESULT DispatchTable::Invoke(void* object, DISPID dispid, WORD flags, const std
     }
     if (!entry || !entry->call)
         return DISP_E_MEMBERNOTFOUND;
-    // 2. The count, then every argument coerced before the member runs.
+    // The count, then every argument coerced before the member runs.
     if (args.size() != entry->params.size())
         return DISP_E_BADPARAMCOUNT;
     std::vector<VARIANT> coerced(args.size());
@@ -125,7 +125,7 @@ HRESULT DispatchTable::Invoke(void* object, DISPID dispid, WORD flags, const std
                 *argErr = UINT(i);
             return DISP_E_TYPEMISMATCH;
         }
-    // 3. The member; whatever it throws ends here.
+    // The member; whatever it throws ends here.
     auto fail = [&](WORD code, std::string text) {
         if (excep) {
             excep->wCode = code;
@@ -145,7 +145,7 @@ HRESULT DispatchTable::Invoke(void* object, DISPID dispid, WORD flags, const std
     } catch (...) {
         return fail(0, "unknown exception");
     }
-    // 4. The result in the declared type.
+    // The result in the declared type.
     if (result) {
         if (entry->result == VT_EMPTY)
             *result = VARIANT();

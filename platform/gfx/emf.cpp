@@ -37,7 +37,7 @@ std::unique_ptr<EnhMetafile> EnhMetafile::FromBytes(const uint8_t* data, size_t 
     using detail::U32;
     if (!data || size < kMinHeader)
         return nullptr;
-    // 1. The header: its type, size, signature, the whole length and the handle count.
+    // The header: its type, size, signature, the whole length and the handle count.
     const uint32_t type = U32(data, 0), headerSize = U32(data, 4), total = U32(data, 48);
     if (type != EmfRecordHeader || headerSize < kMinHeader || headerSize % 4 || headerSize > size ||
         U32(data, 40) != kSignature || total > size || total < headerSize + 20 || total % 4)
@@ -45,7 +45,7 @@ std::unique_ptr<EnhMetafile> EnhMetafile::FromBytes(const uint8_t* data, size_t 
     const uint16_t handles = uint16_t(data[56] | data[57] << 8);
     if (handles == 0)
         return nullptr;
-    // 2. The chain: every record at least 8 bytes, a multiple of 4, within the bytes left; the
+    // The chain: every record at least 8 bytes, a multiple of 4, within the bytes left; the
     // last one EMR_EOF.
     size_t at = headerSize;
     bool ended = false;

@@ -16,12 +16,12 @@ template <typename T> void Put(std::vector<uint8_t>& out, size_t at, T value)
 
 std::vector<uint8_t> BitmapFileBytes(HBITMAP bitmap)
 {
-    // 1. Always 24 bits: no colour table is needed.
+    // Always 24 bits: no colour table is needed.
     BITMAPINFO info{};
     info.bmiHeader.biBitCount = 24;
     if (!bitmap || GetDIBits(nullptr, bitmap, 0, 0, nullptr, &info, 0) == 0)
         return {};
-    // 2. The header and the image size, rows padded to 4 bytes.
+    // The header and the image size, rows padded to 4 bytes.
     BITMAPINFOHEADER& h = info.bmiHeader;
     h.biSize = 40;
     h.biPlanes = 1;
@@ -34,10 +34,10 @@ std::vector<uint8_t> BitmapFileBytes(HBITMAP bitmap)
         return {};
     h.biSizeImage = 0;
     std::vector<uint8_t> out(54 + size_t(image));
-    // 3. The pixels, bottom row first.
+    // The pixels, bottom row first.
     if (GetDIBits(nullptr, bitmap, 0, UINT(h.biHeight), out.data() + 54, &info, 0) != h.biHeight)
         return {};
-    // 5. The file header, then the info header.
+    // The file header, then the info header.
     out[0] = 'B';
     out[1] = 'M';
     Put<uint32_t>(out, 2, uint32_t(image + 54));

@@ -334,7 +334,7 @@ BOOL CDC::FrameRgn(const gp::Region* pRgn, CBrush* pBrush, int nWidth, int nHeig
         return FALSE;
     if (pBrush->m_bNull)
         return TRUE;
-    // 1. The region in device pixels, over the part of the surface a frame can reach and the frame
+    // The region in device pixels, over the part of the surface a frame can reach and the frame
     // widths beyond it (a region going on past the surface's edge has no frame there).
     float m[6];
     GetMappingMatrix(m);
@@ -362,7 +362,7 @@ BOOL CDC::FrameRgn(const gp::Region* pRgn, CBrush* pBrush, int nWidth, int nHeig
     }
     const vistrel::PixelBuffer& px = mask.Pixels();
     auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && (px.GetPixel(x, y) >> 24) >= 128; };
-    // 2. A pixel of the region is on the frame when one within the widths is outside.
+    // A pixel of the region is on the frame when one within the widths is outside.
     auto onFrame = [&](int x, int y) {
         if (!inside(x, y))
             return false;
@@ -374,7 +374,7 @@ BOOL CDC::FrameRgn(const gp::Region* pRgn, CBrush* pBrush, int nWidth, int nHeig
                 return true;
         return false;
     };
-    // 3. The frame's runs in one fill.
+    // The frame's runs in one fill.
     gp::GraphicsPath runs;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w;) {

@@ -166,20 +166,20 @@ bool CPropertySheet::Activate(int nPage, bool leave)
     CPropertyPage* page = m_pages[size_t(nPage)];
     if (old == page && page->m_hWnd)
         return true;
-    // 1. The page left may refuse.
+    // The page left may refuse.
     if (leave && old && old->m_hWnd && !old->OnKillActive())
         return false;
     const int was = m_active;
     m_active = nPage;
     m_tabs.SetCurSel(nPage);
-    // 2. The page shown is made the first time, with its OnInitDialog.
+    // The page shown is made the first time, with its OnInitDialog.
     if (!page->m_hWnd && !page->CreatePage(this, PageArea())) {
         m_active = was;
         if (was >= 0)
             m_tabs.SetCurSel(was);
         return false;
     }
-    // 3. Its OnSetActive at every showing, then it shows in place of the other.
+    // Its OnSetActive at every showing, then it shows in place of the other.
     page->OnSetActive();
     if (page->m_hWnd)
         page->ShowWindow(SW_SHOW);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -467,4 +468,33 @@ TEST(TextObj, CutOrSwollenRecordsFailCleanly)
     bytes.insert(bytes.begin() + std::ptrdiff_t(at) + 1, huge, huge + 6);
     CTextObj back;
     EXPECT_THROW(Load(bytes, [&](CArchive& ar) { back.Serialize(ar); }), CArchiveException);
+}
+
+// A shape's picture shows its label's text as its drawing does: the text lands in the picture at
+// the place it has inside the stroke bounds.
+TEST(TextDrawing, PictureOfAShapeShowsItsLabel)
+{
+    CVectorRect r;
+    r.SetPosition(PointF(150, 150), 160, 160, 0);
+    r.FillInfo.Mode = 0;
+    CTextObj* label = dynamic_cast<CTextObj*>(r.Labels.GetHead());
+    ASSERT_NE(label, nullptr);
+    label->Text = "Label";
+    Redden(label->TextInfo, 20);
+    const CRect bounds = r.GetStrokeBounds(nullptr);
+    std::unique_ptr<Gdiplus::Bitmap> picture(r.RenderToBitmap());
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(int(picture->GetWidth()), bounds.Width());
+    Ink ink;
+    for (int y = 0; y < int(picture->GetHeight()); ++y)
+        for (int x = 0; x < int(picture->GetWidth()); ++x) {
+            Gdiplus::Color c;
+            picture->GetPixel(x, y, &c);
+            if (IsInk(c.GetValue())) {
+                ++ink.count;
+                ink.sx += x + bounds.left;
+            }
+        }
+    ASSERT_GT(ink.count, 50);
+    EXPECT_NEAR(ink.Centre().X, 150, 6);
 }

@@ -196,7 +196,7 @@ int main(int argc, char** argv)
             Fail("more than one script given");
     }
     if (haveRegister)
-        Exit(RunRegistration(registerLib, !unregister));
+        return RunRegistration(registerLib, !unregister);
 
     // The script first: an unreadable one fails before any control is made.
     std::string text;

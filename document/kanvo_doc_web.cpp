@@ -5,6 +5,7 @@
 
 #include "document/document_file.h"
 #include "document/http_downloader.h"
+#include "document/upload_reply.h"
 #include "platform/base/folders.h"
 #include "platform/base/local_time.h"
 #include "platform/base/regular_file.h"
@@ -29,14 +30,6 @@ const char* WebFormExtension(long type)
 {
     static const char* const extensions[] = {".kvd", ".xml", ".bmp", ".jpg", ".gif", ".tif", ".png", ".zip"};
     return type >= 0 && type < long(std::size(extensions)) ? extensions[type] : nullptr;
-}
-
-// Whether the joined reply of an upload reports the failure code.
-bool ReplyReportsFailure(const std::string& reply)
-{
-    if (reply.find("-1940") == std::string::npos)
-        return false;
-    return reply.substr(0, 6).find('-') != std::string::npos || reply.size() >= kLongReply;
 }
 
 // A URL split into its parts.
@@ -110,6 +103,13 @@ BOOL CKanvoDoc::OpenWebFile(CString url)
         view->ArmSelectTool();
     }
     return opened;
+}
+
+bool UploadReplyReportsFailure(const std::string& reply)
+{
+    if (reply.find("-1940") == std::string::npos)
+        return false;
+    return reply.substr(0, 6).find('-') != std::string::npos || reply.size() >= kLongReply;
 }
 
 BOOL CKanvoDoc::SaveWebFile(CString url, long type)
@@ -223,7 +223,7 @@ BOOL CKanvoDoc::HttpUploadFile(CString url, CString localPath)
     // A failed status, or the failure code as the rule finds it, fails the upload.
     DWORD status = 0;
     request->QueryInfoStatusCode(status);
-    const BOOL ok = status < 400 && !ReplyReportsFailure(reply) ? TRUE : FALSE;
+    const BOOL ok = status < 400 && !UploadReplyReportsFailure(reply) ? TRUE : FALSE;
     // Close and return.
     request->Close();
     session.Close();

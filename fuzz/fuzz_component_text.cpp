@@ -1,5 +1,5 @@
 // Reads arbitrary text as a registry file, a property bag and script lines: every reader must take
-// it without failing, and a registry file written back must read back to the same text.
+// it without failing, and a registry file written back must keep every byte of the text.
 #include "platform/base/text_lines.h"
 #include "platform/com/property_bag.h"
 #include "platform/com/registry.h"
@@ -16,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     vistrel::RegistryFile registry;
     registry.Parse(text);
     const std::string written = registry.Text();
+    if (written != (text.empty() || text.back() == '\n' ? text : text + '\n'))
+        std::abort();
     vistrel::RegistryFile again;
     again.Parse(written);
     if (again.Text() != written)

@@ -229,6 +229,20 @@ int main(int argc, char** argv)
         const std::string xml = doc.WriteXmlDocument().str();
         Put("fuzz_document_xml", name + ".xml", xml);
         Put("fuzz_xml_navigator", name + ".xml", xml);
+        // A document opened and drawn in the view: the drawing as an archive, the curves as XML.
+        if (name == "drawing")
+            Put("fuzz_document_view", name + ".kvd", Archive([&](CArchive& ar) { doc.Serialize(ar); }));
+        if (name == "curved")
+            Put("fuzz_document_view", name + ".xml", xml);
+        // The clipboard block of a copy: the shapes as one object list, as a copy writes the
+        // selection.
+        if (name == "drawing" || name == "linked")
+            Put("fuzz_clipboard_block", name + ".block", Archive([&](CArchive& ar) {
+                    CObList list;
+                    for (CBaseObj* shape : doc.GetShapeList())
+                        list.AddTail(shape);
+                    list.Serialize(ar);
+                }));
     }
     // Style records as the archive target reads them: a string, an object list, a text record.
     Put("fuzz_archive", "records.bin", Archive([](CArchive& ar) {

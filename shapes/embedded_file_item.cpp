@@ -3,6 +3,7 @@
 
 #include "shapes/embedded_file_item.h"
 
+#include "platform/base/content_type.h"
 #include "platform/base/folders.h"
 #include "platform/base/regular_file.h"
 #include "platform/gfx/emf.h"
@@ -66,6 +67,14 @@ std::string BaseName(const std::string& path)
 {
     const size_t cut = path.find_last_of("/\\");
     return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// Whether the copy, a regular file, can be executed by no one (anything may have changed its mode
+// since it was handed out); a copy that could is made again.
+bool KeepsNoExecuteBit(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0111) == 0;
 }
 
 // Modification time in nanoseconds and size of a path; false when it is no regular file.
@@ -314,12 +323,16 @@ bool CEmbeddedFileItem::IsRunnable() const
         "pl",      "rb",  "php",      "js",  "jse", "jar", "exe",  "com",     "bat",    "cmd", "msi",
         "scr",     "pif", "vbs",      "vbe", "wsf", "wsh", "ps1",  "hta",     "cpl",    "lnk", "run",
         "bin",     "out", "appimage", "deb", "rpm", "apk", "so",   "elf",     "x86_64", "app", "url",
+        "pyz",     "jnlp", "reg",
     };
-    const std::string ext = Extension(DisplayName.GetString());
+    // The name the copy gets, not the stored one: cleaning drops trailing dots and spaces.
+    const std::string copyName = SafeCopyName();
+    const std::string ext = Extension(copyName);
     for (const char* e : kRunnable)
         if (ext == e)
             return true;
-    return false;
+    // And what the desktop's type database makes of that name and the bytes.
+    return vistrel::ContentCanBeExecutable(copyName, FileBytes.data(), FileBytes.size());
 }
 
 std::string CEmbeddedFileItem::SafeCopyName() const
@@ -397,7 +410,7 @@ BOOL CEmbeddedFileItem::DoVerb(int verb)
     // A copy changed since it was handed out comes back before it is handed out again.
     TakeBackChangedCopy();
     int64_t time = 0, size = 0;
-    if ((CopyPath.empty() || !FileStamp(CopyPath, &time, &size)) && !WriteCopy()) {
+    if ((CopyPath.empty() || !FileStamp(CopyPath, &time, &size) || !KeepsNoExecuteBit(CopyPath)) && !WriteCopy()) {
         AfxMessageBox(kOpenFailedMessage, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }

@@ -62,7 +62,8 @@ public:
     // Leaves the document and is freed.
     void Delete();
 
-    // Whether the file is a program, script or desktop launcher (by its first bytes or its name).
+    // Whether the file is a program, script or desktop launcher: by its first bytes, by the name its
+    // copy gets, or by the desktop's content type of both.
     bool IsRunnable() const;
     // A readable name of the file's type.
     CString GetTypeName() const;

@@ -1,7 +1,8 @@
 // vistrel-script: a headless container for tests, benchmarks and people. It creates the control as
 // a container does (through the registry, or from --library PATH), sites it at 810 by 480 (--size WxH)
 // and runs a script of dispatch calls, one a line, printing one line per statement. Other programs
-// read this output byte for byte: it writes nothing else to standard output or standard error.
+// read this output byte for byte: it writes nothing else to standard output. Standard error carries
+// its own failures and whatever the libraries print there (a sanitizer's report among them).
 //
 //   vistrel-script [--library PATH] [--size WxH] [SCRIPT]     runs SCRIPT, or standard input
 //   vistrel-script [--library PATH] --list                    prints the dispatch table
@@ -29,8 +30,17 @@
 
 namespace {
 
-FILE* out = nullptr; // the harness's own standard output
-FILE* err = nullptr; // and standard error
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 std::string g_temp;  // the temporary folder the control writes in, removed at the end
 
 // Points TMPDIR at a private folder of the harness, so that whatever the control's libraries keep
@@ -52,35 +62,42 @@ void RemoveTemporaryFolder()
     g_temp.clear();
 }
 
-// The end of the harness: its streams flushed, its temporary folder removed.
-[[noreturn]] void End(int status)
+
+FILE* out = nullptr; // the harness's own standard output
+FILE* err = stderr;  // and standard error, which the libraries share
+
+// Keeps the real standard output for the harness and sends whatever the libraries print there to
+// /dev/null; standard error stays, unbuffered, so that its lines keep their order.
+void ClaimStandardStreams()
+{
+    std::fflush(stdout);
+    const int o = dup(1);
+    out = o >= 0 ? fdopen(o, "w") : stdout;
+    std::setvbuf(err, nullptr, _IONBF, 0);
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+        dup2(null, 1);
+        close(null);
+    }
+}
+
+// Ends the program, its temporary folder removed. The control library stays loaded, so the destructors of its static objects are
+// skipped, except in a sanitizer build: there the normal exit runs the leak check, and whatever
+// it or the destructors report fails the run.
+[[noreturn]] void Exit(int status)
 {
     std::fflush(out);
     std::fflush(err);
     RemoveTemporaryFolder();
+    if (kSanitized)
+        std::exit(status);
     std::_Exit(status);
-}
-
-// Keeps the real streams for the harness and sends whatever the libraries print to /dev/null.
-void ClaimStandardStreams()
-{
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const int o = dup(1), e = dup(2);
-    out = o >= 0 ? fdopen(o, "w") : stdout;
-    err = e >= 0 ? fdopen(e, "w") : stderr;
-    const int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) {
-        dup2(null, 1);
-        dup2(null, 2);
-        close(null);
-    }
 }
 
 [[noreturn]] void Fail(const std::string& what)
 {
     std::fprintf(err, "vistrel-script: %s\n", what.c_str());
-    End(2);
+    Exit(2);
 }
 
 void Line(const std::string& text)
@@ -277,6 +294,5 @@ int main(int argc, char** argv)
     site.Destroy();
     container.DestroyWindow();
     vistrel::PumpMessages();
-    // The control library stays loaded: skip the destructors of its static objects.
-    End(status);
+    Exit(status);
 }

@@ -9,7 +9,7 @@ namespace vistrel {
 
 namespace {
 
-template <class Buffer> bool ReadInto(const char* path, uint64_t maxBytes, Buffer& out)
+template <class Buffer> bool ReadInto(const char* path, uint64_t maxBytes, Buffer& out, bool owned = false)
 {
     out.clear();
     if (!path || !*path)
@@ -19,7 +19,8 @@ template <class Buffer> bool ReadInto(const char* path, uint64_t maxBytes, Buffe
     if (fd < 0)
         return false;
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 && uint64_t(st.st_size) <= maxBytes;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 && uint64_t(st.st_size) <= maxBytes &&
+              (!owned || OwnedByUserOrRoot(st.st_uid, st.st_mode));
     if (ok) {
         out.reserve(size_t(st.st_size));
         char buffer[65536];
@@ -49,6 +50,35 @@ template <class Buffer> bool ReadInto(const char* path, uint64_t maxBytes, Buffe
 }
 
 } // namespace
+
+bool OwnedByUserOrRoot(uid_t owner, mode_t mode)
+{
+    return (owner == ::getuid() || owner == 0) && (mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool IsOwnedRegularFile(const char* path, std::string* why)
+{
+    auto fail = [why](const char* text) {
+        if (why)
+            *why = text;
+        return false;
+    };
+    struct stat st {};
+    if (!path || ::stat(path, &st) != 0)
+        return fail("no such file");
+    if (!S_ISREG(st.st_mode))
+        return fail("not a regular file");
+    if (st.st_uid != ::getuid() && st.st_uid != 0)
+        return fail("owned by another user");
+    if (!OwnedByUserOrRoot(st.st_uid, st.st_mode))
+        return fail("writable by others");
+    return true;
+}
+
+bool ReadOwnedRegularFile(const char* path, uint64_t maxBytes, std::string& out)
+{
+    return ReadInto(path, maxBytes, out, true);
+}
 
 bool ReadRegularFile(const char* path, uint64_t maxBytes, std::string& out)
 {

@@ -1,13 +1,14 @@
 #include "platform/com/registry.h"
 
 #include "platform/base/number_text.h"
-#include "platform/base/text_lines.h"
+#include "platform/base/regular_file.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,8 +50,21 @@ std::string RegistryPath()
         return p;
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/')
         return std::string(x) + "/vistrel/registry.ini";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : "/tmp") + "/.local/share/vistrel/registry.ini";
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h && *h == '/') {
+        home = h;
+    } else {
+        // No usable HOME: the user's home folder as the password database has it, never a shared one.
+        std::vector<char> buffer(16384);
+        struct passwd entry {};
+        struct passwd* found = nullptr;
+        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+            found->pw_dir[0] == '/')
+            home = found->pw_dir;
+    }
+    if (home.empty())
+        return std::string(); // no registry of the user's own
+    return home + "/.local/share/vistrel/registry.ini";
 }
 
 const char* SystemRegistryPath()
@@ -62,17 +76,13 @@ bool RegistryFile::Load(const std::string& path)
 {
     head_.clear();
     sections_.clear();
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return errno == ENOENT;
+    struct stat st {};
+    if (path.empty() || (::stat(path.c_str(), &st) != 0 && errno == ENOENT))
+        return true;
+    // It names the libraries that get loaded: a regular file of bounded size that no one but the
+    // user or root could have written.
     std::string text;
-    char buf[4096];
-    size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        text.append(buf, n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    if (!ok)
+    if (!ReadOwnedRegularFile(path.c_str(), kMaxRegistryBytes, text))
         return false;
     Parse(text);
     return true;
@@ -82,10 +92,17 @@ void RegistryFile::Parse(const std::string& text)
 {
     head_.clear();
     sections_.clear();
-    for (const std::string& raw : SplitLines(text)) {
+    // Lines end at '\n' only: a carriage return stays in the line's text, so that writing the lines
+    // back gives the same bytes.
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string raw = text.substr(start, end - start);
+        start = end + 1;
         const std::string t = Trim(raw);
         if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
-            sections_.push_back({Trim(t.substr(1, t.size() - 2)), {}});
+            sections_.push_back({Trim(t.substr(1, t.size() - 2)), raw, {}});
             continue;
         }
         Line line;
@@ -104,13 +121,14 @@ std::string RegistryFile::Text() const
 {
     std::string out;
     auto put = [&out](const Line& l) {
-        out += l.isKey ? l.key + "=" + l.value : l.raw;
+        out += l.raw;
         out += '\n';
     };
     for (const Line& l : head_)
         put(l);
     for (const Section& s : sections_) {
-        out += "[" + s.name + "]\n";
+        out += s.raw.empty() ? "[" + s.name + "]" : s.raw;
+        out += '\n';
         for (const Line& l : s.lines)
             put(l);
     }
@@ -204,18 +222,22 @@ void RegistryFile::Set(const std::string& section, const std::string& key, const
 {
     Section* s = FindSection(section);
     if (!s) {
-        sections_.push_back({section, {}});
+        sections_.push_back({section, "", {}});
         s = &sections_.back();
     }
     for (Line& l : s->lines)
         if (l.isKey && SameText(l.key, key)) {
+            // The line keeps its own end, carriage return included.
+            const bool cr = !l.raw.empty() && l.raw.back() == '\r';
             l.value = value;
+            l.raw = l.key + "=" + value + (cr ? "\r" : "");
             return;
         }
     Line l;
     l.isKey = true;
     l.key = key;
     l.value = value;
+    l.raw = key + "=" + value;
     // Before any trailing blank lines, so that sections stay apart.
     auto at = s->lines.end();
     while (at != s->lines.begin() && !(at - 1)->isKey && Trim((at - 1)->raw).empty())
@@ -240,7 +262,7 @@ HRESULT EditRegistry(const std::function<void(RegistryFile&)>& edit)
 {
     const std::string path = RegistryPath();
     RegistryFile file;
-    if (!file.Load(path))
+    if (path.empty() || !file.Load(path))
         return REGDB_E_READREGDB;
     edit(file);
     MakeParentFolders(path);

@@ -2,28 +2,35 @@
 // The component registry: an INI text file with a section per class id ("[{class id}]" with ProgID=,
 // Library=, TypeLib=, MiscStatus=, Categories=, ...), a section per type library ("[TypeLib {id}]")
 // and a section per component category ("[Category {id}]" with one "409=description" line a locale).
-// The file is VISTREL_REGISTRY, else $XDG_DATA_HOME/vistrel/registry.ini (~/.local/share when unset);
+// The file is VISTREL_REGISTRY, else $XDG_DATA_HOME/vistrel/registry.ini (~/.local/share when unset,
+// the home folder being HOME, else the password database's);
 // /etc/vistrel/registry.ini is read after it and never written. Edits rewrite the whole file through a
 // temporary file in the same folder and keep every section, key and line they do not know.
 
 #include "platform/com/com_base.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace vistrel {
 
-// The registry file that edits go to.
+// The registry file that edits go to: empty when the user has no home folder.
 std::string RegistryPath();
 // The system-wide file read after it.
 const char* SystemRegistryPath();
 
 class RegistryFile {
 public:
-    // Reads the file; a missing file is an empty registry. False when the file exists but cannot be read.
+    // Reads the file; a missing file (or an empty path) is an empty registry. False when the file
+    // exists but cannot be read, is not a regular file, is larger than kMaxRegistryBytes, or is not
+    // the user's or root's alone to write.
     bool Load(const std::string& path);
+    static constexpr uint64_t kMaxRegistryBytes = 1 << 20;
     void Parse(const std::string& text);
+    // The lines as read, each ended by '\n', with the edits' lines in their places: a file read and
+    // written back unchanged keeps its bytes (a last line without an end gets one).
     std::string Text() const;
     // Writes the whole text to a temporary file beside path and renames it over path; false, with the
     // old file untouched and no temporary file left, when any step fails.
@@ -41,13 +48,14 @@ public:
 
 private:
     struct Line {
-        std::string raw; // the line as read, for lines that are not key=value
+        std::string raw; // the line as read (without its '\n'), or as an edit made it
         std::string key;
         std::string value;
         bool isKey = false;
     };
     struct Section {
         std::string name;
+        std::string raw; // the header line as read; empty for a section an edit made
         std::vector<Line> lines;
     };
     Section* FindSection(const std::string& name);

@@ -171,6 +171,19 @@ TEST_F(EmbeddedFileTest, BothVerbsHandAPrivateCopyAndProgramsAreRefused)
         {"readme", "# comment\n[Desktop Entry]\nExec=xterm\n"},
         {"run.SH", "echo hi\n"},
         {"app.exe", "MZ\x90"},
+        // Names whose copy loses a trailing dot or space.
+        {"run.sh.", "echo hi\n"},
+        {"run.jar.", "PK\x03\x04"},
+        {"run.desktop.", "Exec=xterm\n"},
+        {"run.bat ", "echo hi\r\n"},
+        {"x.EXE.", "text"},
+        {"run.sh. . .", "echo hi\n"},
+        {"app.pyz", "PK\x03\x04"},
+        {"launch.jnlp", "<jnlp/>"},
+        {"keys.reg", "REGEDIT4\r\n"},
+        // Scripts the desktop's type database knows, by name or by content.
+        {"tool.lua", "print(1)\n"},
+        {"prog.awk", "BEGIN { print }\n"},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(r.name);
@@ -183,6 +196,28 @@ TEST_F(EmbeddedFileTest, BothVerbsHandAPrivateCopyAndProgramsAreRefused)
         EXPECT_EQ(backend->MessageBoxLog()[0].text,
                   "This embedded file is a program, a script or a desktop launcher. It is not opened.");
         EXPECT_TRUE(item.GetCopyPath().empty());
+    }
+}
+
+TEST_F(EmbeddedFileTest, TheCopyHandedOutNeverHasAnExecuteBit)
+{
+    const std::string text = dir.File("notes.txt");
+    doc_test::WriteText(text, "some notes");
+    COleDrawObj* shape = Insert(text);
+    ASSERT_NE(shape, nullptr);
+    shape->OnDoubleClick(0, 0, 0);
+    ASSERT_EQ(backend->OpenedDocuments().size(), 1u);
+    const std::string copy = backend->OpenedDocuments()[0];
+    for (const mode_t mode : {0700, 0644 | 0010, 0601}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(copy.c_str(), mode), 0);
+        shape->OnDoubleClick(0, 0, 0);
+        ASSERT_FALSE(backend->OpenedDocuments().empty());
+        const std::string handed = backend->OpenedDocuments().back();
+        struct stat st;
+        ASSERT_EQ(::lstat(handed.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(doc_test::ReadText(handed), "some notes");
     }
 }
 

@@ -338,6 +338,39 @@ TEST_F(HarnessTest, MessageLineComesBeforeTheStatementsOwnAndYesIsTheAnswer)
     EXPECT_EQ(r.status, 0);
 }
 
+// What the control prints on standard error reaches the harness's, after the lines printed before it;
+// standard output stays the harness's alone.
+TEST_F(HarnessTest, TheControlsStandardErrorIsKept)
+{
+    const Outcome r = Harness("--library " STAND_IN_LIBRARY, "Complain(\"first\")\nAdd(1, 2)\nComplain(\"second\")\n");
+    EXPECT_EQ(r.out, "void\n3\nvoid\n");
+    EXPECT_EQ(r.err, "first\nsecond\n");
+    EXPECT_EQ(r.status, 0);
+}
+
+// In a sanitizer build the harness ends normally, so that the leak check runs and its report fails
+// the run.
+TEST_F(HarnessTest, MemoryTheControlLosesFailsASanitizerRun)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const bool sanitized = true;
+#elif defined(__has_feature)
+    const bool sanitized = __has_feature(address_sanitizer);
+#else
+    const bool sanitized = false;
+#endif
+    if (!sanitized)
+        GTEST_SKIP() << "only a sanitizer build checks for leaks";
+    const Outcome r = Harness("--library " STAND_IN_LIBRARY, "Lose\n");
+    EXPECT_EQ(r.out, "void\n");
+    EXPECT_NE(r.err.find("LeakSanitizer"), std::string::npos) << r.err;
+    EXPECT_NE(r.status, 0);
+    // Without the loss the same run is clean.
+    const Outcome clean = Harness("--library " STAND_IN_LIBRARY, "Add(1, 2)\n");
+    EXPECT_EQ(clean.err, "");
+    EXPECT_EQ(clean.status, 0);
+}
+
 TEST(ControlLibrary, ExportsExactlyTheFourEntryPoints)
 {
     FILE* p = popen(("nm -D --defined-only '" + kLibrary + "'").c_str(), "r");

@@ -1,6 +1,12 @@
+#include "platform/base/regular_file.h"
+#include "platform/com/container.h"
 #include "platform/com/registry.h"
 
 #include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -121,4 +127,142 @@ TEST_F(RegistryTest, PathFallsBackToTheDataHome)
     unsetenv("XDG_DATA_HOME");
     setenv("VISTREL_REGISTRY", path.c_str(), 1);
     EXPECT_EQ(vistrel::RegistryPath(), path.string());
+}
+
+TEST(RegistryText, WrittenBackKeepsEveryByte)
+{
+    const char* const texts[] = {
+        "",
+        "; comment\r\n[{11111111-2222-3333-4444-555555555555}]\r\nProgID=A.B.1\r\n",
+        "a\r\r\n\r\n\r\r\r\n",
+        "[ Spaced ]\r\n  Key = value  \r\n\tx=y\t\r\n",
+        "no end\r",
+        "[S]\nkey=1\n[S]\nkey=2\n",
+        "=\r\n;=\r\n#x=y\r\n[]\r\n",
+    };
+    for (const char* text : texts) {
+        vistrel::RegistryFile f;
+        f.Parse(text);
+        std::string want = text;
+        if (!want.empty() && want.back() != '\n')
+            want += '\n';
+        EXPECT_EQ(f.Text(), want) << text;
+        vistrel::RegistryFile again;
+        again.Parse(f.Text());
+        EXPECT_EQ(again.Text(), want) << text;
+    }
+}
+
+TEST(RegistryText, AnEditedLineKeepsItsCarriageReturn)
+{
+    vistrel::RegistryFile f;
+    f.Parse("[S]\r\n Key = old \r\nOther=1\r\n");
+    EXPECT_EQ(f.Get("S", "key"), "old");
+    f.Set("S", "key", "new");
+    f.Set("S", "Added", "2");
+    f.Set("T", "K", "3");
+    EXPECT_EQ(f.Text(), "[S]\r\nKey=new\r\nOther=1\r\nAdded=2\n[T]\nK=3\n");
+}
+
+TEST_F(RegistryTest, OnlyARegularFileOfBoundedSizeThatNoOneElseCanWriteIsRead)
+{
+    // A registry naming a class, in the file's place in several forms.
+    const std::string entry = "[{11111111-2222-3333-4444-555555555555}]\nLibrary=/lib/x.so\n";
+    std::ofstream(path) << entry;
+    fs::permissions(path, fs::perms(0644));
+    vistrel::ClassRecord r;
+    ASSERT_TRUE(vistrel::FindClass(kClass, &r));
+    for (const int mode : {0664, 0646, 0666}) {
+        SCOPED_TRACE(mode);
+        fs::permissions(path, fs::perms(mode));
+        EXPECT_FALSE(vistrel::FindClass(kClass, &r));
+        EXPECT_EQ(vistrel::EditRegistry([](vistrel::RegistryFile&) {}), REGDB_E_READREGDB);
+        EXPECT_EQ(Slurp(path), entry);
+    }
+    fs::permissions(path, fs::perms(0644));
+    std::ofstream(path, std::ios::app) << std::string(vistrel::RegistryFile::kMaxRegistryBytes, ';');
+    EXPECT_FALSE(vistrel::FindClass(kClass, &r));
+
+    // A pipe with no writer and an endless device fail at once.
+    const fs::path fifo = dir / "fifo.ini";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& other : {fifo.string(), std::string("/dev/zero"), dir.string()}) {
+        SCOPED_TRACE(other);
+        vistrel::RegistryFile f;
+        EXPECT_FALSE(f.Load(other));
+        setenv("VISTREL_REGISTRY", other.c_str(), 1);
+        EXPECT_FALSE(vistrel::FindClass(kClass, &r));
+    }
+    // A missing file is an empty registry.
+    vistrel::RegistryFile f;
+    EXPECT_TRUE(f.Load((dir / "missing.ini").string()));
+}
+
+TEST(RegistryOwner, UserOrRootAloneMayWrite)
+{
+    const uid_t me = getuid(), other = me == 0 ? 65534 : me + 1;
+    const struct {
+        uid_t owner;
+        mode_t mode;
+        bool trusted;
+    } cases[] = {
+        {me, 0644, true},     {0, 0755, true},     {me, 0600, true},    {other, 0644, false},
+        {me, 0664, false},    {me, 0646, false},   {0, 0777, false},    {other, 0600, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vistrel::OwnedByUserOrRoot(c.owner, S_IFREG | c.mode), c.trusted)
+            << c.owner << " " << std::oct << c.mode;
+}
+
+TEST_F(RegistryTest, WithoutHomeThePasswordDatabaseGivesTheFolder)
+{
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    unsetenv("VISTREL_REGISTRY");
+    unsetenv("XDG_DATA_HOME");
+    const struct passwd* pw = getpwuid(getuid());
+    ASSERT_NE(pw, nullptr);
+    const std::string want = std::string(pw->pw_dir) + "/.local/share/vistrel/registry.ini";
+    for (const char* home : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+        if (home)
+            setenv("HOME", home, 1);
+        else
+            unsetenv("HOME");
+        EXPECT_EQ(vistrel::RegistryPath(), want) << (home ? home : "(unset)");
+    }
+    setenv("HOME", "/some/home", 1);
+    EXPECT_EQ(vistrel::RegistryPath(), "/some/home/.local/share/vistrel/registry.ini");
+    if (oldHome)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
+}
+
+TEST_F(RegistryTest, ALibraryOthersCanWriteOrNamedWithoutAFolderIsNotLoaded)
+{
+    const fs::path lib = dir / "libcontrol.so";
+    std::ofstream(lib) << "not a library";
+    const struct {
+        std::string path;
+        int mode;
+        const char* why;
+    } cases[] = {
+        {lib.string(), 0666, "writable by others"},
+        {lib.string(), 0775, "writable by others"},
+        {"libcontrol.so", 0644, "not a path"},
+        {(dir / "missing.so").string(), 0644, "no such file"},
+        {dir.string(), 0755, "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        fs::permissions(lib, fs::perms(c.mode));
+        std::string error;
+        EXPECT_EQ(vistrel::LoadControlLibrary(c.path, &error), nullptr);
+        EXPECT_EQ(error, c.path + ": " + c.why);
+    }
+    // Owned and written by the user alone, it goes to the loader, which finds no library in it.
+    fs::permissions(lib, fs::perms(0644));
+    std::string error;
+    EXPECT_EQ(vistrel::LoadControlLibrary(lib.string(), &error), nullptr);
+    EXPECT_EQ(error.find("writable"), std::string::npos) << error;
+    EXPECT_FALSE(error.empty());
 }

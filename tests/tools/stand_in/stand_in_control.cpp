@@ -5,6 +5,8 @@
 #include "platform/win/dialog.h"
 #include "sdk/vistrel_ids.h"
 
+#include <cstdio>
+
 namespace {
 
 CComModuleState& StandInModule()
@@ -46,6 +48,17 @@ const vistrel::DispatchTable& CStandIn::GetDispatchTable() const
                  [](void*, const Args&) -> VARIANT { AfxThrowOleDispatchException(1, "it broke \"here\""); });
         t.Method(10, "Ask", VT_BOOL, {{VT_BSTR, "question"}}, [](void*, const Args& a) {
             return VARIANT::Bool(AfxMessageBox((a[0].bstrVal + "\n(yes or no)").c_str(), MB_YESNO) == IDYES);
+        });
+        // What a control prints on standard error, and memory it loses.
+        t.Method(12, "Complain", VT_EMPTY, {{VT_BSTR, "text"}}, [](void*, const Args& a) {
+            std::fputs((a[0].bstrVal + "\n").c_str(), stderr);
+            return VARIANT();
+        });
+        t.Method(13, "Lose", VT_EMPTY, {}, [](void*, const Args&) {
+            static char* volatile kept = nullptr;
+            kept = new char[64];
+            kept = nullptr;
+            return VARIANT();
         });
         t.Property(
             11, "Count", VT_I4,

@@ -183,8 +183,8 @@ TEST_F(ViewInputTest, TheOpenedDocumentComesBackAfterAnyFirstChange)
     }
 }
 
-// A move, whether by automation or a nudge, stops where the shape could still be read back: its
-// steps undo and redo, and the saved drawing opens.
+// A move by automation that would take the shape past where it can be read back is refused and
+// changes nothing; a nudge stops there. Every step undoes and redoes, and the saved drawing opens.
 TEST_F(ViewInputTest, MovesStopWhereTheShapeCanStillBeRead)
 {
     doc_test::TempDir dir;
@@ -195,17 +195,19 @@ TEST_F(ViewInputTest, MovesStopWhereTheShapeCanStillBeRead)
     const int id = a->ObjectId;
     const struct {
         const char* name;
+        bool refused;
         std::function<void()> move;
     } moves[] = {
-        {"MoveOffset right", [&] { Call("MoveOffset", {L(id), F(3.0e8f), F(0)}); }},
-        {"nudge right",
+        {"MoveOffset right", true, [&] { Call("MoveOffset", {L(id), F(3.0e8f), F(0)}); }},
+        {"MoveTo near the corner", false, [&] { Call("MoveTo", {L(id), F(268400000.0f), F(268400000.0f)}); }},
+        {"nudge right", false,
          [&] {
              View()->Select(doc.FindObjectById(id), FALSE);
              Call("NudgeRight");
          }},
-        {"MoveTo past the corner", [&] { Call("MoveTo", {L(id), F(268435455.0f), F(268435455.0f)}); }},
-        {"MoveOffset up", [&] { Call("MoveOffset", {L(id), F(0), F(-1.0e9f)}); }},
-        {"nudge up",
+        {"MoveTo past the corner", true, [&] { Call("MoveTo", {L(id), F(268435455.0f), F(268435455.0f)}); }},
+        {"MoveOffset up", true, [&] { Call("MoveOffset", {L(id), F(0), F(-1.0e9f)}); }},
+        {"nudge up", false,
          [&] {
              View()->Select(doc.FindObjectById(id), FALSE);
              Call("NudgeUp");
@@ -214,11 +216,22 @@ TEST_F(ViewInputTest, MovesStopWhereTheShapeCanStillBeRead)
     for (const auto& m : moves) {
         SCOPED_TRACE(m.name);
         const size_t steps = Steps();
-        m.move();
-        if (Steps() == steps)
-            Call("AddAction", {Str("Move")});
+        const Gdiplus::PointF before(doc.FindObjectById(id)->CenterX, doc.FindObjectById(id)->CenterY);
+        bool failed = false;
+        try {
+            m.move();
+        } catch (const vistrel::DispatchError&) {
+            failed = true;
+        }
+        EXPECT_EQ(failed, m.refused);
         CBaseObj* shape = doc.FindObjectById(id);
         ASSERT_NE(shape, nullptr);
+        if (m.refused) {
+            EXPECT_EQ(shape->CenterX, before.X);
+            EXPECT_EQ(shape->CenterY, before.Y);
+        } else if (Steps() == steps) {
+            Call("AddAction", {Str("Move")});
+        }
         for (float v : {shape->CenterX, shape->CenterY, shape->Frame.X, shape->Frame.GetRight(),
                         shape->Frame.Y, shape->Frame.GetBottom()})
             EXPECT_TRUE(IsBoundedFileNumber(v)) << v;

@@ -61,8 +61,8 @@ TEST(BackendModule, ModuleThatCannotBeHadGivesItsReason)
     fs::remove_all(dir);
 }
 
-// Run by the test below in a process of its own: the backend chosen and where this process's own
-// libraries were mapped from.
+// Run by the test below in a process of its own (outside any share of the tests the parent runs in):
+// the backend chosen and where this process's own libraries were mapped from.
 TEST(BackendModuleChild, DISABLED_ChooseTheBackend)
 {
     std::printf("backend %s\n", vistrel::Backend().Name());
@@ -91,7 +91,7 @@ TEST(BackendModule, InstalledLayoutLoadsTheModuleBesideItsPlatformLibrary)
             fs::copy_file(kPlatformDir / "libvistrel-gtk.so", dir / "lib" / "libvistrel-gtk.so");
         else
             fs::remove(dir / "lib" / "libvistrel-gtk.so");
-        const std::string cmd = "cd / && env -u DISPLAY -u WAYLAND_DISPLAY VISTREL_BACKEND=gtk LD_LIBRARY_PATH='" +
+        const std::string cmd = "cd / && env -u DISPLAY -u WAYLAND_DISPLAY -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX VISTREL_BACKEND=gtk LD_LIBRARY_PATH='" +
                                 (dir / "lib").string() + "' '" + self.string() +
                                 "' --gtest_also_run_disabled_tests --gtest_filter=BackendModuleChild.* >'" +
                                 (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";

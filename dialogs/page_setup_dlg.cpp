@@ -41,9 +41,6 @@ constexpr int kUnitCentimetre = 2;
 constexpr double kPixelsPerInch = 96.0;
 // Margins closer than this to the document's count as unchanged.
 constexpr float kMarginTolerance = 0.001f;
-// The ruler modes of the view's ruler update.
-constexpr int kHorizontalRuler = 2;
-constexpr int kVerticalRuler = 1;
 
 float PixelsFromMillimetres(float mm)
 {

@@ -63,10 +63,11 @@ stage_table() {
 
 # configure DIR [CMAKE ARGS...]: the optimised build. The scripts' builds carry line tables only
 # (-g1), enough for a backtrace with files and lines at a quarter of the size of full debug
-# information; a build configured by hand keeps RelWithDebInfo's -g.
+# information, and treat warnings as errors; a build configured by hand keeps RelWithDebInfo's -g
+# and only warns.
 configure() {
   local dir=$1; shift
-  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVISTREL_WERROR=ON \
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
     "$@" >/dev/null
 }

@@ -66,7 +66,7 @@ public:                                                                         
 // A serialisable class also gets a checked `ar >> pointer` that refuses objects of other classes.
 #define DECLARE_SERIAL(class_name)                                                                                     \
     DECLARE_DYNCREATE(class_name)                                                                                      \
-    friend CArchive& operator>>(CArchive& ar, class_name*& pOb)                                                        \
+    [[maybe_unused]] friend CArchive& operator>>(CArchive& ar, class_name*& pOb)                                       \
     {                                                                                                                  \
         pOb = static_cast<class_name*>(ReadObjectOfClass(ar, RUNTIME_CLASS(class_name)));                              \
         return ar;                                                                                                     \

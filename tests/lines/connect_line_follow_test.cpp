@@ -289,8 +289,8 @@ TEST(ConnectXml, ElementNamesOrderAndFormats)
         "<TemptPoint PointX=\"10.00\" PointY=\"60.50\"/>",
         "<TemptPoint PointX=\"110.25\" PointY=\"60.50\"/>",
         "<TempPT2 Count=\"3\">",
-        "<ConectLineInfo Start_Index=\"-1\" Start_Port=\"-1\" Start_ObjID=\"0\" Start_PackCode=\"0\" "
-        "End_Index=\"2\" End_Port=\"2\" End_ObjID=\"77\" End_PackCode=\"0\" bSpecial=\"TRUE\">",
+        ("<ConectLineInfo Start_Index=\"-1\" Start_Port=\"-1\" Start_ObjID=\"0\" Start_PackCode=\"0\" "
+         "End_Index=\"2\" End_Port=\"2\" End_ObjID=\"77\" End_PackCode=\"0\" bSpecial=\"TRUE\">"),
         // The two end points (kinds as the default constructor leaves them).
         "<CtrlPt Type=\"32\" XCenter=\"10.00\" YCenter=\"20.00\"",
         "<CtrlPt Type=\"32\" XCenter=\"110.25\" YCenter=\"60.50\"",

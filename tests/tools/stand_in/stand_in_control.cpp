@@ -55,9 +55,11 @@ const vistrel::DispatchTable& CStandIn::GetDispatchTable() const
             return VARIANT();
         });
         t.Method(13, "Lose", VT_EMPTY, {}, [](void*, const Args&) {
+            // The only pointer to the block is overwritten, so the leak check finds it lost.
             static char* volatile kept = nullptr;
             kept = new char[64];
             kept = nullptr;
+            (void)kept;
             return VARIANT();
         });
         t.Property(

@@ -150,7 +150,7 @@ BOOL CKanvoDoc::OnOpenDocument(LPCTSTR path)
     ClearContents();
     // The steps of the drawing that goes; a base step it left deferred is never taken.
     m_undoStack.ResetAction();
-    // 2. to 4. The format by the file name: an archive when it holds ".kvd", else XML when it
+    // The format by the file name: an archive when it holds ".kvd", else XML when it
     // holds ".xml", else an archive.
     const DocumentFormat format = FormatOfPath(path);
     const BOOL ok = format == DocumentFormat::xml ? OpenXml(path) : OpenArchive(path);
@@ -165,7 +165,7 @@ BOOL CKanvoDoc::OnOpenDocument(LPCTSTR path)
     // change, so that a document opened only to be read or exported never writes one.
     const char* baseName = FindUndoActionText(kOpenFileStep);
     m_undoStack.ResetWithDeferredBase(CString(baseName ? baseName : ""));
-    // 6. Path name and title; not modified.
+    // Path name and title; not modified.
     SetPathName(path, FALSE);
     SetModifiedFlag(FALSE);
     // The snap mode stays as it was stored.

@@ -373,16 +373,16 @@ void CUndoStack::Undo()
     CUndoAction* below = m_undo.front().get();
     try {
         if (IsNamed(*reverted, kZoomStep)) {
-            // 3. A zoom step goes back to its old zoom.
+            // A zoom step goes back to its old zoom.
             reverted->RestoreBefore(m_document);
         } else if (IsNamed(*reverted, kPageSetupStep)) {
-            // 4. The state below, with the page recomputed and shown on view and rulers. Without a
+            // The state below, with the page recomputed and shown on view and rulers. Without a
             // frame there are no rulers to repaint; the view still is.
             RestorePageSetup(below);
             if (m_document)
                 m_document->RepaintView(TRUE);
         } else {
-            // 5. The state below. A zoom step's snapshot holds the state just after that zoom.
+            // The state below. A zoom step's snapshot holds the state just after that zoom.
             below->RestoreSnapshot(m_document);
         }
     } catch (...) {
@@ -407,13 +407,13 @@ void CUndoStack::Redo()
     CUndoAction* redone = m_undo.front().get();
     try {
         if (IsNamed(*redone, kPageSetupStep)) {
-            // 3. Its snapshot with the page recomputed and shown; without a frame the rest stops.
+            // Its snapshot with the page recomputed and shown; without a frame the rest stops.
             if (!RestorePageSetup(redone)) {
                 m_document->ShowMessage(kNoFrameMessage);
                 return;
             }
         } else {
-            // 4. A zoom step applies its new zoom, any other its snapshot.
+            // A zoom step applies its new zoom, any other its snapshot.
             redone->RestoreAfter(m_document);
         }
     } catch (...) {

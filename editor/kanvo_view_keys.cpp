@@ -107,11 +107,11 @@ void CKanvoView::NudgeSelection(int dx, int dy)
     CBaseObj* first = FirstSelected();
     if (!first || EditMode == kEditModeText)
         return;
-    // 1. The move, with repaint; connectors follow. It stops where the shape could no longer be
+    // The move, with repaint; connectors follow. It stops where the shape could no longer be
     // read back.
     const Gdiplus::PointF d = vistrel::ClampMoveToReadableRange(*first, Gdiplus::PointF(float(dx), float(dy)));
     first->Offset(int(d.X), int(d.Y));
-    // 2. The cursor for the mouse where it is now.
+    // The cursor for the mouse where it is now.
     RefreshCursorAfterKey(first);
     // Modified, and the step.
     if (CKanvoDoc* doc = GetKanvoDocument()) {

@@ -185,7 +185,7 @@ void CKanvoView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
         return;
     const PAGEINFO& page = doc->m_PageInfo;
     if (pInfo && pInfo->m_bPreview) {
-        // 1 to 3. The picture of the paper over the whole preview page at 100 picture pixels to
+        // The picture of the paper over the whole preview page at 100 picture pixels to
         // the inch, so that the preview shows the page where the printer puts it.
         CViewMemoryDC mem(pDC);
         mem.FillBackground();

@@ -30,6 +30,7 @@
 
 namespace {
 
+// Whether AddressSanitizer is built in (gcc and clang each say so their own way).
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
 #elif defined(__has_feature)
@@ -41,7 +42,8 @@ constexpr bool kSanitized = false;
 #else
 constexpr bool kSanitized = false;
 #endif
-std::string g_temp;  // the temporary folder the control writes in, removed at the end
+
+std::string g_temp; // the temporary folder the control writes in, removed at the end
 
 // Points TMPDIR at a private folder of the harness, so that whatever the control's libraries keep
 // there (their scratch folders, which the quick exit does not remove) goes with it at the end.
@@ -62,7 +64,6 @@ void RemoveTemporaryFolder()
     g_temp.clear();
 }
 
-
 FILE* out = nullptr; // the harness's own standard output
 FILE* err = stderr;  // and standard error, which the libraries share
 
@@ -81,9 +82,9 @@ void ClaimStandardStreams()
     }
 }
 
-// Ends the program, its temporary folder removed. The control library stays loaded, so the destructors of its static objects are
-// skipped, except in a sanitizer build: there the normal exit runs the leak check, and whatever
-// it or the destructors report fails the run.
+// Ends the program, its temporary folder removed. The control library stays loaded, so the
+// destructors of its static objects are skipped, except in a sanitizer build: there the normal exit
+// runs the leak check, and whatever it or the destructors report fails the run.
 [[noreturn]] void Exit(int status)
 {
     std::fflush(out);

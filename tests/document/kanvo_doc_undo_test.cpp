@@ -1,5 +1,6 @@
 #include "document/kanvo_doc.h"
 #include "shapes/extend_obj.h"
+#include "support/doc_snapshot_support.h"
 #include "support/doc_test_support.h"
 
 #include <gtest/gtest.h>
@@ -119,14 +120,7 @@ TEST(DocumentUndo, PropertiesAndTexturesSurviveUndoButNotTheFile)
 
 namespace {
 
-std::vector<BYTE> FullSnapshot(CKanvoDoc& doc)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    doc.WriteUndoSnapshot(ar);
-    ar.Close();
-    return file.Data();
-}
+using doc_test::FullSnapshot;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "view_input_fixture.h"
 
 #include "platform/afx/file_numbers.h"
+#include "support/doc_snapshot_support.h"
 #include "support/doc_test_support.h"
 
 #include <cstdio>
@@ -13,26 +14,6 @@
 #include <vector>
 
 namespace {
-
-// The snapshot of the document written whole, as one archive.
-std::vector<BYTE> FullSnapshot(CKanvoDoc& doc)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    doc.WriteUndoSnapshot(ar);
-    ar.Close();
-    return file.Data();
-}
-
-// The document's archive, as a save writes it.
-std::vector<BYTE> Archive(CKanvoDoc& doc)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    doc.Serialize(ar);
-    ar.Close();
-    return file.Data();
-}
 
 struct State {
     std::vector<BYTE> snapshot;
@@ -110,7 +91,7 @@ TEST_F(ViewInputTest, EveryStepHoldsTheWholeSnapshotAndUndoRedoGiveItBack)
          }},
         {"page setup", [&] { Call("SetPageMargin", {F(40), F(50), F(60), F(70)}); }},
     };
-    std::vector<State> states{{FullSnapshot(doc), Archive(doc)}};
+    std::vector<State> states{{doc_test::FullSnapshot(doc), doc_test::DocumentArchive(doc)}};
     for (const auto& e : edits) {
         SCOPED_TRACE(e.name);
         const size_t steps = Steps();
@@ -118,7 +99,7 @@ TEST_F(ViewInputTest, EveryStepHoldsTheWholeSnapshotAndUndoRedoGiveItBack)
         if (Steps() == steps)
             undo.AddAction(e.name);
         ASSERT_EQ(Steps(), steps + 1);
-        states.push_back({FullSnapshot(doc), Archive(doc)});
+        states.push_back({doc_test::FullSnapshot(doc), doc_test::DocumentArchive(doc)});
         ASSERT_NE(states.back().snapshot, states[states.size() - 2].snapshot);
         EXPECT_EQ(undo.GetUndoList().front()->GetSnapshotBytes(), states.back().snapshot);
         // Only the pieces the edit changed are new.
@@ -128,14 +109,14 @@ TEST_F(ViewInputTest, EveryStepHoldsTheWholeSnapshotAndUndoRedoGiveItBack)
     for (size_t i = states.size() - 1; i > 0; --i) {
         SCOPED_TRACE(std::string("undo of ") + edits[i - 1].name);
         Call("Undo", {S(1)});
-        EXPECT_EQ(FullSnapshot(doc), states[i - 1].snapshot);
-        EXPECT_EQ(Archive(doc), states[i - 1].archive);
+        EXPECT_EQ(doc_test::FullSnapshot(doc), states[i - 1].snapshot);
+        EXPECT_EQ(doc_test::DocumentArchive(doc), states[i - 1].archive);
     }
     for (size_t i = 1; i < states.size(); ++i) {
         SCOPED_TRACE(std::string("redo of ") + edits[i - 1].name);
         Call("Redo", {S(1)});
-        EXPECT_EQ(FullSnapshot(doc), states[i].snapshot);
-        EXPECT_EQ(Archive(doc), states[i].archive);
+        EXPECT_EQ(doc_test::FullSnapshot(doc), states[i].snapshot);
+        EXPECT_EQ(doc_test::DocumentArchive(doc), states[i].archive);
     }
 }
 
@@ -164,7 +145,7 @@ TEST_F(ViewInputTest, TheOpenedDocumentComesBackAfterAnyFirstChange)
         ASSERT_TRUE(Doc()->OnOpenDocument(path.c_str()));
         CKanvoDoc& doc = *Doc();
         CUndoStack& undo = doc.GetUndoStack();
-        const State opened{FullSnapshot(doc), Archive(doc)};
+        const State opened{doc_test::FullSnapshot(doc), doc_test::DocumentArchive(doc)};
         // Opened and read, nothing written yet.
         EXPECT_EQ(Call("GetLineWidth", {L(Shapes()[0]->ObjectId)}).vt, VT_R4);
         EXPECT_TRUE(undo.IsBaseDeferred());
@@ -178,8 +159,8 @@ TEST_F(ViewInputTest, TheOpenedDocumentComesBackAfterAnyFirstChange)
         Call("AddAction", {Str("Move")});
         while (undo.CanUndo())
             Call("Undo", {S(1)});
-        EXPECT_EQ(FullSnapshot(doc), opened.snapshot);
-        EXPECT_EQ(Archive(doc), opened.archive);
+        EXPECT_EQ(doc_test::FullSnapshot(doc), opened.snapshot);
+        EXPECT_EQ(doc_test::DocumentArchive(doc), opened.archive);
     }
 }
 

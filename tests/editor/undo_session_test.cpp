@@ -103,8 +103,9 @@ TEST_F(ViewInputTest, EveryStepHoldsTheWholeSnapshotAndUndoRedoGiveItBack)
         ASSERT_NE(states.back().snapshot, states[states.size() - 2].snapshot);
         EXPECT_EQ(undo.GetUndoList().front()->GetSnapshotBytes(), states.back().snapshot);
         // Only the pieces the edit changed are new.
-        if (!e.renumbers)
+        if (!e.renumbers) {
             EXPECT_LT(undo.GetUndoList().front()->GetNewBytes(), states.back().snapshot.size() / 2);
+        }
     }
     for (size_t i = states.size() - 1; i > 0; --i) {
         SCOPED_TRACE(std::string("undo of ") + edits[i - 1].name);

@@ -23,8 +23,8 @@ inline std::string Run(std::vector<std::string> args, int* exitCode = nullptr)
     int out[2];
     if (::pipe(out) != 0)
         return {};
-    args.insert(args.begin(), "/usr/bin/python3");
-    std::vector<char*> argv;
+    std::string python = "/usr/bin/python3";
+    std::vector<char*> argv{python.data()};
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/text_encoding.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/codec_formats.h"
 #include "platform/gfx/emf_internal.h"
@@ -374,22 +375,10 @@ private:
         const uint32_t chars = U32(r, 44), off = U32(r, 48);
         if (chars == 0 || off > n || chars > (n - off) / 2)
             return;
-        std::string utf8;
-        for (uint32_t i = 0; i < chars; ++i) {
-            uint32_t c = uint16_t(r[off + 2 * i] | r[off + 2 * i + 1] << 8);
-            if (c >= 0xD800 && c <= 0xDFFF)
-                c = 0xFFFD;
-            if (c < 0x80) {
-                utf8 += char(c);
-            } else if (c < 0x800) {
-                utf8 += char(0xC0 | (c >> 6));
-                utf8 += char(0x80 | (c & 0x3F));
-            } else {
-                utf8 += char(0xE0 | (c >> 12));
-                utf8 += char(0x80 | ((c >> 6) & 0x3F));
-                utf8 += char(0x80 | (c & 0x3F));
-            }
-        }
+        std::vector<uint16_t> units(chars);
+        for (uint32_t i = 0; i < chars; ++i)
+            units[i] = uint16_t(r[off + 2 * i] | r[off + 2 * i + 1] << 8);
+        const std::string utf8 = Utf16ToUtf8(units.data(), units.size());
         const FontObject& f = state_.font.font;
         const REAL size = REAL(std::max(std::abs(f.height), 1));
         int style = (f.weight >= 600 ? FontStyleBold : 0) | (f.italic ? FontStyleItalic : 0) |

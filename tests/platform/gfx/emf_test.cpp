@@ -263,3 +263,60 @@ TEST(Emf, HostileRecordsAreSkipped)
         EXPECT_EQ(canvas.At(80, 80), 0xFF00FF00u) << c.name;
     }
 }
+
+TEST(Emf, TextIsDecodedFromUtf16WithSurrogatePairs)
+{
+    // Each record's text, played at scale 1, must draw as the same text drawn directly: a pair of
+    // surrogates is one character, a surrogate without its partner one U+FFFD.
+    Build font;
+    font.u32(4).i32(-20).i32(0).i32(0).i32(0).i32(400).u32(0).u32(0);
+    for (char c : std::string("DejaVu Sans"))
+        font.u16(uint16_t(c));
+    while (font.b.size() < 96)
+        font.u8(0);
+    const auto played = [&](const std::vector<uint16_t>& units) {
+        Build text;
+        text.i32(0).i32(0).i32(0).i32(0).u32(1).f32(0).f32(0).i32(10).i32(60).u32(uint32_t(units.size()));
+        text.u32(76).u32(0).i32(0).i32(0).i32(0).i32(0).u32(0);
+        for (uint16_t u : units)
+            text.u16(u);
+        while (text.b.size() % 4)
+            text.u8(0);
+        const Bytes bits = Emf({Rec(82, font.b), Rec(37, Build().u32(4).b), Rec(24, Build().u32(0).b), Rec(84, text.b)});
+        auto emf = EnhMetafile::FromBytes(bits.data(), bits.size());
+        Canvas onto;
+        if (emf) {
+            Graphics g(&onto.bitmap);
+            emf->Play(g, RectF(0, 0, 100, 100));
+        }
+        return onto;
+    };
+    const auto drawn = [](const std::string& utf8) {
+        Canvas onto;
+        Graphics g(&onto.bitmap);
+        const Font f("DejaVu Sans", 20, FontStyleRegular, UnitPixel);
+        const SolidBrush black(Color(0xFF000000));
+        g.DrawString(utf8.c_str(), int(utf8.size()), &f, PointF(10, 60), &black);
+        return onto;
+    };
+    const auto differing = [](const Canvas& a, const Canvas& b) {
+        int count = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                count += a.At(x, y) != b.At(x, y);
+        return count;
+    };
+    const std::string smile = "\xF0\x9F\x98\x80", replacement = "\xEF\xBF\xBD";
+    ASSERT_GT(differing(drawn(smile), drawn(replacement + replacement)), 0) << "the font draws both alike";
+    const std::pair<std::vector<uint16_t>, std::string> cases[] = {
+        {{'H', 'i'}, "Hi"},
+        {{0xD83D, 0xDE00}, smile},
+        {{'a', 0xD83D, 0xDE00, 'b'}, "a" + smile + "b"},
+        {{0xD83D, 'A'}, replacement + "A"},
+        {{'A', 0xDE00}, "A" + replacement},
+        {{0xDE00, 0xD83D}, replacement + replacement},
+        {{0xD83D}, replacement},
+    };
+    for (const auto& [units, utf8] : cases)
+        EXPECT_EQ(differing(played(units), drawn(utf8)), 0) << utf8;
+}

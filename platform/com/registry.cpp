@@ -2,6 +2,7 @@
 
 #include "platform/base/number_text.h"
 #include "platform/base/regular_file.h"
+#include "platform/base/staged_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -138,34 +139,11 @@ std::string RegistryFile::Text() const
 bool RegistryFile::Save(const std::string& path) const
 {
     const std::string text = Text();
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = folder + "/." + base + ".XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0)
-        return false;
-    bool ok = fchmod(fd, 0644) == 0;
-    size_t done = 0;
-    while (ok && done < text.size()) {
-        const ssize_t w = write(fd, text.data() + done, text.size() - done);
-        if (w <= 0) {
-            if (w < 0 && errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        done += size_t(w);
-    }
-    if (close(fd) != 0)
-        ok = false;
-    if (ok && std::rename(name.data(), path.c_str()) != 0)
-        ok = false;
-    if (!ok)
-        unlink(name.data());
-    return ok;
+    // Replaced only once written whole; 0644 whatever the old mode or the umask, since Load trusts
+    // only a file no one but its owner can write.
+    StagedFile file;
+    return file.Create(path) && ::fchmod(file.Descriptor(), 0644) == 0 && file.Write(text.data(), text.size()) &&
+           file.Commit();
 }
 
 RegistryFile::Section* RegistryFile::FindSection(const std::string& name)

@@ -1,6 +1,7 @@
 #include "platform/base/regular_file.h"
 #include "platform/com/container.h"
 #include "platform/com/registry.h"
+#include "support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -265,4 +266,44 @@ TEST_F(RegistryTest, ALibraryOthersCanWriteOrNamedWithoutAFolderIsNotLoaded)
     EXPECT_EQ(vistrel::LoadControlLibrary(lib.string(), &error), nullptr);
     EXPECT_EQ(error.find("writable"), std::string::npos) << error;
     EXPECT_FALSE(error.empty());
+}
+
+TEST_F(RegistryTest, ASaveReplacesTheFileWholeAndOnlyTheUserMayWriteIt)
+{
+    // Whatever the old file's mode and the umask, the file written is 0644, as its reader asks.
+    const std::string entry = "[{11111111-2222-3333-4444-555555555555}]\nLibrary=/lib/x.so\n";
+    const struct {
+        int oldMode; // -1: no file yet
+        mode_t mask;
+    } cases[] = {{-1, 0}, {-1, 077}, {0600, 022}, {0644, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "old mode " << c.oldMode << ", umask " << c.mask);
+        fs::remove(path);
+        if (c.oldMode >= 0) {
+            std::ofstream(path) << "; old\n";
+            fs::permissions(path, fs::perms(c.oldMode));
+        }
+        const mode_t oldMask = umask(c.mask);
+        const HRESULT hr =
+            vistrel::EditRegistry([](vistrel::RegistryFile& f) { f.Set("{11111111-2222-3333-4444-555555555555}", "Library", "/lib/x.so"); });
+        umask(oldMask);
+        ASSERT_EQ(hr, S_OK);
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0644u);
+        vistrel::ClassRecord r;
+        EXPECT_TRUE(vistrel::FindClass(kClass, &r));
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    }
+
+    // A save that cannot be written whole leaves the old file as it was and nothing beside it.
+    std::ofstream(path) << entry;
+    fs::permissions(path, fs::perms(0644));
+    {
+        FileSizeLimit limit(entry.size() + 8);
+        EXPECT_EQ(vistrel::EditRegistry([](vistrel::RegistryFile& f) { f.Set("Big", "Text", std::string(200, 'x')); }),
+                  REGDB_E_WRITEREGDB);
+    }
+    EXPECT_EQ(Slurp(path), entry);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }

@@ -45,6 +45,9 @@
 //   run of count 0 or past the point count; a non-finite coordinate or one beyond kMaxCoordinate;
 //   nodes ending before or after the size. Bytes after the size are not part of the data.
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -81,22 +84,15 @@ constexpr float kMaxCoordinate = 1.0e9f;
 
 uint32_t Crc32(const uint8_t* p, size_t n)
 {
-    static const auto table = [] {
-        struct Table {
-            uint32_t v[256];
-        } t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t.v[i] = c;
-        }
-        return t;
-    }();
-    uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i)
-        c = table.v[(c ^ p[i]) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    uLong c = crc32(0, Z_NULL, 0);
+    // zlib takes the length as a uInt: longer data goes in slices.
+    for (; n > 0;) {
+        const uInt slice = uInt(std::min<size_t>(n, 1u << 30));
+        c = crc32(c, p, slice);
+        p += slice;
+        n -= slice;
+    }
+    return uint32_t(c);
 }
 
 // Reads within [pos, end) of the data; every read checks what is left first.

@@ -290,15 +290,24 @@ bool DecodeBmp(const uint8_t* data, size_t size, DecodedImage& out)
 
 bool EncodeBmp(const EncodeSource& source, std::vector<uint8_t>& out)
 {
+    // 96 dpi, as the Windows encoder writes.
+    constexpr uint32_t kPixelsPerMetre96Dpi = 3780;
+    return !source.pixels.IsEmpty() && WriteBmpFile(source, {kPixelsPerMetre96Dpi, true}, out);
+}
+
+} // namespace vistrel::Gdiplus::codec
+
+namespace vistrel::Gdiplus {
+
+bool WriteBmpFile(const EncodeSource& source, const BmpFields& fields, std::vector<uint8_t>& out)
+{
+    using namespace codec;
     const PixelBuffer& px = source.pixels;
-    if (px.IsEmpty())
-        return false;
     const uint32_t bpp = source.hasAlpha ? 32 : 24;
     const uint64_t stride = (uint64_t(px.Width()) * bpp + 31) / 32 * 4;
     const uint64_t imageSize = stride * uint64_t(px.Height());
     if (imageSize > UINT32_MAX - 54)
         return false;
-    constexpr uint32_t kPelsPerMeter96Dpi = 3780;
     out.clear();
     out.reserve(54 + imageSize);
     out.push_back('B');
@@ -312,9 +321,9 @@ bool EncodeBmp(const EncodeSource& source, std::vector<uint8_t>& out)
     Put16(out, 1);
     Put16(out, uint16_t(bpp));
     Put32(out, kBiRgb);
-    Put32(out, uint32_t(imageSize));
-    Put32(out, kPelsPerMeter96Dpi);
-    Put32(out, kPelsPerMeter96Dpi);
+    Put32(out, fields.writesImageSize ? uint32_t(imageSize) : 0);
+    Put32(out, fields.pixelsPerMetre);
+    Put32(out, fields.pixelsPerMetre);
     Put32(out, 0);
     Put32(out, 0);
     for (int y = px.Height() - 1; y >= 0; --y) {
@@ -333,4 +342,4 @@ bool EncodeBmp(const EncodeSource& source, std::vector<uint8_t>& out)
     return true;
 }
 
-} // namespace vistrel::Gdiplus::codec
+} // namespace vistrel::Gdiplus

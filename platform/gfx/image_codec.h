@@ -84,6 +84,17 @@ struct EncodeSource {
     bool hasAlpha;
 };
 
+// The info header fields in which BMP writers differ: the resolution, in pixels a metre, for both
+// axes, and whether the image size is written or left 0 (as BI_RGB allows).
+struct BmpFields {
+    uint32_t pixelsPerMetre;
+    bool writesImageSize;
+};
+
+// An uncompressed BMP file of the pixels, bottom row first: 32 bits with alpha in the fourth byte
+// when the source keeps alpha, else 24. False when the file would pass 4 GiB.
+bool WriteBmpFile(const EncodeSource& source, const BmpFields& fields, std::vector<uint8_t>& out);
+
 // Encodes with the encoder of the given kind; false when the pixels are empty or the library fails.
 bool EncodeImage(const EncodeSource& source, ImageFileKind kind, std::vector<uint8_t>& out);
 // Encodes with the encoder found by class id; false for an unknown class id.

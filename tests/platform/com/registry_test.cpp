@@ -284,8 +284,8 @@ TEST_F(RegistryTest, ASaveReplacesTheFileWholeAndOnlyTheUserMayWriteIt)
             fs::permissions(path, fs::perms(c.oldMode));
         }
         const mode_t oldMask = umask(c.mask);
-        const HRESULT hr =
-            vistrel::EditRegistry([](vistrel::RegistryFile& f) { f.Set("{11111111-2222-3333-4444-555555555555}", "Library", "/lib/x.so"); });
+        const HRESULT hr = vistrel::EditRegistry(
+            [](vistrel::RegistryFile& f) { f.Set("{11111111-2222-3333-4444-555555555555}", "Library", "/lib/x.so"); });
         umask(oldMask);
         ASSERT_EQ(hr, S_OK);
         struct stat st {};

@@ -28,6 +28,31 @@ struct Canvas {
     uint32_t At(int x, int y) const { return bitmap.Pixels().GetPixel(x, y); }
 };
 
+// A DejaVu Sans font 20 high, object 4, of the weight given.
+Bytes FontRec(int weight)
+{
+    Build font;
+    font.u32(4).i32(-20).i32(0).i32(0).i32(0).i32(weight).u32(0).u32(0);
+    for (char c : std::string("DejaVu Sans"))
+        font.u16(uint16_t(c));
+    while (font.b.size() < 96)
+        font.u8(0);
+    return Rec(82, font.b);
+}
+
+// EMR_EXTTEXTOUTW of the UTF-16 units at (x, y), no spacing array.
+Bytes TextRec(int x, int y, const std::vector<uint16_t>& units)
+{
+    Build text;
+    text.i32(0).i32(0).i32(0).i32(0).u32(1).f32(0).f32(0).i32(x).i32(y).u32(uint32_t(units.size()));
+    text.u32(76).u32(0).i32(0).i32(0).i32(0).i32(0).u32(0);
+    for (uint16_t u : units)
+        text.u16(u);
+    while (text.b.size() % 4)
+        text.u8(0);
+    return Rec(84, text.b);
+}
+
 } // namespace
 
 TEST(Emf, LoadingChecksHeaderAndChain)
@@ -120,17 +145,8 @@ TEST(Emf, PlaysOntoARectangleAndATurnedParallelogram)
     sdib.u32(80).u32(40).u32(120).u32(16).u32(0).u32(0x00CC0020).i32(20).i32(20);
     sdib.raw(dib).raw(pixels);
     // Bold "Hi" 20 high in black at (10, 60).
-    Build font;
-    font.u32(4).i32(-20).i32(0).i32(0).i32(0).i32(700).u32(0).u32(0);
-    for (char c : std::string("DejaVu Sans"))
-        font.u16(uint16_t(c));
-    while (font.b.size() < 96)
-        font.u8(0);
-    Build text;
-    text.i32(0).i32(0).i32(0).i32(0).u32(1).f32(0).f32(0).i32(10).i32(60).u32(2).u32(76).u32(0);
-    text.i32(0).i32(0).i32(0).i32(0).u32(0).u16('H').u16('i');
     const Bytes bits =
-        Emf({Rec(82, font.b), Rec(37, Build().u32(4).b), Rec(24, Build().u32(0).b), Rec(84, text.b),
+        Emf({FontRec(700), Rec(37, Build().u32(4).b), Rec(24, Build().u32(0).b), TextRec(10, 60, {'H', 'i'}),
              Rec(37, Build().u32(kNullPen).b), BrushRec(1, 0x0000FF), SelectRec(1), RectangleRec(0, 0, 50, 50),
              PenRec(2, 0xFF0000, 3), SelectRec(2), Rec(27, Build().i32(0).i32(49).b),
              Rec(54, Build().i32(50).i32(49).b), SelectRec(kNullPen), BrushRec(3, 0x00FF00), SelectRec(3),
@@ -268,21 +284,9 @@ TEST(Emf, TextIsDecodedFromUtf16WithSurrogatePairs)
 {
     // Each record's text, played at scale 1, must draw as the same text drawn directly: a pair of
     // surrogates is one character, a surrogate without its partner one U+FFFD.
-    Build font;
-    font.u32(4).i32(-20).i32(0).i32(0).i32(0).i32(400).u32(0).u32(0);
-    for (char c : std::string("DejaVu Sans"))
-        font.u16(uint16_t(c));
-    while (font.b.size() < 96)
-        font.u8(0);
-    const auto played = [&](const std::vector<uint16_t>& units) {
-        Build text;
-        text.i32(0).i32(0).i32(0).i32(0).u32(1).f32(0).f32(0).i32(10).i32(60).u32(uint32_t(units.size()));
-        text.u32(76).u32(0).i32(0).i32(0).i32(0).i32(0).u32(0);
-        for (uint16_t u : units)
-            text.u16(u);
-        while (text.b.size() % 4)
-            text.u8(0);
-        const Bytes bits = Emf({Rec(82, font.b), Rec(37, Build().u32(4).b), Rec(24, Build().u32(0).b), Rec(84, text.b)});
+    const auto played = [](const std::vector<uint16_t>& units) {
+        const Bytes bits =
+            Emf({FontRec(400), Rec(37, Build().u32(4).b), Rec(24, Build().u32(0).b), TextRec(10, 60, units)});
         auto emf = EnhMetafile::FromBytes(bits.data(), bits.size());
         Canvas onto;
         if (emf) {

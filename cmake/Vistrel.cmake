@@ -126,7 +126,9 @@ function(vistrel_test name dir)
       endforeach()
       continue()
     endif()
-    gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
+    # Parameterised tests carry their own names (a shape class, say): CTest keeps the name GoogleTest
+    # gives, without the printed parameter.
+    gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
                          PROPERTIES TIMEOUT ${limit} LABELS ${kind} RUN_SERIAL ${serial}
                                     ENVIRONMENT "VISTREL_BACKEND=${backend}"
                                     ENVIRONMENT_MODIFICATION "VISTREL_SYSTEM_DIR=set:${CMAKE_BINARY_DIR}/system")

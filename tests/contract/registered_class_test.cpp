@@ -2,11 +2,10 @@
 // class, an archived object reads back as the same class and writes the same bytes again, and a
 // shape's clone is of the shape's own class.
 
-#include "platform/afx/archive.h"
-#include "platform/afx/file.h"
 #include "platform/afx/object.h"
 #include "shapes/base_obj.h"
 #include "shapes/shape_registry.h"
+#include "support/archive_support.h"
 
 #include <gtest/gtest.h>
 
@@ -15,26 +14,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<BYTE> Store(const CObject* object)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ar.WriteObject(object);
-        ar.Close();
-    }
-    return file.Detach();
-}
-
-std::unique_ptr<CObject> Load(const std::vector<BYTE>& bytes)
-{
-    CMemFile file(bytes.data(), UINT(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    std::unique_ptr<CObject> object(ar.ReadObject(nullptr));
-    EXPECT_EQ(ar.GetBytesLeft(), 0u) << "bytes left unread";
-    return object;
-}
 
 // Every serializable class but the container item of the system the format comes from, which is
 // known only so that reading one refuses it with a message.
@@ -50,17 +29,17 @@ std::vector<CRuntimeClass*> SerializableClasses()
 // Archives the object, reads it back, and expects the same class and the same bytes again.
 void ExpectStableRecord(const CObject& object, CRuntimeClass* cls)
 {
-    const std::vector<BYTE> first = Store(&object);
+    const std::vector<BYTE> first = doc_test::ObjectRecordOf(&object);
     std::unique_ptr<CObject> back;
     try {
-        back = Load(first);
+        back = doc_test::ReadObjectRecord(first);
     } catch (...) {
         ADD_FAILURE() << "its own record does not read back";
         return;
     }
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetRuntimeClass(), cls);
-    EXPECT_EQ(Store(back.get()), first) << "a second save differs from the first";
+    EXPECT_EQ(doc_test::ObjectRecordOf(back.get()), first) << "a second save differs from the first";
 }
 
 } // namespace

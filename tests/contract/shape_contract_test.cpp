@@ -5,10 +5,8 @@
 // Classes say through their registration (shapes/shape_registry.h) how they differ.
 
 #include "common/xml_navigator.h"
+#include "contract/contract_support.h"
 #include "document/kanvo_doc.h"
-#include "lines/curve_line.h"
-#include "platform/afx/archive.h"
-#include "platform/afx/file.h"
 #include "platform/win/dc.h"
 #include "platform/win/gdi_objects.h"
 #include "shapes/base_obj.h"
@@ -16,6 +14,8 @@
 #include "shapes/frame_math.h"
 #include "shapes/shape_registry.h"
 #include "shapes/text_obj.h"
+#include "support/archive_support.h"
+#include "support/canvas_test_support.h"
 #include "support/stack_doc.h"
 
 #include <gtest/gtest.h>
@@ -29,76 +29,24 @@
 
 using Gdiplus::PointF;
 
+using namespace contract;
+
 namespace {
 
-// One registered class at one of its kinds.
-struct Subject {
-    const ShapeClass* cls;
-    int kind;
-    std::string Name() const
-    {
-        return std::string(cls->runtimeClass->m_lpszClassName) + " kind " + std::to_string(kind);
-    }
-};
-
-std::vector<Subject> EveryClassAndKind()
+// The contract's own dress: a solid fill and a 3-wide outline.
+void Dress(CBaseObj& shape)
 {
-    std::vector<Subject> all;
-    for (const ShapeClass* c : RegisteredShapeClasses()) {
-        if (c->traits.kinds.empty())
-            all.push_back({c, 0});
-        for (int k : c->traits.kinds)
-            all.push_back({c, k});
-    }
-    return all;
+    shape.FillInfo.Mode = 1;
+    shape.FillInfo.BackColor = 0xFFFF0000;
+    shape.FillInfo.ForeColor = 0xFFFF0000;
+    shape.LineInfo.Color = 0xFF0000FF;
+    shape.LineInfo.Width = 3;
 }
 
-constexpr float kCenterX = 200, kCenterY = 150, kWidth = 120, kHeight = 70;
-
-// A shape of the class placed at the test frame in the kind, with a solid fill and a 3-wide
-// outline, owned by the caller and bound to the document.
-// A class drawn between two ends is drawn across the frame's middle line from right to left
-// (its angle is then 0) and released there, as its drawing tool does.
+// A shape of the subject placed at the test frame in the contract's dress, owned by the caller.
 std::unique_ptr<CBaseObj> Place(const Subject& s, IKanvoDoc* doc)
 {
-    const bool byEnds = s.cls->traits.drawnBetweenEnds && s.cls->createAt;
-    const CPoint from(int(kCenterX + kWidth / 2), int(kCenterY)), to(int(kCenterX - kWidth / 2), int(kCenterY));
-    std::unique_ptr<CBaseObj> shape(byEnds ? s.cls->createAt(from, to) : s.cls->create());
-    shape->SetDocument(doc);
-    shape->FillInfo.Mode = 1;
-    shape->FillInfo.BackColor = 0xFFFF0000;
-    shape->FillInfo.ForeColor = 0xFFFF0000;
-    shape->LineInfo.Color = 0xFF0000FF;
-    shape->LineInfo.Width = 3;
-    if (byEnds) {
-        shape->TrackMouse(0, to.x, to.y);
-        shape->EndTrack(0, to.x, to.y);
-        // A curve takes clicked points until the right button finishes it, as its tool does.
-        if (auto* curve = dynamic_cast<CCurveLine*>(shape.get())) {
-            curve->AddCurvePoint(int(kCenterX), int(kCenterY - kHeight / 4), CPT_JOINT);
-            curve->ShowContextMenu(0, to.x, to.y);
-        }
-    } else
-        shape->SetPosition(PointF(kCenterX, kCenterY), kWidth, kHeight, s.kind);
-    shape->UpdateBounds();
-    return shape;
-}
-
-std::vector<BYTE> Store(CBaseObj* shape)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    ar.WriteObject(shape);
-    ar.Close();
-    return file.Detach();
-}
-
-std::string WriteXml(CBaseObj& shape)
-{
-    CXmlNavigator nav;
-    nav.Append("Objects");
-    shape.WriteXml(nav);
-    return nav.GetText().GetString();
+    return PlaceAtTestFrame(s, doc, Dress);
 }
 
 // Every "Position" element of the text (the shape's and its labels'), in order.
@@ -108,18 +56,6 @@ std::vector<std::string> Positions(const std::string& text)
     for (size_t at = text.find("<Position "); at != std::string::npos; at = text.find("<Position ", at + 1))
         out.push_back(text.substr(at, text.find("/>", at) - at));
     return out;
-}
-
-// The element text with every "guid" value blanked: labels read back get ids of their own.
-std::string WithoutIds(std::string text)
-{
-    for (size_t at = text.find("guid=\""); at != std::string::npos; at = text.find("guid=\"", at + 6)) {
-        const size_t end = text.find('"', at + 6);
-        if (end == std::string::npos)
-            break;
-        text.erase(at + 6, end - (at + 6));
-    }
-    return text;
 }
 
 // The shape the first "object" under "Objects" stands for, read as the document reader reads it.
@@ -192,239 +128,278 @@ constexpr COLORREF kPaper = RGB(255, 255, 255);
 
 } // namespace
 
-TEST(ShapeContract, EveryClassIsRegisteredOnceUnderItsWords)
+// Each check is one test per registered class (ShapeClassContract) or per class at each of its
+// kinds (ShapeContract and the suites over the classes a check is for), named after it, so that
+// one failing class does not hide the others and one class can be run alone
+// (--gtest_filter='*CSArrow*').
+class ShapeClassContract : public ::testing::TestWithParam<const ShapeClass*> {};
+class ShapeContract : public ::testing::TestWithParam<Subject> {};
+// The classes read back from XML as themselves.
+class ShapeXmlContract : public ShapeContract {};
+// The filled kinds with a figure closed over their centre.
+class FilledShapeContract : public ShapeContract {};
+
+namespace {
+
+std::vector<Subject> XmlReadSubjects()
 {
-    ASSERT_FALSE(RegisteredShapeClasses().empty());
-    for (const ShapeClass* c : RegisteredShapeClasses()) {
-        SCOPED_TRACE(c->runtimeClass->m_lpszClassName);
-        EXPECT_TRUE(c->runtimeClass->IsSerializable());
-        EXPECT_TRUE(c->runtimeClass->IsDerivedFrom(RUNTIME_CLASS(CBaseObj)));
-        EXPECT_EQ(FindShapeClass(c->runtimeClass), c) << "registered twice";
-        for (const std::string& word : c->traits.xmlTypes)
-            EXPECT_EQ(FindShapeClassByXmlType(word.c_str()), c) << "\"" << word << "\" belongs to another class";
-    }
+    std::vector<Subject> out;
+    // A class without "type" words is written as its members or as a template, never read back as
+    // itself.
+    for (const Subject& s : EveryClassAndKind())
+        if (!s.cls->traits.xmlTypes.empty())
+            out.push_back(s);
+    return out;
 }
 
-TEST(ShapeContract, MadeCopiedAndClonedIntoTheRightClass)
+std::vector<Subject> FilledSubjects()
 {
-    StackDoc doc;
-    for (const Subject& s : EveryClassAndKind()) {
-        SCOPED_TRACE(s.Name());
-        CRuntimeClass* own = s.cls->runtimeClass;
-        std::unique_ptr<CBaseObj> made(s.cls->create());
-        EXPECT_EQ(made->GetRuntimeClass(), own);
-        std::unique_ptr<CBaseObj> drawn(s.cls->createAt ? s.cls->createAt(CPoint(10, 10), CPoint(90, 60))
-                                                        : s.cls->create());
-        EXPECT_EQ(drawn->GetRuntimeClass(), own);
-        EXPECT_EQ(drawn->TypeCode, s.cls->traits.typeCode) << "the registered code is not the one it carries";
-
-        std::unique_ptr<CBaseObj> shape = Place(s, &doc);
-        std::unique_ptr<CBaseObj> copy(s.cls->create());
-        shape->CopyTo(copy.get(), shape.get(), &doc);
-        EXPECT_EQ(copy->GetRuntimeClass(), own);
-        EXPECT_EQ(copy->SubID, shape->SubID);
-        EXPECT_EQ(copy->TypeCode, shape->TypeCode);
-
-        std::unique_ptr<CBaseObj> clone(shape->Clone(&doc));
-        ASSERT_NE(clone, nullptr) << "no clone";
-        EXPECT_EQ(clone->GetRuntimeClass(), s.cls->traits.cloneClass ? s.cls->traits.cloneClass : own);
-        EXPECT_NE(clone->ObjectId, shape->ObjectId);
-        EXPECT_EQ(clone->SubID, shape->SubID);
-    }
+    std::vector<Subject> out;
+    for (const Subject& s : EveryClassAndKind())
+        if (s.cls->traits.filled && !s.cls->traits.IsEmptyKind(s.kind) && !s.cls->traits.IsHollowKind(s.kind))
+            out.push_back(s);
+    return out;
 }
 
-TEST(ShapeContract, ArchiveRecordsReadBackToTheSameBytes)
+std::string SubjectName(const ::testing::TestParamInfo<Subject>& info)
 {
-    StackDoc doc;
-    for (const Subject& s : EveryClassAndKind()) {
-        SCOPED_TRACE(s.Name());
-        std::unique_ptr<CBaseObj> shape = Place(s, &doc);
-        Turn(*shape, s, 30);
-        const std::vector<BYTE> first = Store(shape.get());
-        CMemFile file(first.data(), UINT(first.size()));
-        CArchive ar(&file, CArchive::load);
-        std::unique_ptr<CObject> back;
-        try {
-            back.reset(ar.ReadObject(nullptr));
-        } catch (...) {
-            ADD_FAILURE() << "its own record does not read back";
-            continue;
-        }
-        ASSERT_NE(back, nullptr);
-        EXPECT_EQ(ar.GetBytesLeft(), 0u) << "bytes left unread";
-        ASSERT_EQ(back->GetRuntimeClass(), s.cls->runtimeClass);
-        EXPECT_EQ(Store(static_cast<CBaseObj*>(back.get())), first) << "a second save differs from the first";
-    }
+    const Subject& s = info.param;
+    const std::string name = s.cls->runtimeClass->m_lpszClassName;
+    return TestName(s.cls->traits.kinds.empty() ? name : name + " kind " + std::to_string(s.kind));
 }
 
-TEST(ShapeContract, XmlElementsReadBackToAnEqualShape)
+std::string ClassName(const ::testing::TestParamInfo<const ShapeClass*>& info)
 {
+    return TestName(info.param->runtimeClass->m_lpszClassName);
+}
+
+} // namespace
+
+// What a failing test prints of its class.
+static void PrintTo(const ShapeClass* c, std::ostream* os)
+{
+    *os << c->runtimeClass->m_lpszClassName;
+}
+
+INSTANTIATE_TEST_SUITE_P(Registered, ShapeClassContract, ::testing::ValuesIn(RegisteredShapeClasses()), ClassName);
+INSTANTIATE_TEST_SUITE_P(Registered, ShapeContract, ::testing::ValuesIn(EveryClassAndKind()), SubjectName);
+INSTANTIATE_TEST_SUITE_P(Registered, ShapeXmlContract, ::testing::ValuesIn(XmlReadSubjects()), SubjectName);
+INSTANTIATE_TEST_SUITE_P(Registered, FilledShapeContract, ::testing::ValuesIn(FilledSubjects()), SubjectName);
+
+TEST(ShapeContractRegistry, HoldsClasses)
+{
+    EXPECT_FALSE(RegisteredShapeClasses().empty());
+}
+
+TEST_P(ShapeClassContract, IsRegisteredOnceUnderItsWords)
+{
+    const ShapeClass* c = GetParam();
+    EXPECT_TRUE(c->runtimeClass->IsSerializable());
+    EXPECT_TRUE(c->runtimeClass->IsDerivedFrom(RUNTIME_CLASS(CBaseObj)));
+    EXPECT_EQ(FindShapeClass(c->runtimeClass), c) << "registered twice";
+    for (const std::string& word : c->traits.xmlTypes)
+        EXPECT_EQ(FindShapeClassByXmlType(word.c_str()), c) << "\"" << word << "\" belongs to another class";
+}
+
+TEST_P(ShapeContract, MadeCopiedAndClonedIntoTheRightClass)
+{
+    const Subject& s = GetParam();
     StackDoc doc;
-    for (const Subject& s : EveryClassAndKind()) {
-        if (s.cls->traits.xmlTypes.empty())
-            continue; // written as its members or as a template, never read back as itself
-        SCOPED_TRACE(s.Name());
-        std::unique_ptr<CBaseObj> shape = Place(s, &doc);
-        Turn(*shape, s, 30);
-        const std::string first = WriteXml(*shape);
-        std::unique_ptr<CBaseObj> back = ReadXml(first, &doc);
-        ASSERT_NE(back, nullptr) << "its own element is skipped:\n" << first;
-        EXPECT_EQ(back->GetRuntimeClass(), s.cls->runtimeClass);
-        EXPECT_EQ(back->ObjectId, shape->ObjectId);
-        EXPECT_EQ(WithoutIds(WriteXml(*back)), WithoutIds(first));
-        EXPECT_NEAR(back->CenterX, shape->CenterX, 0.01);
-        EXPECT_NEAR(back->CenterY, shape->CenterY, 0.01);
-        EXPECT_NEAR(back->Angle, shape->Angle, 0.01);
+    CRuntimeClass* own = s.cls->runtimeClass;
+    std::unique_ptr<CBaseObj> made(s.cls->create());
+    EXPECT_EQ(made->GetRuntimeClass(), own);
+    std::unique_ptr<CBaseObj> drawn(s.cls->createAt ? s.cls->createAt(CPoint(10, 10), CPoint(90, 60))
+                                                    : s.cls->create());
+    EXPECT_EQ(drawn->GetRuntimeClass(), own);
+    EXPECT_EQ(drawn->TypeCode, s.cls->traits.typeCode) << "the registered code is not the one it carries";
+
+    std::unique_ptr<CBaseObj> shape = Place(s, &doc);
+    std::unique_ptr<CBaseObj> copy(s.cls->create());
+    shape->CopyTo(copy.get(), shape.get(), &doc);
+    EXPECT_EQ(copy->GetRuntimeClass(), own);
+    EXPECT_EQ(copy->SubID, shape->SubID);
+    EXPECT_EQ(copy->TypeCode, shape->TypeCode);
+
+    std::unique_ptr<CBaseObj> clone(shape->Clone(&doc));
+    ASSERT_NE(clone, nullptr) << "no clone";
+    EXPECT_EQ(clone->GetRuntimeClass(), s.cls->traits.cloneClass ? s.cls->traits.cloneClass : own);
+    EXPECT_NE(clone->ObjectId, shape->ObjectId);
+    EXPECT_EQ(clone->SubID, shape->SubID);
+}
+
+TEST_P(ShapeContract, ArchiveRecordsReadBackToTheSameBytes)
+{
+    const Subject& s = GetParam();
+    StackDoc doc;
+    std::unique_ptr<CBaseObj> shape = Place(s, &doc);
+    Turn(*shape, s, 30);
+    const std::vector<BYTE> first = doc_test::ObjectRecordOf(shape.get());
+    std::unique_ptr<CObject> back;
+    try {
+        back = doc_test::ReadObjectRecord(first);
+    } catch (...) {
+        FAIL() << "its own record does not read back";
     }
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->GetRuntimeClass(), s.cls->runtimeClass);
+    EXPECT_EQ(doc_test::ObjectRecordOf(back.get()), first) << "a second save differs from the first";
+}
+
+TEST_P(ShapeXmlContract, ElementReadsBackToAnEqualShape)
+{
+    const Subject& s = GetParam();
+    StackDoc doc;
+    std::unique_ptr<CBaseObj> shape = Place(s, &doc);
+    Turn(*shape, s, 30);
+    const std::string first = WriteShapeXml(*shape);
+    std::unique_ptr<CBaseObj> back = ReadXml(first, &doc);
+    ASSERT_NE(back, nullptr) << "its own element is skipped:\n" << first;
+    EXPECT_EQ(back->GetRuntimeClass(), s.cls->runtimeClass);
+    EXPECT_EQ(back->ObjectId, shape->ObjectId);
+    EXPECT_EQ(WithoutIds(WriteShapeXml(*back)), WithoutIds(first));
+    EXPECT_NEAR(back->CenterX, shape->CenterX, 0.01);
+    EXPECT_NEAR(back->CenterY, shape->CenterY, 0.01);
+    EXPECT_NEAR(back->Angle, shape->Angle, 0.01);
 }
 
 // A turned shape whose label has text, written, opened and written again twice over: every angle
 // and position stays as first written. A class read back from its library template is read onto
-// a fresh shape of its class and kind, which is what the template copy is.
-TEST(ShapeContract, TurnedLabelsKeepTheirPlaceOverRepeatedXmlOpens)
+// a fresh shape of its class and kind, which is what the template copy is. A kind placed without a
+// label has nothing to keep.
+TEST_P(ShapeContract, TurnedLabelsKeepTheirPlaceOverRepeatedXmlOpens)
+{
+    const Subject& s = GetParam();
+    StackDoc doc;
+    std::unique_ptr<CBaseObj> shape = Place(s, &doc);
+    auto* label = shape->Labels.IsEmpty() ? nullptr : dynamic_cast<CTextObj*>(shape->Labels.GetHead());
+    if (!label)
+        return;
+    label->Text = "Label";
+    Turn(*shape, s, 30);
+    const float labelAngle = label->Angle;
+    const std::string first = WriteShapeXml(*shape);
+    std::string text = first;
+    for (int open = 1; open <= 2; ++open) {
+        std::unique_ptr<CBaseObj> back;
+        if (s.cls->traits.xmlTypes.empty()) {
+            back = Place(s, &doc);
+            ReadShapeXml(*back, text);
+            if (HasFatalFailure())
+                return;
+        } else
+            back = ReadXml(text, &doc);
+        ASSERT_NE(back, nullptr);
+        ASSERT_FALSE(back->Labels.IsEmpty());
+        const CBaseObj* read = back->Labels.GetHead();
+        EXPECT_NEAR(back->Angle, shape->Angle, 0.01) << "open " << open;
+        EXPECT_NEAR(read->Angle, labelAngle, 0.01) << "open " << open;
+        EXPECT_NEAR(read->CenterX, label->CenterX, 0.01) << "open " << open;
+        EXPECT_NEAR(read->CenterY, label->CenterY, 0.01) << "open " << open;
+        text = WriteShapeXml(*back);
+        EXPECT_EQ(Positions(text), Positions(first)) << "save after open " << open;
+    }
+}
+
+// The families that carry labels are placed with one.
+TEST(ShapeContractRegistry, LabelledFamiliesArePlacedWithALabel)
 {
     StackDoc doc;
     std::vector<std::string> labelled;
     for (const Subject& s : EveryClassAndKind()) {
         std::unique_ptr<CBaseObj> shape = Place(s, &doc);
-        auto* label = shape->Labels.IsEmpty() ? nullptr : dynamic_cast<CTextObj*>(shape->Labels.GetHead());
-        if (!label)
-            continue;
-        SCOPED_TRACE(s.Name());
-        labelled.push_back(s.cls->runtimeClass->m_lpszClassName);
-        label->Text = "Label";
-        Turn(*shape, s, 30);
-        const float labelAngle = label->Angle;
-        const std::string first = WriteXml(*shape);
-        std::string text = first;
-        for (int open = 1; open <= 2; ++open) {
-            std::unique_ptr<CBaseObj> back;
-            if (s.cls->traits.xmlTypes.empty()) {
-                back = Place(s, &doc);
-                CXmlNavigator nav;
-                ASSERT_TRUE(nav.Parse(text.c_str()) && nav.FindNext("Objects") && nav.FindChild("object") &&
-                            nav.Enter());
-                back->ReadXml(nav, "Content");
-            } else
-                back = ReadXml(text, &doc);
-            ASSERT_NE(back, nullptr);
-            ASSERT_FALSE(back->Labels.IsEmpty());
-            const CBaseObj* read = back->Labels.GetHead();
-            EXPECT_NEAR(back->Angle, shape->Angle, 0.01) << "open " << open;
-            EXPECT_NEAR(read->Angle, labelAngle, 0.01) << "open " << open;
-            EXPECT_NEAR(read->CenterX, label->CenterX, 0.01) << "open " << open;
-            EXPECT_NEAR(read->CenterY, label->CenterY, 0.01) << "open " << open;
-            text = WriteXml(*back);
-            EXPECT_EQ(Positions(text), Positions(first)) << "save after open " << open;
-        }
+        if (!shape->Labels.IsEmpty() && dynamic_cast<CTextObj*>(shape->Labels.GetHead()))
+            labelled.push_back(s.cls->runtimeClass->m_lpszClassName);
     }
-    // The families that carry labels are among them.
     for (const char* family : {"CSRect", "CBaseComObjs", "CBaseMulObjs", "CRemarkObj", "CLinesObj", "CSArrow",
                                "CVectorRect", "CVectorEllipse"})
         EXPECT_NE(std::find(labelled.begin(), labelled.end(), family), labelled.end()) << family;
 }
 
-TEST(ShapeContract, MovingResizingAndTurningKeepTheFrame)
+TEST_P(ShapeContract, MovingResizingAndTurningKeepTheFrame)
 {
+    const Subject& s = GetParam();
     StackDoc doc;
-    for (const Subject& s : EveryClassAndKind()) {
-        SCOPED_TRACE(s.Name());
-        std::unique_ptr<CBaseObj> shape = Place(s, &doc);
-        ExpectHandlesOnFrame(*shape, "placing");
+    std::unique_ptr<CBaseObj> shape = Place(s, &doc);
+    ExpectHandlesOnFrame(*shape, "placing");
 
-        // A shape placed by its frame is centred on it; one drawn between its ends keeps the
-        // centre its drawing gave it.
-        const float cx = shape->CenterX, cy = shape->CenterY;
-        if (!s.cls->traits.drawnBetweenEnds) {
-            EXPECT_NEAR(cx, kCenterX, 0.01);
-            EXPECT_NEAR(cy, kCenterY, 0.01);
-        }
-        shape->MoveBy(PointF(15, -10));
-        EXPECT_NEAR(shape->CenterX, cx + 15, 0.01);
-        EXPECT_NEAR(shape->CenterY, cy - 10, 0.01);
-        ExpectHandlesOnFrame(*shape, "moving");
+    // A shape placed by its frame is centred on it; one drawn between its ends keeps the
+    // centre its drawing gave it.
+    const float cx = shape->CenterX, cy = shape->CenterY;
+    if (!s.cls->traits.drawnBetweenEnds) {
+        EXPECT_NEAR(cx, kCenterX, 0.01);
+        EXPECT_NEAR(cy, kCenterY, 0.01);
+    }
+    shape->MoveBy(PointF(15, -10));
+    EXPECT_NEAR(shape->CenterX, cx + 15, 0.01);
+    EXPECT_NEAR(shape->CenterY, cy - 10, 0.01);
+    ExpectHandlesOnFrame(*shape, "moving");
 
-        // A line's angle follows its own convention (an arc's is the direction from its start).
-        const float angle = shape->Angle;
-        if (!s.cls->traits.turnsAboutPivot) {
-            shape->RotateAboutCtrlPt(30);
-            EXPECT_NEAR(shape->Angle, angle, 0.01) << "turned about a pivot it does not have";
-        }
-        Turn(*shape, s, 30);
-        EXPECT_TRUE(IsFinite(*shape));
-        EXPECT_NEAR(shape->Angle, NormalizeAngle(angle + 30), 0.01);
-        ExpectHandlesOnFrame(*shape, "turning");
+    // A line's angle follows its own convention (an arc's is the direction from its start).
+    const float angle = shape->Angle;
+    if (!s.cls->traits.turnsAboutPivot) {
+        shape->RotateAboutCtrlPt(30);
+        EXPECT_NEAR(shape->Angle, angle, 0.01) << "turned about a pivot it does not have";
+    }
+    Turn(*shape, s, 30);
+    EXPECT_TRUE(IsFinite(*shape));
+    EXPECT_NEAR(shape->Angle, NormalizeAngle(angle + 30), 0.01);
+    ExpectHandlesOnFrame(*shape, "turning");
 
-        // Drag the bottom right corner outward along the diagonal.
-        shape->SetSelectBits(SELECT_SELECTED, TRUE);
-        const PointF corner = FramePoint(*shape, 4);
-        const PointF centre(shape->CenterX, shape->CenterY);
-        const float w = shape->Width, h = shape->Height;
-        Drag(*shape, corner,
-             PointF(corner.X + (corner.X - centre.X) * 0.25f, corner.Y + (corner.Y - centre.Y) * 0.25f));
-        EXPECT_TRUE(IsFinite(*shape));
-        if (s.cls->traits.resizable) {
-            EXPECT_GT(shape->Width * shape->Height, w * h) << "the corner drag did not enlarge the frame";
-        } else {
-            EXPECT_FLOAT_EQ(shape->Width, w) << "a shape of fixed size was resized";
-            EXPECT_FLOAT_EQ(shape->Height, h) << "a shape of fixed size was resized";
+    // Drag the bottom right corner outward along the diagonal.
+    shape->SetSelectBits(SELECT_SELECTED, TRUE);
+    const PointF corner = FramePoint(*shape, 4);
+    const PointF centre(shape->CenterX, shape->CenterY);
+    const float w = shape->Width, h = shape->Height;
+    Drag(*shape, corner, PointF(corner.X + (corner.X - centre.X) * 0.25f, corner.Y + (corner.Y - centre.Y) * 0.25f));
+    EXPECT_TRUE(IsFinite(*shape));
+    if (s.cls->traits.resizable) {
+        EXPECT_GT(shape->Width * shape->Height, w * h) << "the corner drag did not enlarge the frame";
+    } else {
+        EXPECT_FLOAT_EQ(shape->Width, w) << "a shape of fixed size was resized";
+        EXPECT_FLOAT_EQ(shape->Height, h) << "a shape of fixed size was resized";
+    }
+    ExpectHandlesOnFrame(*shape, "resizing");
+    EXPECT_EQ(shape->HitCode, -1);
+    EXPECT_EQ(shape->Tracking, 0);
+}
+
+TEST_P(ShapeContract, DrawingStaysInsideTheReportedBounds)
+{
+    const Subject& s = GetParam();
+    StackDoc doc;
+    canvas_test::Canvas canvas(kCanvasW, kCanvasH, kPaper);
+    CDC& mem = canvas.mem;
+    std::unique_ptr<CBaseObj> shape = Place(s, &doc);
+    Turn(*shape, s, 30);
+    shape->UpdateBounds();
+    shape->Draw(&mem);
+    const CRect& r = shape->RepaintRect;
+    const int left = r.left, top = r.top, right = r.right, bottom = r.bottom;
+    ASSERT_GT(right, left);
+    ASSERT_GT(bottom, top);
+    int outside = 0, inside = 0;
+    for (int y = 0; y < kCanvasH; y += 2)
+        for (int x = 0; x < kCanvasW; x += 2) {
+            const bool marked = mem.GetPixel(x, y) != kPaper;
+            if (x >= left && x < right && y >= top && y < bottom)
+                inside += marked;
+            else
+                outside += marked;
         }
-        ExpectHandlesOnFrame(*shape, "resizing");
-        EXPECT_EQ(shape->HitCode, -1);
-        EXPECT_EQ(shape->Tracking, 0);
+    if (!s.cls->traits.drawsOverCanvas) {
+        EXPECT_EQ(outside, 0) << "drawn outside (" << left << ", " << top << ")-(" << right << ", " << bottom << ")";
+    }
+    if ((s.cls->traits.filled || s.cls->traits.outlined) && !s.cls->traits.IsEmptyKind(s.kind)) {
+        EXPECT_GT(inside, 0) << "nothing drawn";
     }
 }
 
-TEST(ShapeContract, DrawingStaysInsideTheReportedBounds)
+TEST_P(FilledShapeContract, HitAtItsCentre)
 {
+    const Subject& s = GetParam();
     StackDoc doc;
-    CDC screen;
-    CDC mem;
-    mem.CreateCompatibleDC(&screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, kCanvasW, kCanvasH);
-    CBitmap* old = mem.SelectObject(&bitmap);
-    for (const Subject& s : EveryClassAndKind()) {
-        SCOPED_TRACE(s.Name());
-        std::unique_ptr<CBaseObj> shape = Place(s, &doc);
-        Turn(*shape, s, 30);
-        shape->UpdateBounds();
-        mem.FillSolidRect(0, 0, kCanvasW, kCanvasH, kPaper);
-        shape->Draw(&mem);
-        const CRect& r = shape->RepaintRect;
-        const int left = r.left, top = r.top, right = r.right, bottom = r.bottom;
-        ASSERT_GT(right, left);
-        ASSERT_GT(bottom, top);
-        int outside = 0, inside = 0;
-        for (int y = 0; y < kCanvasH; y += 2)
-            for (int x = 0; x < kCanvasW; x += 2) {
-                const bool marked = mem.GetPixel(x, y) != kPaper;
-                if (x >= left && x < right && y >= top && y < bottom)
-                    inside += marked;
-                else
-                    outside += marked;
-            }
-        if (!s.cls->traits.drawsOverCanvas) {
-            EXPECT_EQ(outside, 0) << "drawn outside (" << left << ", " << top << ")-(" << right << ", " << bottom
-                                  << ")";
-        }
-        if ((s.cls->traits.filled || s.cls->traits.outlined) && !s.cls->traits.IsEmptyKind(s.kind)) {
-            EXPECT_GT(inside, 0) << "nothing drawn";
-        }
-    }
-    mem.SelectObject(old);
-}
-
-TEST(ShapeContract, FilledShapesAreHitAtTheirCentre)
-{
-    StackDoc doc;
-    for (const Subject& s : EveryClassAndKind()) {
-        if (!s.cls->traits.filled || s.cls->traits.IsEmptyKind(s.kind) || s.cls->traits.IsHollowKind(s.kind))
-            continue;
-        SCOPED_TRACE(s.Name());
-        std::unique_ptr<CBaseObj> shape = Place(s, &doc);
-        Turn(*shape, s, 30);
-        EXPECT_TRUE(shape->HitTest(int(kCenterX), int(kCenterY)));
-        EXPECT_FALSE(shape->HitTest(int(kCenterX + 2 * kWidth), int(kCenterY)));
-    }
+    std::unique_ptr<CBaseObj> shape = Place(s, &doc);
+    Turn(*shape, s, 30);
+    EXPECT_TRUE(shape->HitTest(int(kCenterX), int(kCenterY)));
+    EXPECT_FALSE(shape->HitTest(int(kCenterX + 2 * kWidth), int(kCenterY)));
 }

@@ -6,8 +6,7 @@
 // A deliberate change of an element is stored by running the test once with
 // VISTREL_STORE_XML_FIXTURE=1, which rewrites the file instead of comparing.
 
-#include "common/xml_navigator.h"
-#include "lines/curve_line.h"
+#include "contract/contract_support.h"
 #include "shapes/base_obj.h"
 #include "shapes/pack_obj.h"
 #include "shapes/shape_registry.h"
@@ -27,27 +26,15 @@ using Gdiplus::PointF;
 
 namespace {
 
+using namespace contract;
+
 const std::string kFixture = std::string(VISTREL_FIXTURES_DIR) + "/xml/every_class.txt";
 
-constexpr float kCenterX = 200, kCenterY = 150, kWidth = 120, kHeight = 70;
-
-// A shape of the class at the frame above in the kind; a class drawn between two ends is drawn
-// across the frame's middle line, as its tool does.
+// A shape of the class at the test frame in the kind, styled, with template information and a
+// link, locked and selected.
 std::unique_ptr<CBaseObj> Place(const ShapeClass* c, int kind, IKanvoDoc* doc)
 {
-    const bool byEnds = c->traits.drawnBetweenEnds && c->createAt;
-    const CPoint from(int(kCenterX + kWidth / 2), int(kCenterY)), to(int(kCenterX - kWidth / 2), int(kCenterY));
-    std::unique_ptr<CBaseObj> shape(byEnds ? c->createAt(from, to) : c->create());
-    shape->SetDocument(doc);
-    if (byEnds) {
-        shape->TrackMouse(0, to.x, to.y);
-        shape->EndTrack(0, to.x, to.y);
-        if (auto* curve = dynamic_cast<CCurveLine*>(shape.get())) {
-            curve->AddCurvePoint(int(kCenterX), int(kCenterY - kHeight / 4), CPT_JOINT);
-            curve->ShowContextMenu(0, to.x, to.y);
-        }
-    } else
-        shape->SetPosition(PointF(kCenterX, kCenterY), kWidth, kHeight, kind);
+    std::unique_ptr<CBaseObj> shape = PlaceAtTestFrame({c, kind}, doc);
     shape->FillInfo.Mode = 1;
     shape->FillInfo.BackColor = 0xFFFF0000;
     shape->LineInfo.Color = 0xFF0000FF;
@@ -72,17 +59,7 @@ void AddLabel(CBaseObj& shape, IKanvoDoc* doc)
 
 std::string Element(CBaseObj& shape)
 {
-    CXmlNavigator nav;
-    nav.Append("Objects");
-    shape.WriteXml(nav);
-    std::string text = nav.GetText().GetString();
-    for (size_t at = text.find("guid=\""); at != std::string::npos; at = text.find("guid=\"", at + 6)) {
-        const size_t end = text.find('"', at + 6);
-        if (end == std::string::npos)
-            break;
-        text.erase(at + 6, end - (at + 6));
-    }
-    return text;
+    return WithoutIds(WriteShapeXml(shape));
 }
 
 // Every class at every kind, and a group, by name.
@@ -92,20 +69,15 @@ std::map<std::string, std::string> EveryElement()
     std::map<std::string, std::string> out;
     const ShapeClass* box = nullptr;
     const ShapeClass* line = nullptr;
-    for (const ShapeClass* c : RegisteredShapeClasses()) {
-        const std::string name = c->runtimeClass->m_lpszClassName;
+    for (const Subject& s : EveryClassAndKind()) {
+        const std::string name = s.cls->runtimeClass->m_lpszClassName;
         if (name == "CVectorRect")
-            box = c;
+            box = s.cls;
         if (name == "CStraightLine")
-            line = c;
-        std::vector<int> kinds = c->traits.kinds;
-        if (kinds.empty())
-            kinds.push_back(0);
-        for (int kind : kinds) {
-            std::unique_ptr<CBaseObj> shape = Place(c, kind, &doc);
-            AddLabel(*shape, &doc);
-            out[name + " kind " + std::to_string(kind)] = Element(*shape);
-        }
+            line = s.cls;
+        std::unique_ptr<CBaseObj> shape = Place(s.cls, s.kind, &doc);
+        AddLabel(*shape, &doc);
+        out[s.Name()] = Element(*shape);
     }
     if (box && line) {
         CPackObj group;

@@ -3,6 +3,7 @@
 // places of the two sheets.
 
 #include "fill_shadow_test_support.h"
+#include "support/window_rect_support.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,6 @@ namespace {
 constexpr int kMorePosition = 14; // "More Line Colors..." after the fourteen swatches
 
 class FillShadowDialogTest : public ::testing::Test, public DialogWorld {};
-
-CRect RectIn(CWnd& parent, CWnd* child)
-{
-    CRect r;
-    child->GetWindowRect(&r);
-    parent.ScreenToClient(&r);
-    return r;
-}
 
 bool Overlap(const CRect& a, const CRect& b)
 {
@@ -308,7 +301,7 @@ TEST_F(FillShadowDialogTest, BothSheetsFitBesideTheLabelsAndTheControlsOnTheRigh
     RunFill([&](CFillShadowDlg& d) {
         CRect client;
         d.GetClientRect(&client);
-        const CRect fill = RectIn(d, &d.m_fillSheet), shadow = RectIn(d, &d.m_shadowSheet);
+        const CRect fill = RectIn(&d, &d.m_fillSheet), shadow = RectIn(&d, &d.m_shadowSheet);
         for (const CRect& sheet : {fill, shadow}) {
             EXPECT_GE(sheet.left, client.left);
             EXPECT_GE(sheet.top, client.top);
@@ -320,13 +313,13 @@ TEST_F(FillShadowDialogTest, BothSheetsFitBesideTheLabelsAndTheControlsOnTheRigh
         for (CWnd* child : d.Children()) {
             if (child == &d.m_fillSheet || child == &d.m_shadowSheet || !child->IsWindowVisible())
                 continue;
-            const CRect r = RectIn(d, child);
+            const CRect r = RectIn(&d, child);
             SCOPED_TRACE(child->GetWindowText() + " " + std::to_string(child->GetDlgCtrlID()));
             EXPECT_FALSE(Overlap(fill, r));
             EXPECT_FALSE(Overlap(shadow, r));
         }
         // Each sheet under its own label.
-        EXPECT_GE(fill.top, RectIn(d, d.GetDlgItem(kFillLine)).bottom);
-        EXPECT_GE(shadow.top, RectIn(d, d.GetDlgItem(kShadowLine)).bottom);
+        EXPECT_GE(fill.top, RectIn(&d, d.GetDlgItem(kFillLine)).bottom);
+        EXPECT_GE(shadow.top, RectIn(&d, d.GetDlgItem(kShadowLine)).bottom);
     });
 }

@@ -10,6 +10,7 @@
 #include "platform/gfx/gdiplus.h"
 #include "platform/win/dc.h"
 #include "shapes/text_obj.h"
+#include "support/window_rect_support.h"
 
 #include <algorithm>
 #include <functional>
@@ -49,15 +50,6 @@ int CountColour(const vistrel::PixelBuffer& px, uint32_t rgb)
             n += (px.GetPixel(x, y) & 0xFFFFFFu) == rgb;
     return n;
 }
-// A window's rectangle in the client coordinates of an ancestor.
-CRect RectIn(CWnd* ancestor, CWnd* w)
-{
-    CRect r;
-    w->GetWindowRect(&r);
-    ancestor->ScreenToClient(&r);
-    return r;
-}
-
 int CountInk(const vistrel::PixelBuffer& px)
 {
     return px.Width() * px.Height() - CountColour(px, 0xFFFFFF);

@@ -1,31 +1,12 @@
 #include "document/guideline_obj.h"
 #include "document/kanvo_doc.h"
-#include "platform/afx/archive.h"
-#include "platform/afx/file.h"
 #include "shapes/object_counter.h"
+#include "support/archive_support.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
-
-std::vector<BYTE> Store(CGuidelineObj& g)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        g.Serialize(ar);
-        ar.Close();
-    }
-    return file.Detach();
-}
-
-void Load(CGuidelineObj& g, const std::vector<BYTE>& bytes)
-{
-    CMemFile file(bytes.data(), UINT(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    g.Serialize(ar);
-}
 
 } // namespace
 
@@ -40,7 +21,7 @@ TEST(GuidelineObj, RecordIs48BytesWithColoursAlphaFirst)
     g.m_selected = TRUE;
     g.m_viewRect = CRect(-1, 2, 3, 4);
     g.m_scrollPos = CPoint(5, -6);
-    const std::vector<BYTE> bytes = Store(g);
+    const std::vector<BYTE> bytes = doc_test::RecordOf(g);
     ASSERT_EQ(bytes.size(), 48u);
     const BYTE head[] = {0x11, 0x22, 0x33, 0x44, 0xFF, 0x00, 0xFF, 0x00};
     EXPECT_EQ(std::memcmp(bytes.data(), head, 8), 0);
@@ -52,13 +33,13 @@ TEST(GuidelineObj, RecordIs48BytesWithColoursAlphaFirst)
     EXPECT_EQ(std::memcmp(&bytes[12], ints, sizeof ints), 0);
 
     CGuidelineObj back;
-    Load(back, bytes);
+    doc_test::ReadRecord(back, bytes);
     EXPECT_EQ(back.m_id, 0x01020304u);
     EXPECT_EQ(back.m_color, 0x11223344u);
     EXPECT_FALSE(back.m_horizontal);
     EXPECT_TRUE(back.m_selected);
     EXPECT_EQ(back.m_viewRect, CRect(-1, 2, 3, 4));
-    EXPECT_EQ(Store(back), bytes);
+    EXPECT_EQ(doc_test::RecordOf(back), bytes);
 
     // A flag of 2 is not 1: the guideline loads vertical and unselected.
     std::vector<BYTE> odd = bytes;
@@ -66,7 +47,7 @@ TEST(GuidelineObj, RecordIs48BytesWithColoursAlphaFirst)
     odd[16] = 2;
     CGuidelineObj other;
     other.m_horizontal = TRUE;
-    Load(other, odd);
+    doc_test::ReadRecord(other, odd);
     EXPECT_FALSE(other.m_horizontal);
     EXPECT_FALSE(other.m_selected);
 }
@@ -75,9 +56,9 @@ TEST(GuidelineObj, LoadedIdsRaiseTheCounter)
 {
     CGuidelineObj g;
     g.m_id = DWORD(PeekObjectCounter() + 100);
-    const std::vector<BYTE> bytes = Store(g);
+    const std::vector<BYTE> bytes = doc_test::RecordOf(g);
     CGuidelineObj back;
-    Load(back, bytes);
+    doc_test::ReadRecord(back, bytes);
     CGuidelineObj fresh;
     EXPECT_GT(fresh.m_id, g.m_id);
 }

@@ -2,8 +2,8 @@
 #include "platform/afx/file.h"
 #include "shapes/extend_obj.h"
 #include "shapes/vector_rect.h"
+#include "support/archive_support.h"
 #include "support/doc_test_support.h"
-#include "support/shape_record.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

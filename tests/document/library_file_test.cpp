@@ -6,8 +6,8 @@
 #include "platform/afx/file.h"
 #include "platform/win/headless/headless_backend.h"
 #include "shapes/vector_rect.h"
+#include "support/archive_support.h"
 #include "support/doc_test_support.h"
-#include "support/shape_record.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -139,11 +139,7 @@ TEST_F(Libraries, ReadsTheFieldsAndKeepsTheIconPlaces)
     EXPECT_EQ(library->GetItem(-1), nullptr);
 
     // Written again, the library gives the bytes it was read from, filler and missing icon kept.
-    CMemFile out;
-    CArchive ar(&out, CArchive::store);
-    library->Serialize(ar);
-    ar.Close();
-    EXPECT_EQ(out.Data(), bytes);
+    EXPECT_EQ(RecordOf(*library), bytes);
 }
 
 TEST_F(Libraries, HostileLibrariesGiveNoTemplate)

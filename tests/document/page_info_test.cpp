@@ -1,6 +1,7 @@
 #include "document/page_info.h"
 
-#include "platform/afx/file.h"
+#include "support/archive_support.h"
+#include "support/doc_test_support.h"
 
 #include <cmath>
 #include <cstring>
@@ -12,38 +13,7 @@
 namespace {
 
 // Bytes built by hand: integers little-endian, colours high byte first.
-struct Bytes {
-    std::vector<BYTE> v;
-    Bytes& b(unsigned x)
-    {
-        v.push_back(BYTE(x));
-        return *this;
-    }
-    Bytes& d(uint32_t x) { return b(x & 0xFF).b((x >> 8) & 0xFF).b((x >> 16) & 0xFF).b(x >> 24); }
-    Bytes& argb(uint32_t x) { return b(x >> 24).b((x >> 16) & 0xFF).b((x >> 8) & 0xFF).b(x & 0xFF); }
-    Bytes& raw(const std::string& s)
-    {
-        v.insert(v.end(), s.begin(), s.end());
-        return *this;
-    }
-};
-
-std::vector<BYTE> Store(PAGEINFO& page)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    page.Serialize(ar);
-    ar.Close();
-    return file.Data();
-}
-
-void Load(const std::vector<BYTE>& bytes, PAGEINFO& page)
-{
-    CMemFile file(bytes.data(), UINT(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    page.Serialize(ar);
-    ar.Close();
-}
+using doc_test::Bytes;
 
 // A record whose every archived field differs from its default and from its neighbours.
 PAGEINFO DistinctRecord()
@@ -86,27 +56,27 @@ PAGEINFO DistinctRecord()
 std::vector<BYTE> DistinctRecordBytes()
 {
     Bytes f;
-    f.d(31).d(1);                                              // paper code, orientation
-    f.d(0x447A0000).d(0x43FA0000);                             // width 1000, height 500
-    f.d(0x41200000).d(0x41A00000);                             // left 10, top 20
-    f.d(0x41F00000).d(0x42200000);                             // right 30, bottom 40
-    f.d(0x3FC00000);                                           // zoom 1.5
-    f.argb(0x11223344).argb(0x55667788);                       // paper, desk
-    f.argb(0x99AABBCC);                                        // page shadow
-    f.d(1).d(1);                                               // ruler unit, show rulers
-    f.argb(0xFF010203).argb(0xFF040506);                       // reserved colours 1 and 2
-    f.d(0);                                                    // show grid
-    f.argb(0xFFADD8E6);                                        // grid colour
-    f.d(0).d(3);                                               // grid space unit, grid style
-    f.d(0x40000000);                                           // grid space 2
-    f.d(4).d(5);                                               // subdivisions, show guidelines
-    f.argb(0xFFF40000);                                        // reserved colour 3
-    f.d(0xFFFFFFFE);                                           // reserved value -2
-    f.d(0x3F800000).d(0x40000000).d(0x40400000).d(0x40800000); // bottom strip 1 2 3 4
-    f.d(0x40A00000).d(0x40C00000).d(0x40E00000).d(0x41000000); // right strip 5 6 7 8
-    f.d(0x41100000).d(0x41200000).d(0x41300000).d(0x41400000); // page rect 9 10 11 12
-    f.b(8).raw("snapgrid");
-    return f.v;
+    f.u32(31).u32(1);                                                  // paper code, orientation
+    f.u32(0x447A0000).u32(0x43FA0000);                                 // width 1000, height 500
+    f.u32(0x41200000).u32(0x41A00000);                                 // left 10, top 20
+    f.u32(0x41F00000).u32(0x42200000);                                 // right 30, bottom 40
+    f.u32(0x3FC00000);                                                 // zoom 1.5
+    f.argb(0x11223344).argb(0x55667788);                               // paper, desk
+    f.argb(0x99AABBCC);                                                // page shadow
+    f.u32(1).u32(1);                                                   // ruler unit, show rulers
+    f.argb(0xFF010203).argb(0xFF040506);                               // reserved colours 1 and 2
+    f.u32(0);                                                          // show grid
+    f.argb(0xFFADD8E6);                                                // grid colour
+    f.u32(0).u32(3);                                                   // grid space unit, grid style
+    f.u32(0x40000000);                                                 // grid space 2
+    f.u32(4).u32(5);                                                   // subdivisions, show guidelines
+    f.argb(0xFFF40000);                                                // reserved colour 3
+    f.u32(0xFFFFFFFE);                                                 // reserved value -2
+    f.u32(0x3F800000).u32(0x40000000).u32(0x40400000).u32(0x40800000); // bottom strip 1 2 3 4
+    f.u32(0x40A00000).u32(0x40C00000).u32(0x40E00000).u32(0x41000000); // right strip 5 6 7 8
+    f.u32(0x41100000).u32(0x41200000).u32(0x41300000).u32(0x41400000); // page rect 9 10 11 12
+    f.u8(8).chars("snapgrid");
+    return f.b;
 }
 
 constexpr size_t kRulerOffset = 52;
@@ -223,12 +193,12 @@ TEST(PageInfo, ArchiveRecordMatchesHandBuiltBytes)
     PAGEINFO p = DistinctRecord();
     const std::vector<BYTE> expected = DistinctRecordBytes();
     ASSERT_EQ(expected.size(), PAGEINFO::kFixedArchiveBytes + 9);
-    EXPECT_EQ(Store(p), expected);
+    EXPECT_EQ(doc_test::RecordOf(p), expected);
 
     // Reading gives back every archived field; the zoom of the last rescale is not in the record.
     PAGEINFO loaded;
     loaded.LastZoom = 0.25f;
-    Load(expected, loaded);
+    doc_test::ReadRecord(loaded, expected);
     ExpectArchivedFieldsEqual(loaded, DistinctRecord());
     EXPECT_EQ(loaded.LastZoom, 0.25f);
 }
@@ -236,7 +206,7 @@ TEST(PageInfo, ArchiveRecordMatchesHandBuiltBytes)
 TEST(PageInfo, DefaultRecordIs148BytesAndAnEmptySnapMode)
 {
     PAGEINFO p;
-    const std::vector<BYTE> bytes = Store(p);
+    const std::vector<BYTE> bytes = doc_test::RecordOf(p);
     ASSERT_EQ(bytes.size(), PAGEINFO::kFixedArchiveBytes + 1);
     EXPECT_EQ(bytes.back(), 0);
     EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.begin() + 4), (std::vector<BYTE>{12, 0, 0, 0}));
@@ -254,7 +224,7 @@ TEST(PageInfo, ShownSwitchesAreReadAndWrittenByTheirRules)
         Poke(bytes, kGridOffset, c.stored);
         Poke(bytes, kGuidelineOffset, c.stored);
         PAGEINFO p;
-        Load(bytes, p);
+        doc_test::ReadRecord(p, bytes);
         EXPECT_EQ(p.bShowRuler, c.ruler) << c.stored;
         EXPECT_EQ(p.bShowGrid, c.grid) << c.stored;
         EXPECT_EQ(p.bShowGuideline, c.guideline) << c.stored;
@@ -265,7 +235,7 @@ TEST(PageInfo, ShownSwitchesAreReadAndWrittenByTheirRules)
     p.bShowRuler = 5;
     p.bShowGrid = 1;
     p.bShowGuideline = 7;
-    const std::vector<BYTE> bytes = Store(p);
+    const std::vector<BYTE> bytes = doc_test::RecordOf(p);
     EXPECT_EQ(bytes[kRulerOffset], 0);
     EXPECT_EQ(bytes[kGridOffset], 1);
     EXPECT_EQ(bytes[kGuidelineOffset], 7);
@@ -298,7 +268,7 @@ TEST(PageInfo, UnusableNumbersFromAFileBecomeDefaults)
         std::vector<BYTE> bytes = DistinctRecordBytes();
         PokeFloat(bytes, c.offset, c.stored);
         PAGEINFO p;
-        Load(bytes, p);
+        doc_test::ReadRecord(p, bytes);
         EXPECT_EQ(p.*c.field, c.expected) << "offset " << c.offset << " value " << c.stored;
         EXPECT_EQ(p.PaperIndex, 31);
         EXPECT_TRUE(std::isfinite(p.PageRect.Width) && std::isfinite(p.PageRect.X));
@@ -309,7 +279,7 @@ TEST(PageInfo, UnusableNumbersFromAFileBecomeDefaults)
     std::vector<BYTE> bytes = DistinctRecordBytes();
     PokeFloat(bytes, 132, nan); // page rectangle's x
     PAGEINFO p;
-    Load(bytes, p);
+    doc_test::ReadRecord(p, bytes);
     EXPECT_EQ(p.PageRect, (PAGERECTF{10.0f, 20.0f, 1500.0f, 750.0f}));
     EXPECT_EQ(p.BottomShadowRect, (PAGERECTF{15.0f, 770.0f, 1500.0f, 5.0f}));
 }
@@ -320,7 +290,7 @@ TEST(PageInfo, CutShortRecordFailsWithArchiveException)
     for (size_t length : {size_t(0), size_t(3), size_t(60), size_t(147), full.size() - 1}) {
         const std::vector<BYTE> cut(full.begin(), full.begin() + long(length));
         PAGEINFO p;
-        EXPECT_THROW(Load(cut, p), CArchiveException) << length;
+        EXPECT_THROW(doc_test::ReadRecord(p, cut), CArchiveException) << length;
     }
 }
 
@@ -332,18 +302,18 @@ TEST(PageInfo, SubdivisionCountsBeyondTheirRangeDamageTheRecord)
     struct Case {
         int32_t stored;
         bool damaged;
-    } cases[] = {{32767, false}, {-32768, false}, {0, false}, {-1, false},
-                 {32768, true},  {-32769, true},  {1000000, true}, {INT32_MAX, true}, {INT32_MIN, true}};
+    } cases[] = {{32767, false}, {-32768, false}, {0, false},        {-1, false},      {32768, true},
+                 {-32769, true}, {1000000, true}, {INT32_MAX, true}, {INT32_MIN, true}};
     for (const Case& c : cases) {
         std::vector<BYTE> bytes = DistinctRecordBytes();
         Poke(bytes, kSubdivisionsOffset, uint32_t(c.stored));
         PAGEINFO p;
         if (c.damaged) {
-            EXPECT_THROW(Load(bytes, p), CArchiveException) << c.stored;
+            EXPECT_THROW(doc_test::ReadRecord(p, bytes), CArchiveException) << c.stored;
         } else {
-            Load(bytes, p);
+            doc_test::ReadRecord(p, bytes);
             EXPECT_EQ(p.GridSubdivisions, c.stored);
-            EXPECT_EQ(Store(p), bytes) << c.stored;
+            EXPECT_EQ(doc_test::RecordOf(p), bytes) << c.stored;
         }
     }
 }

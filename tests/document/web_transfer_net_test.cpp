@@ -7,9 +7,9 @@
 #include "platform/net/internet.h"
 #include "platform/win/headless/headless_backend.h"
 #include "shapes/extend_obj.h"
+#include "support/archive_support.h"
 #include "support/doc_test_support.h"
 #include "support/http_test_server.h"
-#include "support/shape_record.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

@@ -27,7 +27,7 @@ namespace {
 std::unique_ptr<CLibraryFile> LoadBuiltIn(int id)
 {
     auto library = std::make_unique<CLibraryFile>();
-    style_test::Load(BuiltInLibraryBytes(id), [&](CArchive& ar) { library->Serialize(ar); });
+    doc_test::Loaded(BuiltInLibraryBytes(id), [&](CArchive& ar) { library->Serialize(ar); });
     return library;
 }
 

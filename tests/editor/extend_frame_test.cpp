@@ -2,20 +2,15 @@
 #include "editor/kanvo_view.h"
 #include "shapes/extend_obj.h"
 #include "shapes/frame_math.h"
+#include "support/point_expect.h"
 #include "support/stack_doc.h"
 
 #include <gtest/gtest.h>
 
 using Gdiplus::PointF;
+using geometry_test::ExpectAt;
 
 namespace {
-
-// A document on the stack: it must not delete itself when its last view goes.
-void ExpectAt(const PointF& p, float x, float y)
-{
-    EXPECT_NEAR(p.X, x, 1e-3);
-    EXPECT_NEAR(p.Y, y, 1e-3);
-}
 
 // A 100 x 50 extended shape centred at (200, 150), placed the way the tools place one.
 struct Placed {

@@ -1,8 +1,8 @@
 #include "document/kanvo_doc.h"
 #include "editor/kanvo_view.h"
-#include "platform/afx/archive.h"
-#include "platform/afx/file.h"
 #include "shapes/mul_sel_obj.h"
+#include "support/doc_test_support.h"
+#include "support/pack_test_support.h"
 #include "support/stack_doc.h"
 
 #include <cstring>
@@ -55,62 +55,6 @@ void ExpectRect(const RectF& r, float x, float y, float w, float h)
     EXPECT_NEAR(r.Width, w, 1e-3);
     EXPECT_NEAR(r.Height, h, 1e-3);
 }
-
-std::vector<BYTE> StoreRecord(CObject& s)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        s.Serialize(ar);
-        ar.Close();
-    }
-    return file.Detach();
-}
-
-std::vector<BYTE> StoreFramePart(CExtendObj& s)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        s.CExtendObj::Serialize(ar);
-        ar.Close();
-    }
-    return file.Detach();
-}
-
-void LoadRecord(CObject& s, const std::vector<BYTE>& bytes)
-{
-    CMemFile file(const_cast<BYTE*>(bytes.data()), UINT(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    s.Serialize(ar);
-}
-
-struct Bytes {
-    std::vector<BYTE> b;
-    Bytes& raw(const std::vector<BYTE>& more)
-    {
-        b.insert(b.end(), more.begin(), more.end());
-        return *this;
-    }
-    Bytes& u16(uint16_t v)
-    {
-        b.push_back(BYTE(v));
-        b.push_back(BYTE(v >> 8));
-        return *this;
-    }
-    Bytes& u32(uint32_t v)
-    {
-        for (int k = 0; k < 4; ++k)
-            b.push_back(BYTE(v >> (8 * k)));
-        return *this;
-    }
-    Bytes& newClass(const char* name)
-    {
-        u16(0xFFFF).u16(0).u16(uint16_t(std::strlen(name)));
-        b.insert(b.end(), name, name + std::strlen(name));
-        return *this;
-    }
-};
 
 } // namespace
 
@@ -441,29 +385,29 @@ TEST(MulSel, ArchiveRecordWithTheAdoptedAngle)
     member->SelectState = SELECT_MULSEL_MEMBER | SELECT_MULSEL_ANCHOR;
     while (!member->ConnectCpt.IsEmpty())
         delete member->ConnectCpt.RemoveHead();
-    const std::vector<BYTE> fixture = Bytes()
-                                          .raw(StoreFramePart(head))
+    const std::vector<BYTE> fixture = doc_test::Bytes()
+                                          .raw(FramePartOf(head))
                                           .u32(1)
                                           .u16(1)
                                           .newClass("CExtendObj")
-                                          .raw(StoreRecord(*member))
+                                          .raw(doc_test::RecordOf(*member))
                                           .u32(0x41F00000) // 30.0f
                                           .b;
     CMulSelObj m;
     EXPECT_EQ(m.TypeCode, TYPE_PACK);
-    LoadRecord(m, fixture);
+    doc_test::ReadRecord(m, fixture);
     EXPECT_EQ(m.TypeCode, TYPE_MULSEL);
     EXPECT_FLOAT_EQ(m.AdoptedAngle, 30);
     EXPECT_EQ(m.HitMember, nullptr);
     ASSERT_EQ(m.GetMemberCount(), 1);
     EXPECT_EQ(m.GetMember(0)->ObjectId, member->ObjectId);
     EXPECT_EQ(m.GetAnchor(), m.GetMember(0));
-    EXPECT_EQ(StoreRecord(m), fixture);
+    EXPECT_EQ(doc_test::RecordOf(m), fixture);
 
     // A record cut inside the angle fails to read.
     std::vector<BYTE> cut(fixture.begin(), fixture.end() - 2);
     CMulSelObj bad;
-    EXPECT_THROW(LoadRecord(bad, cut), CArchiveException);
+    EXPECT_THROW(doc_test::ReadRecord(bad, cut), CArchiveException);
 
     // A copy keeps the angle and the class, with a pack code of its own.
     std::unique_ptr<CBaseObj> copy(m.Clone(nullptr));

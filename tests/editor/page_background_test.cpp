@@ -73,15 +73,15 @@ TEST(PageBackground, BareNameFoundInAnyLetterCase)
     // An item read from an archive has only its name until LoadMetafile.
     CBackObj item;
     item.FileName = "Blue Sky.emf";
-    const std::vector<BYTE> bytes = style_test::Store([&](CArchive& ar) { item.Serialize(ar); });
+    const std::vector<BYTE> bytes = doc_test::Stored([&](CArchive& ar) { item.Serialize(ar); });
     CBackObj read;
-    style_test::Load(bytes, [&](CArchive& ar) { read.Serialize(ar); });
+    doc_test::Loaded(bytes, [&](CArchive& ar) { read.Serialize(ar); });
     EXPECT_EQ(read.FileName, CString("Blue Sky.emf"));
     EXPECT_EQ(read.GetMetafile(), nullptr);
     read.LoadMetafile();
     EXPECT_NE(read.GetMetafile(), nullptr);
     // Its record: the extended record, then the name as an archive string.
-    const std::vector<BYTE> head = style_test::Store([&](CArchive& ar) { item.CExtendObj::Serialize(ar); });
+    const std::vector<BYTE> head = doc_test::Stored([&](CArchive& ar) { item.CExtendObj::Serialize(ar); });
     std::vector<BYTE> expected = head;
     expected.push_back(12);
     for (char c : std::string("Blue Sky.emf"))
@@ -146,7 +146,7 @@ TEST(PageBackground, NotInTheDocumentsArchive)
 {
     BackgroundLibrary library;
     EditorWindow w;
-    auto archive = [&] { return style_test::Store([&](CArchive& ar) { w.doc->Serialize(ar); }); };
+    auto archive = [&] { return doc_test::Stored([&](CArchive& ar) { w.doc->Serialize(ar); }); };
     const std::vector<BYTE> without = archive();
     auto background = Placed("Blue Sky.emf", w.doc);
     w.view->BackgroundShape = background.get();

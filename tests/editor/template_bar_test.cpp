@@ -6,10 +6,10 @@
 #include "automation_fixture.h"
 #include "document/library_file.h"
 #include "platform/win/dc.h"
+#include "support/archive_support.h"
 #include "support/doc_test_support.h"
 #include "support/file_size_limit.h"
 #include "support/library_test_support.h"
-#include "support/shape_record.h"
 
 #include <sys/stat.h>
 

@@ -41,7 +41,7 @@ std::vector<BYTE> TestLibrary()
     none->FileName = "0.emf";
     for (CBaseObj* t : std::initializer_list<CBaseObj*>{box, picture, sky, none, new CBaseObj})
         library.m_Templates.AddTail(t);
-    return style_test::Store([&](CArchive& ar) { library.Serialize(ar); });
+    return doc_test::Stored([&](CArchive& ar) { library.Serialize(ar); });
 }
 
 // The visibility of every connection point of a shape.

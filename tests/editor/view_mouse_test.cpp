@@ -26,9 +26,9 @@ TEST_F(ViewMouseTest, ClicksBandsAndDragsSelect)
     struct Case {
         const char* name;
         std::function<void(ViewMouseTest&)> script;
-        // Expected: the one selected shape (null: none or a multiple selection), the members of
-        // a multiple selection, the centre of a, the state.
-        std::function<CBaseObj*(ViewMouseTest&)> selected;
+        // Expected: whether a alone is selected (otherwise none or a multiple selection), the
+        // members of a multiple selection, the centre of a.
+        bool aSelected;
         size_t members;
         Gdiplus::PointF centreOfA;
     };
@@ -37,7 +37,7 @@ TEST_F(ViewMouseTest, ClicksBandsAndDragsSelect)
          [](ViewMouseTest& t) {
              t.Click({300, 300});
          },
-         [](ViewMouseTest& t) { return t.a; },
+         true,
          0,
          {300, 300}},
         {"click twice unselects",
@@ -45,7 +45,7 @@ TEST_F(ViewMouseTest, ClicksBandsAndDragsSelect)
              t.Click({300, 300});
              t.Click({300, 300});
          },
-         [](ViewMouseTest&) { return nullptr; },
+         false,
          0,
          {300, 300}},
         {"ctrl+click joins",
@@ -53,7 +53,7 @@ TEST_F(ViewMouseTest, ClicksBandsAndDragsSelect)
              t.Click({300, 300});
              t.Click({500, 300}, true);
          },
-         [](ViewMouseTest&) { return nullptr; },
+         false,
          2,
          {300, 300}},
         // The multiple selection that a click ends is gone for good (a leak under ASan otherwise).
@@ -63,7 +63,7 @@ TEST_F(ViewMouseTest, ClicksBandsAndDragsSelect)
              t.Click({500, 300}, true);
              t.Click({300, 300});
          },
-         [](ViewMouseTest&) { return nullptr; },
+         false,
          0,
          {300, 300}},
         {"ctrl+click on a member of two takes it out",
@@ -72,7 +72,7 @@ TEST_F(ViewMouseTest, ClicksBandsAndDragsSelect)
              t.Click({500, 300}, true);
              t.Click({500, 300}, true);
          },
-         [](ViewMouseTest& t) { return t.a; },
+         true,
          0,
          {300, 300}},
         {"click on empty page",
@@ -80,21 +80,21 @@ TEST_F(ViewMouseTest, ClicksBandsAndDragsSelect)
              t.Click({300, 300});
              t.Click({100, 100});
          },
-         [](ViewMouseTest&) { return nullptr; },
+         false,
          0,
          {300, 300}},
         {"band round both",
          [](ViewMouseTest& t) {
              t.Drag({200, 200}, {650, 400});
          },
-         [](ViewMouseTest&) { return nullptr; },
+         false,
          2,
          {300, 300}},
         {"band round one",
          [](ViewMouseTest& t) {
              t.Drag({200, 200}, {420, 400});
          },
-         [](ViewMouseTest& t) { return t.a; },
+         true,
          0,
          {300, 300}},
         {"drag an unselected shape",
@@ -102,7 +102,7 @@ TEST_F(ViewMouseTest, ClicksBandsAndDragsSelect)
              t.Click({500, 300});
              t.Drag({300, 300}, {330, 320});
          },
-         [](ViewMouseTest& t) { return t.a; },
+         true,
          0,
          {330, 320}},
         {"ctrl-drag by (8, 3) moves",
@@ -110,7 +110,7 @@ TEST_F(ViewMouseTest, ClicksBandsAndDragsSelect)
              t.Click({300, 300});
              t.Drag({280, 290}, {288, 293}, true);
          },
-         [](ViewMouseTest& t) { return t.a; },
+         true,
          0,
          {308, 303}},
     };
@@ -119,7 +119,7 @@ TEST_F(ViewMouseTest, ClicksBandsAndDragsSelect)
         View()->DeselectAll();
         a->SetPosition(Gdiplus::PointF(300, 300), 100, 60, 0);
         c.script(*this);
-        CBaseObj* one = c.selected(*this);
+        CBaseObj* one = c.aSelected ? a : nullptr;
         const auto sel = View()->GetSelection();
         if (c.members) {
             EXPECT_EQ(Members().size(), c.members);

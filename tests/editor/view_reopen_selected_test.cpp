@@ -28,7 +28,7 @@ std::vector<BYTE> BoxLibrary()
     auto* box = new CSRect;
     box->SetPosition(Gdiplus::PointF(20, 15), 40, 30, 1);
     library.m_Templates.AddTail(box);
-    return style_test::Store([&](CArchive& ar) { library.Serialize(ar); });
+    return doc_test::Stored([&](CArchive& ar) { library.Serialize(ar); });
 }
 
 } // namespace

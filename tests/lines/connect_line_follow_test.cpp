@@ -204,7 +204,7 @@ TEST(ConnectArchive, LoadsTheHandBuiltRecordAsStoredAndStoresTheSameBytes)
 {
     const std::vector<BYTE> fixture = ConnectorFixture().b;
     CConnectLine line;
-    Load(line, fixture);
+    doc_test::ReadRecord(line, fixture);
     EXPECT_EQ(line.TypeCode, 0x42001001u);
     EXPECT_EQ(line.EndRec, (ConnectionRecord{3, 2, 40, 0}));
     EXPECT_TRUE(Same(line.TempPT, {{100, 100}, {100, 120}, {300, 120}, {300, 200}}));
@@ -212,23 +212,23 @@ TEST(ConnectArchive, LoadsTheHandBuiltRecordAsStoredAndStoresTheSameBytes)
     EXPECT_EQ(line.ConnectPoint.GetCount(), 7);
     EXPECT_FALSE(line.bSpecial);
     EXPECT_FALSE(line.bDrawing);
-    EXPECT_EQ(Store(line), fixture);
+    EXPECT_EQ(doc_test::RecordOf(line), fixture);
 
     // bSpecial reads 1 only from a stored 1, and is written back as 1.
     for (int stored : {1, 5}) {
         CConnectLine special;
-        Load(special, ConnectorFixture(stored).b);
+        doc_test::ReadRecord(special, ConnectorFixture(stored).b);
         EXPECT_EQ(special.bSpecial, stored == 1 ? TRUE : FALSE);
     }
     CConnectLine one;
-    Load(one, ConnectorFixture(1).b);
-    EXPECT_EQ(Store(one), ConnectorFixture(1).b);
+    doc_test::ReadRecord(one, ConnectorFixture(1).b);
+    EXPECT_EQ(doc_test::RecordOf(one), ConnectorFixture(1).b);
 }
 
 TEST(ConnectArchive, HandlesThatDoNotFitTheRouteAreRenewed)
 {
     CConnectLine line;
-    Load(line, ConnectorFixture(0, 3).b);
+    doc_test::ReadRecord(line, ConnectorFixture(0, 3).b);
     const std::vector<CCtrlPt> h = Handles(line);
     ASSERT_EQ(h.size(), 7u);
     ExpectAt(h[3].GetPos(), 200, 120);
@@ -246,7 +246,7 @@ TEST(ConnectArchive, PointCountsBeyondTheBytesFailCleanly)
     f.b.resize(f.b.size() - 2 * (2 + 4 * 8));
     f.u16(0xFFFF).i32(100000000).f32(1).f32(2);
     CConnectLine line;
-    EXPECT_ANY_THROW(Load(line, f.b));
+    EXPECT_ANY_THROW(doc_test::ReadRecord(line, f.b));
 }
 
 TEST(ConnectArchive, SaveLoadSaveKeepsGlueAndRoute)

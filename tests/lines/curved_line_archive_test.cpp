@@ -111,21 +111,21 @@ TEST(CurvedLineArchive, BezierRecordReadAndWrittenAsBuilt)
 {
     const std::vector<BYTE> fixture = BezierFixture();
     CBezierLine line;
-    Load(line, fixture);
+    doc_test::ReadRecord(line, fixture);
     EXPECT_EQ(line.ObjectId, 41);
     EXPECT_FLOAT_EQ(line.Angle, 180);
     ExpectAt(line.ControlPt1.GetPos(), 100, -40);
     EXPECT_FLOAT_EQ(line.ControlPt2.YScale, -1.7316017f);
     EXPECT_EQ(line.ControlPt2.Type, DWORD(CPT_ADJUST));
     EXPECT_EQ(line.Path.Path.GetPointCount(), 4);
-    EXPECT_EQ(FirstDifference(Store(line), fixture), -1);
+    EXPECT_EQ(FirstDifference(doc_test::RecordOf(line), fixture), -1);
 }
 
 TEST(CurvedLineArchive, ArcRecordKeepsItsEightFloatsInArchiveOrder)
 {
     const std::vector<BYTE> fixture = ArcFixture();
     CArcLine arc;
-    Load(arc, fixture);
+    doc_test::ReadRecord(arc, fixture);
     EXPECT_FLOAT_EQ(arc.ptXDot, 200);
     EXPECT_FLOAT_EQ(arc.ptYDot, 100);
     EXPECT_FLOAT_EQ(arc.XCorScale, 0.5f);
@@ -134,21 +134,21 @@ TEST(CurvedLineArchive, ArcRecordKeepsItsEightFloatsInArchiveOrder)
     EXPECT_FLOAT_EQ(arc.YRadius, 100);
     EXPECT_EQ(arc.ArcHandle.Type, DWORD(CPT_ARC_DOT));
     ExpectAt(arc.CrownHandle.GetPos(), 200, 0);
-    EXPECT_EQ(FirstDifference(Store(arc), fixture), -1);
+    EXPECT_EQ(FirstDifference(doc_test::RecordOf(arc), fixture), -1);
     // A radius that is not finite is damage.
     std::vector<BYTE> bad = fixture;
     const size_t radius = bad.size() - 2 * 28 - 8;
     const float inf = std::numeric_limits<float>::infinity();
     std::memcpy(&bad[radius], &inf, 4);
     CArcLine damaged;
-    EXPECT_THROW(Load(damaged, bad), CArchiveException);
+    EXPECT_THROW(doc_test::ReadRecord(damaged, bad), CArchiveException);
 }
 
 TEST(CurvedLineArchive, CurveRecordWithItsPathDataAndTaggedList)
 {
     const std::vector<BYTE> fixture = CurveFixture(7, kSevenPoints, kFiveInner);
     CCurveLine curve;
-    Load(curve, fixture);
+    doc_test::ReadRecord(curve, fixture);
     EXPECT_FLOAT_EQ(curve.Tension, 0.8f);
     ASSERT_EQ(curve.CurvePathData.Count, 7);
     EXPECT_EQ(curve.CurvePathData.Types[3], 3);
@@ -156,19 +156,19 @@ TEST(CurvedLineArchive, CurveRecordWithItsPathDataAndTaggedList)
     ASSERT_EQ(curve.CurveCtlPts.GetCount(), 5);
     EXPECT_TRUE(curve.PathDataFits());
     EXPECT_EQ(curve.CurveCtlPts.GetHead()->GetPos(), PointF(120, 80));
-    EXPECT_EQ(FirstDifference(Store(curve), fixture), -1);
+    EXPECT_EQ(FirstDifference(doc_test::RecordOf(curve), fixture), -1);
 }
 
 TEST(CurvedLineArchive, BarRecordWithCornersAndSideHandles)
 {
     const std::vector<BYTE> fixture = BarFixture();
     CConBarVectorObj bar;
-    Load(bar, fixture);
+    doc_test::ReadRecord(bar, fixture);
     EXPECT_EQ(bar.Corners[1], PointF(260, 80));
     EXPECT_EQ(bar.Corners[3], PointF(140, 120));
     EXPECT_EQ(bar.TopHandle.GetPos(), PointF(200, 80));
     EXPECT_EQ(bar.BottomHandle.GetPos(), PointF(200, 120));
-    EXPECT_EQ(FirstDifference(Store(bar), fixture), -1);
+    EXPECT_EQ(FirstDifference(doc_test::RecordOf(bar), fixture), -1);
 }
 
 TEST(CurvedLineArchive, DrawnShapesSaveLoadSaveToTheSameBytes)
@@ -197,7 +197,7 @@ TEST(CurvedLineArchive, CurveCountsBeyondTheBytesFailCleanly)
         const std::vector<BYTE> fixture = CurveFixture(count, kSevenPoints, kFiveInner);
         CCurveLine curve;
         // Only the 7 entries and the list follow; 8 reads into the list and fails there.
-        EXPECT_THROW(Load(curve, fixture), CArchiveException);
+        EXPECT_THROW(doc_test::ReadRecord(curve, fixture), CArchiveException);
         EXPECT_EQ(curve.CurvePathData.Count <= 8, true);
     }
 }
@@ -236,7 +236,7 @@ TEST(CurvedLineArchive, CurvesWhosePathDataDoesNotFitLoadDrawAndDrag)
         SCOPED_TRACE(c.name);
         Page p;
         CCurveLine curve;
-        Load(curve, CurveFixture(c.count, c.data, c.list));
+        doc_test::ReadRecord(curve, CurveFixture(c.count, c.data, c.list));
         EXPECT_EQ(curve.CurveCtlPts.GetCount(), int(c.list.size()));
         Exercise(p, curve);
     }

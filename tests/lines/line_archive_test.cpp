@@ -33,7 +33,7 @@ TEST(LineArchive, LoadsTheHandBuiltRecordAndStoresTheSameBytes)
 {
     const std::vector<BYTE> fixture = GluedLineFixture();
     CStraightLine line;
-    Load(line, fixture);
+    doc_test::ReadRecord(line, fixture);
     EXPECT_EQ(line.ObjectId, 41);
     EXPECT_EQ(line.TypeCode, 0x42001002u);
     EXPECT_EQ(line.StartRec, (ConnectionRecord{1, 1, 40, 0}));
@@ -45,13 +45,13 @@ TEST(LineArchive, LoadsTheHandBuiltRecordAndStoresTheSameBytes)
     ExpectAt(line.MiddlePt.GetPos(), 325, 225);
     EXPECT_FLOAT_EQ(line.Angle, -135);
     EXPECT_EQ(line.CreationMode, LINE_MODE_DONE);
-    EXPECT_EQ(Store(line), fixture);
+    EXPECT_EQ(doc_test::RecordOf(line), fixture);
 }
 
 TEST(LineArchive, ANewLineStoresItsInitialPorts)
 {
     CStraightLine line;
-    const std::vector<BYTE> bytes = Store(line);
+    const std::vector<BYTE> bytes = doc_test::RecordOf(line);
     // The record ends with the eight integers and three point records of 28 bytes.
     ASSERT_GE(bytes.size(), 116u);
     Bytes expected;

@@ -5,12 +5,12 @@
 #include "document/kanvo_doc.h"
 #include "editor/kanvo_view.h"
 #include "lines/straight_line.h"
-#include "platform/afx/archive.h"
-#include "platform/afx/file.h"
 #include "shapes/extend_obj.h"
 #include "shapes/pack_obj.h"
+#include "support/archive_support.h"
 #include "support/doc_test_support.h"
 #include "support/glue_target.h"
+#include "support/point_expect.h"
 #include "support/shape_bytes_support.h"
 #include "support/stack_doc.h"
 
@@ -106,11 +106,7 @@ constexpr UINT kMove = 51454;
 constexpr UINT kAdjustBegin = 51460;
 constexpr UINT kAdjustEnd = 51461;
 
-inline void ExpectAt(Gdiplus::PointF p, float x, float y, float tol = 1e-3f)
-{
-    EXPECT_NEAR(p.X, x, tol);
-    EXPECT_NEAR(p.Y, y, tol);
-}
+using geometry_test::ExpectAt;
 
 // Bytes of shape records, written by hand from the record layouts.
 using shape_bytes::Bytes;
@@ -124,45 +120,16 @@ inline long FirstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>&
     return a.size() == b.size() ? -1 : long(std::min(a.size(), b.size()));
 }
 
-template <class T> std::vector<BYTE> Store(T& s)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        s.Serialize(ar);
-        ar.Close();
-    }
-    return file.Detach();
-}
-
-template <class T> void Load(T& s, const std::vector<BYTE>& bytes, CDocument* doc = nullptr)
-{
-    CMemFile file(bytes.data(), UINT(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    ar.m_pDocument = doc;
-    s.Serialize(ar);
-}
-
 // A whole document's shape list stored and read back into another document.
 inline std::vector<BYTE> StoreShapes(CKanvoDoc& doc)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ar.m_pDocument = &doc;
-        doc.GetObjects().Serialize(ar);
-        ar.Close();
-    }
-    return file.Detach();
+    return doc_test::Stored([&](CArchive& ar) { doc.GetObjects().Serialize(ar); }, &doc);
 }
 
 inline void LoadShapes(CKanvoDoc& doc, const std::vector<BYTE>& bytes)
 {
-    CMemFile file(bytes.data(), UINT(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    ar.m_pDocument = &doc;
     CObList list;
-    list.Serialize(ar);
+    doc_test::ReadRecord(list, bytes, &doc);
     for (POSITION pos = list.GetHeadPosition(); pos;)
         if (auto* s = dynamic_cast<CBaseObj*>(list.GetNext(pos)))
             doc.AddObject(s);

@@ -7,6 +7,7 @@
 #include "parametric/compose_obj.h"
 #include "parametric/remark_obj.h"
 #include "parametric/srect.h"
+#include "support/archive_support.h"
 
 using namespace multipath_test;
 using shape_bytes::Bytes;
@@ -37,27 +38,15 @@ void PieceRecord(Bytes& f, std::initializer_list<std::pair<BYTE, PointF>> points
     f.i32(flags);
 }
 
-std::vector<BYTE> StoreObject(CObject* object)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    ar.WriteObject(object);
-    ar.Close();
-    return file.Detach();
-}
-
+// The object the record stands for, when it is a T.
 template <class T> std::unique_ptr<T> LoadObject(const std::vector<BYTE>& bytes)
 {
-    CMemFile file(bytes.data(), UINT(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    std::unique_ptr<CObject> object(ar.ReadObject(nullptr));
-    EXPECT_EQ(ar.GetBytesLeft(), 0u);
+    std::unique_ptr<CObject> object = doc_test::ReadObjectRecord(bytes);
     std::unique_ptr<T> typed(dynamic_cast<T*>(object.get()));
     if (typed)
         object.release();
     return typed;
 }
-
 // The pieces of the fixtures: a stroked line and a filled, marked triangle.
 void TwoPieces(Bytes& f, int pathClassIndex)
 {
@@ -83,7 +72,7 @@ TEST(MultiPathArchive, PieceListFollowsTheVectorRecord)
     EXPECT_EQ(s->PieceAt(0)->Flags, 0x08);
     EXPECT_EQ(s->PieceAt(1)->Flags, 0x210);
     EXPECT_EQ(s->PieceAt(1)->Path.Points()[2].X, 50);
-    EXPECT_EQ(StoreObject(s.get()), f.b) << "written back as read";
+    EXPECT_EQ(doc_test::ObjectRecordOf(s.get()), f.b) << "written back as read";
 }
 
 TEST(MultiPathArchive, LinkRecordsAndHandlesFollowThePieces)
@@ -103,7 +92,7 @@ TEST(MultiPathArchive, LinkRecordsAndHandlesFollowThePieces)
     EXPECT_EQ(s->LinkRecords[1], CMultiConVector::kFreeLink);
     EXPECT_TRUE(Near(LinkAt(*s, 1), PointF(120, 30)));
     EXPECT_FLOAT_EQ(s->LinkHandleAt(0)->XScale, -0.5f);
-    EXPECT_EQ(StoreObject(s.get()), f.b);
+    EXPECT_EQ(doc_test::ObjectRecordOf(s.get()), f.b);
 }
 
 TEST(MultiPathArchive, DamagedLinkCountsFailWithoutLeaks)
@@ -147,7 +136,7 @@ TEST(MultiPathArchive, ComposedRecordHoldsItsMembers)
     ASSERT_NE(s, nullptr);
     ASSERT_EQ(s->GetMemberCount(), 3);
     EXPECT_NE(dynamic_cast<CSRect*>(s->MemberAt(2)), nullptr);
-    EXPECT_EQ(StoreObject(s.get()), three);
+    EXPECT_EQ(doc_test::ObjectRecordOf(s.get()), three);
 
     // Two members only: read, rebuilt and drawn without fault.
     auto two = LoadObject<CBaseComObjs>(record(2));

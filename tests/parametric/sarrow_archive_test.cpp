@@ -65,7 +65,7 @@ TEST(ArrowArchive, AHandBuiltRecordLoadsAsStored)
     Drawing d;
     const std::vector<BYTE> bytes = ArrowRecord(12, {{{460, 285}, {0.25f, -0.25f}}});
     CSArrow a;
-    Load(&a, bytes, &d.doc);
+    doc_test::ReadRecord(a, bytes, &d.doc);
     EXPECT_EQ(a.SubID, 12);
     EXPECT_EQ(a.TypeCode, DWORD(TYPE_SARROW));
     EXPECT_EQ(a.GetStartPos(), PointF(520, 300));
@@ -84,7 +84,7 @@ TEST(ArrowArchive, AHandBuiltRecordLoadsAsStored)
     ASSERT_EQ(types.size(), 8u);
     EXPECT_EQ(types[7], BYTE(0x81));
     // Stored again, the same bytes.
-    EXPECT_EQ(Store(&a), bytes);
+    EXPECT_EQ(doc_test::RecordOf(a), bytes);
 }
 
 TEST(ArrowArchive, RecordsWithFewerHandlesThanTheKindReadsWork)
@@ -101,7 +101,7 @@ TEST(ArrowArchive, RecordsWithFewerHandlesThanTheKindReadsWork)
         for (int i = 0; i < c.handles; ++i)
             handles.push_back({PointF(400 + kind.scales[i].X * 240, 300 + kind.scales[i].Y * 60), kind.scales[i]});
         auto* a = new CSArrow;
-        Load(a, ArrowRecord(c.kind, handles), &d.doc);
+        doc_test::ReadRecord(*a, ArrowRecord(c.kind, handles), &d.doc);
         d.doc.AddObject(a);
         a->SetDocument(&d.doc);
         ASSERT_EQ(a->CptAlter.GetCount(), c.handles);
@@ -139,12 +139,12 @@ TEST(ArrowArchive, ACutRecordFailsWithoutLeaks)
         SCOPED_TRACE(cut);
         const std::vector<BYTE> part(bytes.begin(), bytes.begin() + long(cut));
         CSArrow a;
-        EXPECT_ANY_THROW(Load(&a, part));
+        EXPECT_ANY_THROW(doc_test::ReadRecord(a, part));
     }
     // A handle count past what the record holds.
     for (int declared : {2, 0xFFFF}) {
         SCOPED_TRACE(declared);
         CSArrow a;
-        EXPECT_ANY_THROW(Load(&a, ArrowRecord(12, {{{460, 285}, {0.25f, -0.25f}}}, declared)));
+        EXPECT_ANY_THROW(doc_test::ReadRecord(a, ArrowRecord(12, {{{460, 285}, {0.25f, -0.25f}}}, declared)));
     }
 }

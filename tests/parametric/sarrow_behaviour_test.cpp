@@ -9,13 +9,9 @@
 
 using namespace sarrow_test;
 
-namespace {
+using geometry_test::ExpectAt;
 
-void ExpectAt(PointF p, float x, float y, float tol = 1e-3f)
-{
-    EXPECT_NEAR(p.X, x, tol);
-    EXPECT_NEAR(p.Y, y, tol);
-}
+namespace {
 
 // The undo step "Adjust Shape".
 constexpr UINT kAdjustShape = 51462;

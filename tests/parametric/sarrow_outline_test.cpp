@@ -1069,10 +1069,10 @@ TEST(ArrowOutlines, EveryRowOfTheTable)
         // Save, load and save again: the same bytes.
         {
             CSArrow* t = Make(d, r, 30);
-            const std::vector<BYTE> first = Store(t);
+            const std::vector<BYTE> first = doc_test::RecordOf(*t);
             CSArrow back;
-            Load(&back, first, &d.doc);
-            EXPECT_EQ(Store(&back), first);
+            doc_test::ReadRecord(back, first, &d.doc);
+            EXPECT_EQ(doc_test::RecordOf(back), first);
         }
 
         // Through XML and the template library: the same handles, exactly the kind's number of

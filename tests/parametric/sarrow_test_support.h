@@ -6,8 +6,8 @@
 #include "editor/kanvo_view.h"
 #include "parametric/sarrow/sarrow.h"
 #include "parametric/sarrow/sarrow_handles.h"
-#include "platform/afx/archive.h"
-#include "platform/afx/file.h"
+#include "support/archive_support.h"
+#include "support/point_expect.h"
 #include "support/stack_doc.h"
 
 #include <gtest/gtest.h>
@@ -98,25 +98,6 @@ inline void PutHandle(CSArrow& a, int i, PointF p)
     h->SetPos(p);
     h->UpdateScales(a.Width, a.Height, a.CenterX, a.CenterY);
     h->SetPos(Turned(p, a.Angle, a.GetCenter()));
-}
-
-inline std::vector<BYTE> Store(CBaseObj* s)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        s->Serialize(ar);
-        ar.Close();
-    }
-    return file.Detach();
-}
-
-inline void Load(CBaseObj* s, const std::vector<BYTE>& bytes, CDocument* doc = nullptr)
-{
-    CMemFile file(bytes.data(), UINT(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    ar.m_pDocument = doc;
-    s->Serialize(ar);
 }
 
 } // namespace sarrow_test

@@ -143,7 +143,7 @@ TEST(PredefinedShapeXml, TheAdjustmentValueComesBackThroughTheTemplateCopy)
     // Dragged from L + 25 to L + 7.
     s->MoveAdjustHandle(HIT_ADJUST_HANDLE, 307, 350);
     ASSERT_EQ(s->AdjustValue, 7);
-    const std::string text = WriteXml(*s);
+    const std::string text = WriteShapeXml(*s);
     EXPECT_NE(text.find("<Content AdjustValue=\"7\""), std::string::npos) << text;
 
     struct Case {
@@ -155,17 +155,17 @@ TEST(PredefinedShapeXml, TheAdjustmentValueComesBackThroughTheTemplateCopy)
                           {"-3", -3}, {"268435456", 268435456}};
     for (const Case& c : cases) {
         std::unique_ptr<CSRect> copy(static_cast<CSRect*>(library->Clone(nullptr)));
-        ReadXml(*copy, WithAdjustValue(text, c.value));
+        ReadShapeXml(*copy, WithAdjustValue(text, c.value));
         EXPECT_EQ(copy->AdjustValue, c.a) << (c.value ? c.value : "(none)");
     }
     // A whole number beyond 2^28, within the int range or not, marks the file as damaged.
     for (const char* value : {"268435457", "-2000000000", "99999999999", "-99999999999"}) {
         std::unique_ptr<CSRect> copy(static_cast<CSRect*>(library->Clone(nullptr)));
-        EXPECT_THROW(ReadXml(*copy, WithAdjustValue(text, value)), CArchiveException) << value;
+        EXPECT_THROW(ReadShapeXml(*copy, WithAdjustValue(text, value)), CArchiveException) << value;
     }
     // The outline follows the value read: the left vertical 7 inside the left side.
     std::unique_ptr<CSRect> copy(static_cast<CSRect*>(library->Clone(nullptr)));
-    ReadXml(*copy, text);
+    ReadShapeXml(*copy, text);
     EXPECT_NEAR(copy->AdjustHandle(0)->XCenter, 307, 1e-3);
 }
 
@@ -180,7 +180,7 @@ TEST(PredefinedShapeXml, HandleScalesCarryTheStateOfTheOtherRules)
         std::unique_ptr<CSRect> s(static_cast<CSRect*>(library->Clone(nullptr)));
         s->MoveAdjustHandle(HIT_ADJUST_HANDLE, int(kCX + c.drag.X), int(kCY + c.drag.Y));
         std::unique_ptr<CSRect> copy(static_cast<CSRect*>(library->Clone(nullptr)));
-        ReadXml(*copy, WriteXml(*s));
+        ReadShapeXml(*copy, WriteShapeXml(*s));
         EXPECT_NEAR(copy->AdjustHandle(0)->XScale, s->AdjustHandle(0)->XScale, 0.0051f) << c.kind;
         EXPECT_NEAR(copy->AdjustHandle(0)->YScale, s->AdjustHandle(0)->YScale, 0.0051f) << c.kind;
         EXPECT_NE(copy->AdjustHandle(0)->XScale, library->AdjustHandle(0)->XScale) << c.kind;
@@ -193,7 +193,7 @@ TEST(PredefinedShapeXml, ReadingAppendsOnlyTheGlueRecords)
     std::unique_ptr<CSRect> s(static_cast<CSRect*>(library->Clone(nullptr)));
     s->ConnectInfo.push_back({1, 2, 55, 0});
     std::unique_ptr<CSRect> copy(static_cast<CSRect*>(library->Clone(nullptr)));
-    ReadXml(*copy, WriteXml(*s));
+    ReadShapeXml(*copy, WriteShapeXml(*s));
     EXPECT_EQ(copy->CptAlter.GetCount(), 2);
     EXPECT_EQ(copy->ConnectCpt.GetCount(), 4);
     EXPECT_EQ(copy->Labels.GetCount(), 1);

@@ -281,11 +281,11 @@ void CheckArchive(CSRect& s)
 
 void CheckXml(const KindRow& row, CSRect& s, CSRect& unturned)
 {
-    const std::string text = WriteXml(s);
+    const std::string text = WriteShapeXml(s);
     std::unique_ptr<CBaseObj> copy(unturned.Clone(nullptr));
     auto* c = dynamic_cast<CSRect*>(copy.get());
     ASSERT_NE(c, nullptr);
-    ReadXml(*c, text);
+    ReadShapeXml(*c, text);
     // The handles' scales are kept to two decimals, and the outline follows them.
     ExpectSamePath(UnturnedPath(*c), UnturnedPath(s), 2.5f, "XML path");
     ExpectSamePoints(Points(c->CptAlter), Points(s.CptAlter), 2.5f, 0.0051f, "XML handles");

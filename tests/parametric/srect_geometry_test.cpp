@@ -5,6 +5,8 @@
 
 using namespace srect_test;
 
+using geometry_test::ExpectAt;
+
 namespace {
 
 // Path point types.
@@ -37,12 +39,6 @@ Gdiplus::RectF Bounds(const CSRect& s)
 PointF Pos(const CCtrlPt* p)
 {
     return p ? p->GetPos() : PointF(-1, -1);
-}
-
-void ExpectAt(PointF got, PointF want, float tol = 1e-3f)
-{
-    EXPECT_NEAR(got.X, want.X, tol);
-    EXPECT_NEAR(got.Y, want.Y, tol);
 }
 
 void Drag(CSRect& s, int handle, float x, float y)

@@ -2,11 +2,13 @@
 // Helpers of the predefined-shape tests: placing a shape of a kind, reading its path and lists in
 // the un-rotated frame, archive and XML round trips, and drawing it onto a small canvas.
 
-#include "support/style_test_support.h"
 #include "common/xml_navigator.h"
 #include "parametric/srect.h"
 #include "shapes/frame_math.h"
 #include "shapes/text_obj.h"
+#include "support/point_expect.h"
+#include "support/shape_xml_support.h"
+#include "support/style_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -102,38 +104,18 @@ inline void ExpectSamePoints(const std::vector<CCtrlPt>& a, const std::vector<CC
 // The archive record of a shape and a shape read back from it.
 inline std::vector<BYTE> StoreObject(const CObject& object)
 {
-    return style_test::Store([&](CArchive& ar) { ar.WriteObject(&object); });
+    return doc_test::Stored([&](CArchive& ar) { ar.WriteObject(&object); });
 }
 
 inline std::unique_ptr<CSRect> LoadShape(const std::vector<BYTE>& bytes)
 {
     std::unique_ptr<CObject> object;
-    style_test::Load(bytes, [&](CArchive& ar) { object.reset(ar.ReadObject(nullptr)); });
+    doc_test::Loaded(bytes, [&](CArchive& ar) { object.reset(ar.ReadObject(nullptr)); });
     auto* shape = dynamic_cast<CSRect*>(object.get());
     if (!shape)
         return nullptr;
     object.release();
     return std::unique_ptr<CSRect>(shape);
-}
-
-// The shape's XML element inside an "Objects" element.
-inline std::string WriteXml(CBaseObj& s)
-{
-    CXmlNavigator nav;
-    nav.Append("Objects");
-    s.WriteXml(nav);
-    return nav.GetText().GetString();
-}
-
-// Reads the first "object" element into s, standing on it the way the document reader does.
-inline void ReadXml(CBaseObj& s, const std::string& text)
-{
-    CXmlNavigator nav;
-    ASSERT_TRUE(nav.Parse(text.c_str()));
-    ASSERT_TRUE(nav.FindNext("Objects"));
-    ASSERT_TRUE(nav.FindChild("object"));
-    ASSERT_TRUE(nav.Enter());
-    s.ReadXml(nav, "Content");
 }
 
 // Drawing with a solid fill and a black line onto a white canvas that shows the page from

@@ -7,12 +7,12 @@
 #include <vector>
 
 using namespace Gdiplus;
+using doc_test::Loaded;
+using doc_test::Stored;
 using style_test::Canvas;
 using style_test::DcCanvas;
-using style_test::Load;
 using style_test::PutFloat;
 using style_test::PutInt;
-using style_test::Store;
 
 namespace {
 
@@ -103,27 +103,27 @@ TEST(CCtrlPt, ArchiveRecordIsTwentyEightBytesInFieldOrder)
     ASSERT_EQ(bytes.size(), 28u);
 
     CCtrlPt pt;
-    Load(bytes, [&](CArchive& ar) { pt.Serialize(ar); });
+    Loaded(bytes, [&](CArchive& ar) { pt.Serialize(ar); });
     EXPECT_EQ(pt.Radio, 4);
     EXPECT_EQ(pt.GetPos(), PointF(12.5f, -3));
     EXPECT_EQ(pt.Visible, 2);
     EXPECT_EQ(pt.Type, 0x4000200u);
     EXPECT_EQ(pt.XScale, 0.25f);
     EXPECT_EQ(pt.YScale, -0.5f);
-    EXPECT_EQ(Store([&](CArchive& ar) { pt.Serialize(ar); }), bytes);
+    EXPECT_EQ(Stored([&](CArchive& ar) { pt.Serialize(ar); }), bytes);
 
     // A short record fails as an archive error.
     bytes.resize(20);
     CCtrlPt other;
-    EXPECT_THROW(Load(bytes, [&](CArchive& ar) { other.Serialize(ar); }), CArchiveException);
+    EXPECT_THROW(Loaded(bytes, [&](CArchive& ar) { other.Serialize(ar); }), CArchiveException);
 }
 
 TEST(CCtrlPt, ClassTaggedInObjectArchives)
 {
     CCtrlPt pt(1, 2, CPT_ADJUST, 1, 4);
-    const std::vector<BYTE> bytes = Store([&](CArchive& ar) { ar.WriteObject(&pt); });
+    const std::vector<BYTE> bytes = Stored([&](CArchive& ar) { ar.WriteObject(&pt); });
     CObject* read = nullptr;
-    Load(bytes, [&](CArchive& ar) { read = ar.ReadObject(RUNTIME_CLASS(CCtrlPt)); });
+    Loaded(bytes, [&](CArchive& ar) { read = ar.ReadObject(RUNTIME_CLASS(CCtrlPt)); });
     std::unique_ptr<CObject> owned(read);
     auto* back = DYNAMIC_DOWNCAST(CCtrlPt, read);
     ASSERT_NE(back, nullptr);

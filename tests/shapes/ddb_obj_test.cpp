@@ -40,14 +40,14 @@ Bytes Bmp(int w, int h, const std::function<uint32_t(int, int)>& colour)
 Bytes ExtendRecord()
 {
     CDdbObj blank;
-    return style_test::Store([&](CArchive& ar) { blank.CExtendObj::Serialize(ar); });
+    return doc_test::Stored([&](CArchive& ar) { blank.CExtendObj::Serialize(ar); });
 }
 
 // The picture record of a shape after its extended record.
 Bytes PictureRecord(CDdbObj& s)
 {
-    const Bytes all = style_test::Store([&](CArchive& ar) { s.Serialize(ar); });
-    const Bytes head = style_test::Store([&](CArchive& ar) { s.CExtendObj::Serialize(ar); });
+    const Bytes all = doc_test::Stored([&](CArchive& ar) { s.Serialize(ar); });
+    const Bytes head = doc_test::Stored([&](CArchive& ar) { s.CExtendObj::Serialize(ar); });
     return all.size() >= head.size() ? Bytes(all.begin() + long(head.size()), all.end()) : Bytes();
 }
 
@@ -58,7 +58,7 @@ void Read(CDdbObj& s, const Bytes& pictureRecord, int* marker)
     b.insert(b.end(), pictureRecord.begin(), pictureRecord.end());
     const Bytes tail = Build().i32(4711).b;
     b.insert(b.end(), tail.begin(), tail.end());
-    style_test::Load(b, [&](CArchive& ar) {
+    doc_test::Loaded(b, [&](CArchive& ar) {
         s.Serialize(ar);
         ar >> *marker;
     });
@@ -114,7 +114,7 @@ TEST(DdbObj, RecordAgainstHandBuiltBlocks)
         const Bytes rec = Build().u32(0).i32(n).raw(kPicture).b;
         b.insert(b.end(), rec.begin(), rec.end());
         CDdbObj bad;
-        EXPECT_THROW(style_test::Load(b, [&](CArchive& ar) { bad.Serialize(ar); }), CArchiveException) << n;
+        EXPECT_THROW(doc_test::Loaded(b, [&](CArchive& ar) { bad.Serialize(ar); }), CArchiveException) << n;
     }
 }
 

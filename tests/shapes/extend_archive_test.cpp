@@ -1,6 +1,6 @@
-#include "platform/afx/archive.h"
-#include "platform/afx/file.h"
 #include "shapes/extend_obj.h"
+#include "support/archive_support.h"
+#include "support/shape_bytes_support.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -8,66 +8,9 @@
 
 using Gdiplus::PointF;
 
+using shape_bytes::Bytes;
+
 namespace {
-
-// Little-endian bytes in the archive's forms, written by hand from the record layouts.
-struct Bytes {
-    std::vector<BYTE> b;
-    Bytes& i32(int32_t v)
-    {
-        for (int k = 0; k < 4; ++k)
-            b.push_back(BYTE(uint32_t(v) >> (8 * k)));
-        return *this;
-    }
-    Bytes& u16(uint16_t v)
-    {
-        b.push_back(BYTE(v));
-        b.push_back(BYTE(v >> 8));
-        return *this;
-    }
-    Bytes& u8(BYTE v)
-    {
-        b.push_back(v);
-        return *this;
-    }
-    Bytes& f32(float v)
-    {
-        uint32_t u;
-        std::memcpy(&u, &v, 4);
-        return i32(int32_t(u));
-    }
-    Bytes& str(const char* s)
-    {
-        const size_t n = std::strlen(s);
-        u8(BYTE(n));
-        b.insert(b.end(), s, s + n);
-        return *this;
-    }
-    Bytes& argb(uint32_t c) { return u8(BYTE(c >> 24)).u8(BYTE(c >> 16)).u8(BYTE(c >> 8)).u8(BYTE(c)); }
-    // A control point record: Radio, XCenter, YCenter, Visible, Type, XScale, YScale.
-    Bytes& point(float x, float y, int visible, uint32_t type, float xs, float ys)
-    {
-        return i32(4).f32(x).f32(y).i32(visible).i32(int32_t(type)).f32(xs).f32(ys);
-    }
-};
-
-std::vector<BYTE> Store(CExtendObj& s)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        s.Serialize(ar);
-        ar.Close();
-    }
-    return file.Detach();
-}
-
-void Load(CExtendObj& s, const std::vector<BYTE>& bytes)
-{
-    CMemFile file(bytes.data(), UINT(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    s.Serialize(ar);
-}
 
 // Six connection points of a 100 x 50 frame centred at (200, 150).
 const float kPoints[6][2] = {{200, 125}, {250, 150}, {200, 175}, {150, 150}, {225, 125}, {150, 175}};
@@ -167,7 +110,7 @@ TEST(ExtendArchive, RecordMatchesTheHandBuiltLayout)
     CExtendObj s;
     Fill(s);
     const std::vector<BYTE> expected = Fixture();
-    const std::vector<BYTE> bytes = Store(s);
+    const std::vector<BYTE> bytes = doc_test::RecordOf(s);
     ASSERT_EQ(bytes.size(), expected.size());
     for (size_t i = 0; i < bytes.size(); ++i)
         ASSERT_EQ(bytes[i], expected[i]) << "byte " << i;
@@ -177,7 +120,7 @@ TEST(ExtendArchive, LoadThenStoreGivesTheSameBytes)
 {
     const std::vector<BYTE> fixture = Fixture();
     CExtendObj s;
-    Load(s, fixture);
+    doc_test::ReadRecord(s, fixture);
     EXPECT_EQ(s.ObjectId, 77);
     EXPECT_EQ(s.Frame.Width, 30);
     EXPECT_EQ(s.Frame.Height, 40);
@@ -192,7 +135,7 @@ TEST(ExtendArchive, LoadThenStoreGivesTheSameBytes)
     EXPECT_EQ(s.HitCode, -1);
     // The handle lock drawn on handle 0 survives.
     EXPECT_FALSE(s.FrameHandles[0].HitTest(150, 125, 6));
-    EXPECT_EQ(Store(s), fixture);
+    EXPECT_EQ(doc_test::RecordOf(s), fixture);
     // A new shape never takes the id that was loaded.
     CExtendObj next;
     EXPECT_GT(next.ObjectId, 77);
@@ -205,14 +148,14 @@ TEST(ExtendArchive, AnchorFlagOtherThanOneLoadsAsClear)
     Fill(probe);
     // The flag follows the root record and the anchor: find it by storing with the flag set.
     probe.AnchorOff = 1;
-    const std::vector<BYTE> set = Store(probe);
+    const std::vector<BYTE> set = doc_test::RecordOf(probe);
     size_t at = 0;
     while (at < set.size() && set[at] == fixture[at])
         ++at;
     ASSERT_LT(at, set.size());
     fixture[at] = 7;
     CExtendObj s;
-    Load(s, fixture);
+    doc_test::ReadRecord(s, fixture);
     EXPECT_EQ(s.AnchorOff, 0);
 }
 
@@ -223,7 +166,7 @@ TEST(ExtendArchive, DamagedGlueCountFailsCleanly)
         CExtendObj probe;
         Fill(probe);
         probe.ConnectInfo.push_back({9, 9, 9, 9});
-        const std::vector<BYTE> three = Store(probe);
+        const std::vector<BYTE> three = doc_test::RecordOf(probe);
         size_t at = 0;
         while (at < three.size() && three[at] == fixture[at])
             ++at;
@@ -231,7 +174,7 @@ TEST(ExtendArchive, DamagedGlueCountFailsCleanly)
         for (int k = 0; k < 4; ++k)
             fixture[at + k] = BYTE(uint32_t(count) >> (8 * k));
         CExtendObj s;
-        EXPECT_THROW(Load(s, fixture), CArchiveException) << count;
+        EXPECT_THROW(doc_test::ReadRecord(s, fixture), CArchiveException) << count;
         EXPECT_TRUE(s.ConnectInfo.empty());
     }
 }

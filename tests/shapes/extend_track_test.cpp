@@ -1,11 +1,16 @@
 #include "document/kanvo_doc.h"
 #include "shapes/extend_obj.h"
+#include "support/point_expect.h"
 
 #include <gtest/gtest.h>
 
 using Gdiplus::PointF;
+using geometry_test::ExpectAt;
 
 namespace {
+
+// How near a tracked handle comes to where the frame puts it.
+constexpr float kTol = 1e-2f;
 
 struct Tracked {
     CKanvoDoc doc;
@@ -29,12 +34,6 @@ struct Tracked {
     }
 };
 
-void ExpectAt(const PointF& p, float x, float y)
-{
-    EXPECT_NEAR(p.X, x, 1e-2);
-    EXPECT_NEAR(p.Y, y, 1e-2);
-}
-
 } // namespace
 
 TEST(ExtendTrack, CornerDragKeepsTheOppositeCornerAndRecordsScale)
@@ -44,7 +43,7 @@ TEST(ExtendTrack, CornerDragKeepsTheOppositeCornerAndRecordsScale)
     t.Drag(CPoint(150, 125), {CPoint(130, 120)});
     EXPECT_NEAR(s.Width, 120, 1e-3);
     EXPECT_NEAR(s.Height, 60, 1e-3);
-    ExpectAt(s.HandlePos(4), 250, 175);
+    ExpectAt(s.HandlePos(4), 250, 175, kTol);
     EXPECT_NEAR(s.Aspect, 0.5f, 1e-5);
     ASSERT_EQ(t.doc.RecordedActions().size(), 1u);
     EXPECT_EQ(t.doc.RecordedActions()[0], 51458u); // "Scale"
@@ -65,7 +64,7 @@ TEST(ExtendTrack, SideDragOnARotatedShapeKeepsTheLeftEdge)
     t.Drag(CPoint(int(right.X), int(right.Y)), {to});
     EXPECT_NEAR(s.Height, 50, 1e-3);
     EXPECT_NEAR(s.Width, 120, 1.0);
-    ExpectAt(s.HandlePos(7), left.X, left.Y);
+    ExpectAt(s.HandlePos(7), left.X, left.Y, kTol);
 }
 
 TEST(ExtendTrack, CollapsePastTheOppositeCorner)
@@ -75,7 +74,7 @@ TEST(ExtendTrack, CollapsePastTheOppositeCorner)
     t.Drag(CPoint(150, 125), {CPoint(300, 200)});
     EXPECT_NEAR(s.Width, 0.01f, 1e-4);
     EXPECT_NEAR(s.Height, 0.01f, 1e-4);
-    ExpectAt(s.HandlePos(4), 250, 175);
+    ExpectAt(s.HandlePos(4), 250, 175, kTol);
     // Too small for corner handles.
     EXPECT_EQ(s.FrameHandles[0].GetVisible(), 3);
 }
@@ -106,15 +105,15 @@ TEST(ExtendTrack, PivotMoveKeepsTheRotationHandleAbove)
     CExtendObj& s = *t.shape;
     s.FrameHandles[9].SetVisible(1);
     t.Drag(CPoint(200, 150), {CPoint(230, 160)});
-    ExpectAt(s.HandlePos(9), 230, 160);
+    ExpectAt(s.HandlePos(9), 230, 160, kTol);
     EXPECT_NEAR(s.FrameHandles[9].XScale, 0.3f, 1e-5);
     EXPECT_NEAR(s.FrameHandles[9].YScale, 0.2f, 1e-5);
-    ExpectAt(s.HandlePos(8), 230, 100);
+    ExpectAt(s.HandlePos(8), 230, 100, kTol);
     EXPECT_EQ(s.AnchorOff, 0);
     // Outside the top edge's span the anchor line goes.
     t.Drag(CPoint(230, 160), {CPoint(300, 160)});
     EXPECT_EQ(s.AnchorOff, 1);
-    ExpectAt(s.RotAnchor, -100, -100);
+    ExpectAt(s.RotAnchor, -100, -100, kTol);
 }
 
 TEST(ExtendTrack, BodyDragSnapsTheNearestEdge)
@@ -171,7 +170,7 @@ TEST(ExtendTrack, ReleaseWithoutChangeRecordsNothing)
     EXPECT_TRUE(t.doc.RecordedActions().empty());
     EXPECT_EQ(s.HitCode, -1);
     EXPECT_EQ(s.Tracking, 0);
-    ExpectAt(s.GetCenter(), 200, 150);
+    ExpectAt(s.GetCenter(), 200, 150, kTol);
 }
 
 TEST(GuidelineSnap, StrictThreePixelsLastMatchWins)

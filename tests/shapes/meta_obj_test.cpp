@@ -30,8 +30,8 @@ Bytes BluePicture()
 Bytes PictureRecord(const CMetaObj& s)
 {
     CMetaObj& m = const_cast<CMetaObj&>(s);
-    const Bytes all = style_test::Store([&](CArchive& ar) { m.Serialize(ar); });
-    const Bytes head = style_test::Store([&](CArchive& ar) { m.CExtendObj::Serialize(ar); });
+    const Bytes all = doc_test::Stored([&](CArchive& ar) { m.Serialize(ar); });
+    const Bytes head = doc_test::Stored([&](CArchive& ar) { m.CExtendObj::Serialize(ar); });
     return all.size() >= head.size() ? Bytes(all.begin() + long(head.size()), all.end()) : Bytes();
 }
 
@@ -39,12 +39,12 @@ Bytes PictureRecord(const CMetaObj& s)
 std::unique_ptr<CMetaObj> Read(const Bytes& pictureRecord, int* marker)
 {
     CMetaObj blank;
-    Bytes b = style_test::Store([&](CArchive& ar) { blank.CExtendObj::Serialize(ar); });
+    Bytes b = doc_test::Stored([&](CArchive& ar) { blank.CExtendObj::Serialize(ar); });
     b.insert(b.end(), pictureRecord.begin(), pictureRecord.end());
     const Bytes tail = Build().i32(4711).b;
     b.insert(b.end(), tail.begin(), tail.end());
     auto s = std::make_unique<CMetaObj>();
-    style_test::Load(b, [&](CArchive& ar) {
+    doc_test::Loaded(b, [&](CArchive& ar) {
         s->Serialize(ar);
         ar >> *marker;
     });
@@ -142,10 +142,10 @@ TEST(MetaObj, RecordAgainstHandBuiltBlocks)
     for (uint32_t n : {uint32_t(pic.size() + 8), 0x7FFFFFF0u, 0xFFFFFFF0u}) {
         Bytes b = Build().u32(0).u32(n).raw(pic).b;
         CMetaObj blank;
-        Bytes all = style_test::Store([&](CArchive& ar) { blank.CExtendObj::Serialize(ar); });
+        Bytes all = doc_test::Stored([&](CArchive& ar) { blank.CExtendObj::Serialize(ar); });
         all.insert(all.end(), b.begin(), b.end());
         CMetaObj s;
-        EXPECT_THROW(style_test::Load(all, [&](CArchive& ar) { s.Serialize(ar); }), CArchiveException) << n;
+        EXPECT_THROW(doc_test::Loaded(all, [&](CArchive& ar) { s.Serialize(ar); }), CArchiveException) << n;
     }
 }
 

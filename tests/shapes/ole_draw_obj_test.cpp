@@ -1,13 +1,12 @@
 // The embedded-object shape and its embedded file: the item's record against hand-built bytes,
 // lengths checked against the bytes left, the size taken from the presentation, and a container
 // item of another system refused with a message.
-#include "platform/afx/archive.h"
 #include "platform/afx/exception.h"
-#include "platform/afx/file.h"
 #include "platform/gfx/image_codec.h"
 #include "platform/win/headless/headless_backend.h"
 #include "shapes/embedded_file_item.h"
 #include "shapes/ole_draw_obj.h"
+#include "support/archive_support.h"
 #include "support/doc_test_support.h"
 #include "support/png_test_support.h"
 #include "support/stack_doc.h"
@@ -23,22 +22,6 @@ using png_test::Png;
 namespace {
 
 // A w x h picture in one colour as PNG.
-
-std::vector<BYTE> StoreObject(const CObject* object)
-{
-    return style_test::Store([&](CArchive& ar) { ar.WriteObject(object); });
-}
-
-// Reads one object of any class from bytes, into the document.
-std::unique_ptr<CObject> LoadObject(const std::vector<BYTE>& bytes, CKanvoDoc* doc)
-{
-    CMemFile file(bytes.data(), UINT(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    ar.m_pDocument = doc;
-    std::unique_ptr<CObject> object(ar.ReadObject(nullptr));
-    EXPECT_EQ(ar.GetBytesLeft(), 0u);
-    return object;
-}
 
 // A shape at (x, y) holding a file.
 COleDrawObj* EmbeddedAt(CKanvoDoc* doc, int x, int y, std::vector<uint8_t> bytes, const char* name)
@@ -65,13 +48,13 @@ TEST(EmbeddedFileItem, TheRecordIsNameFileAndPresentation)
     broken.str("x.bin").u32(1).u8(7).u32(3).raw({1, 2, 3});
     for (const Bytes* fixture : {&withIcon, &withPicture, &broken}) {
         CEmbeddedFileItem item;
-        style_test::Load(fixture->b, [&](CArchive& ar) { item.Serialize(ar); });
-        EXPECT_EQ(style_test::Store([&](CArchive& ar) { item.Serialize(ar); }), fixture->b);
+        doc_test::Loaded(fixture->b, [&](CArchive& ar) { item.Serialize(ar); });
+        EXPECT_EQ(doc_test::Stored([&](CArchive& ar) { item.Serialize(ar); }), fixture->b);
         CSize extent;
         EXPECT_TRUE(item.GetExtent(&extent));
     }
     CEmbeddedFileItem item;
-    style_test::Load(withIcon.b, [&](CArchive& ar) { item.Serialize(ar); });
+    doc_test::Loaded(withIcon.b, [&](CArchive& ar) { item.Serialize(ar); });
     EXPECT_EQ(item.DisplayName, CString("notes.txt"));
     EXPECT_EQ(item.FileBytes, (std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}));
     EXPECT_FALSE(item.HasPicture());
@@ -97,7 +80,7 @@ TEST(EmbeddedFileItem, LengthsPastTheBytesLeftFailBeforeAnythingIsTaken)
     for (const Bytes& c : cases) {
         CEmbeddedFileItem item;
         item.SetContent({9}, "kept.txt");
-        EXPECT_THROW(style_test::Load(c.b, [&](CArchive& ar) { item.Serialize(ar); }), CArchiveException);
+        EXPECT_THROW(doc_test::Loaded(c.b, [&](CArchive& ar) { item.Serialize(ar); }), CArchiveException);
         EXPECT_EQ(item.DisplayName, CString("kept.txt"));
         EXPECT_EQ(item.FileBytes, std::vector<uint8_t>{9});
     }
@@ -108,7 +91,7 @@ TEST(OleDrawObj, TheShapeSavesOpensAndSavesToTheSameBytesWithItsItemInTheDocumen
     StackDoc doc;
     COleDrawObj* shape = EmbeddedAt(&doc, 100, 100, Png(96, 48, 0xFFFF0000), "red.png");
     ASSERT_TRUE(shape->UpdateExtent());
-    const std::vector<BYTE> first = StoreObject(shape);
+    const std::vector<BYTE> first = doc_test::ObjectRecordOf(shape);
     // The record ends with the extent and the class-tagged item.
     Bytes tail;
     tail.i32(2540).i32(1270).u16(0xFFFF).u16(0).u16(17);
@@ -118,13 +101,13 @@ TEST(OleDrawObj, TheShapeSavesOpensAndSavesToTheSameBytesWithItsItemInTheDocumen
     ASSERT_NE(at, first.end());
 
     StackDoc other;
-    std::unique_ptr<CObject> back = LoadObject(first, &other);
+    std::unique_ptr<CObject> back = doc_test::ReadObjectRecord(first, &other);
     auto* read = dynamic_cast<COleDrawObj*>(back.get());
     ASSERT_NE(read, nullptr);
     ASSERT_NE(read->GetItem(), nullptr);
     EXPECT_EQ(read->GetItem()->Shape, read);
     EXPECT_EQ(other.GetItems(), std::vector<CEmbeddedFileItem*>{read->GetItem()});
-    EXPECT_EQ(StoreObject(read), first);
+    EXPECT_EQ(doc_test::ObjectRecordOf(read), first);
     // The shape going takes its item out of the list.
     back.reset();
     EXPECT_TRUE(other.GetItems().empty());
@@ -167,7 +150,7 @@ TEST(OleDrawObj, AContainerItemOfAnotherSystemFailsWithAMessageAndLeavesNothing)
     backend.Reset();
     StackDoc doc;
     COleDrawObj bare;
-    std::vector<BYTE> bytes = StoreObject(&bare);
+    std::vector<BYTE> bytes = doc_test::ObjectRecordOf(&bare);
     // The null item at the record's end replaced by that system's item and some of its OLE data.
     ASSERT_EQ(bytes.back(), 0);
     bytes.resize(bytes.size() - 2);
@@ -176,7 +159,7 @@ TEST(OleDrawObj, AContainerItemOfAnotherSystemFailsWithAMessageAndLeavesNothing)
     foreign.u16(0xFFFF).u16(0).u16(uint16_t(cls.size())).raw(std::vector<BYTE>(cls.begin(), cls.end()));
     foreign.u32(0x00000501).u32(2).raw({0xD0, 0xCF, 0x11, 0xE0});
     bytes.insert(bytes.end(), foreign.b.begin(), foreign.b.end());
-    EXPECT_THROW(LoadObject(bytes, &doc), CArchiveException);
+    EXPECT_THROW(doc_test::ReadObjectRecord(bytes, &doc), CArchiveException);
     ASSERT_EQ(backend.MessageBoxLog().size(), 1u);
     EXPECT_EQ(backend.MessageBoxLog()[0].text,
               "The drawing holds an embedded object of another system, which cannot be read here.");

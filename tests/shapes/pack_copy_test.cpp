@@ -1,5 +1,4 @@
-#include "platform/afx/archive.h"
-#include "platform/afx/file.h"
+#include "support/doc_test_support.h"
 #include "support/pack_test_support.h"
 
 #include <cstring>
@@ -9,65 +8,6 @@
 using Gdiplus::PointF;
 
 namespace {
-
-std::vector<BYTE> StoreRecord(CObject& s)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        s.Serialize(ar);
-        ar.Close();
-    }
-    return file.Detach();
-}
-
-// The record of the extended-shape part alone.
-std::vector<BYTE> StoreFramePart(CExtendObj& s)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        s.CExtendObj::Serialize(ar);
-        ar.Close();
-    }
-    return file.Detach();
-}
-
-void LoadRecord(CObject& s, const std::vector<BYTE>& bytes)
-{
-    CMemFile file(const_cast<BYTE*>(bytes.data()), UINT(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    s.Serialize(ar);
-}
-
-// Little-endian bytes in the archive's forms.
-struct Bytes {
-    std::vector<BYTE> b;
-    Bytes& raw(const std::vector<BYTE>& more)
-    {
-        b.insert(b.end(), more.begin(), more.end());
-        return *this;
-    }
-    Bytes& u16(uint16_t v)
-    {
-        b.push_back(BYTE(v));
-        b.push_back(BYTE(v >> 8));
-        return *this;
-    }
-    Bytes& i32(int32_t v)
-    {
-        for (int k = 0; k < 4; ++k)
-            b.push_back(BYTE(uint32_t(v) >> (8 * k)));
-        return *this;
-    }
-    // A new-class tag: 0xFFFF, schema, name length, name.
-    Bytes& newClass(const char* name)
-    {
-        u16(0xFFFF).u16(0).u16(uint16_t(std::strlen(name)));
-        b.insert(b.end(), name, name + std::strlen(name));
-        return *this;
-    }
-};
 
 CExtendObj* Frame(float cx, float cy, int packCode)
 {
@@ -93,17 +33,17 @@ TEST(PackArchive, RecordAgainstAHandBuiltFixture)
     head.SetPosition(PointF(100, 50), 200, 100, 0);
     head.PackCode = code;
     std::unique_ptr<CExtendObj> m1(Frame(60, 40, code)), m2(Frame(140, 60, code));
-    const std::vector<BYTE> fixture = Bytes()
-                                          .raw(StoreFramePart(head))
+    const std::vector<BYTE> fixture = doc_test::Bytes()
+                                          .raw(FramePartOf(head))
                                           .i32(2)
                                           .u16(2)
                                           .newClass("CExtendObj")
-                                          .raw(StoreRecord(*m1))
+                                          .raw(doc_test::RecordOf(*m1))
                                           .u16(0x8001)
-                                          .raw(StoreRecord(*m2))
+                                          .raw(doc_test::RecordOf(*m2))
                                           .b;
     CPackObj g;
-    LoadRecord(g, fixture);
+    doc_test::ReadRecord(g, fixture);
     ASSERT_EQ(g.GetMemberCount(), 2);
     EXPECT_EQ(g.ItemCount, 2);
     EXPECT_EQ(g.GetMember(0)->ObjectId, m1->ObjectId);
@@ -112,7 +52,7 @@ TEST(PackArchive, RecordAgainstAHandBuiltFixture)
     EXPECT_EQ(g.GetMember(0)->SelectState, SELECT_GROUP_MEMBER);
     EXPECT_EQ(g.PackCode, code);
     // Nothing is recomputed, and the record writes back byte for byte.
-    EXPECT_EQ(StoreRecord(g), fixture);
+    EXPECT_EQ(doc_test::RecordOf(g), fixture);
     // A code made after loading does not repeat the loaded one.
     EXPECT_GT(NextPackCode(), code);
 }
@@ -121,22 +61,22 @@ TEST(PackArchive, DamagedRecordsFailCleanly)
 {
     CPackObj one;
     one.AppendMember(Frame(10, 10, 0));
-    const std::vector<BYTE> good = StoreRecord(one);
+    const std::vector<BYTE> good = doc_test::RecordOf(one);
     // Every member slot must hold an object: a null tag in the list is refused.
     CPackObj empty;
-    const std::vector<BYTE> nullMember = Bytes()
-                                             .raw(StoreFramePart(empty))
+    const std::vector<BYTE> nullMember = doc_test::Bytes()
+                                             .raw(FramePartOf(empty))
                                              .i32(1)
                                              .u16(2)
                                              .newClass("CExtendObj")
-                                             .raw(StoreRecord(*std::unique_ptr<CExtendObj>(Frame(0, 0, 0))))
+                                             .raw(doc_test::RecordOf(*std::unique_ptr<CExtendObj>(Frame(0, 0, 0))))
                                              .u16(0)
                                              .b;
     std::vector<BYTE> cut = good; // the last member cut short
     cut.resize(cut.size() - 5);
     for (const std::vector<BYTE>* bytes : {&nullMember, static_cast<const std::vector<BYTE>*>(&cut)}) {
         CPackObj g;
-        EXPECT_THROW(LoadRecord(g, *bytes), CArchiveException);
+        EXPECT_THROW(doc_test::ReadRecord(g, *bytes), CArchiveException);
         EXPECT_EQ(g.GetMemberCount(), 0);
     }
 }
@@ -152,19 +92,19 @@ TEST(PackArchive, NestingIsReadToAFixedDepth)
             outer->AppendMember(g.release());
             g.reset(outer);
         }
-        return StoreRecord(*g);
+        return doc_test::RecordOf(*g);
     };
     {
         CPackObj g;
-        EXPECT_NO_THROW(LoadRecord(g, nested(CPackObj::kMaxNesting)));
+        EXPECT_NO_THROW(doc_test::ReadRecord(g, nested(CPackObj::kMaxNesting)));
         EXPECT_EQ(CPackObj::CollectLeafShapes({&g}).size(), 1u);
     }
     CPackObj g;
-    EXPECT_THROW(LoadRecord(g, nested(CPackObj::kMaxNesting + 1)), CArchiveException);
+    EXPECT_THROW(doc_test::ReadRecord(g, nested(CPackObj::kMaxNesting + 1)), CArchiveException);
     EXPECT_EQ(g.GetMemberCount(), 0);
     // The depth count is back at zero after the failure.
     CPackObj again;
-    EXPECT_NO_THROW(LoadRecord(again, nested(3)));
+    EXPECT_NO_THROW(doc_test::ReadRecord(again, nested(3)));
 }
 
 TEST(PackCopy, NestedGroupsAreCopiedWithOneFreshCode)

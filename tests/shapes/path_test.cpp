@@ -10,10 +10,10 @@
 #include <vector>
 
 using namespace Gdiplus;
-using style_test::Load;
+using doc_test::Loaded;
+using doc_test::Stored;
 using style_test::PutFloat;
 using style_test::PutInt;
-using style_test::Store;
 
 namespace {
 
@@ -38,7 +38,7 @@ std::vector<BYTE> RectangleRecord(int flags)
 TEST(CPath, ReadsAClosedRectangleWithItsTypes)
 {
     CPath path;
-    Load(RectangleRecord(0x114), [&](CArchive& ar) { path.Serialize(ar); });
+    Loaded(RectangleRecord(0x114), [&](CArchive& ar) { path.Serialize(ar); });
     EXPECT_EQ(path.Flags, 0x114);
     EXPECT_EQ(path.Path.Types(), (std::vector<uint8_t>{0x00, 0x01, 0x01, 0x81}));
     ASSERT_EQ(path.Path.GetPointCount(), 4);
@@ -46,7 +46,7 @@ TEST(CPath, ReadsAClosedRectangleWithItsTypes)
     EXPECT_EQ(path.Path.GetFillMode(), FillModeAlternate);
 
     // Storing gives the same bytes back.
-    EXPECT_EQ(Store([&](CArchive& ar) { path.Serialize(ar); }), RectangleRecord(0x114));
+    EXPECT_EQ(Stored([&](CArchive& ar) { path.Serialize(ar); }), RectangleRecord(0x114));
 }
 
 TEST(CPath, EmptyPathIsACountOfZeroAndKeepsTheOldPathOnLoad)
@@ -56,7 +56,7 @@ TEST(CPath, EmptyPathIsACountOfZeroAndKeepsTheOldPathOnLoad)
     std::vector<BYTE> expected;
     PutInt(expected, 0);
     PutInt(expected, 0x10);
-    EXPECT_EQ(Store([&](CArchive& ar) { empty.Serialize(ar); }), expected);
+    EXPECT_EQ(Stored([&](CArchive& ar) { empty.Serialize(ar); }), expected);
 
     // A count of 0 or less reads no points and leaves the path as it was, flags read all the same.
     for (int count : {0, -5}) {
@@ -65,7 +65,7 @@ TEST(CPath, EmptyPathIsACountOfZeroAndKeepsTheOldPathOnLoad)
         PutInt(bytes, 0x100);
         CPath path;
         path.Path.AddLine(1.0f, 2.0f, 3.0f, 4.0f);
-        Load(bytes, [&](CArchive& ar) { path.Serialize(ar); });
+        Loaded(bytes, [&](CArchive& ar) { path.Serialize(ar); });
         EXPECT_EQ(path.Path.GetPointCount(), 2) << count;
         EXPECT_EQ(path.Flags, 0x100) << count;
     }
@@ -75,7 +75,7 @@ TEST(CPath, LoadingReplacesTheExistingPath)
 {
     CPath path;
     path.Path.AddEllipse(0.0f, 0.0f, 50.0f, 50.0f);
-    Load(RectangleRecord(0), [&](CArchive& ar) { path.Serialize(ar); });
+    Loaded(RectangleRecord(0), [&](CArchive& ar) { path.Serialize(ar); });
     EXPECT_EQ(path.Path.GetPointCount(), 4);
 }
 
@@ -94,7 +94,7 @@ TEST(CPath, HostileRecordsFailCleanly)
     PutInt(nan, 0);
     for (const auto* bytes : {&huge, &truncated, &nan}) {
         CPath path;
-        EXPECT_THROW(Load(*bytes, [&](CArchive& ar) { path.Serialize(ar); }), CArchiveException);
+        EXPECT_THROW(Loaded(*bytes, [&](CArchive& ar) { path.Serialize(ar); }), CArchiveException);
     }
 }
 
@@ -126,11 +126,11 @@ TEST(PathHolders, StoreTheTypeAfterEachPoint)
 
     CBaseVector fresh;
     fresh.Path.AddLine(1.0f, 2.0f, 3.0f, 4.0f);
-    EXPECT_EQ(Store([&](CArchive& ar) { fresh.Serialize(ar); }), bytes);
+    EXPECT_EQ(Stored([&](CArchive& ar) { fresh.Serialize(ar); }), bytes);
 
     bytes[bytes.size() - 8] = 9; // the first integer becomes 9
     CBaseVector loaded;
-    Load(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
+    Loaded(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
     EXPECT_EQ(loaded.FirstValue, 9);
     EXPECT_EQ(loaded.SecondValue, 0);
     EXPECT_EQ(loaded.Path.Points(), (std::vector<PointF>{{1, 2}, {3, 4}}));
@@ -142,7 +142,7 @@ TEST(PathHolders, VectorRegionStartsWithItsFillRecord)
     CVectorRegion region;
     region.FillInfo.Mode = 70;
     region.Path.AddLine(0.0f, 0.0f, 5.0f, 0.0f);
-    const std::vector<BYTE> bytes = Store([&](CArchive& ar) { region.Serialize(ar); });
+    const std::vector<BYTE> bytes = Stored([&](CArchive& ar) { region.Serialize(ar); });
 
     // The fill record: Alpha byte, Mode, TexturePos, two colours (13 bytes).
     std::vector<BYTE> fill;
@@ -158,7 +158,7 @@ TEST(PathHolders, VectorRegionStartsWithItsFillRecord)
     EXPECT_EQ(std::vector<BYTE>(bytes.end() - 4, bytes.end()), tail);
 
     CVectorRegion loaded;
-    Load(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
+    Loaded(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
     EXPECT_EQ(loaded.FillInfo.Mode, 70);
     EXPECT_EQ(loaded.Value, -1);
     EXPECT_EQ(loaded.Path.GetPointCount(), 2);

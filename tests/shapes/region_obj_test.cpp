@@ -34,7 +34,7 @@ Bytes VectorRecord()
 {
     CRegionObj s;
     s.SetPosition(PointF(50, 20), 100, 40, 0);
-    Bytes whole = style_test::Store([&](CArchive& ar) { s.Serialize(ar); });
+    Bytes whole = doc_test::Stored([&](CArchive& ar) { s.Serialize(ar); });
     // The empty region's record: N, then the data of one empty node.
     const Bytes empty = Data(0, doc_test::Bytes().u32(0x10000002).b);
     const Bytes tail = doc_test::Bytes().u32(uint32_t(empty.size())).raw(empty).b;
@@ -64,7 +64,7 @@ std::unique_ptr<CRegionObj> ReadWithMarker(const Bytes& regionRecord, int* marke
     more.i32(4711);
     b.insert(b.end(), more.b.begin(), more.b.end());
     auto s = std::make_unique<CRegionObj>();
-    style_test::Load(b, [&](CArchive& ar) {
+    doc_test::Loaded(b, [&](CArchive& ar) {
         s->Serialize(ar);
         ar >> *marker;
     });
@@ -81,7 +81,7 @@ std::unique_ptr<CRegionObj> Read(const Bytes& data)
 
 Bytes Written(CRegionObj& s)
 {
-    return style_test::Store([&](CArchive& ar) { s.Serialize(ar); });
+    return doc_test::Stored([&](CArchive& ar) { s.Serialize(ar); });
 }
 
 // The shape's record after its vector record (which holds the shape's own id).

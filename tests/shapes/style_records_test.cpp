@@ -1,50 +1,15 @@
 #include "shapes/style_records.h"
 
 #include "platform/afx/oblist.h"
+#include "support/archive_support.h"
+#include "support/doc_test_support.h"
 
 #include <clocale>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Bytes {
-    std::vector<BYTE> v;
-    Bytes& b(unsigned x)
-    {
-        v.push_back(BYTE(x));
-        return *this;
-    }
-    Bytes& argb(uint32_t c) { return b(c >> 24).b(c >> 16).b(c >> 8).b(c); }
-    Bytes& i(int32_t x)
-    {
-        const uint32_t u = uint32_t(x);
-        return b(u).b(u >> 8).b(u >> 16).b(u >> 24);
-    }
-    Bytes& f(uint32_t bits) { return i(int32_t(bits)); }
-    Bytes& s(const std::string& t)
-    {
-        b(unsigned(t.size()));
-        v.insert(v.end(), t.begin(), t.end());
-        return *this;
-    }
-};
-
-template <class T> std::vector<BYTE> Store(T& record)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    record.Serialize(ar);
-    ar.Close();
-    return file.Data();
-}
-
-template <class T> void Load(T& record, const std::vector<BYTE>& bytes)
-{
-    CMemFile file(bytes.data(), UINT(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    record.Serialize(ar);
-    EXPECT_EQ(ar.GetBytesLeft(), 0u);
-}
+using doc_test::Bytes;
 
 // Writes the record's element under a root and returns the root's text.
 template <class T> std::string Xml(const T& record)
@@ -78,10 +43,11 @@ TEST(StyleRecords, ArchiveRecords)
     line.EndStyle = 5;
     line.EndSize = 6;
     line.LineExtra = 7;
-    const auto lineBytes = Bytes().argb(0x80112233).f(0x40200000).i(3).i(2).b(128).i(1).i(4).i(5).i(6).i(7).v;
-    EXPECT_EQ(Store(line), lineBytes);
+    const auto lineBytes =
+        Bytes().argb(0x80112233).u32(0x40200000).i32(3).i32(2).u8(128).i32(1).i32(4).i32(5).i32(6).i32(7).b;
+    EXPECT_EQ(doc_test::RecordOf(line), lineBytes);
     LINEINFO line2;
-    Load(line2, lineBytes);
+    EXPECT_EQ(doc_test::ReadRecord(line2, lineBytes), 0u);
     EXPECT_EQ(line2.Color, 0x80112233u);
     EXPECT_EQ(line2.Width, 2.5f);
     EXPECT_EQ(line2.LineExtra, 7);
@@ -93,10 +59,10 @@ TEST(StyleRecords, ArchiveRecords)
     fill.ForeColor = 0x64FF0000;
     fill.BackColor = 0x640000FF;
     fill.Texture = std::make_unique<vistrel::PixelBuffer>(2, 2, 0xFF00FF00u);
-    const auto fillBytes = Bytes().b(100).i(1).i(-2).argb(0x64FF0000).argb(0x640000FF).v;
-    EXPECT_EQ(Store(fill), fillBytes);
+    const auto fillBytes = Bytes().u8(100).i32(1).i32(-2).argb(0x64FF0000).argb(0x640000FF).b;
+    EXPECT_EQ(doc_test::RecordOf(fill), fillBytes);
     // The texture is not archived: a loaded record has none.
-    Load(fill, fillBytes);
+    EXPECT_EQ(doc_test::ReadRecord(fill, fillBytes), 0u);
     EXPECT_EQ(fill.Texture, nullptr);
     EXPECT_EQ(fill.ForeColor, 0x64FF0000u);
 
@@ -110,22 +76,33 @@ TEST(StyleRecords, ArchiveRecords)
     shadow.ShadowMode = 1;
     shadow.TexturePos = 9;
     const auto shadowBytes =
-        Bytes().b(7).i(2).i(-3).i(4).i(30).f(0x3F000000).i(1).i(9).argb(0xFFFFFFFF).argb(0xFF000000).v;
-    EXPECT_EQ(Store(shadow), shadowBytes);
+        Bytes().u8(7).i32(2).i32(-3).i32(4).i32(30).u32(0x3F000000).i32(1).i32(9).argb(0xFFFFFFFF).argb(0xFF000000).b;
+    EXPECT_EQ(doc_test::RecordOf(shadow), shadowBytes);
     SHADOWINFO shadow2;
-    Load(shadow2, shadowBytes);
+    EXPECT_EQ(doc_test::ReadRecord(shadow2, shadowBytes), 0u);
     EXPECT_EQ(shadow2.ShadowScale, 0.5f);
     EXPECT_EQ(shadow2.OffsetX, -3);
 
     TEXTINFO text;
     text.bBold = TRUE;
     text.Strikeout = "1";
-    const auto textBytes =
-        Bytes().argb(0xFF000000).argb(0xFFFFFF00).i(2).i(5).s("Arial").i(12).i(1).i(0).i(0).s("1").b(255).v;
-    EXPECT_EQ(Store(text), textBytes);
+    const auto textBytes = Bytes()
+                               .argb(0xFF000000)
+                               .argb(0xFFFFFF00)
+                               .i32(2)
+                               .i32(5)
+                               .str("Arial")
+                               .i32(12)
+                               .i32(1)
+                               .i32(0)
+                               .i32(0)
+                               .str("1")
+                               .u8(255)
+                               .b;
+    EXPECT_EQ(doc_test::RecordOf(text), textBytes);
     TEXTINFO text2;
     text2.FontName = "Other";
-    Load(text2, textBytes);
+    EXPECT_EQ(doc_test::ReadRecord(text2, textBytes), 0u);
     EXPECT_EQ(text2.FontName, "Arial");
     EXPECT_EQ(text2.Strikeout, "1");
     EXPECT_TRUE(text2.bBold);
@@ -134,10 +111,10 @@ TEST(StyleRecords, ArchiveRecords)
     props.ID = 5;
     props.Name = "n";
     props.Career = "c";
-    const auto propBytes = Bytes().i(5).s("n").s("").s("").s("").s("").s("").s("").s("c").v;
-    EXPECT_EQ(Store(props), propBytes);
+    const auto propBytes = Bytes().i32(5).str("n").str("").str("").str("").str("").str("").str("").str("c").b;
+    EXPECT_EQ(doc_test::RecordOf(props), propBytes);
     PROPERTIESINFO props2;
-    Load(props2, propBytes);
+    EXPECT_EQ(doc_test::ReadRecord(props2, propBytes), 0u);
     EXPECT_EQ(props2.ID, 5);
     EXPECT_EQ(props2.Career, "c");
 }
@@ -162,12 +139,12 @@ TEST(StyleRecords, AttributeListIsClassTagged)
         ar.Close();
     }
     Bytes expected;
-    expected.b(2).b(0).b(0xFF).b(0xFF).b(0).b(0).b(11).b(0);
+    expected.u8(2).u8(0).u8(0xFF).u8(0xFF).u8(0).u8(0).u8(11).u8(0);
     for (char c : std::string("CAttributes"))
-        expected.b(BYTE(c));
-    expected.s("k").i(3).s("").s("").s("").s("").s("z");
-    expected.b(0x01).b(0x80).s("").i(0).s("").s("").s("").s("").s("");
-    EXPECT_EQ(file.Data(), expected.v);
+        expected.u8(BYTE(c));
+    expected.str("k").i32(3).str("").str("").str("").str("").str("z");
+    expected.u8(0x01).u8(0x80).str("").i32(0).str("").str("").str("").str("").str("");
+    EXPECT_EQ(file.Data(), expected.b);
 
     file.SeekToBegin();
     CTypedPtrList<CObList, CAttributes*> back;

@@ -1,6 +1,7 @@
 #include "shapes/font_check.h"
 #include "shapes/text_obj.h"
 #include "shapes/vector_rect.h"
+#include "support/shape_xml_support.h"
 #include "support/style_test_support.h"
 
 #include <algorithm>
@@ -10,11 +11,11 @@
 #include <string>
 #include <vector>
 
+using doc_test::Loaded;
+using doc_test::Stored;
 using Gdiplus::PointF;
 using style_test::DcCanvas;
-using style_test::Load;
 using style_test::PutInt;
-using style_test::Store;
 
 namespace {
 
@@ -74,28 +75,6 @@ void FillTail(CTextObj& t)
     t.TextInfo.bItalic = TRUE;
     t.TextInfo.Strikeout = "1";
     t.TextInfo.Alpha = 0x80;
-}
-
-std::string WriteXml(CBaseObj& s)
-{
-    CXmlNavigator nav;
-    nav.Append("Objects");
-    s.WriteXml(nav);
-    // Line breaks between elements are layout only.
-    std::string text = nav.GetText().GetString();
-    std::erase(text, '\n');
-    std::erase(text, '\r');
-    return text;
-}
-
-void ReadXml(CBaseObj& s, const std::string& text)
-{
-    CXmlNavigator nav;
-    ASSERT_TRUE(nav.Parse(text.c_str()));
-    ASSERT_TRUE(nav.FindNext("Objects"));
-    ASSERT_TRUE(nav.FindChild("object"));
-    ASSERT_TRUE(nav.Enter());
-    s.ReadXml(nav, "Content");
 }
 
 // Pixels of the text colour used below (pure red, anti-aliased edges included).
@@ -172,7 +151,7 @@ TEST(TextObj, ArchiveFieldsAgainstTheHandBuiltRecord)
     CTextObj t;
     t.SetPosition(PointF(100, 50), 80, 20, 0);
     FillTail(t);
-    const std::vector<BYTE> bytes = Store([&](CArchive& ar) { t.Serialize(ar); });
+    const std::vector<BYTE> bytes = Stored([&](CArchive& ar) { t.Serialize(ar); });
     // Both reserved integers are written as 0.
     const std::vector<BYTE> tail = TextTail(0, 0);
     ASSERT_GT(bytes.size(), tail.size());
@@ -183,7 +162,7 @@ TEST(TextObj, ArchiveFieldsAgainstTheHandBuiltRecord)
     const std::vector<BYTE> loaded = TextTail(8, 7);
     in.insert(in.end(), loaded.begin(), loaded.end());
     CTextObj back;
-    Load(in, [&](CArchive& ar) { back.Serialize(ar); });
+    Loaded(in, [&](CArchive& ar) { back.Serialize(ar); });
     EXPECT_EQ(back.Text, "Hello");
     EXPECT_EQ(back.ReservedPoints[2].y, 6);
     EXPECT_EQ(back.ReservedRect, Gdiplus::Rect(10, 20, 30, 40));
@@ -216,7 +195,7 @@ TEST(TextObj, XmlElementAndRoundTrip)
     t.TextInfo.FontSize = 22;
     t.TextInfo.bUnderline = TRUE;
     t.LineInfo.Width = 5; // not part of the element
-    const std::string text = WriteXml(t);
+    const std::string text = WriteShapeXmlOnOneLine(t);
     EXPECT_NE(text.find("<object type=\"Text\" guid=\"" + std::to_string(t.ObjectId) + "\"><Content><Position"),
               std::string::npos)
         << text;
@@ -226,7 +205,7 @@ TEST(TextObj, XmlElementAndRoundTrip)
         EXPECT_EQ(text.find(absent), std::string::npos) << absent;
 
     CTextObj back;
-    ReadXml(back, text);
+    ReadShapeXml(back, text);
     EXPECT_EQ(back.Text, t.Text);
     EXPECT_EQ(back.TextInfo.FontSize, 22);
     EXPECT_TRUE(back.TextInfo.bUnderline);
@@ -238,8 +217,8 @@ TEST(TextObj, XmlElementAndRoundTrip)
     }
     // Without a "Text" child the text stays empty.
     CTextObj none;
-    ReadXml(none, "<Objects><object type=\"Text\" guid=\"1\"><Content><Position CenterX=\"5\" CenterY=\"5\" "
-                  "Width=\"4\" Height=\"4\"/></Content></object></Objects>");
+    ReadShapeXml(none, "<Objects><object type=\"Text\" guid=\"1\"><Content><Position CenterX=\"5\" CenterY=\"5\" "
+                       "Width=\"4\" Height=\"4\"/></Content></object></Objects>");
     EXPECT_TRUE(none.Text.IsEmpty());
     EXPECT_EQ(none.Width, 4);
 }
@@ -253,20 +232,20 @@ TEST(TextObj, TextLongerThanTheBoundDamagesTheFile)
         CTextObj t;
         t.SetPosition(PointF(100, 50), 80, 20, 0);
         t.Text = CString(std::string(size_t(length), 'w').c_str());
-        const std::vector<BYTE> bytes = Store([&](CArchive& ar) { t.Serialize(ar); });
+        const std::vector<BYTE> bytes = Stored([&](CArchive& ar) { t.Serialize(ar); });
         CTextObj back;
         if (damaged) {
-            EXPECT_THROW(Load(bytes, [&](CArchive& ar) { back.Serialize(ar); }), CArchiveException);
+            EXPECT_THROW(Loaded(bytes, [&](CArchive& ar) { back.Serialize(ar); }), CArchiveException);
         } else {
-            Load(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+            Loaded(bytes, [&](CArchive& ar) { back.Serialize(ar); });
             EXPECT_EQ(back.Text.GetLength(), length);
         }
-        const std::string xml = WriteXml(t);
+        const std::string xml = WriteShapeXmlOnOneLine(t);
         CTextObj fromXml;
         if (damaged) {
-            EXPECT_THROW(ReadXml(fromXml, xml), CArchiveException);
+            EXPECT_THROW(ReadShapeXml(fromXml, xml), CArchiveException);
         } else {
-            ReadXml(fromXml, xml);
+            ReadShapeXml(fromXml, xml);
             EXPECT_EQ(fromXml.Text.GetLength(), length);
         }
     }
@@ -450,15 +429,15 @@ TEST(TextObj, CutOrSwollenRecordsFailCleanly)
     CVectorRect r;
     r.SetPosition(PointF(100, 50), 80, 20, 0);
     static_cast<CTextObj*>(r.Labels.GetHead())->Text = "Hello";
-    const std::vector<BYTE> whole = Store([&](CArchive& ar) { ar.WriteObject(&r); });
+    const std::vector<BYTE> whole = Stored([&](CArchive& ar) { ar.WriteObject(&r); });
     for (size_t cut : {size_t(3), whole.size() / 3, whole.size() / 2, whole.size() - 40, whole.size() - 1}) {
         const std::vector<BYTE> part(whole.begin(), whole.begin() + std::ptrdiff_t(cut));
-        EXPECT_THROW(Load(part, [](CArchive& ar) { delete ar.ReadObject(nullptr); }), CArchiveException) << cut;
+        EXPECT_THROW(Loaded(part, [](CArchive& ar) { delete ar.ReadObject(nullptr); }), CArchiveException) << cut;
     }
     // A text length far beyond the bytes that follow.
     CTextObj t;
     t.Text = "Hello";
-    std::vector<BYTE> bytes = Store([&](CArchive& ar) { t.Serialize(ar); });
+    std::vector<BYTE> bytes = Stored([&](CArchive& ar) { t.Serialize(ar); });
     const BYTE prefixed[6] = {5, 'H', 'e', 'l', 'l', 'o'};
     const size_t at = size_t(std::search(bytes.begin(), bytes.end(), prefixed, prefixed + 6) - bytes.begin());
     ASSERT_LT(at, bytes.size()); // the text's length prefix
@@ -467,7 +446,7 @@ TEST(TextObj, CutOrSwollenRecordsFailCleanly)
     const BYTE huge[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F};
     bytes.insert(bytes.begin() + std::ptrdiff_t(at) + 1, huge, huge + 6);
     CTextObj back;
-    EXPECT_THROW(Load(bytes, [&](CArchive& ar) { back.Serialize(ar); }), CArchiveException);
+    EXPECT_THROW(Loaded(bytes, [&](CArchive& ar) { back.Serialize(ar); }), CArchiveException);
 }
 
 // A shape's picture shows its label's text as its drawing does: the text lands in the picture at

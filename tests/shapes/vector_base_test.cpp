@@ -1,6 +1,5 @@
-#include "platform/afx/archive.h"
-#include "platform/afx/file.h"
 #include "shapes/vector_base.h"
+#include "support/archive_support.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -22,13 +21,7 @@ TEST(VectorBase, MemberBoundsTravelAsEdgesAndAreNotCopied)
     CVectorBase s;
     s.AdjustValue = 12;
     s.MemberBounds = Gdiplus::RectF(10, 20, 30, 40);
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        s.Serialize(ar);
-        ar.Close();
-    }
-    const std::vector<BYTE> bytes = file.Detach();
+    const std::vector<BYTE> bytes = doc_test::RecordOf(s);
     ASSERT_GE(bytes.size(), 20u);
     const BYTE* tail = bytes.data() + bytes.size() - 20;
     int32_t adjust;
@@ -41,10 +34,8 @@ TEST(VectorBase, MemberBoundsTravelAsEdgesAndAreNotCopied)
     EXPECT_EQ(edges[2], 40);
     EXPECT_EQ(edges[3], 60);
 
-    CMemFile in(bytes.data(), UINT(bytes.size()));
-    CArchive ar(&in, CArchive::load);
     CVectorBase back;
-    back.Serialize(ar);
+    doc_test::ReadRecord(back, bytes);
     EXPECT_EQ(back.MemberBounds.Width, 30);
     EXPECT_EQ(back.MemberBounds.Height, 40);
     EXPECT_EQ(back.TypeCode, 0x08000000u);

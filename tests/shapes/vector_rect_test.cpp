@@ -1,5 +1,6 @@
 #include "shapes/text_obj.h"
 #include "shapes/vector_rect.h"
+#include "support/shape_xml_support.h"
 #include "support/style_test_support.h"
 
 #include <cmath>
@@ -7,38 +8,15 @@
 #include <memory>
 #include <string>
 
+using doc_test::Loaded;
+using doc_test::Stored;
 using Gdiplus::PointF;
-using style_test::Load;
-using style_test::Store;
 
 namespace {
 
 CTextObj* Label(CBaseObj& s)
 {
     return s.Labels.IsEmpty() ? nullptr : dynamic_cast<CTextObj*>(s.Labels.GetHead());
-}
-
-std::string WriteXml(CBaseObj& s)
-{
-    CXmlNavigator nav;
-    nav.Append("Objects");
-    s.WriteXml(nav);
-    // Line breaks between elements are layout only.
-    std::string text = nav.GetText().GetString();
-    std::erase(text, '\n');
-    std::erase(text, '\r');
-    return text;
-}
-
-// Stands on the "object" element the way the document reader does, then reads.
-void ReadXml(CBaseObj& s, const std::string& text)
-{
-    CXmlNavigator nav;
-    ASSERT_TRUE(nav.Parse(text.c_str()));
-    ASSERT_TRUE(nav.FindNext("Objects"));
-    ASSERT_TRUE(nav.FindChild("object"));
-    ASSERT_TRUE(nav.Enter());
-    s.ReadXml(nav, "Content");
 }
 
 } // namespace
@@ -105,7 +83,7 @@ TEST(VectorRect, ArchiveRecordIsTheVectorRecordAndTheClassPicksTheFigure)
         s->ClassName = "CVectorRect";
         s->AdjustValue = 3;
     }
-    EXPECT_EQ(Store([&](CArchive& ar) { r.Serialize(ar); }), Store([&](CArchive& ar) { v.Serialize(ar); }));
+    EXPECT_EQ(Stored([&](CArchive& ar) { r.Serialize(ar); }), Stored([&](CArchive& ar) { v.Serialize(ar); }));
 
     // Through class-tagged records, with a label that has text.
     CVectorEllipse e;
@@ -115,12 +93,12 @@ TEST(VectorRect, ArchiveRecordIsTheVectorRecordAndTheClassPicksTheFigure)
     Label(e)->TextInfo.FontSize = 17;
     CVectorRect plain;
     plain.SetPosition(PointF(10, 20), 30, 40, 0);
-    const std::vector<BYTE> bytes = Store([&](CArchive& ar) {
+    const std::vector<BYTE> bytes = Stored([&](CArchive& ar) {
         ar.WriteObject(&e);
         ar.WriteObject(&plain);
     });
     std::unique_ptr<CObject> a, b;
-    Load(bytes, [&](CArchive& ar) {
+    Loaded(bytes, [&](CArchive& ar) {
         a.reset(ar.ReadObject(nullptr));
         b.reset(ar.ReadObject(nullptr));
     });
@@ -159,7 +137,7 @@ TEST(VectorRectXml, ElementHoldsPositionFormatAndTheLabelOnly)
     CVectorRect r;
     r.SetPosition(PointF(10.456f, 20), 100, 50, 4);
     Label(r)->Text = "Label & <text>";
-    const std::string text = WriteXml(r);
+    const std::string text = WriteShapeXmlOnOneLine(r);
     const std::string head =
         "<object type=\"Rectangle\" guid=\"" + std::to_string(r.ObjectId) + "\"><Content><Position";
     EXPECT_NE(text.find(head), std::string::npos) << text;
@@ -175,7 +153,7 @@ TEST(VectorRectXml, ElementHoldsPositionFormatAndTheLabelOnly)
         EXPECT_EQ(text.find(absent), std::string::npos) << absent;
     // No label, no text: the child is there and empty.
     CVectorEllipse bare;
-    EXPECT_NE(WriteXml(bare).find("<SubTextObj/>"), std::string::npos) << WriteXml(bare);
+    EXPECT_NE(WriteShapeXmlOnOneLine(bare).find("<SubTextObj/>"), std::string::npos) << WriteShapeXmlOnOneLine(bare);
 }
 
 TEST(VectorRectXml, RoundTripKeepsGeometryStylesAndLabelText)
@@ -192,7 +170,7 @@ TEST(VectorRectXml, RoundTripKeepsGeometryStylesAndLabelText)
     Label(src)->TextInfo.bBold = TRUE;
 
     CVectorRect back;
-    ReadXml(back, WriteXml(src));
+    ReadShapeXml(back, WriteShapeXmlOnOneLine(src));
     EXPECT_EQ(back.SubID, 1);
     EXPECT_FLOAT_EQ(back.CenterX, 150);
     EXPECT_FLOAT_EQ(back.Width, 120);
@@ -226,8 +204,8 @@ TEST(VectorRectXml, ReaderCases)
     // No Position: geometry stays as constructed, the styles are still read.
     {
         CVectorEllipse e;
-        ReadXml(e, "<Objects><object type=\"Ellipse\" guid=\"3\"><Content><Format><LineInfo Width=\"4.00\"/>"
-                   "</Format></Content></object></Objects>");
+        ReadShapeXml(e, "<Objects><object type=\"Ellipse\" guid=\"3\"><Content><Format><LineInfo Width=\"4.00\"/>"
+                        "</Format></Content></object></Objects>");
         EXPECT_EQ(e.Width, 0);
         EXPECT_EQ(e.CenterX, 0);
         EXPECT_EQ(e.LineInfo.Width, 4);
@@ -240,7 +218,7 @@ TEST(VectorRectXml, ReaderCases)
                                  "CenterY=\"6\" Width=\"7\" Height=\"8\"/><SubTextObj><object type=\"Text\" "
                                  "guid=\"9\"><Content><Text PlainText=\"\"/></Content></object></SubTextObj>"
                                  "<Info/></Content></object></Objects>";
-        ReadXml(r, text);
+        ReadShapeXml(r, text);
         EXPECT_EQ(r.Width, 7);
         ASSERT_EQ(r.Labels.GetCount(), 1);
         EXPECT_TRUE(Label(r)->Text.IsEmpty());

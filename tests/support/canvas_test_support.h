@@ -11,12 +11,14 @@ struct Canvas {
     CDC screen, mem;
     CBitmap bitmap;
     CBitmap* old = nullptr;
-    explicit Canvas(COLORREF fill = RGB(255, 255, 255))
+    explicit Canvas(COLORREF fill = RGB(255, 255, 255)) : Canvas(kW, kH, fill) {}
+    // A canvas of another size.
+    Canvas(int width, int height, COLORREF fill = RGB(255, 255, 255))
     {
         mem.CreateCompatibleDC(&screen);
-        bitmap.CreateCompatibleBitmap(&screen, kW, kH);
+        bitmap.CreateCompatibleBitmap(&screen, width, height);
         old = mem.SelectObject(&bitmap);
-        mem.FillSolidRect(0, 0, kW, kH, fill);
+        mem.FillSolidRect(0, 0, width, height, fill);
     }
     ~Canvas() { mem.SelectObject(old); }
     COLORREF At(int x, int y) const { return mem.GetPixel(x, y); }

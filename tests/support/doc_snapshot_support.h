@@ -3,8 +3,7 @@
 #pragma once
 
 #include "document/kanvo_doc.h"
-#include "platform/afx/archive.h"
-#include "platform/afx/file.h"
+#include "support/archive_support.h"
 
 #include <vector>
 
@@ -13,21 +12,13 @@ namespace doc_test {
 // The snapshot of the document written whole, as one archive.
 inline std::vector<BYTE> FullSnapshot(CKanvoDoc& doc)
 {
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    doc.WriteUndoSnapshot(ar);
-    ar.Close();
-    return file.Data();
+    return Stored([&](CArchive& ar) { doc.WriteUndoSnapshot(ar); });
 }
 
 // The document's archive, as a save writes it.
 inline std::vector<BYTE> DocumentArchive(CKanvoDoc& doc)
 {
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    doc.Serialize(ar);
-    ar.Close();
-    return file.Data();
+    return RecordOf(doc);
 }
 
 } // namespace doc_test

@@ -62,6 +62,16 @@ template <class Self> struct BasicBytes {
         b.insert(b.end(), more.begin(), more.end());
         return self();
     }
+    // The bytes of the text as they are, without a length.
+    Self& chars(const std::string& text)
+    {
+        b.insert(b.end(), text.begin(), text.end());
+        return self();
+    }
+    // A new class tag: 0xFFFF, schema 0, the name's length, the name.
+    Self& newClass(const std::string& name) { return u16(0xFFFF).u16(0).u16(uint16_t(name.size())).chars(name); }
+    // The tag of a class named before at the given index.
+    Self& oldClass(int index) { return u16(uint16_t(0x8000 | index)); }
 };
 
 struct Bytes : BasicBytes<Bytes> {};

@@ -1,9 +1,11 @@
 #pragma once
-// Small members for group tests: a frame shape that copies itself. Groups with lines among their
-// members are tested with the lines.
+// Small members for group tests: a frame shape that copies itself, and the record of a group's
+// frame part alone. Groups with lines among their members are tested with the lines.
 
 #include "shapes/pack_obj.h"
+#include "support/archive_support.h"
 
+#include <vector>
 
 class TestBox : public CExtendObj {
 public:
@@ -20,3 +22,10 @@ public:
         return copy;
     }
 };
+
+// The record of the extended-shape part alone, as a group or a multiple selection writes it before
+// its own fields.
+inline std::vector<BYTE> FramePartOf(CExtendObj& s)
+{
+    return doc_test::Stored([&](CArchive& ar) { s.CExtendObj::Serialize(ar); });
+}

@@ -17,15 +17,6 @@
 namespace shape_bytes {
 
 struct Bytes : doc_test::BasicBytes<Bytes> {
-    // A new class tag with its schema and name.
-    Bytes& newClass(const char* name)
-    {
-        u16(0xFFFF).u16(0).u16(uint16_t(std::strlen(name)));
-        b.insert(b.end(), name, name + std::strlen(name));
-        return *this;
-    }
-    // The tag of a class named before at the given index.
-    Bytes& oldClass(int index) { return u16(uint16_t(0x8000 | index)); }
     // A control point record: Radio, XCenter, YCenter, Visible, Type, XScale, YScale.
     Bytes& point(float x, float y, int visible, uint32_t type, float xs = 0, float ys = 0)
     {

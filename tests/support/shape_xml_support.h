@@ -16,6 +16,15 @@ inline std::string WriteShapeXml(CBaseObj& s)
     return nav.GetText().GetString();
 }
 
+// The same text without its line breaks, which between elements are layout only.
+inline std::string WriteShapeXmlOnOneLine(CBaseObj& s)
+{
+    std::string text = WriteShapeXml(s);
+    std::erase(text, '\n');
+    std::erase(text, '\r');
+    return text;
+}
+
 // Parses the text, stands on the first "object" under "Objects" the way the document reader does, and reads.
 inline void ReadShapeXml(CBaseObj& s, const std::string& text)
 {

@@ -1,11 +1,10 @@
 #pragma once
-// Helpers of the style and control-point tests: archives over memory, and drawing into a small
-// white bitmap whose pixels are then sampled.
+// Helpers of the style and control-point tests: archives over memory (support/archive_support.h),
+// and drawing into a small white bitmap whose pixels are then sampled.
 
-#include "platform/afx/archive.h"
-#include "platform/afx/file.h"
 #include "platform/gfx/gdiplus.h"
 #include "platform/win/dc.h"
+#include "support/archive_support.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,26 +14,6 @@
 #include <vector>
 
 namespace style_test {
-
-// Bytes written by store(ar).
-inline std::vector<BYTE> Store(const std::function<void(CArchive&)>& store)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        store(ar);
-        ar.Close();
-    }
-    return file.Detach();
-}
-
-// Runs load(ar) over bytes.
-inline void Load(const std::vector<BYTE>& bytes, const std::function<void(CArchive&)>& load)
-{
-    CMemFile file(bytes.data(), UINT(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    load(ar);
-}
 
 // Little-endian pieces of hand-built archive records.
 inline void PutInt(std::vector<BYTE>& b, uint32_t v)

@@ -1,5 +1,7 @@
 #include "platform/afx/archive.h"
 #include "platform/afx/oblist.h"
+#include "support/archive_support.h"
+#include "support/doc_test_support.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -86,40 +88,7 @@ void DeleteAll(ItemList& list)
 }
 
 // Bytes of a fixture, built by hand from the encoding rules.
-struct Bytes {
-    std::vector<BYTE> v;
-    Bytes& b(unsigned x)
-    {
-        v.push_back(BYTE(x));
-        return *this;
-    }
-    Bytes& w(unsigned x) { return b(x & 0xFF).b((x >> 8) & 0xFF); }
-    Bytes& d(uint32_t x) { return w(x & 0xFFFF).w(x >> 16); }
-    Bytes& raw(const std::string& s)
-    {
-        v.insert(v.end(), s.begin(), s.end());
-        return *this;
-    }
-    // A new-class tag with schema 0 and the name.
-    Bytes& cls(const std::string& name) { return w(0xFFFF).w(0).w(unsigned(name.size())).raw(name); }
-};
-
-template <class F> std::vector<BYTE> Store(F&& write)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    write(ar);
-    ar.Close();
-    return file.Data();
-}
-
-template <class F> void Load(const std::vector<BYTE>& bytes, F&& read)
-{
-    CMemFile file(bytes.data(), UINT(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    read(ar);
-    ar.Close();
-}
+using doc_test::Bytes;
 
 TEST(Archive, StringLengthPrefixBoundaries)
 {
@@ -138,54 +107,54 @@ TEST(Archive, StringLengthPrefixBoundaries)
     };
     for (const Case& c : cases) {
         const std::string text(c.length, 'x');
-        const auto bytes = Store([&](CArchive& ar) { ar << CString(text); });
+        const auto bytes = doc_test::Stored([&](CArchive& ar) { ar << CString(text); });
         ASSERT_EQ(bytes.size(), c.prefix.size() + c.length) << c.length;
         EXPECT_TRUE(std::equal(c.prefix.begin(), c.prefix.end(), bytes.begin())) << c.length;
         CString back;
-        Load(bytes, [&](CArchive& ar) { ar >> back; });
+        doc_test::Loaded(bytes, [&](CArchive& ar) { ar >> back; });
         EXPECT_EQ(back.str(), text);
     }
     // The prefix counts UTF-8 bytes.
-    EXPECT_EQ(Store([](CArchive& ar) { ar << "\xC3\xA9"; }), (std::vector<BYTE>{2, 0xC3, 0xA9}));
+    EXPECT_EQ(doc_test::Stored([](CArchive& ar) { ar << "\xC3\xA9"; }), (std::vector<BYTE>{2, 0xC3, 0xA9}));
 }
 
 TEST(Archive, ReadsUnicodeMarkedAndLegacyStrings)
 {
     const std::pair<Bytes, std::string> cases[] = {
-        {Bytes().b(0xFF).w(0xFFFE).b(3).w('A').w(0xE9).w(0x20AC), "A\xC3\xA9\xE2\x82\xAC"},
-        {Bytes().b(0xFF).w(0xFFFE).b(0xFF).w(1).w('z'), "z"},
-        {Bytes().b(3).raw("ca").b(0xE9), "ca\xC3\xA9"},
-        {Bytes().b(2).b(0x80).b(0x9F), "\xE2\x82\xAC\xC5\xB8"},
-        {Bytes().b(2).raw("\xC3\xA9"), "\xC3\xA9"},
+        {Bytes().u8(0xFF).u16(0xFFFE).u8(3).u16('A').u16(0xE9).u16(0x20AC), "A\xC3\xA9\xE2\x82\xAC"},
+        {Bytes().u8(0xFF).u16(0xFFFE).u8(0xFF).u16(1).u16('z'), "z"},
+        {Bytes().u8(3).chars("ca").u8(0xE9), "ca\xC3\xA9"},
+        {Bytes().u8(2).u8(0x80).u8(0x9F), "\xE2\x82\xAC\xC5\xB8"},
+        {Bytes().u8(2).chars("\xC3\xA9"), "\xC3\xA9"},
     };
     for (const auto& [fixture, expected] : cases) {
         CString s;
-        Load(fixture.v, [&](CArchive& ar) { ar >> s; });
+        doc_test::Loaded(fixture.b, [&](CArchive& ar) { ar >> s; });
         EXPECT_EQ(s.str(), expected);
     }
 }
 
 TEST(Archive, NumbersAndCounts)
 {
-    const auto bytes = Store([](CArchive& ar) {
+    const auto bytes = doc_test::Stored([](CArchive& ar) {
         ar << BYTE(0xAB) << WORD(0x1234) << LONG(-2) << DWORD(0xDEADBEEF) << 1.5f << -2.0;
         ar.WriteCount(0xFFFE);
         ar.WriteCount(0xFFFF);
     });
     const auto expected = Bytes()
-                              .b(0xAB)
-                              .w(0x1234)
-                              .d(0xFFFFFFFE)
-                              .d(0xDEADBEEF)
-                              .d(0x3FC00000)
-                              .d(0)
-                              .d(0xC0000000)
-                              .w(0xFFFE)
-                              .w(0xFFFF)
-                              .d(0xFFFF)
-                              .v;
+                              .u8(0xAB)
+                              .u16(0x1234)
+                              .u32(0xFFFFFFFE)
+                              .u32(0xDEADBEEF)
+                              .u32(0x3FC00000)
+                              .u32(0)
+                              .u32(0xC0000000)
+                              .u16(0xFFFE)
+                              .u16(0xFFFF)
+                              .u32(0xFFFF)
+                              .b;
     EXPECT_EQ(bytes, expected);
-    Load(bytes, [](CArchive& ar) {
+    doc_test::Loaded(bytes, [](CArchive& ar) {
         BYTE b;
         WORD w;
         LONG l;
@@ -206,27 +175,27 @@ TEST(Archive, NumbersAndCounts)
 TEST(Archive, TagsAndIndicesAcrossNestedObjects)
 {
     const auto fixture = Bytes()
-                             .w(3)              // list count
-                             .cls("CTestLeaf")  // class 1
-                             .d(1)              // object 2
-                             .cls("CTestGroup") // class 3
-                             .d(10)             // object 4
-                             .w(2)              // its members
-                             .w(0x8001)         // object 5, a leaf
-                             .d(2)
-                             .w(0x8003) // object 6, a nested group
-                             .d(11)
-                             .w(0)
-                             .w(0x8001) // object 7
-                             .d(3)
-                             .cls("CTestRef") // class 8, object 9
-                             .w(0x0002)       // refers back to object 2
-                             .w(0x0000)       // no object
-                             .v;
+                             .u16(3)                 // list count
+                             .newClass("CTestLeaf")  // class 1
+                             .u32(1)                 // object 2
+                             .newClass("CTestGroup") // class 3
+                             .u32(10)                // object 4
+                             .u16(2)                 // its members
+                             .u16(0x8001)            // object 5, a leaf
+                             .u32(2)
+                             .u16(0x8003) // object 6, a nested group
+                             .u32(11)
+                             .u16(0)
+                             .u16(0x8001) // object 7
+                             .u32(3)
+                             .newClass("CTestRef") // class 8, object 9
+                             .u16(0x0002)          // refers back to object 2
+                             .u16(0x0000)          // no object
+                             .b;
     ItemList list;
     CTestRef* ref = nullptr;
     CObject* none = reinterpret_cast<CObject*>(1);
-    Load(fixture, [&](CArchive& ar) {
+    doc_test::Loaded(fixture, [&](CArchive& ar) {
         list.Serialize(ar);
         ar >> ref >> none;
     });
@@ -245,7 +214,7 @@ TEST(Archive, TagsAndIndicesAcrossNestedObjects)
     EXPECT_EQ(none, nullptr);
 
     // Writing the same objects gives the same bytes.
-    const auto again = Store([&](CArchive& ar) {
+    const auto again = doc_test::Stored([&](CArchive& ar) {
         list.Serialize(ar);
         ar << ref << static_cast<CObject*>(nullptr);
     });
@@ -264,7 +233,7 @@ TEST(Archive, BigIndexForm)
     CTestRef ref;
     ref.target = list.GetTail();
     CTestGroup late;
-    const auto bytes = Store([&](CArchive& ar) {
+    const auto bytes = doc_test::Stored([&](CArchive& ar) {
         list.Serialize(ar);
         ar << &ref << &ref << static_cast<CObject*>(&late);
         ar << static_cast<CObject*>(list.GetTail()) << static_cast<CObject*>(&late);
@@ -272,42 +241,42 @@ TEST(Archive, BigIndexForm)
     // Leaf class 1, leaves 2..0x4001, CTestRef class 0x4002 and object 0x4003; late's class takes
     // 0x4004 and late 0x4005: all below 0x7FFF. So write enough more to pass it.
     Bytes expected;
-    expected.w(0x4000).cls("CTestLeaf").d(0);
+    expected.u16(0x4000).newClass("CTestLeaf").u32(0);
     for (int i = 1; i < 0x4000; ++i)
-        expected.w(0x8001).d(0);
-    expected.cls("CTestRef").w(0x4001).w(0x4003).cls("CTestGroup").d(0).w(0).w(0x4001).w(0x4005);
-    EXPECT_EQ(bytes, expected.v);
+        expected.u16(0x8001).u32(0);
+    expected.newClass("CTestRef").u16(0x4001).u16(0x4003).newClass("CTestGroup").u32(0).u16(0).u16(0x4001).u16(0x4005);
+    EXPECT_EQ(bytes, expected.b);
 
     ItemList more;
     for (int i = 0; i < 0x4000; ++i)
         more.AddTail(new CTestLeaf);
     CTestGroup g2;
     CTestItem base;
-    const auto big = Store([&](CArchive& ar) {
+    const auto big = doc_test::Stored([&](CArchive& ar) {
         list.Serialize(ar); // indices 1..0x4001
         more.Serialize(ar); // count, then 0x4002..0x8001
         ar << static_cast<CObject*>(&g2) << static_cast<CObject*>(&base);
         ar << static_cast<CObject*>(&g2) << static_cast<CObject*>(more.GetTail());
     });
     Bytes tail;
-    tail.cls("CTestGroup").d(0).w(0);             // class 0x8002, object 0x8003
-    tail.cls("CTestItem").d(0);                   // class 0x8004, object 0x8005
-    tail.w(0x7FFF).d(0x8003).w(0x7FFF).d(0x8001); // objects by big index
-    ASSERT_GE(big.size(), tail.v.size());
-    EXPECT_TRUE(std::equal(tail.v.begin(), tail.v.end(), big.end() - ptrdiff_t(tail.v.size())));
+    tail.newClass("CTestGroup").u32(0).u16(0);            // class 0x8002, object 0x8003
+    tail.newClass("CTestItem").u32(0);                    // class 0x8004, object 0x8005
+    tail.u16(0x7FFF).u32(0x8003).u16(0x7FFF).u32(0x8001); // objects by big index
+    ASSERT_GE(big.size(), tail.b.size());
+    EXPECT_TRUE(std::equal(tail.b.begin(), tail.b.end(), big.end() - ptrdiff_t(tail.b.size())));
 
     // A second group written after index 0x7FFF refers to its class with the big class form.
     CTestGroup g3;
-    const auto bigClass = Store([&](CArchive& ar) {
+    const auto bigClass = doc_test::Stored([&](CArchive& ar) {
         list.Serialize(ar);
         more.Serialize(ar);
         ar << static_cast<CObject*>(&g2) << static_cast<CObject*>(&g3);
     });
-    const auto cls = Bytes().w(0x7FFF).d(0x80008002).d(0).w(0).v;
+    const auto cls = Bytes().u16(0x7FFF).u32(0x80008002).u32(0).u16(0).b;
     EXPECT_TRUE(std::equal(cls.begin(), cls.end(), bigClass.end() - ptrdiff_t(cls.size())));
 
     // And it reads back to the same structure.
-    Load(bigClass, [&](CArchive& ar) {
+    doc_test::Loaded(bigClass, [&](CArchive& ar) {
         ItemList a, b;
         CObject *x = nullptr, *y = nullptr;
         a.Serialize(ar);
@@ -328,20 +297,20 @@ TEST(Archive, BigIndexForm)
 std::vector<BYTE> Nested(int depth)
 {
     Bytes b;
-    b.w(1).cls("CTestGroup").d(0);
+    b.u16(1).newClass("CTestGroup").u32(0);
     for (int i = 1; i < depth; ++i)
-        b.w(1).w(0x8001).d(0);
-    b.w(0);
-    return b.v;
+        b.u16(1).u16(0x8001).u32(0);
+    b.u16(0);
+    return b.b;
 }
 
 // Each hostile or truncated stream, read as a list of items, fails with a clean archive exception
 // and leaves nothing allocated.
 TEST(Archive, HostileInputsFailCleanly)
 {
-    const auto leaf = Bytes().cls("CTestLeaf").d(7);
+    const auto leaf = Bytes().newClass("CTestLeaf").u32(7);
     auto with = [](Bytes b, const Bytes& more) {
-        b.v.insert(b.v.end(), more.v.begin(), more.v.end());
+        b.b.insert(b.b.end(), more.b.begin(), more.b.end());
         return b;
     };
     struct Case {
@@ -351,28 +320,30 @@ TEST(Archive, HostileInputsFailCleanly)
     };
     const Case cases[] = {
         {"empty stream", {}, CArchiveException::endOfFile},
-        {"count without elements", Bytes().w(1).v, CArchiveException::endOfFile},
-        {"huge count", Bytes().w(0xFFFF).d(0xFFFFFFF0).w(0).v, CArchiveException::endOfFile},
-        {"unknown class", Bytes().w(1).cls("CNoSuchClass").v, CArchiveException::badClass},
-        {"wrong schema", Bytes().w(1).w(0xFFFF).w(1).w(9).raw("CTestLeaf").d(0).v, CArchiveException::badSchema},
-        {"overlong class name", Bytes().w(1).w(0xFFFF).w(0).w(200).raw(std::string(200, 'C')).v,
+        {"count without elements", Bytes().u16(1).b, CArchiveException::endOfFile},
+        {"huge count", Bytes().u16(0xFFFF).u32(0xFFFFFFF0).u16(0).b, CArchiveException::endOfFile},
+        {"unknown class", Bytes().u16(1).newClass("CNoSuchClass").b, CArchiveException::badClass},
+        {"wrong schema", Bytes().u16(1).u16(0xFFFF).u16(1).u16(9).chars("CTestLeaf").u32(0).b,
+         CArchiveException::badSchema},
+        {"overlong class name", Bytes().u16(1).u16(0xFFFF).u16(0).u16(200).chars(std::string(200, 'C')).b,
          CArchiveException::badClass},
-        {"truncated class name", Bytes().w(1).w(0xFFFF).w(0).w(9).raw("CTest").v, CArchiveException::endOfFile},
-        {"class index never defined", Bytes().w(1).w(0x8005).d(0).v, CArchiveException::badIndex},
-        {"class index zero", Bytes().w(1).w(0x8000).d(0).v, CArchiveException::badIndex},
-        {"class index names an object", with(Bytes().w(2), leaf).w(0x8002).d(0).v, CArchiveException::badIndex},
-        {"back reference into the list", with(Bytes().w(2), leaf).w(0x0002).v, CArchiveException::badIndex},
-        {"big back reference out of range", with(Bytes().w(2), leaf).w(0x7FFF).d(0x9000).v,
+        {"truncated class name", Bytes().u16(1).u16(0xFFFF).u16(0).u16(9).chars("CTest").b,
+         CArchiveException::endOfFile},
+        {"class index never defined", Bytes().u16(1).u16(0x8005).u32(0).b, CArchiveException::badIndex},
+        {"class index zero", Bytes().u16(1).u16(0x8000).u32(0).b, CArchiveException::badIndex},
+        {"class index names an object", with(Bytes().u16(2), leaf).u16(0x8002).u32(0).b, CArchiveException::badIndex},
+        {"back reference into the list", with(Bytes().u16(2), leaf).u16(0x0002).b, CArchiveException::badIndex},
+        {"big back reference out of range", with(Bytes().u16(2), leaf).u16(0x7FFF).u32(0x9000).b,
          CArchiveException::badIndex},
-        {"big class index out of range", with(Bytes().w(2), leaf).w(0x7FFF).d(0x80000009).v,
+        {"big class index out of range", with(Bytes().u16(2), leaf).u16(0x7FFF).u32(0x80000009).b,
          CArchiveException::badIndex},
-        {"wrong class for the list", Bytes().w(1).cls("CTestOther").v, CArchiveException::badClass},
-        {"class without archive support", Bytes().w(1).w(0xFFFF).w(0xFFFF).w(5).raw("CFile").v,
+        {"wrong class for the list", Bytes().u16(1).newClass("CTestOther").b, CArchiveException::badClass},
+        {"class without archive support", Bytes().u16(1).u16(0xFFFF).u16(0xFFFF).u16(5).chars("CFile").b,
          CArchiveException::badClass},
-        {"truncated record", with(Bytes().w(2), leaf).w(0x8001).w(1).v, CArchiveException::endOfFile},
-        {"group member refers to its group", Bytes().w(1).cls("CTestGroup").d(0).w(1).w(0x0002).v,
+        {"truncated record", with(Bytes().u16(2), leaf).u16(0x8001).u16(1).b, CArchiveException::endOfFile},
+        {"group member refers to its group", Bytes().u16(1).newClass("CTestGroup").u32(0).u16(1).u16(0x0002).b,
          CArchiveException::badIndex},
-        {"truncated nested list", Bytes().w(1).cls("CTestGroup").d(0).w(3).w(0x8001).d(0).v,
+        {"truncated nested list", Bytes().u16(1).newClass("CTestGroup").u32(0).u16(3).u16(0x8001).u32(0).b,
          CArchiveException::endOfFile},
         {"nesting too deep", Nested(CArchive::kMaxDepth + 5), CArchiveException::genericException},
     };
@@ -380,7 +351,7 @@ TEST(Archive, HostileInputsFailCleanly)
         ItemList list;
         int cause = -1;
         try {
-            Load(c.bytes, [&](CArchive& ar) { list.Serialize(ar); });
+            doc_test::Loaded(c.bytes, [&](CArchive& ar) { list.Serialize(ar); });
         } catch (const CArchiveException& e) {
             cause = e.m_cause;
         }
@@ -391,13 +362,14 @@ TEST(Archive, HostileInputsFailCleanly)
     }
     // A legitimate depth well inside the cap reads.
     ItemList deep;
-    Load(Nested(50), [&](CArchive& ar) { deep.Serialize(ar); });
+    doc_test::Loaded(Nested(50), [&](CArchive& ar) { deep.Serialize(ar); });
     EXPECT_EQ(deep.GetCount(), 1);
     DeleteAll(deep);
 
     // Strings whose length passes the bytes left fail before allocating.
-    for (const auto& bytes : {Bytes().b(0xFF).w(0xFFFF).d(0xFFFFFFF0).v, Bytes().b(0xFF).w(0xFFFE).b(9).w('a').v}) {
-        EXPECT_THROW(Load(bytes, [](CArchive& ar) { ar.ReadString(); }), CArchiveException);
+    for (const auto& bytes :
+         {Bytes().u8(0xFF).u16(0xFFFF).u32(0xFFFFFFF0).b, Bytes().u8(0xFF).u16(0xFFFE).u8(9).u16('a').b}) {
+        EXPECT_THROW(doc_test::Loaded(bytes, [](CArchive& ar) { ar.ReadString(); }), CArchiveException);
     }
 }
 
@@ -405,7 +377,7 @@ TEST(Archive, HostileInputsFailCleanly)
 // stopped; reading from a storing archive is refused.
 TEST(Archive, PositionsAndDirections)
 {
-    auto bytes = Store([](CArchive& ar) {
+    auto bytes = doc_test::Stored([](CArchive& ar) {
         ar << "first"
            << "second";
     });
@@ -445,10 +417,18 @@ TEST(Archive, ValuesAcrossTheBufferEdge)
         }
         Bytes expected;
         for (int i = 0; i < pad; ++i)
-            expected.b(0x11);
-        expected.d(0xA1B2C3D4).d(0).d(0x3FF80000).w(0xBEEF).b(3).raw("abc").b(200).raw(shortText).d(0xBE800000);
-        expected.b(0xFF).w(300).raw(longText).raw("raw").b(0x7E);
-        ASSERT_EQ(file.Data(), expected.v) << "pad " << pad;
+            expected.u8(0x11);
+        expected.u32(0xA1B2C3D4)
+            .u32(0)
+            .u32(0x3FF80000)
+            .u16(0xBEEF)
+            .u8(3)
+            .chars("abc")
+            .u8(200)
+            .chars(shortText)
+            .u32(0xBE800000);
+        expected.u8(0xFF).u16(300).chars(longText).chars("raw").u8(0x7E);
+        ASSERT_EQ(file.Data(), expected.b) << "pad " << pad;
 
         file.SeekToBegin();
         CArchive ar(&file, CArchive::load, kBuffer);

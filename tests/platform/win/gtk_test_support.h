@@ -5,6 +5,7 @@
 #include "platform/win/dc.h"
 #include "platform/win/doc_view.h"
 #include "platform/win/gtk/gtk_backend.h"
+#include "support/window_rect_support.h"
 
 #include <gtest/gtest.h>
 
@@ -43,15 +44,6 @@ inline uint32_t Rgb(const vistrel::PixelBuffer& shot, int x, int y)
 inline uint32_t ColourOf(COLORREF c)
 {
     return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
-}
-
-// A window's rectangle in the client coordinates of an ancestor.
-inline CRect RectIn(CWnd* ancestor, CWnd* w)
-{
-    CRect r;
-    w->GetWindowRect(&r);
-    ancestor->ScreenToClient(&r);
-    return r;
 }
 
 // A window that fills itself with one colour and records its input as text ("LDOWN 10,20 f=1").

@@ -104,10 +104,15 @@ TEST_F(HarnessTest, HarnessLoadsNoDisplayOrNetworkLibrary)
                                   "\")\n",
                               "LD_DEBUG=files LD_DEBUG_OUTPUT='" + log.string() + "'");
     EXPECT_EQ(r.out, "TRUE\nTRUE\n");
+    // One log per process: the harness's is the one that loaded the control library. Others are not
+    // its own (the sanitizer build's symbolizer, for one, links a libcurl of its own).
     std::string loaded;
     for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.path().filename().string().rfind("loader", 0) == 0)
-            loaded += Slurp(entry.path());
+        if (entry.path().filename().string().rfind("loader", 0) == 0) {
+            const std::string log = Slurp(entry.path());
+            if (log.find("libvistrel.so") != std::string::npos)
+                loaded += log;
+        }
     ASSERT_NE(loaded.find("libvistrel.so"), std::string::npos) << "no loader log";
     EXPECT_EQ(LibrariesIn(loaded, kDisplayOnly), std::set<std::string>{});
     EXPECT_EQ(LibrariesIn(loaded, kNetworkOnly), std::set<std::string>{});

@@ -1,6 +1,6 @@
 // The document's files and undo snapshots. One undo step of 10,000 rectangles beside filling a
 // fresh buffer of its whole length; opening 1,000, 10,000 and 50,000 rectangles from an
-// archive and from XML, per shape; saving 10,000 in both forms. Each comparison is measured in one
+// archive and from XML, per shape, each open in a fresh process; saving 10,000 in both forms. Each comparison is measured in one
 // run, alternating its sides, and printed as a ratio of medians.
 #include "document/kanvo_doc.h"
 #include "shapes/vector_rect.h"
@@ -8,6 +8,9 @@
 #include "bench/bench_timing.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -102,29 +105,58 @@ void BM_SaveXml(benchmark::State& state)
 }
 BENCHMARK(BM_SaveXml)->Unit(benchmark::kMillisecond);
 
-// Opening 1,000, 10,000 and 50,000 shapes in turn, each open timed on its own: microseconds per
-// shape at each size and the ratio of 50,000 to 1,000 (aim: at most 2, open time proportional to
-// the size). An open ends with the base undo step's snapshot, as every open does; the document is
-// emptied before each open, untimed.
+// One open of the file in a child process of its own, timed there: the open fills memory that no
+// earlier open touched, as a program's first open does. The time in milliseconds; negative when the
+// open failed.
+double OpenInFreshProcess(const std::string& path)
+{
+    // What this process freed goes back to the system, so that the child's allocations take new pages.
+    ::malloc_trim(0);
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(channel[0]);
+        double ms = -1;
+        {
+            CKanvoDoc doc;
+            const auto t0 = Clock::now();
+            if (doc.OnOpenDocument(path.c_str()))
+                ms = Ms(t0, Clock::now());
+        }
+        const ssize_t written = ::write(channel[1], &ms, sizeof ms);
+        ::_exit(written == ssize_t(sizeof ms) ? 0 : 1);
+    }
+    ::close(channel[1]);
+    double ms = -1;
+    if (pid < 0 || ::read(channel[0], &ms, sizeof ms) != ssize_t(sizeof ms))
+        ms = -1;
+    ::close(channel[0]);
+    int status = 0;
+    if (pid > 0)
+        ::waitpid(pid, &status, 0);
+    return ms;
+}
+
+// Opening 1,000, 10,000 and 50,000 shapes in turn, each open timed on its own in a fresh process:
+// microseconds per shape at each size and the ratio of 50,000 to 1,000 (aim: at most 2, open time
+// proportional to the size).
 void OpenPerShape(benchmark::State& state, const char* extension)
 {
     const int sizes[] = {1000, 10000, 50000};
     for (int n : sizes)
         SavedFile(n, extension);
     std::vector<double> perShape[3];
-    CKanvoDoc doc;
     for (auto _ : state) {
         for (int i = 0; i < 3; ++i) {
-            // The shapes of the last open go first, untimed: only the open itself is measured.
-            state.PauseTiming();
-            doc.OnNewDocument();
-            state.ResumeTiming();
-            const auto t0 = Clock::now();
-            if (!doc.OnOpenDocument(SavedFile(sizes[i], extension).c_str())) {
+            const double ms = OpenInFreshProcess(SavedFile(sizes[i], extension));
+            if (ms < 0) {
                 state.SkipWithError("open failed");
                 return;
             }
-            perShape[i].push_back(Ms(t0, Clock::now()) * 1000.0 / sizes[i]);
+            // The benchmark's own clock runs across the child's start and end as well.
+            perShape[i].push_back(ms * 1000.0 / sizes[i]);
         }
     }
     const double small = Median(perShape[0]), large = Median(perShape[2]);

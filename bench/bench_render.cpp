@@ -2,9 +2,11 @@
 // layer beside librsvg (also on cairo) drawing the same shapes written as SVG, in two ways:
 // - drawing alone, in this process: our drawing of the shapes against librsvg rendering its
 //   already parsed document onto a cairo image surface of the same size (aim: at most 1.0);
-// - whole processes: rsvg-convert's time includes starting the program, parsing and writing the
-//   PNG file.
-// Each prints both times and their ratio, from medians of runs that alternate the two sides. The
+// - drawing into a fresh picture, in this process: our drawing into a new bitmap against librsvg
+//   rendering the same parsed document onto a new image surface, both of the same size.
+// Each prints both times and their ratio, from medians of runs that alternate the two sides.
+// rsvg-convert's whole process (start, parse, draw, write the PNG) is timed alone, without a ratio,
+// for it does work that neither in-process side does. The
 // in-process side hosts librsvg on cairo itself, the one place outside the drawing layer that
 // calls cairo: librsvg takes nothing else.
 
@@ -215,22 +217,38 @@ public:
     InProcessRsvg(const InProcessRsvg&) = delete;
     InProcessRsvg& operator=(const InProcessRsvg&) = delete;
 
-    bool Render()
+    bool Render() { return RenderOnto(m_surface); }
+
+    // Rendering onto a new image surface, made and freed within the time: -1 when it fails.
+    double FreshMs()
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize);
+        const bool ok = RenderOnto(surface);
+        cairo_surface_destroy(surface);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        return ok ? ms : -1;
+    }
+
+private:
+    bool RenderOnto(cairo_surface_t* surface)
     {
         if (!m_handle)
             return false;
-        cairo_t* cr = cairo_create(m_surface);
+        // An image surface starts transparent; the page is painted white first, as ours is cleared.
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
         const RsvgRectangle viewport{0, 0, double(kSize), double(kSize)};
         GError* error = nullptr;
         const bool ok = rsvg_handle_render_document(m_handle, cr, &viewport, &error);
         if (error)
             g_error_free(error);
         cairo_destroy(cr);
-        cairo_surface_flush(m_surface);
+        cairo_surface_flush(surface);
         return ok;
     }
 
-private:
     RsvgHandle* m_handle = nullptr;
     cairo_surface_t* m_surface = nullptr;
 };
@@ -269,14 +287,6 @@ void BM_DrawingBesideLibrsvg(benchmark::State& state)
     state.counters["ratio"] = b > 0 ? a / b : 0.0;
 }
 BENCHMARK(BM_DrawingBesideLibrsvg)->Unit(benchmark::kMillisecond);
-
-double RsvgMs()
-{
-    auto t0 = std::chrono::steady_clock::now();
-    if (!RunRsvg())
-        return -1;
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
 
 void BM_LayerShapes(benchmark::State& state)
 {
@@ -322,24 +332,22 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    // Whole processes side by side: medians of three alternating runs.
+    // Like with like: both sides draw in this process into a picture of their own made for the run,
+    // the SVG parsed beforehand as our shapes are built beforehand. Medians of three alternating runs.
     auto shapes = MakeShapes();
-    if (!HaveRsvg()) {
-        std::printf("layer: %.1f ms; rsvg-convert not installed, no comparison\n", LayerMs(shapes));
-        return 0;
-    }
-    Files();
-    std::vector<double> layer, rsvg;
+    InProcessRsvg rsvg;
+    std::vector<double> layer, theirs;
     for (int i = 0; i < 3; ++i) {
         layer.push_back(LayerMs(shapes));
-        const double t = RsvgMs();
+        const double t = rsvg.FreshMs();
         if (t < 0) {
-            std::printf("layer: %.1f ms; rsvg-convert failed\n", Median(layer));
+            std::printf("layer: %.1f ms; librsvg failed\n", Median(layer));
             return 0;
         }
-        rsvg.push_back(t);
+        theirs.push_back(t);
     }
-    std::printf("%d shapes into %dx%d: layer %.1f ms, rsvg-convert %.1f ms, ratio %.2f (aim: at most 1.20)\n", kShapes,
-                kSize, kSize, Median(layer), Median(rsvg), Median(layer) / Median(rsvg));
+    std::printf("%d shapes drawn in this process into a new %dx%d picture: layer %.1f ms, librsvg %.1f ms, "
+                "ratio %.2f (aim: at most 1.20)\n",
+                kShapes, kSize, kSize, Median(layer), Median(theirs), Median(layer) / Median(theirs));
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "common/xml_navigator.h"
 
+#include <cstring>
+
 // ---------------------------------------------------------------------------------------------
 // Scanning primitives
 
@@ -84,10 +86,16 @@ int CXmlNavigator::AllocRecord()
 
 BOOL CXmlNavigator::Parse(const char* text)
 {
+    return Parse(std::string(text ? text : ""));
+}
+
+BOOL CXmlNavigator::Parse(std::string&& text)
+{
     m_nextFree = 1;
     m_parent = m_current = m_child = 0;
     m_currentIsElement = false;
-    m_text = text ? text : "";
+    m_text = std::move(text);
+    m_text.resize(std::strlen(m_text.c_str()));
     m_records.clear();
     m_records.resize(m_text.size() / 64 + 8);
     m_records[0] = ElementRecord();

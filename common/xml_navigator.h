@@ -19,6 +19,8 @@ public:
     CXmlNavigator() { Parse(nullptr); }
 
     BOOL Parse(const char* text);
+    // The same for text the navigator takes over rather than copies; it ends at its first NUL.
+    BOOL Parse(std::string&& text);
     BOOL FindNext(const char* name = nullptr);
     BOOL FindChild(const char* name = nullptr);
     BOOL Enter();

@@ -203,6 +203,8 @@ public:
     // for text that is not well-formed or holds a number that breaks the rule for numbers read
     // from files (platform/afx/file_numbers.h).
     BOOL ReadXmlDocument(const char* text);
+    // The same for text the reader takes over rather than copies.
+    BOOL ReadXmlDocument(std::string&& text);
     static CString ColorToHex(DWORD colorWord);
     static DWORD HexToColor(const char* text);
 

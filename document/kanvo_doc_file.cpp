@@ -118,8 +118,10 @@ BOOL CKanvoDoc::OpenXml(const char* path)
     std::string bytes;
     if (!ReadWholeFile(path, &bytes))
         return FALSE;
-    const std::string text = vistrel::LegacyBytesToUtf8(bytes);
-    if (!ReadXmlDocument(text.c_str()))
+    // The file's own bytes are parsed when they are UTF-8; only older single-byte text is recoded.
+    if (!vistrel::IsValidUtf8(bytes))
+        bytes = vistrel::Windows1252ToUtf8(bytes);
+    if (!ReadXmlDocument(std::move(bytes)))
         return FALSE;
     ComputePageSize();
     IKanvoView* view = GetView();

@@ -154,9 +154,14 @@ CString CKanvoDoc::WriteXmlDocument()
 
 BOOL CKanvoDoc::ReadXmlDocument(const char* text)
 {
+    return ReadXmlDocument(std::string(text ? text : ""));
+}
+
+BOOL CKanvoDoc::ReadXmlDocument(std::string&& text)
+{
     // Parse.
     CXmlNavigator nav;
-    if (!nav.Parse(text)) {
+    if (!nav.Parse(std::move(text))) {
         AfxMessageBox(kBadXmlMessage, MB_OK);
         return FALSE;
     }

@@ -119,10 +119,20 @@ void CRulerView::UpdateRuler(const RulerUpdate& update)
 void CRulerView::BuildRulerPicture(int orientation)
 {
     m_orientation = orientation;
+    m_pictureRecord = m_record;
+    m_pictureOrientation = orientation;
+    m_picturePending = true;
+}
+
+void CRulerView::DrawPendingPicture() const
+{
+    if (!m_picturePending)
+        return;
+    m_picturePending = false;
     m_picture.reset();
     m_labels.clear();
-    const RulerUpdate& r = m_record;
-    const bool horizontal = orientation == 1;
+    const RulerUpdate& r = m_pictureRecord;
+    const bool horizontal = m_pictureOrientation == 1;
     // In the record's single precision.
     const double length = horizontal ? double(r.PageWidth * r.Zoom + r.Right + r.Left + 20.0f)
                                      : double(r.PageHeight * r.Zoom + r.Bottom + r.Top + 20.0f);
@@ -201,7 +211,10 @@ void CRulerView::BuildRulerPicture(int orientation)
 
 void CRulerView::DrawRulerPicture(CDC* dc)
 {
-    if (!dc || !m_picture || !m_hWnd)
+    if (!dc || !m_hWnd)
+        return;
+    DrawPendingPicture();
+    if (!m_picture)
         return;
     CRect client;
     GetClientRect(&client);

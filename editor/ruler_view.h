@@ -52,6 +52,8 @@ public:
     ~CRulerView() override;
 
     void UpdateRuler(const RulerUpdate& update);
+    // Sets the orientation and asks for the picture of the record as it is now; the picture is
+    // drawn when it is first shown or read, so that a ruler never shown (a headless run) draws none.
     void BuildRulerPicture(int orientation);
     void DrawRulerPicture(CDC* dc);
     void DrawMarkers();
@@ -60,8 +62,16 @@ public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
     // The labels of the last picture built, in drawing order.
-    const std::vector<RulerLabel>& Labels() const { return m_labels; }
-    const Gdiplus::Bitmap* Picture() const { return m_picture.get(); }
+    const std::vector<RulerLabel>& Labels() const
+    {
+        DrawPendingPicture();
+        return m_labels;
+    }
+    const Gdiplus::Bitmap* Picture() const
+    {
+        DrawPendingPicture();
+        return m_picture.get();
+    }
     const RulerUpdate& Record() const { return m_record; }
     // Where the marker lines were drawn last (-1 for none).
     float PreviousMarker(int i) const { return m_previous[i]; }
@@ -83,9 +93,16 @@ private:
     CRulerSplitterWnd* Splitter() const;
     void SetSizeCursor();
 
+    // Draws the picture asked for last, from the record as it was then, if it is not drawn yet.
+    void DrawPendingPicture() const;
+
     RulerUpdate m_record;
-    std::unique_ptr<Gdiplus::Bitmap> m_picture;
-    std::vector<RulerLabel> m_labels;
+    // The picture and its labels, drawn from m_pictureRecord when m_picturePending.
+    mutable std::unique_ptr<Gdiplus::Bitmap> m_picture;
+    mutable std::vector<RulerLabel> m_labels;
+    mutable bool m_picturePending = false;
+    RulerUpdate m_pictureRecord;
+    int m_pictureOrientation = 1;
     float m_previous[3] = {-1.0f, -1.0f, -1.0f};
 };
 

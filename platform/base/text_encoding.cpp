@@ -1,5 +1,7 @@
 #include "platform/base/text_encoding.h"
 
+#include <cstring>
+
 namespace vistrel {
 namespace {
 
@@ -78,7 +80,15 @@ bool IsValidUtf8(std::string_view bytes)
     size_t i = 0;
     uint32_t cp;
     while (i < bytes.size()) {
-        if (!DecodeUtf8(bytes, i, cp))
+        // Runs of ASCII, the bulk of a document, are passed over eight bytes at a time.
+        while (bytes.size() - i >= 8) {
+            uint64_t eight;
+            std::memcpy(&eight, bytes.data() + i, 8);
+            if (eight & 0x8080808080808080ull)
+                break;
+            i += 8;
+        }
+        if (i < bytes.size() && !DecodeUtf8(bytes, i, cp))
             return false;
     }
     return true;

@@ -131,6 +131,11 @@ bool EncodePng(const EncodeSource& source, std::vector<uint8_t>& out)
                      alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_set_pHYs(png, info, 3780, 3780, PNG_RESOLUTION_METER);
+        // Rows stored unfiltered and deflated at a fast level: libpng's default tries every filter
+        // on every row and compresses at level 6, about five times the instructions, while drawings
+        // of flat colours come out no larger this way.
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_set_compression_level(png, 3);
         png_write_info(png, info);
         for (int y = 0; y < px.Height(); ++y) {
             const uint32_t* src = px.Row(y);

@@ -3,6 +3,7 @@
 #include "platform/base/regular_file.h"
 #include "platform/base/staged_file.h"
 #include "platform/base/text_lines.h"
+#include "platform/net/curl_library.h"
 #include "platform/net/socket_init.h"
 
 #include <curl/curl.h>
@@ -82,13 +83,20 @@ constexpr long kMaxRedirects = 10;
 // The largest file an FTP upload reads into memory.
 constexpr uint64_t kMaxUploadBytes = uint64_t(1) << 31;
 
+// libcurl's functions, for code that runs only where the library is loaded: once a transfer has a
+// handle (NewEasy started the library), or after checking vistrel::net::Curl().
+const vistrel::net::CurlLibrary& Lib()
+{
+    return *vistrel::net::Curl();
+}
+
 struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    void operator()(CURL* easy) const { Lib().easy_cleanup(easy); }
 };
 using Easy = std::unique_ptr<CURL, EasyDeleter>;
 
 struct ListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { Lib().slist_free_all(list); }
 };
 using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
 
@@ -96,27 +104,27 @@ using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
 // signals, no verbose output; the agent name when there is one.
 Easy NewEasy(const char* protocols, const std::string& agent)
 {
-    if (!AfxSocketInit())
+    if (!vistrel::net::StartTransfers())
         return nullptr;
-    Easy easy(curl_easy_init());
+    Easy easy(Lib().easy_init());
     if (!easy)
         return nullptr;
     CURL* e = easy.get();
     const vistrel::net::TransferLimits limits = vistrel::net::GetTransferLimits();
-    curl_easy_setopt(e, CURLOPT_VERBOSE, 0L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, protocols);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytes);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    Lib().easy_setopt(e, CURLOPT_VERBOSE, 0L);
+    Lib().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    Lib().easy_setopt(e, CURLOPT_PROTOCOLS_STR, protocols);
+    Lib().easy_setopt(e, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
+    Lib().easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytes);
+    Lib().easy_setopt(e, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
+    Lib().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    Lib().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!agent.empty())
-        curl_easy_setopt(e, CURLOPT_USERAGENT, agent.c_str());
+        Lib().easy_setopt(e, CURLOPT_USERAGENT, agent.c_str());
     if (std::strcmp(protocols, kHttpProtocols) == 0) {
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kHttpProtocols);
+        Lib().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        Lib().easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+        Lib().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kHttpProtocols);
     }
     return easy;
 }
@@ -127,7 +135,7 @@ bool AppendHeaderLines(HeaderList& list, const std::string& text)
     for (const std::string& line : vistrel::SplitLines(text)) {
         if (line.empty())
             continue;
-        curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+        curl_slist* grown = Lib().slist_append(list.get(), line.c_str());
         if (!grown)
             return false;
         list.release();
@@ -204,7 +212,7 @@ size_t WriteToStaged(char* data, size_t size, size_t count, void* user)
 // A length announced beyond the bound fails the download before its body comes.
 void BoundDownload(CURL* e, uint64_t limit)
 {
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(std::min<uint64_t>(limit, INT64_MAX)));
+    Lib().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(std::min<uint64_t>(limit, INT64_MAX)));
 }
 
 bool HasProxyVariable()
@@ -225,18 +233,21 @@ BOOL AfxParseURL(LPCTSTR url, DWORD& serviceType, CString& server, CString& obje
     port = 0;
     if (!url || !*url)
         return FALSE;
-    CURLU* handle = curl_url();
+    // URLs are split by libcurl's parser, which needs the library loaded but not started.
+    if (!vistrel::net::Curl())
+        return FALSE;
+    CURLU* handle = Lib().url();
     if (!handle)
         return FALSE;
-    std::unique_ptr<CURLU, void (*)(CURLU*)> u(handle, curl_url_cleanup);
-    if (curl_url_set(handle, CURLUPART_URL, url, 0) != CURLUE_OK)
+    std::unique_ptr<CURLU, void (*)(CURLU*)> u(handle, Lib().url_cleanup);
+    if (Lib().url_set(handle, CURLUPART_URL, url, 0) != CURLUE_OK)
         return FALSE;
     auto part = [&](CURLUPart which, unsigned flags, std::string& out) {
         char* text = nullptr;
-        if (curl_url_get(handle, which, &text, flags) != CURLUE_OK || !text)
+        if (Lib().url_get(handle, which, &text, flags) != CURLUE_OK || !text)
             return false;
         out = text;
-        curl_free(text);
+        Lib().free(text);
         return true;
     };
     std::string scheme, host, portText, path, query;
@@ -287,8 +298,8 @@ struct CInternetFile::Impl {
     {
         if (multi) {
             if (easy)
-                curl_multi_remove_handle(multi, easy.get());
-            curl_multi_cleanup(multi);
+                Lib().multi_remove_handle(multi, easy.get());
+            Lib().multi_cleanup(multi);
         }
     }
 
@@ -317,18 +328,18 @@ struct CInternetFile::Impl {
                 offset = 0;
             }
             int running = 0;
-            if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            if (Lib().multi_perform(multi, &running) != CURLM_OK) {
                 done = true;
                 result = CURLE_RECV_ERROR;
                 break;
             }
             int queued = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi, &queued))
+            while (CURLMsg* msg = Lib().multi_info_read(multi, &queued))
                 if (msg->msg == CURLMSG_DONE) {
                     done = true;
                     result = tooLong ? CURLE_FILESIZE_EXCEEDED : msg->data.result;
                 }
-            if (!done && Available() == 0 && curl_multi_poll(multi, nullptr, 0, 200, nullptr) != CURLM_OK) {
+            if (!done && Available() == 0 && Lib().multi_poll(multi, nullptr, 0, 200, nullptr) != CURLM_OK) {
                 done = true;
                 result = CURLE_RECV_ERROR;
             }
@@ -366,7 +377,7 @@ DWORD CInternetFile::GetStatusCode() const
 {
     long status = 0;
     if (m_impl && m_impl->easy)
-        curl_easy_getinfo(m_impl->easy.get(), CURLINFO_RESPONSE_CODE, &status);
+        Lib().easy_getinfo(m_impl->easy.get(), CURLINFO_RESPONSE_CODE, &status);
     return DWORD(status);
 }
 
@@ -391,22 +402,22 @@ std::unique_ptr<CInternetFile> CInternetSession::OpenURL(LPCTSTR url, DWORD, DWO
         return nullptr;
     if ((flags & INTERNET_FLAG_PRAGMA_NOCACHE) && !AppendHeaderLines(impl->headers, "Pragma: no-cache"))
         return nullptr;
-    if (curl_easy_setopt(e, CURLOPT_URL, url) != CURLE_OK)
+    if (Lib().easy_setopt(e, CURLOPT_URL, url) != CURLE_OK)
         return nullptr;
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, impl->headers.get());
+    Lib().easy_setopt(e, CURLOPT_HTTPHEADER, impl->headers.get());
     impl->limit = vistrel::net::GetTransferLimits().maxDownloadBytes;
     BoundDownload(e, impl->limit);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &CInternetFile::Impl::OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, impl.get());
+    Lib().easy_setopt(e, CURLOPT_WRITEFUNCTION, &CInternetFile::Impl::OnBody);
+    Lib().easy_setopt(e, CURLOPT_WRITEDATA, impl.get());
     // A reply of 400 or more ends the transfer as an error.
-    curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
-    impl->multi = curl_multi_init();
-    if (!impl->multi || curl_multi_add_handle(impl->multi, e) != CURLM_OK)
+    Lib().easy_setopt(e, CURLOPT_FAILONERROR, 1L);
+    impl->multi = Lib().multi_init();
+    if (!impl->multi || Lib().multi_add_handle(impl->multi, e) != CURLM_OK)
         return nullptr;
     // Open means: the final reply has come and its body has begun (or the transfer has ended).
     impl->Pump();
     long status = 0;
-    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+    Lib().easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status >= 400)
         return nullptr;
     if (impl->done && impl->result != CURLE_OK && impl->Available() == 0)
@@ -476,20 +487,20 @@ BOOL CHttpFile::SendRequest(LPCTSTR headers, DWORD headersLength, const void* bo
     if (!AppendHeaderLines(list, m_headers) || !AppendHeaderLines(list, HeaderText(headers, headersLength)) ||
         !AppendHeaderLines(list, "Expect:"))
         return FALSE;
-    curl_easy_setopt(e, CURLOPT_URL, m_url.c_str());
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, list.get());
+    Lib().easy_setopt(e, CURLOPT_URL, m_url.c_str());
+    Lib().easy_setopt(e, CURLOPT_HTTPHEADER, list.get());
     MemoryBody source{static_cast<const char*>(body), body ? size_t(bodyLength) : 0};
     if (m_verb == "POST") {
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_READFUNCTION, &ReadFromMemory);
-        curl_easy_setopt(e, CURLOPT_READDATA, &source);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(source.left));
+        Lib().easy_setopt(e, CURLOPT_POST, 1L);
+        Lib().easy_setopt(e, CURLOPT_READFUNCTION, &ReadFromMemory);
+        Lib().easy_setopt(e, CURLOPT_READDATA, &source);
+        Lib().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(source.left));
     }
     BoundedText replyText{&reply, kMaxReplyBytes};
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &AppendBounded);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &replyText);
-    const CURLcode result = curl_easy_perform(e);
-    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &m_status);
+    Lib().easy_setopt(e, CURLOPT_WRITEFUNCTION, &AppendBounded);
+    Lib().easy_setopt(e, CURLOPT_WRITEDATA, &replyText);
+    const CURLcode result = Lib().easy_perform(e);
+    Lib().easy_getinfo(e, CURLINFO_RESPONSE_CODE, &m_status);
     if (result != CURLE_OK)
         return FALSE;
     m_lines = vistrel::SplitLines(reply);
@@ -553,13 +564,13 @@ Easy NewFtpEasy(const std::string& url, const std::string& user, const std::stri
     if (!easy)
         return nullptr;
     CURL* e = easy.get();
-    if (curl_easy_setopt(e, CURLOPT_URL, url.c_str()) != CURLE_OK)
+    if (Lib().easy_setopt(e, CURLOPT_URL, url.c_str()) != CURLE_OK)
         return nullptr;
-    curl_easy_setopt(e, CURLOPT_USERNAME, user.c_str());
-    curl_easy_setopt(e, CURLOPT_PASSWORD, password.c_str());
-    curl_easy_setopt(e, CURLOPT_TRANSFERTEXT, 0L);
+    Lib().easy_setopt(e, CURLOPT_USERNAME, user.c_str());
+    Lib().easy_setopt(e, CURLOPT_PASSWORD, password.c_str());
+    Lib().easy_setopt(e, CURLOPT_TRANSFERTEXT, 0L);
     if (!passive)
-        curl_easy_setopt(e, CURLOPT_FTPPORT, "-");
+        Lib().easy_setopt(e, CURLOPT_FTPPORT, "-");
     return easy;
 }
 
@@ -575,11 +586,11 @@ BOOL CFtpConnection::PutFile(LPCTSTR localFile, LPCTSTR remoteFile, DWORD, DWORD
         return FALSE;
     CURL* e = easy.get();
     MemoryBody source{bytes.data(), bytes.size()};
-    curl_easy_setopt(e, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(e, CURLOPT_READFUNCTION, &ReadFromMemory);
-    curl_easy_setopt(e, CURLOPT_READDATA, &source);
-    curl_easy_setopt(e, CURLOPT_INFILESIZE_LARGE, curl_off_t(bytes.size()));
-    return curl_easy_perform(e) == CURLE_OK ? TRUE : FALSE;
+    Lib().easy_setopt(e, CURLOPT_UPLOAD, 1L);
+    Lib().easy_setopt(e, CURLOPT_READFUNCTION, &ReadFromMemory);
+    Lib().easy_setopt(e, CURLOPT_READDATA, &source);
+    Lib().easy_setopt(e, CURLOPT_INFILESIZE_LARGE, curl_off_t(bytes.size()));
+    return Lib().easy_perform(e) == CURLE_OK ? TRUE : FALSE;
 }
 
 BOOL CFtpConnection::GetFile(LPCTSTR remoteFile, LPCTSTR localFile, BOOL failIfExists, DWORD, DWORD, DWORD)
@@ -598,9 +609,9 @@ BOOL CFtpConnection::GetFile(LPCTSTR remoteFile, LPCTSTR localFile, BOOL failIfE
     CURL* e = easy.get();
     BoundedDownload download{&file, vistrel::net::GetTransferLimits().maxDownloadBytes};
     BoundDownload(e, download.limit);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteToStaged);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &download);
-    if (curl_easy_perform(e) != CURLE_OK)
+    Lib().easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteToStaged);
+    Lib().easy_setopt(e, CURLOPT_WRITEDATA, &download);
+    if (Lib().easy_perform(e) != CURLE_OK)
         return FALSE;
     return file.Commit() ? TRUE : FALSE;
 }

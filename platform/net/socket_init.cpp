@@ -1,13 +1,25 @@
 #include "platform/net/socket_init.h"
 
-#include <curl/curl.h>
+#include "platform/net/curl_library.h"
 
 #include <mutex>
 
 BOOL AfxSocketInit(void*)
 {
+    return TRUE;
+}
+
+namespace vistrel::net {
+
+bool StartTransfers()
+{
     static std::once_flag once;
-    static BOOL ready = FALSE;
-    std::call_once(once, [] { ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK ? TRUE : FALSE; });
+    static bool ready = false;
+    std::call_once(once, [] {
+        const CurlLibrary* curl = Curl();
+        ready = curl && curl->global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    });
     return ready;
 }
+
+} // namespace vistrel::net

@@ -207,6 +207,21 @@ TEST(XmlNavigator, ParseErrors)
     EXPECT_TRUE(nav.Parse(deep.c_str()));
 }
 
+// Text handed over to the navigator parses as the same text read from a C string: it ends at its
+// first NUL, whatever follows.
+TEST(XmlNavigator, TextTakenOverParsesAsTheSameCString)
+{
+    using namespace std::string_literals;
+    for (const std::string& text : {"<a x='1'><b/></a>"s, "<a x='1'><b/></a>\0<c/>"s, "<a>\0</a>"s, "\0<a/>"s, ""s}) {
+        CXmlNavigator copied, taken;
+        const BOOL parsed = copied.Parse(text.c_str());
+        EXPECT_EQ(taken.Parse(std::string(text)), parsed) << text;
+        EXPECT_EQ(taken.GetText(), copied.GetText());
+        EXPECT_EQ(Table(taken), Table(copied));
+        EXPECT_EQ(taken.GetErrorText(), copied.GetErrorText());
+    }
+}
+
 TEST(XmlColor, HexDigitsRedFirst)
 {
     EXPECT_EQ(ColorToHex(0xFF0080FFu), "FF8000");

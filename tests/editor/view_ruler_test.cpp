@@ -106,6 +106,28 @@ TEST(Rulers, PictureLabelsFromTheOriginAndBackwardOnlyWithAMargin)
     }
 }
 
+// The picture is drawn when first read, but from the record and orientation of the request: a record
+// or orientation changed in between changes nothing until the next request.
+TEST(Rulers, APictureShowsTheRecordItWasAskedFor)
+{
+    Ruler asked, later;
+    asked.view.UpdateRuler(Record(0, 1.0f, 189.0f));
+    asked.view.BuildRulerPicture(1);
+    asked.view.UpdateRuler(Record(2, 2.0f, 0.0f));
+    asked.view.m_orientation = 0;
+    later.view.UpdateRuler(Record(0, 1.0f, 189.0f));
+    later.view.BuildRulerPicture(1);
+    ASSERT_NE(asked.view.Picture(), nullptr);
+    ASSERT_NE(later.view.Picture(), nullptr);
+    EXPECT_EQ(asked.Labels(3), (std::vector<std::string>{"0", "100", "200"}));
+    EXPECT_EQ(asked.view.Picture()->GetWidth(), later.view.Picture()->GetWidth());
+    EXPECT_EQ(asked.view.Picture()->GetHeight(), 16u);
+    // Asked again, the ruler draws the record it now holds.
+    asked.view.BuildRulerPicture(0);
+    EXPECT_EQ(asked.Labels(3), (std::vector<std::string>{"0", "5", "10"}));
+    EXPECT_EQ(asked.view.Picture()->GetWidth(), 16u);
+}
+
 TEST(Rulers, AHugePictureIsLeftOut)
 {
     Ruler r;

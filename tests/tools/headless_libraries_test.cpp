@@ -1,6 +1,7 @@
 // A headless process loads no display library: the GTK backend is a module loaded only when a
 // display is asked for, so that the harness and export runs do without GTK, GDK and the X input
-// libraries (the X libraries cairo itself links may stay).
+// libraries (the X libraries cairo itself links may stay). Nor, without a transfer, does it load
+// libcurl or the libraries only libcurl brings: the network layer loads it at its first use.
 
 #include "harness_support.h"
 
@@ -28,13 +29,20 @@ const char* const kDisplayOnly[] = {
     "libdbus-1.so",
 };
 
-// The display-only libraries named in text (a memory map, the loader's log), each once.
-std::set<std::string> DisplayLibrariesIn(const std::string& text)
+// libcurl and the libraries that only it links here (TLS, Kerberos, LDAP, SSH, HTTP/2, RTMP, PSL).
+const char* const kNetworkOnly[] = {
+    "libcurl.so",   "libssl.so",   "libgssapi_krb5.so", "libldap-2.5.so", "libssh2.so",
+    "libnghttp2.so", "librtmp.so", "libpsl.so",
+};
+
+// The libraries of the list named in text (a memory map, the loader's log), each once.
+template <size_t N>
+std::set<std::string> LibrariesIn(const std::string& text, const char* const (&names)[N])
 {
     std::set<std::string> found;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);)
-        for (const char* name : kDisplayOnly)
+        for (const char* name : names)
             if (line.find(std::string("/") + name) != std::string::npos ||
                 line.find(std::string("=") + name) != std::string::npos)
                 found.insert(name);
@@ -44,8 +52,8 @@ std::set<std::string> DisplayLibrariesIn(const std::string& text)
 } // namespace
 
 // The harness's own steps in this process: the control made through its library, a drawing opened
-// and its page exported; then this process's memory map holds no display library.
-TEST(HeadlessStart, ScriptRunInProcessMapsNoDisplayLibrary)
+// and its page exported; then this process's memory map holds no display or network library.
+TEST(HeadlessStart, ScriptRunInProcessMapsNoDisplayOrNetworkLibrary)
 {
     vistrel::HeadlessBackend::Install();
     const fs::path png = fs::temp_directory_path() / ("vistrel-headless-" + std::to_string(getpid()) + ".png");
@@ -81,12 +89,13 @@ TEST(HeadlessStart, ScriptRunInProcessMapsNoDisplayLibrary)
 
     const std::string maps = Slurp("/proc/self/maps");
     ASSERT_NE(maps.find("libvistrel.so"), std::string::npos) << "the control library was not loaded";
-    EXPECT_EQ(DisplayLibrariesIn(maps), std::set<std::string>{});
+    EXPECT_EQ(LibrariesIn(maps, kDisplayOnly), std::set<std::string>{});
+    EXPECT_EQ(LibrariesIn(maps, kNetworkOnly), std::set<std::string>{});
 }
 
 // The harness program itself, asked for the GTK backend (it runs headless whatever it is asked): the
 // loader's log of every library it loads names none that only the GTK backend needs.
-TEST_F(HarnessTest, HarnessLoadsNoDisplayLibrary)
+TEST_F(HarnessTest, HarnessLoadsNoDisplayOrNetworkLibrary)
 {
     const fs::path log = dir / "loader";
     const std::string sample = std::string(VISTREL_SOURCE_DIR) + "/scripts/demo/flowchart.xml";
@@ -95,10 +104,16 @@ TEST_F(HarnessTest, HarnessLoadsNoDisplayLibrary)
                                   "\")\n",
                               "LD_DEBUG=files LD_DEBUG_OUTPUT='" + log.string() + "'");
     EXPECT_EQ(r.out, "TRUE\nTRUE\n");
+    // One log per process: the harness's is the one that loaded the control library. Others are not
+    // its own (the sanitizer build's symbolizer, for one, links a libcurl of its own).
     std::string loaded;
     for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.path().filename().string().rfind("loader", 0) == 0)
-            loaded += Slurp(entry.path());
+        if (entry.path().filename().string().rfind("loader", 0) == 0) {
+            const std::string log = Slurp(entry.path());
+            if (log.find("libvistrel.so") != std::string::npos)
+                loaded += log;
+        }
     ASSERT_NE(loaded.find("libvistrel.so"), std::string::npos) << "no loader log";
-    EXPECT_EQ(DisplayLibrariesIn(loaded), std::set<std::string>{});
+    EXPECT_EQ(LibrariesIn(loaded, kDisplayOnly), std::set<std::string>{});
+    EXPECT_EQ(LibrariesIn(loaded, kNetworkOnly), std::set<std::string>{});
 }

@@ -261,7 +261,8 @@ TEST_F(ViewInputTest, PointerAndKeyEditsStopWhereTheShapeCanStillBeRead)
         Move(at(from));
         Down(at(from));
         for (int i = 1; i <= 40; ++i)
-            Move(at(Gdiplus::PointF(from.X + (to.X - from.X) * float(i) / 40, from.Y + (to.Y - from.Y) * float(i) / 40)));
+            Move(at(
+                Gdiplus::PointF(from.X + (to.X - from.X) * float(i) / 40, from.Y + (to.Y - from.Y) * float(i) / 40)));
         Up(at(to));
         if (ctrl)
             vistrel::InputKeyUp(VK_CONTROL);
@@ -321,7 +322,8 @@ TEST_F(ViewInputTest, PointerAndKeyEditsStopWhereTheShapeCanStillBeRead)
         std::function<CBaseObj*()> make;
         std::function<void(CBaseObj&)> edit;
     } edits[] = {
-        {"side handle", rect, [&](CBaseObj& s) {
+        {"side handle", rect,
+         [&](CBaseObj& s) {
              const Gdiplus::PointF h = dynamic_cast<CExtendObj&>(s).HandlePos(HANDLE_RIGHT);
              drag(h, Gdiplus::PointF(past.X, h.Y));
          }},
@@ -335,8 +337,7 @@ TEST_F(ViewInputTest, PointerAndKeyEditsStopWhereTheShapeCanStillBeRead)
         {"body", rect, [&](CBaseObj& s) { drag(Gdiplus::PointF(s.CenterX + 40, s.CenterY + 20), past); }},
         {"copy by Ctrl-drag", rect,
          [&](CBaseObj& s) { drag(Gdiplus::PointF(s.CenterX + 40, s.CenterY + 20), past, true); }},
-        {"rotation handle about a far pivot", [&] { return farPivot(rect()); },
-         quarterTurn},
+        {"rotation handle about a far pivot", [&] { return farPivot(rect()); }, quarterTurn},
         {"Ctrl+Left about a far pivot", [&] { return farPivot(rect()); },
          [&](CBaseObj&) {
              for (int i = 0; i < 90; ++i)
@@ -344,11 +345,8 @@ TEST_F(ViewInputTest, PointerAndKeyEditsStopWhereTheShapeCanStillBeRead)
          }},
         {"corner handle of a large group", largeGroup,
          [&](CBaseObj& s) { drag(dynamic_cast<CExtendObj&>(s).HandlePos(HANDLE_BOTTOM_RIGHT), past); }},
-        {"rotation handle of a large group about a far pivot",
-         [&] { return farPivot(largeGroup()); },
-         quarterTurn},
-        {"end of a line", line,
-         [&](CBaseObj& s) { drag(dynamic_cast<CStraightLine&>(s).GetEndPos(), past); }},
+        {"rotation handle of a large group about a far pivot", [&] { return farPivot(largeGroup()); }, quarterTurn},
+        {"end of a line", line, [&](CBaseObj& s) { drag(dynamic_cast<CStraightLine&>(s).GetEndPos(), past); }},
         {"joint of a chain", chain,
          [&](CBaseObj& s) { drag(dynamic_cast<CLinesObj&>(s).Joints[1].Point.GetPos(), past); }},
     };

@@ -3,6 +3,7 @@
 #include "document/kanvo_doc.h"
 
 #include "document/document_file.h"
+#include "platform/afx/exception.h"
 #include "platform/afx/file.h"
 #include "platform/base/text_encoding.h"
 #include "platform/win/dc.h"
@@ -10,6 +11,7 @@
 #include "shapes/base_obj.h"
 #include "shapes/mul_sel_obj.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -34,9 +36,13 @@ void CKanvoDoc::Serialize(CArchive& ar)
     // Shapes arrive in stored order and are appended as they come.
     m_objects.Serialize(ar);
     m_guidelines.Serialize(ar);
+    // A null reference in either list stands for nothing a drawing holds: the file is damaged.
+    for (CObList* list : {&GetObjects(), &GetGuidelines()})
+        for (POSITION pos = list->GetHeadPosition(); pos;)
+            if (!list->GetNext(pos))
+                throw CArchiveException(CArchiveException::genericException);
     for (POSITION pos = m_guidelines.GetHeadPosition(); pos;)
-        if (CGuidelineObj* g = m_guidelines.GetNext(pos))
-            g->m_document = this;
+        m_guidelines.GetNext(pos)->m_document = this;
 }
 
 void CKanvoDoc::ClearContents()

@@ -126,15 +126,24 @@ void CKanvoView::KeyRotateSelection(BOOL clockwise, int dx, int dy)
     if (!first)
         return;
     if (first->TypeCode == TYPE_CONNECT_LINE) {
-        first->Offset(dx, dy);
+        const Gdiplus::PointF d = vistrel::ClampMoveToReadableRange(*first, Gdiplus::PointF(float(dx), float(dy)));
+        first->Offset(int(d.X), int(d.Y));
     } else {
-        first->InvalidateOffset(0, 0);
-        first->RotateBy(clockwise ? 1.0f : -1.0f);
-        // The turned frame is stored again, so hit tests and bands see the shape where it is.
-        first->GetBounds(nullptr, TRUE);
-        first->UpdateShadowAnchor();
-        first->UpdateBounds();
-        first->InvalidateOffset(0, 0);
+        // A turn about a far pivot that would carry the shape past where it can be read back is
+        // turned back.
+        auto turn = [first](float degrees) {
+            first->InvalidateOffset(0, 0);
+            first->RotateBy(degrees);
+            // The turned frame is stored again, so hit tests and bands see the shape where it is.
+            first->GetBounds(nullptr, TRUE);
+            first->UpdateShadowAnchor();
+            first->UpdateBounds();
+            first->InvalidateOffset(0, 0);
+        };
+        const float degrees = clockwise ? 1.0f : -1.0f;
+        turn(degrees);
+        if (!vistrel::IsInReadableRange(*first))
+            turn(-degrees);
     }
     RefreshCursorAfterKey(first);
     if (CKanvoDoc* doc = GetKanvoDocument()) {

@@ -7,6 +7,7 @@
 #include "editor/main_frame.h"
 #include "shapes/clip_obj.h"
 #include "shapes/mul_sel_obj.h"
+#include "shapes/readable_range.h"
 
 #include <cstdlib>
 
@@ -92,6 +93,7 @@ void CKanvoView::OnLButtonDown(UINT nFlags, CPoint point)
     // Button down, page point, capture; the press starts from the last tracked point.
     MouseDown = TRUE;
     ClientToLogical(&point);
+    point = vistrel::ClampPointToReadableRange(point);
     if (m_hWnd) {
         SetFocus();
         SetCapture();
@@ -171,6 +173,18 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
     InvalidateHighlights();
     SnapPointHighlight = Gdiplus::PointF(-1.0f, -1.0f);
     ClientToLogical(&point);
+    point = vistrel::ClampPointToReadableRange(point);
+    // One tracking step of a shape to the point. A step that would leave the shape where it cannot
+    // be read back is taken back by a step to the point of the last one (handles and body follow
+    // the pointer), which stays the tracked point.
+    const CPoint readable = TrackPoint;
+    auto track = [&](CBaseObj* shape) {
+        shape->TrackMouse(nFlags, point.x, point.y);
+        if (!vistrel::IsInReadableRange(*shape)) {
+            shape->TrackMouse(nFlags, readable.x, readable.y);
+            TrackPoint = readable;
+        }
+    };
     CKanvoDoc* doc = GetKanvoDocument();
     // A new guideline pulled out of a ruler.
     if (m_pFrame && doc && m_pFrame->GetRulerSplitter().IsRulerPressed()) {
@@ -234,14 +248,14 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
             if (!(ShapeInMaking->SelectState & SELECT_SELECTED))
                 Select(ShapeInMaking, FALSE);
             BeginTrackOf(ShapeInMaking, nFlags, PressPoint.x, PressPoint.y);
-            ShapeInMaking->TrackMouse(nFlags, point.x, point.y);
+            track(ShapeInMaking);
         }
         ActionState = 35;
         break;
     case 32:
         if (CBaseObj* first = FirstSelected()) {
             BeginTrackOf(first, nFlags, PressPoint.x, PressPoint.y);
-            first->TrackMouse(nFlags, point.x, point.y);
+            track(first);
         }
         ActionState = 35;
         break;
@@ -251,7 +265,7 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
             BuildMultiSelection(TRUE);
             if (CBaseObj* first = FirstSelected()) {
                 BeginTrackOf(first, nFlags, PressPoint.x, PressPoint.y);
-                first->TrackMouse(nFlags, point.x, point.y);
+                track(first);
             }
             ActionState = 35;
         }
@@ -259,7 +273,7 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
     case 34:
     case 35:
         if (CBaseObj* tracked = LiveTrackedShape())
-            tracked->TrackMouse(nFlags, point.x, point.y);
+            track(tracked);
         break;
     case 38:
         if (!buttonDown) {
@@ -281,7 +295,7 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
         break;
     case 39:
         if (ShapeInMaking && ShapeInMaking == TrackedShape)
-            ShapeInMaking->TrackMouse(nFlags, point.x, point.y);
+            track(ShapeInMaking);
         break;
     case 6:
         CursorIndex = 0;
@@ -334,6 +348,7 @@ void CKanvoView::OnLButtonUp(UINT nFlags, CPoint point)
         KillTimer(kAutoscrollTimer);
     // Page point; the marks go; button up.
     ClientToLogical(&point);
+    point = vistrel::ClampPointToReadableRange(point);
     SnapPointHighlight = Gdiplus::PointF(-1.0f, -1.0f);
     MarkerPoint = Gdiplus::PointF(-1.0f, -1.0f);
     TrackPoint = point;
@@ -470,7 +485,9 @@ void CKanvoView::EndMove(CBaseObj* tracked, UINT flags, CPoint point, bool ctrl)
     }
     tracked->ResetTrack();
     doc->AddObject(copy);
-    copy->Offset(dx, dy);
+    // No further than where the copy can be read back; it has the dragged frame of its source.
+    const Gdiplus::PointF d = vistrel::ClampMoveToReadableRange(*copy, Gdiplus::PointF(float(dx), float(dy)), false);
+    copy->Offset(int(d.X), int(d.Y));
     copy->GetBounds(nullptr, TRUE);
     copy->UpdateShadowAnchor();
     copy->UpdateBounds();

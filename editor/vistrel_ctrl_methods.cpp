@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace vistrel::automation {
@@ -77,14 +78,30 @@ void MethodList::AddLater(DISPID dispid, const char* name, VARTYPE result, std::
     Add(dispid, name, result, std::move(params), [](CVistrelCtrl&, const Args&) -> VARIANT { ThrowNotAvailable(); });
 }
 
+namespace {
+
+std::string ParameterName(size_t i)
+{
+    return "parameter " + std::to_string(i + 1);
+}
+
+} // namespace
+
+int16_t ShortArg(const Args& a, size_t i)
+{
+    const int32_t v = a[i].lVal;
+    if (v < INT16_MIN || v > INT16_MAX)
+        AfxThrowOleDispatchException(0, ParameterName(i) + " is out of range");
+    return int16_t(v);
+}
+
 float BoundedArg(const Args& a, size_t i)
 {
     const float v = FloatArg(a, i);
-    const std::string which = "parameter " + std::to_string(i + 1);
     if (!std::isfinite(v))
-        AfxThrowOleDispatchException(0, which + " is not a finite number");
+        AfxThrowOleDispatchException(0, ParameterName(i) + " is not a finite number");
     if (!IsBoundedFileNumber(v))
-        AfxThrowOleDispatchException(0, which + " is out of range");
+        AfxThrowOleDispatchException(0, ParameterName(i) + " is out of range");
     return v;
 }
 

@@ -45,10 +45,9 @@ inline int32_t LongArg(const Args& a, size_t i)
 {
     return a[i].lVal;
 }
-inline int16_t ShortArg(const Args& a, size_t i)
-{
-    return int16_t(a[i].lVal);
-}
+// A short: a value the 16 bits do not hold (a caller may set a short's full field) refuses the
+// call before it changes anything.
+int16_t ShortArg(const Args& a, size_t i);
 inline float FloatArg(const Args& a, size_t i)
 {
     return a[i].fltVal;

@@ -4,6 +4,7 @@
 #include "lines/free_line.h"
 
 #include "lines/owned_list.h"
+#include "platform/afx/file_numbers.h"
 #include "platform/base/float_int.h"
 #include "shapes/shape_graphics.h"
 #include "shapes/shape_registry.h"
@@ -51,16 +52,20 @@ void CFreeLineObj::Serialize(CArchive& ar)
     UINT color = 0;
     int count = 0;
     ar >> color >> Width >> Hidden >> Alpha >> count;
+    // The width and every point keep the file number rule, or the record is damaged.
+    RequireBoundedNumbers({Width});
     Color = color;
     if (count < 1)
         return;
     ar.CheckCount(uint64_t(count), kStrokePointBytes);
     std::vector<PointF> points(static_cast<size_t>(count));
     std::vector<BYTE> types(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         ar >> points[size_t(i)].X >> points[size_t(i)].Y >> types[size_t(i)];
+        RequireBoundedNumbers({points[size_t(i)].X, points[size_t(i)].Y});
+    }
     Gdiplus::GraphicsPath loaded(points.data(), types.data(), count, Gdiplus::FillModeAlternate);
-    // Points that are no numbers cannot be drawn: the record is damaged.
+    // A path that cannot be built: the record is damaged.
     if (loaded.GetLastStatus() != Gdiplus::Ok)
         throw CArchiveException(CArchiveException::genericException);
     StrokePath.Reset();

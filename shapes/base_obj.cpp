@@ -7,6 +7,7 @@
 #include "shapes/frame_math.h"
 #include "shapes/pack_obj.h"
 #include "shapes/pen_factory.h"
+#include "shapes/readable_range.h"
 #include "shapes/text_obj.h"
 
 #include <algorithm>
@@ -915,18 +916,22 @@ void CBaseObj::AssignOrder(float* counter)
 
 void CBaseObj::ClampToPage(PointF* delta)
 {
-    if (!Document || !delta)
+    if (!delta)
         return;
-    const Gdiplus::SizeF extent = Document->GetPageExtent();
-    const float nx = CenterX + delta->X, ny = CenterY + delta->Y;
-    if (nx < 0)
-        delta->X = -CenterX;
-    else if (nx > extent.Width)
-        delta->X = extent.Width - CenterX;
-    if (ny < 0)
-        delta->Y = -CenterY;
-    else if (ny > extent.Height)
-        delta->Y = extent.Height - CenterY;
+    if (Document) {
+        const Gdiplus::SizeF extent = Document->GetPageExtent();
+        const float nx = CenterX + delta->X, ny = CenterY + delta->Y;
+        if (nx < 0)
+            delta->X = -CenterX;
+        else if (nx > extent.Width)
+            delta->X = extent.Width - CenterX;
+        if (ny < 0)
+            delta->Y = -CenterY;
+        else if (ny > extent.Height)
+            delta->Y = extent.Height - CenterY;
+    }
+    // No further than where the shape can be read back; its frame has followed the drag already.
+    *delta = vistrel::ClampMoveToReadableRange(*this, *delta, false);
 }
 
 void CBaseObj::UnrotatedDelta(PointF* p1, PointF* p2, float* dx, float* dy)

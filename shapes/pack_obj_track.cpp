@@ -5,6 +5,7 @@
 #include "shapes/frame_math.h"
 #include "shapes/pack_obj.h"
 #include "shapes/pack_obj_connector.h"
+#include "shapes/readable_range.h"
 #include "shapes/shape_graphics.h"
 
 #include <algorithm>
@@ -215,6 +216,17 @@ void CPackObj::BeginTrack(UINT, int x, int y)
         DragFrame[i] = FrameHandles[handles[i]].GetPos();
 }
 
+namespace {
+
+// Whether the stand-in frame's rectangle lies where the group it stands for can be read back.
+bool IsReadableRect(const CRect& r)
+{
+    const double bound = vistrel::kReadableBound;
+    return r.left >= -bound && r.top >= -bound && r.right <= bound && r.bottom <= bound;
+}
+
+} // namespace
+
 void CPackObj::TrackHandle(int hit, int x, int y)
 {
     auto invalidateDragFrame = [this] {
@@ -236,9 +248,16 @@ void CPackObj::TrackHandle(int hit, int x, int y)
             return;
         PendingAction = PENDING_SCALE;
         invalidateDragFrame();
+        const Gdiplus::SizeF before = DragSize;
         DragSize = Gdiplus::SizeF(dw, dh);
         PlaceDragFrame(dw, dh, k);
         UpdateDragFrameRect();
+        // A frame that would carry the group past where it can be read back stays where it was.
+        if (!IsReadableRect(DragFrameRect)) {
+            DragSize = before;
+            PlaceDragFrame(before.Width, before.Height, k);
+            UpdateDragFrameRect();
+        }
         invalidateDragFrame();
     } else if (hit == HIT_ROTATE_HANDLE) {
         // The rotation handle.
@@ -254,8 +273,13 @@ void CPackObj::TrackHandle(int hit, int x, int y)
             return;
         PendingAction = PENDING_ROTATE;
         invalidateDragFrame();
+        const float before = DragAngle;
         TurnDragFrame(float(angle), pivot);
         UpdateDragFrameRect();
+        if (!IsReadableRect(DragFrameRect)) {
+            TurnDragFrame(before, pivot);
+            UpdateDragFrameRect();
+        }
         invalidateDragFrame();
     } else if (hit == HIT_PIVOT) {
         // The pivot.

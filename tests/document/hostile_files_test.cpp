@@ -120,6 +120,9 @@ TEST(HostileFiles, DamagedArchivesFailCleanly)
         {"a wrong schema", Bytes(Head()).u16(1).raw(NewClassTag("CExtendObj", 1).b).b},
         {"a record cut after its class", extendShape.b},
         {"a back reference to nothing", Bytes(Head()).u16(1).u16(0x0005).b},
+        // The null reference: a list of the drawing holds no empty place.
+        {"a null shape", Bytes(Head()).u16(1).u16(0x0000).u16(0).b},
+        {"a null guideline", Bytes(Head()).u16(0).u16(1).u16(0x0000).b},
         {"a class index never given", Bytes(Head()).u16(1).u16(0x8003).b},
         {"a huge shape count", Bytes(Head()).u16(0xFFFF).i32(0x7FFFFFFF).b},
         {"a huge name length", Bytes().u8(0xFF).u16(0xFFFF).i32(0x7FFFFFF0).b},

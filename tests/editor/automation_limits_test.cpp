@@ -1,8 +1,10 @@
 #include "automation_fixture.h"
 
+#include "support/doc_snapshot_support.h"
 #include "support/doc_test_support.h"
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 
 namespace {
@@ -91,4 +93,48 @@ TEST_F(AutomationTest, NumbersPastTheFileBoundAreRefusedAndTheDrawingReadsBack)
         EXPECT_TRUE(back.OnOpenDocument(path.c_str())) << name;
         EXPECT_EQ(back.GetObjects().GetCount(), 1) << name;
     }
+}
+
+// A short whose value the 16 bits do not hold (a caller may fill a short's whole field) is refused
+// by number, and nothing changes; cut to 16 bits, 70,000 would be 4,464 and -40,000 would be 25,536.
+TEST_F(AutomationTest, ShortsPastSixteenBitsAreRefusedAndChangeNothing)
+{
+    CVectorRect* a = AddRect(300, 300, 100, 60);
+    Doc()->GetUndoStack().ResetAction();
+    Doc()->GetUndoStack().AddAction("Open File");
+    Call("MoveOffset", {L(a->ObjectId), F(10), F(0)});
+    Call("AddAction", {Str("Move")});
+    auto wide = [](int32_t v) {
+        VARIANT s = VARIANT::Short(0);
+        s.lVal = v;
+        return s;
+    };
+    doc_test::TempDir dir;
+    const std::string picture = dir.File("page.png");
+    const Refusal cases[] = {
+        {"Undo", {wide(70000)}, false, "exception: parameter 1 is out of range"},
+        {"Redo", {wide(-40000)}, false, "exception: parameter 1 is out of range"},
+        {"SetLineStyle", {wide(65536 + 2)}, true, "exception: parameter 2 is out of range"},
+        {"SetLineStartCap", {S(1), wide(1 << 20)}, true, "exception: parameter 3 is out of range"},
+        {"SetShadowMode", {wide(65536 + 1)}, true, "exception: parameter 2 is out of range"},
+        {"SetSubGridNum", {wide(32768)}, false, "exception: parameter 1 is out of range"},
+        {"SetPageOrient", {wide(-32769)}, false, "exception: parameter 1 is out of range"},
+        {"ExportDocAsImage", {wide(65536 + 5), Str(picture)}, false, "exception: parameter 1 is out of range"},
+    };
+    const std::vector<BYTE> before = doc_test::FullSnapshot(*Doc());
+    const size_t steps = Doc()->GetUndoStack().GetUndoList().size();
+    for (const Refusal& c : cases) {
+        std::vector<VARIANT> args = c.args;
+        if (c.takesId)
+            args.insert(args.begin(), L(a->ObjectId));
+        EXPECT_EQ(CallError(c.method, args), c.error) << c.method;
+        EXPECT_EQ(doc_test::FullSnapshot(*Doc()), before) << c.method;
+        EXPECT_EQ(Doc()->GetUndoStack().GetUndoList().size(), steps) << c.method;
+    }
+    EXPECT_FALSE(std::ifstream(picture).good());
+    // The ends of the range are taken.
+    Call("SetSubGridNum", {wide(32767)});
+    EXPECT_EQ(Call("GetSubGridNum").lVal, 32767);
+    Call("SetSubGridNum", {wide(-32768)});
+    EXPECT_EQ(Call("GetSubGridNum").lVal, -32768);
 }

@@ -3,10 +3,13 @@
 // document that snapshot holds, archive and all.
 #include "view_input_fixture.h"
 
+#include "lines/lines_obj.h"
+#include "lines/straight_line.h"
 #include "platform/afx/file_numbers.h"
 #include "support/doc_snapshot_support.h"
 #include "support/doc_test_support.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <functional>
@@ -230,4 +233,159 @@ TEST_F(ViewInputTest, MovesStopWhereTheShapeCanStillBeRead)
         EXPECT_NO_THROW(Call("Redo", {S(1)}));
     EXPECT_EQ(doc.GetObjects().GetCount(), 2);
     EXPECT_GT(doc.FindObjectById(id)->CenterX, 2.6e8f);
+}
+
+// The pointer and the keys edit a shape near the far corner of the largest page towards points past
+// the file bound: each edit goes on until the shape reaches the edge where the editor stops (some
+// room below the bound) and no further. Each result saves and opens, and every step undoes and
+// redoes.
+TEST_F(ViewInputTest, PointerAndKeyEditsStopWhereTheShapeCanStillBeRead)
+{
+    const float bound = float(1 << 28), edge = bound - 4096;
+    CKanvoDoc& doc = *Doc();
+    Call("SetPaperSizeByPrint", {S(31)}); // a custom size
+    Call("SetPagePaperSize", {F(bound - 1024), F(bound - 1024)});
+    View()->UpdateScrollSizes();
+    const CPoint scroll(int(edge) - 1800, int(edge) - 1300);
+    View()->ScrollToPosition(scroll);
+    ASSERT_EQ(View()->GetDeviceScrollPosition(), scroll);
+    doc.GetUndoStack().ResetAction();
+    doc.GetUndoStack().AddAction("Open File");
+    // Every row starts from a shape 1,500 and 1,000 short of the edge, seen at (300, 300).
+    const Gdiplus::PointF start(edge - 1500, edge - 1000), past(bound + 6000, bound + 6000);
+    auto at = [](Gdiplus::PointF p) { return CPoint(int(p.X), int(p.Y)); };
+    // A press, forty moves and a release, so that the edit can stop close to the edge.
+    auto drag = [&](Gdiplus::PointF from, Gdiplus::PointF to, bool ctrl = false) {
+        if (ctrl)
+            vistrel::InputKeyDown(VK_CONTROL);
+        Move(at(from));
+        Down(at(from));
+        for (int i = 1; i <= 40; ++i)
+            Move(at(
+                Gdiplus::PointF(from.X + (to.X - from.X) * float(i) / 40, from.Y + (to.Y - from.Y) * float(i) / 40)));
+        Up(at(to));
+        if (ctrl)
+            vistrel::InputKeyUp(VK_CONTROL);
+        vistrel::PumpMessages();
+        backend->AdvanceClock(1000);
+    };
+    auto rect = [&] { return AddRect(start.X, start.Y, 160, 100); };
+    // The pivot 6,000 above the centre: a quarter turn anticlockwise carries the shape 6,000 right.
+    auto farPivot = [&](CBaseObj* s) {
+        dynamic_cast<CExtendObj&>(*s).MovePivot(int(start.X), int(start.Y) - 6000);
+        return s;
+    };
+    auto line = [&] {
+        auto* l = new CStraightLine;
+        doc.AddObject(l);
+        l->EndPt.SetPos(Gdiplus::PointF(start.X + 100, start.Y + 50));
+        l->SetStartPoint(start);
+        l->GetBounds(nullptr, TRUE);
+        l->UpdateBounds();
+        return l;
+    };
+    auto chain = [&] {
+        auto* c = new CLinesObj;
+        doc.AddObject(c);
+        auto member = [](Gdiplus::PointF a, Gdiplus::PointF b) {
+            auto* l = new CStraightLine;
+            l->EndPt.SetPos(b);
+            l->SetStartPoint(a);
+            return l;
+        };
+        const Gdiplus::PointF joint(start.X + 100, start.Y + 100);
+        c->AddLine(member(start, joint), -1, -1);
+        c->AddLine(member(joint, Gdiplus::PointF(start.X + 300, start.Y)), 2, -1);
+        c->GetBounds(nullptr, TRUE);
+        c->UpdateBounds();
+        return c;
+    };
+    // The rotation handle dragged a quarter turn anticlockwise about the pivot.
+    auto quarterTurn = [&](CBaseObj& s) {
+        const Gdiplus::PointF h = dynamic_cast<CExtendObj&>(s).HandlePos(HANDLE_ROTATE);
+        const Gdiplus::PointF pivot = dynamic_cast<CExtendObj&>(s).HandlePos(HANDLE_PIVOT);
+        drag(h, Gdiplus::PointF(pivot.X + (h.Y - pivot.Y), pivot.Y));
+    };
+    // A group of more members than it drags itself with: a stand-in frame follows the pointer.
+    auto largeGroup = [&]() -> CBaseObj* {
+        View()->DeselectAll();
+        for (int i = 0; i <= CPackObj::kFrameDragItems; ++i)
+            View()->Select(AddRect(start.X - 70 + 14 * float(i), start.Y, 12, 100), i > 0);
+        View()->BuildMultiSelection(FALSE);
+        Call("Group");
+        auto* group = dynamic_cast<CPackObj*>(doc.GetShapeList().back());
+        EXPECT_TRUE(group && group->ItemCount > CPackObj::kFrameDragItems);
+        return group;
+    };
+    const struct {
+        const char* name;
+        std::function<CBaseObj*()> make;
+        std::function<void(CBaseObj&)> edit;
+    } edits[] = {
+        {"side handle", rect,
+         [&](CBaseObj& s) {
+             const Gdiplus::PointF h = dynamic_cast<CExtendObj&>(s).HandlePos(HANDLE_RIGHT);
+             drag(h, Gdiplus::PointF(past.X, h.Y));
+         }},
+        {"corner handle of a turned shape",
+         [&] {
+             CVectorRect* r = rect();
+             Call("Rotate", {L(r->ObjectId), F(30)});
+             return r;
+         },
+         [&](CBaseObj& s) { drag(dynamic_cast<CExtendObj&>(s).HandlePos(HANDLE_BOTTOM_RIGHT), past); }},
+        {"body", rect, [&](CBaseObj& s) { drag(Gdiplus::PointF(s.CenterX + 40, s.CenterY + 20), past); }},
+        {"copy by Ctrl-drag", rect,
+         [&](CBaseObj& s) { drag(Gdiplus::PointF(s.CenterX + 40, s.CenterY + 20), past, true); }},
+        {"rotation handle about a far pivot", [&] { return farPivot(rect()); }, quarterTurn},
+        {"Ctrl+Left about a far pivot", [&] { return farPivot(rect()); },
+         [&](CBaseObj&) {
+             for (int i = 0; i < 90; ++i)
+                 Key({VK_CONTROL}, VK_LEFT);
+         }},
+        {"corner handle of a large group", largeGroup,
+         [&](CBaseObj& s) { drag(dynamic_cast<CExtendObj&>(s).HandlePos(HANDLE_BOTTOM_RIGHT), past); }},
+        {"rotation handle of a large group about a far pivot", [&] { return farPivot(largeGroup()); }, quarterTurn},
+        {"end of a line", line, [&](CBaseObj& s) { drag(dynamic_cast<CStraightLine&>(s).GetEndPos(), past); }},
+        {"joint of a chain", chain,
+         [&](CBaseObj& s) { drag(dynamic_cast<CLinesObj&>(s).Joints[1].Point.GetPos(), past); }},
+    };
+    doc_test::TempDir dir;
+    const std::string path = dir.File("edge.kvd");
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.name);
+        View()->DeselectAll();
+        CBaseObj* shape = e.make();
+        Call("AddAction", {Str("Add")});
+        View()->Select(shape, FALSE);
+        const size_t shapes = doc.GetShapeList().size(), steps = Steps();
+        e.edit(*shape);
+        if (Steps() == steps)
+            Call("AddAction", {Str("Edit")});
+        // The edited shape, or the copy dropped.
+        CBaseObj* edited = doc.GetShapeList().size() > shapes ? doc.GetShapeList().back() : shape;
+        const CRect& r = edited->RepaintRect;
+        EXPECT_GT(std::max(r.right, r.bottom), edge - 600) << "stopped short of the edge";
+        for (CBaseObj* s : doc.GetShapeList())
+            for (float v : {s->CenterX, s->CenterY, s->Frame.X, s->Frame.GetRight(), s->Frame.Y, s->Frame.GetBottom(),
+                            float(s->RepaintRect.right), float(s->RepaintRect.bottom)})
+                EXPECT_TRUE(IsBoundedFileNumber(v)) << v;
+        ASSERT_TRUE(doc.SaveDocument(path.c_str()));
+        CKanvoDoc reader;
+        EXPECT_TRUE(reader.OnOpenDocument(path.c_str()));
+        EXPECT_EQ(reader.GetObjects().GetCount(), doc.GetObjects().GetCount());
+        // Out of the way of the next row.
+        View()->DeselectAll();
+        for (CBaseObj* s : doc.GetShapeList())
+            View()->Select(s, TRUE);
+        if (View()->GetSelection().size() > 1)
+            View()->BuildMultiSelection(FALSE);
+        Call("Delete");
+    }
+    const int count = doc.GetObjects().GetCount();
+    while (doc.GetUndoStack().CanUndo())
+        ASSERT_NO_THROW(Call("Undo", {S(1)}));
+    while (doc.GetUndoStack().CanRedo())
+        ASSERT_NO_THROW(Call("Redo", {S(1)}));
+    EXPECT_EQ(doc.GetObjects().GetCount(), count);
 }

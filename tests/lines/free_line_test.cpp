@@ -205,11 +205,16 @@ TEST(Freehand, ACloneOutlivesItsSource)
 TEST(Freehand, HostileStrokesFailCleanly)
 {
     const float nan = std::nanf("");
+    const float bound = float(1 << 28), kPastBound = bound + 32; // the next float up
     const std::vector<std::vector<Stroke>> cases = {
         {{0xFF, 2, 0, 255, {{1, 1}, {2, 2}}, 1000000}},
         {{0xFF, 2, 0, 255, {{1, 1}, {2, 2}}, 3}},
         {{0xFF, 2, 0, 255, {{1, 1}, {nan, 2}}}},
         {kTwoStrokes[0], {0xFF, 2, 0, 255, {{std::numeric_limits<float>::infinity(), 1}}}},
+        // Finite numbers past the file rule's bound, as every other reader refuses them.
+        {{0xFF, 2, 0, 255, {{1, 1}, {1e30f, 2}}}},
+        {{0xFF, 2, 0, 255, {{1, -kPastBound}, {2, 2}}}},
+        {{0xFF, 1e30f, 0, 255, {{1, 1}, {2, 2}}}},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);
@@ -223,4 +228,9 @@ TEST(Freehand, HostileStrokesFailCleanly)
     ASSERT_NE(OnlyShape(p.doc), nullptr);
     EXPECT_TRUE(Points(*OnlyShape(p.doc)->Strokes[0]).empty());
     ExpectPoints(Points(*OnlyShape(p.doc)->Strokes[1]), {{20, 60}, {120, 60}});
+    // Points at the bound itself read.
+    Page edge;
+    LoadShapes(edge.doc, FreehandFixture({{0xFF, 2, 0, 255, {{-bound, 1}, {2, bound}}}}));
+    ASSERT_NE(OnlyShape(edge.doc), nullptr);
+    ExpectPoints(Points(*OnlyShape(edge.doc)->Strokes[0]), {{-bound, 1}, {2, bound}});
 }

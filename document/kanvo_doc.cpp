@@ -476,6 +476,26 @@ void CKanvoDoc::ReadUndoSnapshot(CArchive& ar)
     SelectFirstMarked(view);
 }
 
+namespace {
+
+// A kept shape starts from the tracking state that reading it would give it and each shape in it.
+void ForgetTracking(CBaseObj* shape)
+{
+    shape->PendingAction = PENDING_NONE;
+    shape->DragDelta = Gdiplus::PointF(0, 0);
+    shape->Tracking = 0;
+    shape->TrackPoint = CPoint(0, 0);
+    shape->HitCode = HIT_NONE;
+    for (POSITION pos = shape->Labels.GetHeadPosition(); pos;)
+        if (auto* label = dynamic_cast<CBaseObj*>(shape->Labels.GetNext(pos)))
+            ForgetTracking(label);
+    if (auto* group = dynamic_cast<CPackObj*>(shape))
+        for (CBaseObj* member : group->GetMembers())
+            ForgetTracking(member);
+}
+
+} // namespace
+
 BOOL CKanvoDoc::RestoreUndoPieces(const CUndoAction& action, const std::vector<int>& keep, DWORD keptShapes)
 {
     const size_t records = keep.size();
@@ -550,9 +570,14 @@ BOOL CKanvoDoc::RestoreUndoPieces(const CUndoAction& action, const std::vector<i
     }
     // The kept records would have numbered their shapes again.
     SkipObjectIds(keptShapes);
-    for (size_t i = 0; i < previous.size(); ++i)
-        if (!kept[i])
+    for (size_t i = 0; i < previous.size(); ++i) {
+        if (!kept[i]) {
             delete previous[i];
+            continue;
+        }
+        ForgetTracking(previous[i]);
+        previous[i]->SetDocument(this);
+    }
     SelectFirstMarked(view);
     return TRUE;
 }

@@ -36,11 +36,20 @@ size_t Survivors(const std::vector<CBaseObj*>& before, const std::vector<CBaseOb
 void ExpectRestoreAsWholeRead(CKanvoDoc& doc, const std::function<void()>& restore, bool keeps)
 {
     const std::vector<CBaseObj*> before = doc.GetShapeList();
+    // Left over from the pointer, as a hover leaves it; a read starts afresh.
+    for (CBaseObj* shape : before) {
+        shape->HitCode = HIT_BODY;
+        shape->Tracking = 1;
+    }
     const int counter = PeekObjectCounter();
     restore();
     const int numbered = PeekObjectCounter() - counter;
     const std::vector<CBaseObj*> after = doc.GetShapeList();
     const std::vector<BYTE> restored = doc_test::FullSnapshot(doc);
+    for (CBaseObj* shape : after) {
+        EXPECT_EQ(shape->HitCode, HIT_NONE);
+        EXPECT_EQ(shape->Tracking, 0);
+    }
     if (keeps) {
         EXPECT_GT(Survivors(before, after), 0u);
     } else {

@@ -486,11 +486,13 @@ void ForgetTracking(CBaseObj* shape)
     shape->Tracking = 0;
     shape->TrackPoint = CPoint(0, 0);
     shape->HitCode = HIT_NONE;
-    for (POSITION pos = shape->Labels.GetHeadPosition(); pos;)
-        if (auto* label = dynamic_cast<CBaseObj*>(shape->Labels.GetNext(pos)))
-            ForgetTracking(label);
-    if (auto* group = dynamic_cast<CPackObj*>(shape))
-        for (CBaseObj* member : group->GetMembers())
+    for (POSITION pos = shape->Labels.GetHeadPosition(); pos;) {
+        CObject* label = shape->Labels.GetNext(pos);
+        if (label && label->IsKindOf(RUNTIME_CLASS(CBaseObj)))
+            ForgetTracking(static_cast<CBaseObj*>(label));
+    }
+    if (shape->IsKindOf(RUNTIME_CLASS(CPackObj)))
+        for (CBaseObj* member : static_cast<CPackObj*>(shape)->GetMembers())
             ForgetTracking(member);
 }
 

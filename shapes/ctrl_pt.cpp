@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 using namespace Gdiplus;
@@ -205,9 +206,13 @@ void CCtrlPt::Serialize(CArchive& ar)
                                    uint32_t(Visible), uint32_t(Type),                   std::bit_cast<uint32_t>(XScale),
                                    std::bit_cast<uint32_t>(YScale)};
         BYTE bytes[sizeof(values)];
-        for (size_t i = 0; i < std::size(values); ++i)
-            for (size_t b = 0; b < 4; ++b)
-                bytes[4 * i + b] = BYTE(values[i] >> (8 * b));
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(bytes, values, sizeof(values));
+        } else {
+            for (size_t i = 0; i < std::size(values); ++i)
+                for (size_t b = 0; b < 4; ++b)
+                    bytes[4 * i + b] = BYTE(values[i] >> (8 * b));
+        }
         ar.Write(bytes, UINT(sizeof(bytes)));
     } else {
         UINT type = 0;

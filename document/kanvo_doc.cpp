@@ -577,8 +577,10 @@ BOOL CKanvoDoc::RestoreUndoPieces(const CUndoAction& action, const std::vector<i
             delete previous[i];
             continue;
         }
-        ForgetTracking(previous[i]);
-        previous[i]->SetDocument(this);
+        if (previous[i]) {
+            ForgetTracking(previous[i]);
+            previous[i]->SetDocument(this);
+        }
     }
     SelectFirstMarked(view);
     return TRUE;

@@ -5,6 +5,7 @@
 #include "platform/win/scroll_view.h"
 #include "shapes/base_obj.h"
 #include "shapes/embedded_file_item.h"
+#include "shapes/object_counter.h"
 #include "shapes/ole_draw_obj.h"
 #include "shapes/pack_obj.h"
 #include "shapes/pack_obj_connector.h"
@@ -405,7 +406,7 @@ void CKanvoDoc::WriteUndoSnapshot(CArchive& ar)
     WriteUndoSnapshot(ar, nullptr);
 }
 
-void CKanvoDoc::WriteUndoSnapshot(CArchive& ar, std::vector<uint64_t>* cuts)
+void CKanvoDoc::WriteUndoSnapshot(CArchive& ar, std::vector<SnapshotCut>* cuts)
 {
     // The archive is marked once for the whole snapshot; the shapes read the mark.
     ar.m_pDocument = this;
@@ -414,15 +415,19 @@ void CKanvoDoc::WriteUndoSnapshot(CArchive& ar, std::vector<uint64_t>* cuts)
         if (!cuts) {
             m_objects.Serialize(ar);
         } else {
-            // The list's own bytes, written one record at a time.
+            // The list's own bytes, written one record at a time. Reading a shape numbers it and
+            // each shape inside it.
+            ar.CountStoredKind(RUNTIME_CLASS(CBaseObj));
+            auto cut = [&] {
+                ar.Flush();
+                cuts->push_back(SnapshotCut{ar.GetFile()->GetPosition(), ar.GetObjectCount(), ar.GetStoredKindCount()});
+            };
             ar.WriteCount(DWORD(m_objects.GetCount()));
             for (POSITION pos = m_objects.GetHeadPosition(); pos;) {
-                ar.Flush();
-                cuts->push_back(ar.GetFile()->GetPosition());
+                cut();
                 ar.WriteObject(m_objects.GetNext(pos));
             }
-            ar.Flush();
-            cuts->push_back(ar.GetFile()->GetPosition());
+            cut();
         }
         m_PageInfo.Serialize(ar);
     } catch (...) {
@@ -469,6 +474,116 @@ void CKanvoDoc::ReadUndoSnapshot(CArchive& ar)
     for (CBaseObj* shape : previous)
         delete shape;
     SelectFirstMarked(view);
+}
+
+namespace {
+
+// A kept shape starts from the tracking state that reading it would give it and each shape in it.
+void ForgetTracking(CBaseObj* shape)
+{
+    shape->PendingAction = PENDING_NONE;
+    shape->DragDelta = Gdiplus::PointF(0, 0);
+    shape->Tracking = 0;
+    shape->TrackPoint = CPoint(0, 0);
+    shape->HitCode = HIT_NONE;
+    for (POSITION pos = shape->Labels.GetHeadPosition(); pos;) {
+        CObject* label = shape->Labels.GetNext(pos);
+        if (label && label->IsKindOf(RUNTIME_CLASS(CBaseObj)))
+            ForgetTracking(static_cast<CBaseObj*>(label));
+    }
+    if (shape->IsKindOf(RUNTIME_CLASS(CPackObj)))
+        for (CBaseObj* member : static_cast<CPackObj*>(shape)->GetMembers())
+            ForgetTracking(member);
+}
+
+} // namespace
+
+BOOL CKanvoDoc::RestoreUndoPieces(const CUndoAction& action, const std::vector<int>& keep, DWORD keptShapes)
+{
+    const size_t records = keep.size();
+    if (!m_items.empty() || action.GetPieceCount() != records + 2)
+        return FALSE;
+    std::vector<CBaseObj*> previous;
+    previous.reserve(size_t(m_objects.GetCount()));
+    for (POSITION pos = m_objects.GetHeadPosition(); pos;)
+        previous.push_back(m_objects.GetNext(pos));
+    std::vector<bool> kept(previous.size(), false);
+    for (int k : keep) {
+        if (k >= int(previous.size()) || (k >= 0 && kept[size_t(k)]))
+            return FALSE;
+        if (k >= 0)
+            kept[size_t(k)] = true;
+    }
+    IKanvoView* view = GetView();
+    if (view)
+        view->ClearSelectionList();
+    // The list is filled in record order, as a whole read fills it, so that every record is read
+    // with the shapes before it in the list.
+    m_objects.RemoveAll();
+    const PAGEINFO previousPage = m_PageInfo;
+    const int counter = PeekObjectCounter();
+    std::vector<CBaseObj*> read;
+    bool exact = true;
+    try {
+        auto readShape = [&](CArchive& ar, size_t piece) {
+            ar.m_pDocument = this;
+            ar.m_bSnapshot = true;
+            const int before = PeekObjectCounter();
+            auto* shape = static_cast<CBaseObj*>(ar.ReadOwnedObject(RUNTIME_CLASS(CBaseObj)));
+            read.push_back(shape);
+            m_objects.AddTail(shape);
+            // A record that numbers other than the shapes it holds cannot stand for a kept one.
+            if (DWORD(PeekObjectCounter() - before) != action.GetPieceShapes(piece))
+                exact = false;
+            ar.m_bSnapshot = false;
+        };
+        for (size_t i = 0; i < records && exact;) {
+            if (keep[i] >= 0) {
+                m_objects.AddTail(previous[size_t(keep[i])]);
+                ++i;
+                continue;
+            }
+            size_t run = 1;
+            while (i + run < records && keep[i + run] < 0)
+                ++run;
+            action.ReadPieces(i + 1, run, readShape);
+            i += run;
+        }
+        if (exact)
+            action.ReadPieces(records + 1, 1, [&](CArchive& ar, size_t) {
+                ar.m_pDocument = this;
+                ar.m_bSnapshot = true;
+                m_PageInfo.Serialize(ar);
+                ar.m_bSnapshot = false;
+            });
+    } catch (...) {
+        exact = false;
+    }
+    if (!exact) {
+        m_objects.RemoveAll();
+        for (CBaseObj* shape : read)
+            delete shape;
+        for (CBaseObj* shape : previous)
+            m_objects.AddTail(shape);
+        m_PageInfo = previousPage;
+        RewindObjectCounter(counter);
+        SelectFirstMarked(view);
+        return FALSE;
+    }
+    // The kept records would have numbered their shapes again.
+    SkipObjectIds(keptShapes);
+    for (size_t i = 0; i < previous.size(); ++i) {
+        if (!kept[i]) {
+            delete previous[i];
+            continue;
+        }
+        if (previous[i]) {
+            ForgetTracking(previous[i]);
+            previous[i]->SetDocument(this);
+        }
+    }
+    SelectFirstMarked(view);
+    return TRUE;
 }
 
 void CKanvoDoc::SelectFirstMarked(IKanvoView* view)

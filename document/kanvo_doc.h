@@ -225,9 +225,11 @@ public:
     // The undo stack's side.
     void WriteUndoSnapshot(CArchive& ar) override;
     // Cut after the shape count and after each top-level shape's record.
-    void WriteUndoSnapshot(CArchive& ar, std::vector<uint64_t>* cuts) override;
+    void WriteUndoSnapshot(CArchive& ar, std::vector<SnapshotCut>* cuts) override;
     // A snapshot that cannot be read leaves the shapes and the page record as they were.
     void ReadUndoSnapshot(CArchive& ar) override;
+    // Not with embedded files, whose items go with the shapes that a whole read replaces.
+    BOOL RestoreUndoPieces(const CUndoAction& action, const std::vector<int>& keep, DWORD keptShapes) override;
     void SetModifiedFlag(BOOL modified = TRUE) override { CDocument::SetModifiedFlag(modified); }
     void RepaintView(BOOL erase) override;
     void SetViewZoom(float zoom, int zoomBoxIndex) override;

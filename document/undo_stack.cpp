@@ -161,6 +161,72 @@ bool Holds(const SnapshotPieceRef& piece, const BYTE* data, size_t size)
 
 } // namespace
 
+namespace {
+
+// A snapshot's pieces as its cuts give them: where each ends, the archive's classes and objects
+// before each and the shapes each numbers.
+struct PieceLayout {
+    std::vector<uint64_t> ends;
+    std::vector<DWORD> objects;
+    std::vector<DWORD> shapes;
+};
+
+// Writes the document's snapshot into the scratch with its cuts and the archive's maps at the end.
+void WriteScratch(IUndoDocument* document, SnapshotScratch& s)
+{
+    s.cuts.clear();
+    ScratchFile file(s.bytes);
+    CArchive ar(&file, CArchive::store, kArchiveBuffer);
+    // An eighth more than last time, so that a slightly larger drawing still fits.
+    if (s.objects)
+        ar.ReserveObjects(s.objects + s.objects / 8);
+    document->WriteUndoSnapshot(ar, &s.cuts);
+    s.objects = ar.GetObjectCount();
+    s.shapes = ar.GetStoredKindCount();
+    s.classes = ar.GetStoredClasses();
+    ar.Close();
+}
+
+// The cuts that lie inside the bytes, in order, and the end.
+PieceLayout CutScratch(const SnapshotScratch& s)
+{
+    PieceLayout layout;
+    const uint64_t length = s.bytes.size();
+    layout.ends.reserve(s.cuts.size() + 1);
+    layout.objects.reserve(s.cuts.size() + 1);
+    layout.shapes.reserve(s.cuts.size() + 1);
+    DWORD objects = 0, shapes = 0;
+    for (const SnapshotCut& cut : s.cuts) {
+        if (cut.position <= (layout.ends.empty() ? 0 : layout.ends.back()) || cut.position >= length)
+            continue;
+        layout.ends.push_back(cut.position);
+        layout.objects.push_back(objects);
+        layout.shapes.push_back(cut.shapes - shapes);
+        objects = cut.objects;
+        shapes = cut.shapes;
+    }
+    layout.ends.push_back(length);
+    layout.objects.push_back(objects);
+    layout.shapes.push_back(DWORD(s.shapes) - shapes);
+    return layout;
+}
+
+// Whether two archives knew the same classes under the same indices once they held objects
+// classes and objects.
+bool SameClassesUpTo(const SnapshotClasses& a, const SnapshotClasses& b, DWORD objects)
+{
+    size_t i = 0;
+    for (; i < a.size() && a[i].first <= objects; ++i)
+        if (i >= b.size() || b[i] != a[i])
+            return false;
+    return i >= b.size() || b[i].first > objects;
+}
+
+// Rebuilding more than this share of the shapes one by one costs about what a whole read does.
+constexpr size_t kMostRebuilt = 2;
+
+} // namespace
+
 CUndoAction::CUndoAction(IUndoDocument* document, const CString& name, SnapshotScratch* scratch,
                          const CUndoAction* neighbour)
     : ActionName(name)
@@ -182,18 +248,9 @@ void CUndoAction::Write(IUndoDocument* document, SnapshotScratch* scratch, const
         return;
     SnapshotScratch local;
     SnapshotScratch& s = scratch ? *scratch : local;
-    s.cuts.clear();
-    {
-        ScratchFile file(s.bytes);
-        CArchive ar(&file, CArchive::store, kArchiveBuffer);
-        // An eighth more than last time, so that a slightly larger drawing still fits.
-        if (s.objects)
-            ar.ReserveObjects(s.objects + s.objects / 8);
-        document->WriteUndoSnapshot(ar, &s.cuts);
-        m_objectCount = ar.GetObjectCount();
-        ar.Close();
-    }
-    s.objects = m_objectCount;
+    WriteScratch(document, s);
+    m_objectCount = s.objects;
+    m_classes = s.classes;
     SharePieces(s, neighbour);
 }
 
@@ -203,13 +260,10 @@ void CUndoAction::SharePieces(const SnapshotScratch& scratch, const CUndoAction*
     const std::vector<SnapshotPieceRef>& old = neighbour ? neighbour->m_pieces : kNone;
     const BYTE* data = scratch.bytes.data();
     m_length = scratch.bytes.size();
-    // The cuts that lie inside the bytes, in order, and the end.
-    std::vector<uint64_t> ends;
-    ends.reserve(scratch.cuts.size() + 1);
-    for (uint64_t cut : scratch.cuts)
-        if (cut > (ends.empty() ? 0 : ends.back()) && cut < m_length)
-            ends.push_back(cut);
-    ends.push_back(m_length);
+    PieceLayout layout = CutScratch(scratch);
+    const std::vector<uint64_t>& ends = layout.ends;
+    m_pieceObjects = std::move(layout.objects);
+    m_pieceShapes = std::move(layout.shapes);
     m_pieces.reserve(ends.size());
     // The neighbour's pieces by content, made only when a piece is not found in its place.
     std::unordered_multimap<size_t, const SnapshotPieceRef*> byHash;
@@ -261,10 +315,83 @@ std::vector<BYTE> CUndoAction::GetSnapshotBytes() const
     return bytes;
 }
 
-void CUndoAction::RestoreSnapshot(IUndoDocument* document)
+void CUndoAction::ReadPieces(size_t first, size_t count, const std::function<void(CArchive&, size_t)>& read) const
+{
+    if (count == 0 || first + count > m_pieces.size() || m_pieceObjects.size() != m_pieces.size())
+        throw CArchiveException(CArchiveException::genericException);
+    const std::vector<SnapshotPieceRef> run(m_pieces.begin() + ptrdiff_t(first),
+                                            m_pieces.begin() + ptrdiff_t(first + count));
+    uint64_t left = 0;
+    for (const SnapshotPieceRef& piece : run)
+        left += piece->bytes.size();
+    PieceFile file(run, left);
+    CArchive ar(&file, CArchive::load, kArchiveBuffer);
+    ar.SeedLoadMap(m_pieceObjects[first], m_classes);
+    for (size_t i = 0; i < count; ++i) {
+        read(ar, first + i);
+        // Each read takes its piece whole and nothing of the next.
+        left -= run[i]->bytes.size();
+        if (ar.GetBytesLeft() != left)
+            throw CArchiveException(CArchiveException::genericException);
+    }
+    ar.Close();
+}
+
+bool CUndoAction::RestoreChanged(IUndoDocument* document, SnapshotScratch& s)
+{
+    if (m_pieces.size() < 2 || m_pieceObjects.size() != m_pieces.size())
+        return false;
+    WriteScratch(document, s);
+    const PieceLayout now = CutScratch(s);
+    if (now.ends.size() < 2)
+        return false;
+    const size_t targetRecords = m_pieces.size() - 2, presentRecords = now.ends.size() - 2;
+    const bool sameClasses = m_classes == s.classes;
+    // Target piece i holds what present piece j does, read in the same archive state.
+    auto agrees = [&](size_t i, size_t j) {
+        const uint64_t begin = now.ends[j - 1];
+        return m_pieceObjects[i] == now.objects[j] &&
+               Holds(m_pieces[i], s.bytes.data() + begin, size_t(now.ends[j] - begin)) &&
+               (sameClasses || SameClassesUpTo(m_classes, s.classes, m_pieceObjects[i]));
+    };
+    std::vector<int> keep(targetRecords, -1);
+    std::vector<bool> used(presentRecords, false);
+    DWORD keptShapes = 0;
+    size_t kept = 0;
+    for (size_t i = 0; i < targetRecords; ++i) {
+        // In its place, or, after records added or taken out, in its place from the end.
+        size_t j = i;
+        bool found = i < presentRecords && agrees(i + 1, i + 1);
+        if (!found && presentRecords != targetRecords && i + presentRecords >= targetRecords) {
+            j = i + presentRecords - targetRecords;
+            found = agrees(i + 1, j + 1);
+        }
+        if (!found || used[j])
+            continue;
+        keep[i] = int(j);
+        used[j] = true;
+        keptShapes += now.shapes[j + 1];
+        ++kept;
+    }
+    if (kept == 0 || (targetRecords - kept) * kMostRebuilt > targetRecords)
+        return false;
+    return document->RestoreUndoPieces(*this, keep, keptShapes) != FALSE;
+}
+
+void CUndoAction::RestoreSnapshot(IUndoDocument* document, SnapshotScratch* scratch)
 {
     if (!document || m_deferred)
         return;
+    if (scratch) {
+        bool done = false;
+        try {
+            done = RestoreChanged(document, *scratch);
+        } catch (...) {
+            // The whole snapshot below says whether it can be read.
+        }
+        if (done)
+            return;
+    }
     PieceFile file(m_pieces, m_length);
     CArchive ar(&file, CArchive::load, kArchiveBuffer);
     ar.ReserveObjects(m_objectCount);
@@ -285,20 +412,20 @@ void CUndoAction::RestoreZoom(IUndoDocument* document, float zoom, int zoomBoxIn
         document->ShowMessage(kNoFrameMessage);
 }
 
-void CUndoAction::RestoreBefore(IUndoDocument* document)
+void CUndoAction::RestoreBefore(IUndoDocument* document, SnapshotScratch* scratch)
 {
     if (IsNamed(*this, CUndoStack::kZoomStep))
         RestoreZoom(document, OldZoom, OldZoomIndex);
     else
-        RestoreSnapshot(document);
+        RestoreSnapshot(document, scratch);
 }
 
-void CUndoAction::RestoreAfter(IUndoDocument* document)
+void CUndoAction::RestoreAfter(IUndoDocument* document, SnapshotScratch* scratch)
 {
     if (IsNamed(*this, CUndoStack::kZoomStep))
         RestoreZoom(document, NewZoom, NewZoomIndex);
     else
-        RestoreSnapshot(document);
+        RestoreSnapshot(document, scratch);
 }
 
 void CUndoStack::ResetWithDeferredBase(const CString& name)
@@ -353,7 +480,7 @@ CUndoAction* CUndoStack::AddActionById(UINT stringId)
 
 BOOL CUndoStack::RestorePageSetup(CUndoAction* action)
 {
-    action->RestoreSnapshot(m_document);
+    action->RestoreSnapshot(m_document, &m_scratch);
     if (!m_document)
         return TRUE;
     m_document->ComputePageSize();
@@ -374,7 +501,7 @@ void CUndoStack::Undo()
     try {
         if (IsNamed(*reverted, kZoomStep)) {
             // A zoom step goes back to its old zoom.
-            reverted->RestoreBefore(m_document);
+            reverted->RestoreBefore(m_document, &m_scratch);
         } else if (IsNamed(*reverted, kPageSetupStep)) {
             // The state below, with the page recomputed and shown on view and rulers. Without a
             // frame there are no rulers to repaint; the view still is.
@@ -383,7 +510,7 @@ void CUndoStack::Undo()
                 m_document->RepaintView(TRUE);
         } else {
             // The state below. A zoom step's snapshot holds the state just after that zoom.
-            below->RestoreSnapshot(m_document);
+            below->RestoreSnapshot(m_document, &m_scratch);
         }
     } catch (...) {
         // A snapshot that cannot be read leaves the document as it was, and the step in place.
@@ -414,7 +541,7 @@ void CUndoStack::Redo()
             }
         } else {
             // A zoom step applies its new zoom, any other its snapshot.
-            redone->RestoreAfter(m_document);
+            redone->RestoreAfter(m_document, &m_scratch);
         }
     } catch (...) {
         m_redo.push_front(std::move(m_undo.front()));

@@ -16,8 +16,20 @@
 #include "platform/base/win_types.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
+
+class CUndoAction;
+
+// Where a snapshot may be cut: the file position after a part that an edit may change on its own
+// (the archive flushed there), with the archive's count of classes and objects and of shapes
+// written up to it. The shapes are the objects whose reading numbers a new object each.
+struct SnapshotCut {
+    uint64_t position = 0;
+    DWORD objects = 0;
+    DWORD shapes = 0;
+};
 
 // What the undo stack asks of its document.
 class IUndoDocument {
@@ -28,9 +40,9 @@ public:
     // record. The snapshot lives in memory only, so state that the document file leaves out (shape
     // properties, texture pictures) may follow; ReadUndoSnapshot reads back what this writes.
     virtual void WriteUndoSnapshot(CArchive& ar) = 0;
-    // The same bytes; with cuts, also the file position after each part that an edit may change
-    // on its own (the archive flushed there), in increasing order. The default makes no cut.
-    virtual void WriteUndoSnapshot(CArchive& ar, std::vector<uint64_t>* cuts)
+    // The same bytes; with cuts, also where the snapshot may be cut, in increasing order. The
+    // default makes no cut.
+    virtual void WriteUndoSnapshot(CArchive& ar, std::vector<SnapshotCut>* cuts)
     {
         (void)cuts;
         WriteUndoSnapshot(ar);
@@ -39,6 +51,17 @@ public:
     // shape list (appended in stored order) and the page record, then makes the first shape in
     // list order whose selection bit is set the only selected one.
     virtual void ReadUndoSnapshot(CArchive& ar) = 0;
+    // The same state as ReadUndoSnapshot of the action's whole snapshot gives, where a snapshot
+    // is cut into the shape count, one piece per top-level shape and the page record: record i
+    // is the present top-level shape keep[i] (its index in the present list) where keep[i] is 0
+    // or more, else read from piece i + 1; keptShapes is how many objects reading the kept
+    // records would have numbered. FALSE, with the state as it was, where that cannot be done
+    // exactly; the caller then reads the whole snapshot. The default never does it.
+    virtual BOOL RestoreUndoPieces(const CUndoAction& /*action*/, const std::vector<int>& /*keep*/,
+                                   DWORD /*keptShapes*/)
+    {
+        return FALSE;
+    }
     virtual void SetModifiedFlag(BOOL modified = TRUE) = 0;
     // The page size from the paper code, then the page rectangles.
     virtual void ComputePageSize() = 0;
@@ -65,12 +88,17 @@ struct SnapshotPiece {
 };
 using SnapshotPieceRef = std::shared_ptr<const SnapshotPiece>;
 
+// The classes an archive wrote, with their indices in index order.
+using SnapshotClasses = std::vector<std::pair<DWORD, const CRuntimeClass*>>;
+
 // What a stack keeps from one snapshot to the next: the buffer the document writes into, so that
-// writing touches no new memory, its cuts, and the size of the last object map.
+// writing touches no new memory, its cuts, and the archive's maps at the end of the last one.
 struct SnapshotScratch {
     std::vector<BYTE> bytes;
-    std::vector<uint64_t> cuts;
+    std::vector<SnapshotCut> cuts;
     size_t objects = 0;
+    DWORD shapes = 0;
+    SnapshotClasses classes;
 };
 
 // One recorded step. It owns its snapshot, in pieces shared with other steps.
@@ -85,7 +113,17 @@ public:
 
     // Puts the document back into the snapshot's state. A snapshot that cannot be read throws
     // the archive's exception; the document then stays as it was where it can keep itself so.
-    void RestoreSnapshot(IUndoDocument* document);
+    // With a scratch, the present state is written into it first, and the document keeps the
+    // top-level shapes whose records are those of the snapshot, read in the same archive state.
+    void RestoreSnapshot(IUndoDocument* document, SnapshotScratch* scratch = nullptr);
+    // Reads the count pieces from first on, one call of read for each, through an archive in the
+    // state that reading the pieces before them leaves (classes known, objects counted; a
+    // reference to an object of an earlier piece is refused). Throws when a call does not take
+    // exactly its piece's bytes.
+    void ReadPieces(size_t first, size_t count, const std::function<void(CArchive&, size_t)>& read) const;
+    size_t GetPieceCount() const { return m_pieces.size(); }
+    // Objects numbered by reading piece i, as its writing counted them.
+    DWORD GetPieceShapes(size_t i) const { return i < m_pieceShapes.size() ? m_pieceShapes[i] : 0; }
     // A step recorded with its snapshot left to TakeSnapshot: nothing is written yet.
     struct Deferred {};
     CUndoAction(Deferred, const CString& name) : ActionName(name), m_deferred(true) {}
@@ -95,8 +133,8 @@ public:
 
     // The state before and after the step: the old or new zoom for a zoom step, the snapshot for
     // any other.
-    void RestoreBefore(IUndoDocument* document);
-    void RestoreAfter(IUndoDocument* document);
+    void RestoreBefore(IUndoDocument* document, SnapshotScratch* scratch = nullptr);
+    void RestoreAfter(IUndoDocument* document, SnapshotScratch* scratch = nullptr);
 
     // The whole snapshot, its length, and the bytes of its pieces that no neighbour had.
     std::vector<BYTE> GetSnapshotBytes() const;
@@ -117,8 +155,15 @@ private:
     void Write(IUndoDocument* document, SnapshotScratch* scratch, const CUndoAction* neighbour);
     // Cuts the scratch's bytes into pieces, taking the neighbour's where the bytes agree.
     void SharePieces(const SnapshotScratch& scratch, const CUndoAction* neighbour);
+    // Restores by keeping the present shapes whose records agree; FALSE when the whole snapshot
+    // is to be read instead.
+    bool RestoreChanged(IUndoDocument* document, SnapshotScratch& scratch);
 
     std::vector<SnapshotPieceRef> m_pieces;
+    // For each piece: the archive's classes and objects before it and the shapes it numbers.
+    std::vector<DWORD> m_pieceObjects;
+    std::vector<DWORD> m_pieceShapes;
+    SnapshotClasses m_classes;
     bool m_deferred = false;
     uint64_t m_length = 0;
     uint64_t m_newBytes = 0;

@@ -1,5 +1,6 @@
 #include "shapes/object_counter.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -32,4 +33,15 @@ int AdoptLoadedId(int fileId, int currentId)
 int PeekObjectCounter()
 {
     return g_objectCounter;
+}
+
+void SkipObjectIds(unsigned count)
+{
+    g_objectCounter = int(std::min<long long>(INT_MAX, (long long)g_objectCounter + count));
+}
+
+void RewindObjectCounter(int last)
+{
+    if (last >= 0 && last < g_objectCounter)
+        g_objectCounter = last;
 }

@@ -16,3 +16,9 @@ bool NoteLoadedId(int id);
 int AdoptLoadedId(int fileId, int currentId);
 // The last id handed out.
 int PeekObjectCounter();
+// Moves the counter on as count new objects would, stopping at INT_MAX: for a reader that keeps
+// objects in place of reading them again.
+void SkipObjectIds(unsigned count);
+// Puts the counter back to a value PeekObjectCounter gave, when every object numbered since is
+// gone again.
+void RewindObjectCounter(int last);

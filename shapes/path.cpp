@@ -22,17 +22,20 @@ constexpr uint64_t kPointBytes = 9;
 
 void StorePoints(CArchive& ar, const GraphicsPath& path, TypeOrder order)
 {
-    PathData data;
-    if (path.GetPathData(&data) != Ok || data.Count <= 0) {
+    // Read in place: a copy of the points for every shape written is what writing costs most.
+    const std::vector<PointF>& points = path.Points();
+    const std::vector<uint8_t>& types = path.Types();
+    const int count = path.GetPointCount();
+    if (count <= 0) {
         ar << 0;
         return;
     }
-    ar << data.Count;
-    for (int i = 0; i < data.Count; ++i) {
+    ar << count;
+    for (size_t i = 0; i < size_t(count); ++i) {
         if (order == TypeOrder::TypeFirst)
-            ar << BYTE(data.Types[i]) << data.Points[i].X << data.Points[i].Y;
+            ar << BYTE(types[i]) << points[i].X << points[i].Y;
         else
-            ar << data.Points[i].X << data.Points[i].Y << BYTE(data.Types[i]);
+            ar << points[i].X << points[i].Y << BYTE(types[i]);
     }
 }
 

@@ -319,6 +319,28 @@ void CArchive::ReserveObjects(size_t count)
         m_storedObjects.reserve(count);
 }
 
+std::vector<std::pair<DWORD, const CRuntimeClass*>> CArchive::GetStoredClasses() const
+{
+    std::vector<std::pair<DWORD, const CRuntimeClass*>> classes;
+    classes.reserve(m_storedClasses.size());
+    for (const auto& [cls, index] : m_storedClasses)
+        classes.emplace_back(index, cls);
+    std::sort(classes.begin(), classes.end());
+    return classes;
+}
+
+void CArchive::SeedLoadMap(DWORD objects, const std::vector<std::pair<DWORD, const CRuntimeClass*>>& classes)
+{
+    CheckLoading();
+    if (m_loaded.size() != 1)
+        Fail(CArchiveException::genericException);
+    m_loaded.assign(size_t(objects) + 1, LoadEntry{nullptr, nullptr});
+    for (const auto& [index, cls] : classes)
+        if (index >= 1 && index <= objects)
+            m_loaded[index].cls = const_cast<CRuntimeClass*>(cls);
+    m_mapCount = objects + 1;
+}
+
 void CArchive::WriteClass(const CRuntimeClass* cls)
 {
     CheckStoring();
@@ -361,6 +383,8 @@ void CArchive::WriteObject(const CObject* object)
         throw;
     }
     it->second = m_mapCount++;
+    if (m_countedKind && object->GetRuntimeClass()->IsDerivedFrom(m_countedKind))
+        ++m_kindCount;
     const_cast<CObject*>(object)->Serialize(*this);
 }
 

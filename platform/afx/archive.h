@@ -103,6 +103,15 @@ public:
     void ReserveObjects(size_t count);
     // Classes and objects written or read so far.
     DWORD GetObjectCount() const { return m_mapCount - 1; }
+    // Storing: the classes written so far with their indices, in index order.
+    std::vector<std::pair<DWORD, const CRuntimeClass*>> GetStoredClasses() const;
+    // Storing: from now on counts the new objects written whose class derives from base.
+    void CountStoredKind(const CRuntimeClass* base) { m_countedKind = base; }
+    DWORD GetStoredKindCount() const { return m_kindCount; }
+    // Loading, before anything is read: continues an archive that had read objects classes and
+    // objects, of which the given classes (index, class) are known; a reference to any of the
+    // others is refused with badIndex, as a reference to an object whose record failed.
+    void SeedLoadMap(DWORD objects, const std::vector<std::pair<DWORD, const CRuntimeClass*>>& classes);
 
     // Set by whoever writes or reads an in-memory snapshot that never leaves the process:
     // records may then carry more than the file format holds. Both sides must agree.
@@ -253,6 +262,8 @@ private:
     int m_depth = 0;
 
     DWORD m_mapCount = 1;
+    const CRuntimeClass* m_countedKind = nullptr;
+    DWORD m_kindCount = 0;
     std::unordered_map<const CObject*, DWORD> m_storedObjects;
     std::unordered_map<const CRuntimeClass*, DWORD> m_storedClasses;
     std::vector<LoadEntry> m_loaded{LoadEntry{nullptr, nullptr}};

@@ -1,6 +1,7 @@
 // Undo steps keep their snapshots in pieces shared with the step below: whatever the edit, a step
 // must hold the document's whole snapshot byte for byte, and Undo and Redo must give back the
-// document that snapshot holds, archive and all.
+// document that snapshot holds, archive and all. Undo and Redo keep the shapes whose records
+// they would read back unchanged; what they give back must not tell the two ways apart.
 #include "view_input_fixture.h"
 
 #include "lines/lines_obj.h"
@@ -8,6 +9,7 @@
 #include "platform/afx/file_numbers.h"
 #include "support/doc_snapshot_support.h"
 #include "support/doc_test_support.h"
+#include "shapes/object_counter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +24,45 @@ struct State {
     std::vector<BYTE> snapshot;
     std::vector<BYTE> archive;
 };
+
+// How many of the shapes are the very objects of before.
+size_t Survivors(const std::vector<CBaseObj*>& before, const std::vector<CBaseObj*>& after)
+{
+    size_t n = 0;
+    for (CBaseObj* shape : after)
+        n += size_t(std::count(before.begin(), before.end(), shape));
+    return n;
+}
+
+// Runs a restore and then reads the head step's snapshot whole again, which must change nothing
+// and number as many new objects as the restore did: new shapes get the same ids either way.
+void ExpectRestoreAsWholeRead(CKanvoDoc& doc, const std::function<void()>& restore, bool keeps)
+{
+    const std::vector<CBaseObj*> before = doc.GetShapeList();
+    // Left over from the pointer, as a hover leaves it; a read starts afresh.
+    for (CBaseObj* shape : before) {
+        shape->HitCode = HIT_BODY;
+        shape->Tracking = 1;
+    }
+    const int counter = PeekObjectCounter();
+    restore();
+    const int numbered = PeekObjectCounter() - counter;
+    const std::vector<CBaseObj*> after = doc.GetShapeList();
+    const std::vector<BYTE> restored = doc_test::FullSnapshot(doc);
+    for (CBaseObj* shape : after) {
+        EXPECT_EQ(shape->HitCode, HIT_NONE);
+        EXPECT_EQ(shape->Tracking, 0);
+    }
+    if (keeps) {
+        EXPECT_GT(Survivors(before, after), 0u);
+    } else {
+        EXPECT_EQ(Survivors(before, after), 0u);
+    }
+    const int whole = PeekObjectCounter();
+    doc.GetUndoStack().GetUndoList().front()->RestoreSnapshot(&doc);
+    EXPECT_EQ(PeekObjectCounter() - whole, numbered);
+    EXPECT_EQ(doc_test::FullSnapshot(doc), restored);
+}
 
 } // namespace
 
@@ -52,11 +93,14 @@ TEST_F(ViewInputTest, EveryStepHoldsTheWholeSnapshotAndUndoRedoGiveItBack)
         return doc.GetShapeList().front();
     };
     // Each edit as the editor makes it; one whose command records no step gets it afterwards. Group
-    // and a change of the drawing order number every shape again, so all of them change.
+    // and a change of the drawing order number every shape again, so all of them change. Undo and
+    // Redo read every shape again after those, and after a delete near the bottom, which moves
+    // the archive's numbering of every record above it.
     const struct {
         const char* name;
         std::function<void()> edit;
         bool renumbers = false;
+        bool readsAll = false;
     } edits[] = {
         {"move", [&] { Call("MoveOffset", {L(b->ObjectId), F(15), F(-5)}); }},
         {"restyle", [&] { Call("SetLineColor", {L(a->ObjectId), C(RGB(200, 10, 10))}); }},
@@ -65,19 +109,20 @@ TEST_F(ViewInputTest, EveryStepHoldsTheWholeSnapshotAndUndoRedoGiveItBack)
          [&] {
              select({c});
              Call("Delete");
-         }},
+         },
+         false, true},
         {"group",
          [&] {
              select({a, b});
              Call("Group");
          },
-         true},
+         true, true},
         {"z-order",
          [&] {
              select({bottom()});
              Call("SendToTopLayer");
          },
-         true},
+         true, true},
         {"ungroup",
          [&] {
              View()->DeselectAll();
@@ -112,15 +157,46 @@ TEST_F(ViewInputTest, EveryStepHoldsTheWholeSnapshotAndUndoRedoGiveItBack)
     }
     for (size_t i = states.size() - 1; i > 0; --i) {
         SCOPED_TRACE(std::string("undo of ") + edits[i - 1].name);
-        Call("Undo", {S(1)});
+        ExpectRestoreAsWholeRead(doc, [&] { Call("Undo", {S(1)}); }, !edits[i - 1].readsAll);
         EXPECT_EQ(doc_test::FullSnapshot(doc), states[i - 1].snapshot);
         EXPECT_EQ(doc_test::DocumentArchive(doc), states[i - 1].archive);
     }
     for (size_t i = 1; i < states.size(); ++i) {
         SCOPED_TRACE(std::string("redo of ") + edits[i - 1].name);
-        Call("Redo", {S(1)});
+        ExpectRestoreAsWholeRead(doc, [&] { Call("Redo", {S(1)}); }, !edits[i - 1].readsAll);
         EXPECT_EQ(doc_test::FullSnapshot(doc), states[i].snapshot);
         EXPECT_EQ(doc_test::DocumentArchive(doc), states[i].archive);
+    }
+}
+
+// Undo compares the shapes as they are, not as the head step holds them: a change that recorded
+// no step is undone with the step below it, wherever it lies.
+TEST_F(ViewInputTest, UndoAfterAChangeWithoutAStepGivesBackTheStepBelow)
+{
+    for (int i = 0; i < 6; ++i)
+        AddRect(100.0f + 60.0f * float(i), 700, 40, 30);
+    CKanvoDoc& doc = *Doc();
+    CUndoStack& undo = doc.GetUndoStack();
+    undo.ResetAction();
+    undo.AddAction("Open File");
+    const std::vector<BYTE> base = doc_test::FullSnapshot(doc);
+    Call("MoveOffset", {L(a->ObjectId), F(15), F(-5)});
+    undo.AddAction("Move");
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"the moved shape again", [&] { Call("SetLineColor", {L(a->ObjectId), C(RGB(1, 2, 3))}); }},
+        {"another shape", [&] { Call("SetLineColor", {L(b->ObjectId), C(RGB(1, 2, 3))}); }},
+        {"the page", [&] { Put("clrGrid", C(RGB(9, 8, 7))); }},
+        {"a shape added", [&] { AddRect(300, 300, 20, 20); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        Call("Undo", {S(1)});
+        EXPECT_EQ(doc_test::FullSnapshot(doc), base);
+        Call("Redo", {S(1)});
     }
 }
 

@@ -224,6 +224,82 @@ TEST(Archive, TagsAndIndicesAcrossNestedObjects)
     EXPECT_EQ(g_live, 0);
 }
 
+// An archive cut after its first object reads on from the cut as the whole read does once it
+// knows the classes and the count of objects before the cut; a reference to an object before the
+// cut is refused, since that object is not there. The storing side counts the objects of a kind.
+TEST(Archive, ReadingOnFromACutKnowsTheClassesBeforeIt)
+{
+    auto* leaf = new CTestLeaf;
+    leaf->value = 1;
+    CTestGroup group;
+    group.value = 10;
+    group.members.AddTail(new CTestLeaf);
+    group.members.GetHead()->value = 2;
+    CTestRef ref;
+    ref.target = leaf;
+    uint64_t cut = 0;
+    DWORD objectsAtCut = 0;
+    std::vector<std::pair<DWORD, const CRuntimeClass*>> classes;
+    DWORD items = 0;
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.CountStoredKind(RUNTIME_CLASS(CTestItem));
+        ar << leaf;
+        ar.Flush();
+        cut = file.GetPosition();
+        objectsAtCut = ar.GetObjectCount();
+        ar << &group << &ref;
+        classes = ar.GetStoredClasses();
+        items = ar.GetStoredKindCount();
+        ar.Close();
+    }
+    EXPECT_EQ(objectsAtCut, 2u);
+    EXPECT_EQ(items, 3u);
+    ASSERT_EQ(classes.size(), 3u);
+    EXPECT_EQ(classes[0], std::make_pair(DWORD(1), static_cast<const CRuntimeClass*>(RUNTIME_CLASS(CTestLeaf))));
+    EXPECT_EQ(classes[1].first, 3u);
+    EXPECT_EQ(classes[2].second, RUNTIME_CLASS(CTestRef));
+
+    const std::vector<BYTE> whole = file.Data();
+    const std::vector<BYTE> tail(whole.begin() + ptrdiff_t(cut), whole.end());
+    const struct {
+        const char* name;
+        std::vector<std::pair<DWORD, const CRuntimeClass*>> known;
+        bool groupReads;
+    } cases[] = {
+        {"classes before the cut known", {classes[0]}, true},
+        {"every class known, those after the cut come again", classes, true},
+        {"the leaf's class unknown", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMemFile in(tail.data(), UINT(tail.size()));
+        CArchive ar(&in, CArchive::load);
+        ar.SeedLoadMap(objectsAtCut, c.known);
+        if (!c.groupReads) {
+            EXPECT_THROW(ar.ReadObject(nullptr), CArchiveException);
+            EXPECT_EQ(g_live, 3);
+            continue;
+        }
+        std::unique_ptr<CObject> read(ar.ReadObject(nullptr));
+        auto* copy = DYNAMIC_DOWNCAST(CTestGroup, read.get());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->value, 10);
+        ASSERT_EQ(copy->members.GetCount(), 1);
+        EXPECT_TRUE(copy->members.GetHead()->IsKindOf(RUNTIME_CLASS(CTestLeaf)));
+        EXPECT_EQ(copy->members.GetHead()->value, 2);
+        // The reference reaches back past the cut.
+        try {
+            ar.ReadObject(nullptr);
+            ADD_FAILURE() << "a reference to an object before the cut was read";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+        }
+    }
+    delete leaf;
+}
+
 // Index 0x7FFF and above use the 0x7FFF tag and a 32-bit value, with the top bit for classes.
 TEST(Archive, BigIndexForm)
 {

@@ -144,20 +144,31 @@ HBITMAP CKanvoView::RenderPageBitmap(BOOL printerPaper)
     else
         DrawShapesOnPaper(&mem, picture);
     mem.SelectObject(old);
-    // The page cut out at the margins, opaque, row by row into the picture, on white where the
-    // canvas ends.
-    const vistrel::PixelBuffer whole = bitmap.TakePixels();
-    vistrel::PixelBuffer cut(picture.cx, picture.cy, 0xFFFFFFFFu);
-    if (whole.IsEmpty() || cut.IsEmpty())
+    // The page cut out at the margins, opaque. A page inside the canvas is cut out of the canvas's
+    // own buffer; one that passes an edge of the canvas (a margin below zero) is copied onto white,
+    // which stays where the canvas ends.
+    vistrel::PixelBuffer cut = bitmap.TakePixels();
+    if (cut.IsEmpty())
         return nullptr;
     const int64_t left = int64_t(int(page.LeftMargin)), top = int64_t(int(page.TopMargin));
-    const int64_t x0 = std::max<int64_t>(0, -left), x1 = std::min<int64_t>(picture.cx, canvas.cx - left);
-    for (int64_t y = std::max<int64_t>(0, -top), y1 = std::min<int64_t>(picture.cy, canvas.cy - top); y < y1; ++y) {
-        const uint32_t* from = whole.Row(int(y + top));
-        uint32_t* to = cut.Row(int(y));
-        for (int64_t x = x0; x < x1; ++x)
-            to[x] = from[x + left] | 0xFF000000u;
+    if (left < 0 || top < 0 || left + picture.cx > canvas.cx || top + picture.cy > canvas.cy) {
+        const vistrel::PixelBuffer whole = std::move(cut);
+        cut = vistrel::PixelBuffer(picture.cx, picture.cy, 0xFFFFFFFFu);
+        if (cut.IsEmpty())
+            return nullptr;
+        const int64_t x0 = std::max<int64_t>(0, -left), x1 = std::min<int64_t>(picture.cx, canvas.cx - left);
+        for (int64_t y = std::max<int64_t>(0, -top), y1 = std::min<int64_t>(picture.cy, canvas.cy - top); y < y1; ++y) {
+            const uint32_t* from = whole.Row(int(y + top));
+            uint32_t* to = cut.Row(int(y));
+            for (int64_t x = x0; x < x1; ++x)
+                to[x] = from[x + left];
+        }
+    } else if (!cut.CropInPlace(int(left), int(top), picture.cx, picture.cy)) {
+        return nullptr;
     }
+    uint32_t* pixels = cut.Data();
+    for (size_t i = 0, n = cut.PixelCount(); i < n; ++i)
+        pixels[i] |= 0xFF000000u;
     if (!bitmap.CreateOverPixels(std::move(cut)))
         return nullptr;
     return static_cast<HBITMAP>(bitmap.Detach());

@@ -131,8 +131,17 @@ protected:
         ASSERT_EQ(Call("NewDocument"), B(true));
         View()->SetZoom(1.0f);
         Call("SetPageOrient", {S(c.orient)});
-        if (c.margins.left >= 0)
+        if (c.margins.left >= 0) {
             Call("SetPageMargin", {F(c.margins.left), F(c.margins.top), F(c.margins.right), F(c.margins.bottom)});
+        } else if (c.margins.left != kOwnMargins.left) {
+            // Margins below zero, as a file may hold them (the control's setter refuses them).
+            PAGEINFO& page = Doc()->m_PageInfo;
+            page.LeftMargin = c.margins.left;
+            page.TopMargin = c.margins.top;
+            page.RightMargin = c.margins.right;
+            page.BottomMargin = c.margins.bottom;
+            Doc()->ComputePageSize();
+        }
         Doc()->UpdatePageRects();
         const Gdiplus::RectF page = Doc()->GetPageRect();
         struct Item {
@@ -179,7 +188,8 @@ protected:
     {
         std::vector<PageCase> cases;
         for (float zoom : {0.5f, 1.0f, 1.15f, 2.0f})
-            for (Margins m : {kOwnMargins, Margins{0, 0, 0, 0}, Margins{12.7f, 33.3f, 7.5f, 20.25f}})
+            for (Margins m : {kOwnMargins, Margins{0, 0, 0, 0}, Margins{12.7f, 33.3f, 7.5f, 20.25f},
+                               Margins{-20.5f, 6.0f, 4.0f, -30.25f}})
                 for (int16_t orient : {int16_t(0), int16_t(1)})
                     cases.push_back({zoom, m, orient});
         return cases;
@@ -194,8 +204,15 @@ TEST_F(PagePictureExport, PagePictureIsTheCanvasCutAtTheMarginsPixelForPixel)
         MakeDrawing(c);
         const std::unique_ptr<Gdiplus::Bitmap> want = CanvasCutAtMargins(View(), FALSE);
         ASSERT_TRUE(want) << c;
-        // The shape over the page's corner is there.
-        EXPECT_EQ(want->Pixels().GetPixel(1, 1), 0xFFF0C020u) << c;
+        // The shape over the page's corner is there; with margins below zero, white where the
+        // canvas ends, at the left and at the bottom.
+        const vistrel::PixelBuffer& page = want->Pixels();
+        if (c.margins.left >= 0 || c.margins.left == kOwnMargins.left) {
+            EXPECT_EQ(page.GetPixel(1, 1), 0xFFF0C020u) << c;
+        } else {
+            EXPECT_EQ(page.GetPixel(1, 1), 0xFFFFFFFFu) << c;
+            EXPECT_EQ(page.GetPixel(page.Width() / 2, page.Height() - 1), 0xFFFFFFFFu) << c;
+        }
         HBITMAP handle = View()->RenderPageBitmap(FALSE);
         ASSERT_NE(handle, nullptr) << c;
         const vistrel::PixelBuffer got = vistrel::BitmapPixels(handle);

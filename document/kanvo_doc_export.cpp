@@ -14,6 +14,7 @@
 #include "platform/win/common_dialogs.h"
 #include "platform/win/cursor.h"
 #include "platform/win/dc.h"
+#include "platform/win/gdi_objects.h"
 #include "platform/win/toolbar.h" // AfxLoadString
 #include "shapes/base_obj.h"
 
@@ -281,8 +282,10 @@ BOOL CKanvoDoc::SavePicture(LPCTSTR path)
     HBITMAP rendered = view->RenderPageBitmap(FALSE);
     if (!rendered)
         return FALSE;
-    std::unique_ptr<Gdiplus::Bitmap> picture(Gdiplus::Bitmap::FromHBITMAP(rendered, nullptr));
-    ::DeleteObject(rendered);
+    // Its pixels taken over without a copy.
+    CBitmap page;
+    page.Attach(rendered);
+    const auto picture = std::make_unique<Gdiplus::Bitmap>(page.TakePixels(), Gdiplus::PixelFormat32bppRGB);
     // The format by the first extension the path holds, exact letter case.
     const char* mimeType = nullptr;
     for (const auto& [extension, mime] : kPictureExtensions)

@@ -15,6 +15,7 @@
 #include "shapes/back_obj.h"
 #include "shapes/extend_obj.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -122,11 +123,14 @@ HBITMAP CKanvoView::RenderPageBitmap(BOOL printerPaper)
     }
     if (picture.cx <= 0 || picture.cy <= 0 || canvas.cx <= 0 || canvas.cy <= 0)
         return nullptr;
-    // A memory context with a canvas bitmap in the paper colour.
+    // A memory context drawing on the canvas's pixels in place, in the paper colour. The canvas is
+    // drawn whole: cairo rasterises a shape that its target cuts otherwise than one it holds, so
+    // drawing the page alone with a shifted origin would change the pixels at the page's edges.
     CClientDC window(this);
     CDC mem;
     CBitmap bitmap;
-    if (!mem.CreateCompatibleDC(&window) || !bitmap.CreateCompatibleBitmap(&window, canvas.cx, canvas.cy))
+    if (!mem.CreateCompatibleDC(&window) ||
+        !bitmap.CreateOverPixels(vistrel::PixelBuffer(canvas.cx, canvas.cy, 0xFF000000u)))
         return nullptr;
     CBitmap* old = mem.SelectObject(&bitmap);
     mem.FillSolidRect(0, 0, canvas.cx, canvas.cy, PaperRgb(page.PaperColor));
@@ -140,22 +144,34 @@ HBITMAP CKanvoView::RenderPageBitmap(BOOL printerPaper)
     else
         DrawShapesOnPaper(&mem, picture);
     mem.SelectObject(old);
-    // The page cut out at the margins into a 24-bit picture on white.
-    std::unique_ptr<Gdiplus::Bitmap> whole(Gdiplus::Bitmap::FromHBITMAP(HBITMAP(bitmap.m_hObject), nullptr));
-    Gdiplus::Bitmap out(picture.cx, picture.cy, Gdiplus::PixelFormat24bppRGB);
-    if (!whole || whole->GetLastStatus() != Gdiplus::Ok || out.GetLastStatus() != Gdiplus::Ok)
+    // The page cut out at the margins, opaque. A page inside the canvas is cut out of the canvas's
+    // own buffer; one that passes an edge of the canvas (a margin below zero) is copied onto white,
+    // which stays where the canvas ends.
+    vistrel::PixelBuffer cut = bitmap.TakePixels();
+    if (cut.IsEmpty())
         return nullptr;
-    {
-        Gdiplus::Graphics g(&out);
-        g.Clear(Gdiplus::Color(0xFFFFFFFF));
-        g.DrawImage(whole.get(), Gdiplus::Rect(0, 0, picture.cx, picture.cy), int(page.LeftMargin), int(page.TopMargin),
-                    picture.cx, picture.cy, Gdiplus::UnitPixel);
+    const int64_t left = int64_t(int(page.LeftMargin)), top = int64_t(int(page.TopMargin));
+    if (left < 0 || top < 0 || left + picture.cx > canvas.cx || top + picture.cy > canvas.cy) {
+        const vistrel::PixelBuffer whole = std::move(cut);
+        cut = vistrel::PixelBuffer(picture.cx, picture.cy, 0xFFFFFFFFu);
+        if (cut.IsEmpty())
+            return nullptr;
+        const int64_t x0 = std::max<int64_t>(0, -left), x1 = std::min<int64_t>(picture.cx, canvas.cx - left);
+        for (int64_t y = std::max<int64_t>(0, -top), y1 = std::min<int64_t>(picture.cy, canvas.cy - top); y < y1; ++y) {
+            const uint32_t* from = whole.Row(int(y + top));
+            uint32_t* to = cut.Row(int(y));
+            for (int64_t x = x0; x < x1; ++x)
+                to[x] = from[x + left];
+        }
+    } else if (!cut.CropInPlace(int(left), int(top), picture.cx, picture.cy)) {
+        return nullptr;
     }
-    // The handle of the picture.
-    HBITMAP result = nullptr;
-    if (out.GetHBITMAP(Gdiplus::Color(0xFFFFFFFF), &result) != Gdiplus::Ok)
+    uint32_t* pixels = cut.Data();
+    for (size_t i = 0, n = cut.PixelCount(); i < n; ++i)
+        pixels[i] |= 0xFF000000u;
+    if (!bitmap.CreateOverPixels(std::move(cut)))
         return nullptr;
-    return result;
+    return static_cast<HBITMAP>(bitmap.Detach());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -170,10 +186,7 @@ void CKanvoView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
     if (pInfo && pInfo->m_bPreview) {
         PreviewPicture.reset();
-        if (HBITMAP h = RenderPageBitmap(TRUE)) {
-            PreviewPicture.reset(Gdiplus::Bitmap::FromHBITMAP(h, nullptr));
-            ::DeleteObject(h);
-        }
+        PreviewPicture = TakePagePicture(RenderPageBitmap(TRUE));
     }
     CScrollView::OnBeginPrinting(pDC, pInfo);
 }

@@ -32,3 +32,14 @@ BOOL SaveBitmapFile(HBITMAP bitmap, const char* path)
 {
     return WriteBitmapFile(bitmap, path);
 }
+
+std::unique_ptr<Gdiplus::Bitmap> TakePagePicture(HBITMAP page)
+{
+    CBitmap bitmap;
+    if (!page || !bitmap.Attach(page))
+        return nullptr;
+    auto picture = std::make_unique<Gdiplus::Bitmap>(bitmap.TakePixels(), Gdiplus::PixelFormat32bppRGB);
+    if (picture->GetLastStatus() != Gdiplus::Ok)
+        return nullptr;
+    return picture;
+}

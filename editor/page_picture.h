@@ -1,7 +1,10 @@
 #pragma once
 // Pictures of the page and Windows bitmap files.
 
+#include "platform/gfx/gdiplus.h"
 #include "platform/win/gdi_objects.h"
+
+#include <memory>
 
 // The printer paper code of a page record's paper index (0 for a custom paper) and, for a custom
 // paper, its width and length in tenths of a millimetre. FALSE for an index above the table.
@@ -11,3 +14,7 @@ BOOL GetPaperCode(int paperIndex, short* code, short* width, short* length);
 // over the old one once complete. FALSE, with the old file as it was, when the bitmap cannot be
 // read or the file cannot be written.
 BOOL SaveBitmapFile(HBITMAP bitmap, const char* path);
+
+// The picture of a page bitmap (RenderPageBitmap's), its pixels taken over without a copy and the
+// handle deleted; null for a null or dead handle.
+std::unique_ptr<Gdiplus::Bitmap> TakePagePicture(HBITMAP page);

@@ -5,6 +5,7 @@
 #include "document/kanvo_doc.h"
 #include "editor/kanvo_view.h"
 #include "editor/main_frame.h"
+#include "editor/page_picture.h"
 
 #include <algorithm>
 #include <climits>
@@ -58,13 +59,8 @@ void AddFileMethods(MethodList& list)
     list.Add(165, "ExportDocAsImage", VT_BOOL, {{VT_I2, "format"}, {VT_BSTR, "sPath"}},
              [](CVistrelCtrl& c, const Args& a) {
                  CKanvoView* view = c.RequireView();
-                 // The page picture; none is a failure.
-                 HBITMAP handle = view->RenderPageBitmap(FALSE);
-                 if (!handle)
-                     return VARIANT::Bool(false);
-                 // A bitmap of it without a palette.
-                 std::unique_ptr<Gdiplus::Bitmap> bitmap(Gdiplus::Bitmap::FromHBITMAP(handle, nullptr));
-                 ::DeleteObject(handle);
+                 // The page picture, encoded from the pixels drawn; none is a failure.
+                 const std::unique_ptr<Gdiplus::Bitmap> bitmap = TakePagePicture(view->RenderPageBitmap(FALSE));
                  if (!bitmap)
                      return VARIANT::Bool(false);
                  // Saved by the format number.

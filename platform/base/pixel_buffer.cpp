@@ -1,5 +1,7 @@
 #include "platform/base/pixel_buffer.h"
 
+#include <cstring>
+
 namespace vistrel {
 
 bool PixelBuffer::SizeAcceptable(int64_t width, int64_t height)
@@ -15,6 +17,20 @@ PixelBuffer::PixelBuffer(int width, int height, uint32_t fill)
     width_ = width;
     height_ = height;
     pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fill);
+}
+
+bool PixelBuffer::CropInPlace(int x, int y, int width, int height)
+{
+    if (x < 0 || y < 0 || width <= 0 || height <= 0 || int64_t(x) + width > width_ || int64_t(y) + height > height_)
+        return false;
+    // Each row lands at or before where it was read from, so rows moved top first never overwrite
+    // one still to be read.
+    for (int r = 0; r < height; ++r)
+        std::memmove(pixels_.data() + size_t(r) * size_t(width), Row(y + r) + x, size_t(width) * sizeof(uint32_t));
+    pixels_.resize(size_t(width) * size_t(height));
+    width_ = width;
+    height_ = height;
+    return true;
 }
 
 }  // namespace vistrel

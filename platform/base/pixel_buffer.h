@@ -32,6 +32,11 @@ public:
 
     bool operator==(const PixelBuffer& other) const = default;
 
+    // Keeps only the width x height pixels from (x, y), moved to the start of the buffer's own
+    // memory, which is kept: no other buffer is made. False, with the buffer unchanged, for a
+    // rectangle that is empty or does not lie wholly inside the buffer.
+    bool CropInPlace(int x, int y, int width, int height);
+
     // The largest pixel count a buffer accepts (256 Mi pixels, 1 GiB); readers check against it
     // before allocating.
     static constexpr size_t kMaxPixels = size_t(1) << 28;

@@ -4,6 +4,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/gfx/graphics.h"
@@ -18,6 +20,8 @@ struct Surface::Impl {
     cairo_t* native = nullptr;
     int width = 0;
     int height = 0;
+    // The memory a surface draws on in place (MemorySurface over a buffer); empty otherwise.
+    PixelBuffer adopted;
     bool memory = false;
     bool finished = false;
     Status status = Ok;
@@ -82,6 +86,25 @@ cairo_matrix_t CairoMatrix(const Matrix& m);
 // Appends path to cr's current path (coordinates through cr's current matrix).
 void AppendPath(cairo_t* cr, const GraphicsPath& path);
 cairo_fill_rule_t FillRule(FillMode mode);
+// One 0xAARRGGBB pixel premultiplied as cairo keeps it, and a premultiplied one back to 0xAARRGGBB
+// (transparent black for alpha 0).
+inline uint32_t Premultiplied(uint32_t v)
+{
+    const uint32_t a = v >> 24;
+    if (a == 255)
+        return v;
+    auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
+    return (a << 24) | (pm((v >> 16) & 0xFF) << 16) | (pm((v >> 8) & 0xFF) << 8) | pm(v & 0xFF);
+}
+inline uint32_t Unpremultiplied(uint32_t v)
+{
+    const uint32_t a = v >> 24;
+    if (a == 255 || a == 0)
+        return a == 0 ? 0 : v;
+    auto up = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+    return (a << 24) | (up((v >> 16) & 0xFF) << 16) | (up((v >> 8) & 0xFF) << 8) | up(v & 0xFF);
+}
+
 // A premultiplied ARGB32 image surface with a copy of pixels; the caller destroys it.
 cairo_surface_t* ImageSurfaceFrom(const PixelBuffer& pixels);
 // The (unpremultiplied) pixels of an ARGB32 image surface.

@@ -270,15 +270,8 @@ cairo_surface_t* ImageSurfaceFrom(const PixelBuffer& pixels)
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
         const uint32_t* src = pixels.Row(y);
-        for (int x = 0; x < w; ++x) {
-            uint32_t v = src[x], a = v >> 24;
-            if (a == 255) {
-                row[x] = v;
-            } else {
-                auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
-                row[x] = (a << 24) | (pm((v >> 16) & 0xFF) << 16) | (pm((v >> 8) & 0xFF) << 8) | pm(v & 0xFF);
-            }
-        }
+        for (int x = 0; x < w; ++x)
+            row[x] = Premultiplied(src[x]);
     }
     cairo_surface_mark_dirty(s);
     return s;
@@ -296,15 +289,8 @@ PixelBuffer PixelsFrom(cairo_surface_t* s)
     for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
         uint32_t* dst = out.Row(y);
-        for (int x = 0; x < w; ++x) {
-            uint32_t v = row[x], a = v >> 24;
-            if (a == 255 || a == 0) {
-                dst[x] = a == 0 ? 0 : v;
-            } else {
-                auto up = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
-                dst[x] = (a << 24) | (up((v >> 16) & 0xFF) << 16) | (up((v >> 8) & 0xFF) << 8) | up(v & 0xFF);
-            }
-        }
+        for (int x = 0; x < w; ++x)
+            dst[x] = Unpremultiplied(row[x]);
     }
     return out;
 }

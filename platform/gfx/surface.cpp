@@ -67,6 +67,56 @@ MemorySurface::MemorySurface(const PixelBuffer& pixels) : MemorySurface(pixels.W
         WritePixels(pixels, 0, 0);
 }
 
+MemorySurface::MemorySurface(PixelBuffer&& pixels)
+{
+    impl_->memory = true;
+    const int width = pixels.Width(), height = pixels.Height();
+    // cairo draws on the buffer itself when its rows are laid as cairo lays them.
+    if (pixels.IsEmpty() || cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width) != width * 4) {
+        impl_->status = InvalidParameter;
+        impl_->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+        return;
+    }
+    uint32_t* data = pixels.Data();
+    for (size_t i = 0, n = pixels.PixelCount(); i < n; ++i)
+        data[i] = detail::Premultiplied(data[i]);
+    impl_->adopted = std::move(pixels);
+    impl_->surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(impl_->adopted.Data()),
+                                                         CAIRO_FORMAT_ARGB32, width, height, width * 4);
+    if (cairo_surface_status(impl_->surface) != CAIRO_STATUS_SUCCESS) {
+        impl_->status = OutOfMemory;
+        return;
+    }
+    impl_->width = width;
+    impl_->height = height;
+}
+
+PixelBuffer MemorySurface::TakePixels()
+{
+    Impl& s = *impl_;
+    if (s.status != Ok)
+        return PixelBuffer();
+    PixelBuffer pixels;
+    if (s.adopted.IsEmpty()) {
+        pixels = ReadPixels();
+    } else {
+        // Finished first, so that nothing still holding the surface draws on the buffer once it is
+        // handed on.
+        cairo_surface_flush(s.surface);
+        cairo_surface_finish(s.surface);
+        pixels = std::move(s.adopted);
+        uint32_t* data = pixels.Data();
+        for (size_t i = 0, n = pixels.PixelCount(); i < n; ++i)
+            data[i] = detail::Unpremultiplied(data[i]);
+    }
+    cairo_surface_destroy(s.surface);
+    s.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    s.adopted = PixelBuffer();
+    s.width = s.height = 0;
+    s.status = InvalidParameter;
+    return pixels;
+}
+
 PixelBuffer MemorySurface::ReadPixels() const
 {
     if (impl_->status != Ok)
@@ -81,14 +131,7 @@ ARGB MemorySurface::GetPixel(int x, int y) const
     cairo_surface_flush(impl_->surface);
     const unsigned char* data = cairo_image_surface_get_data(impl_->surface);
     int stride = cairo_image_surface_get_stride(impl_->surface);
-    uint32_t v = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride))[x];
-    uint32_t a = v >> 24;
-    if (a == 0)
-        return 0;
-    if (a == 255)
-        return v;
-    auto up = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
-    return (a << 24) | (up((v >> 16) & 0xFF) << 16) | (up((v >> 8) & 0xFF) << 8) | up(v & 0xFF);
+    return detail::Unpremultiplied(reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride))[x]);
 }
 
 void MemorySurface::WritePixels(const PixelBuffer& pixels, int x, int y)

@@ -37,6 +37,13 @@ class MemorySurface : public Surface {
 public:
     MemorySurface(int width, int height);
     explicit MemorySurface(const PixelBuffer& pixels);
+    // A surface that draws on the buffer's own memory, without a copy, until TakePixels hands it
+    // back; a buffer that cannot be drawn on in place gives a surface whose status is InvalidParameter.
+    explicit MemorySurface(PixelBuffer&& pixels);
+
+    // The pixels as 0xAARRGGBB, handed back without a copy by a surface over a buffer (a copy from any
+    // other); the surface then has no pixels and draws nothing.
+    PixelBuffer TakePixels();
 
     // The pixels as 0xAARRGGBB (not premultiplied).
     PixelBuffer ReadPixels() const;

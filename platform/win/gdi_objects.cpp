@@ -21,20 +21,26 @@ std::unordered_set<HBITMAP>& LiveBitmaps()
     return *s;
 }
 
+// A live handle of the surface; null when the surface could not be made.
+HBITMAP NewBitmapOf(std::unique_ptr<vistrel::Gdiplus::MemorySurface> surface, int bitsPixel)
+{
+    if (surface->GetStatus() != vistrel::Gdiplus::Ok)
+        return nullptr;
+    auto* b = new HBITMAP__;
+    b->surface = std::move(surface);
+    b->bitsPixel = bitsPixel;
+    LiveBitmaps().insert(b);
+    return b;
+}
+
 HBITMAP NewBitmap(int w, int h, int bitsPixel)
 {
     if (!vistrel::PixelBuffer::SizeAcceptable(w, h))
         return nullptr;
-    auto* b = new HBITMAP__;
-    b->surface = std::make_unique<vistrel::Gdiplus::MemorySurface>(w, h);
-    b->bitsPixel = bitsPixel;
-    if (b->surface->GetStatus() != vistrel::Gdiplus::Ok) {
-        delete b;
-        return nullptr;
-    }
+    HBITMAP b = NewBitmapOf(std::make_unique<vistrel::Gdiplus::MemorySurface>(w, h), bitsPixel);
     // Windows creates bitmaps black.
-    b->surface->Clear(vistrel::Gdiplus::Color(255, 0, 0, 0));
-    LiveBitmaps().insert(b);
+    if (b)
+        b->surface->Clear(vistrel::Gdiplus::Color(255, 0, 0, 0));
     return b;
 }
 
@@ -142,6 +148,23 @@ BOOL CBitmap::CreateFromPixels(const vistrel::PixelBuffer& pixels)
     Release();
     m_hObject = vistrel::CreateBitmapHandle(pixels);
     return m_hObject != nullptr;
+}
+
+BOOL CBitmap::CreateOverPixels(vistrel::PixelBuffer&& pixels)
+{
+    Release();
+    if (pixels.IsEmpty())
+        return FALSE;
+    m_hObject = NewBitmapOf(std::make_unique<vistrel::Gdiplus::MemorySurface>(std::move(pixels)), 32);
+    return m_hObject != nullptr;
+}
+
+vistrel::PixelBuffer CBitmap::TakePixels()
+{
+    auto* s = vistrel::BitmapSurface(static_cast<HBITMAP>(m_hObject));
+    vistrel::PixelBuffer pixels = s ? s->TakePixels() : vistrel::PixelBuffer();
+    Release();
+    return pixels;
 }
 
 int CBitmap::GetBitmap(BITMAP* p) const

@@ -146,6 +146,11 @@ public:
     BOOL CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits);
     // A bitmap holding a copy of the pixels (32-bit).
     BOOL CreateFromPixels(const vistrel::PixelBuffer& pixels);
+    // A 32-bit bitmap drawn on in the buffer's own memory, without a copy; FALSE for an empty buffer.
+    BOOL CreateOverPixels(vistrel::PixelBuffer&& pixels);
+    // The bitmap's pixels, without a copy for a bitmap made over a buffer; the bitmap is deleted. It
+    // must not be selected into a DC.
+    vistrel::PixelBuffer TakePixels();
     // The bitmap resource of that id (see platform/win/resources.h).
     BOOL LoadBitmap(UINT nIDResource);
     // The bitmap resource with its colours mapped to the system's button colours, as toolbar and

@@ -22,3 +22,54 @@ TEST(PixelBuffer, StoresRowsTopFirst)
     EXPECT_EQ(b.GetPixel(0, 0), 0xFF000000u);
     EXPECT_FALSE(b.Contains(3, 0));
 }
+
+// A crop keeps the pixels of its rectangle, in order, in the buffer's own memory; a rectangle
+// that is empty or passes an edge leaves the buffer as it was.
+TEST(PixelBuffer, CropsInPlaceOnlyRectanglesInsideIt)
+{
+    constexpr int kW = 7, kH = 5;
+    auto original = [] {
+        PixelBuffer b(kW, kH);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                b.SetPixel(x, y, 0xFF000000u | uint32_t(y) << 8 | uint32_t(x));
+        return b;
+    };
+    struct Crop {
+        int x, y, w, h;
+        bool done;
+    };
+    const Crop crops[] = {
+        {0, 0, 3, 2, true},        // top left
+        {4, 0, 3, 4, true},        // top right, wider rows moved over narrower ones
+        {0, 3, 6, 2, true},        // bottom left
+        {5, 4, 2, 1, true},        // bottom right
+        {0, 0, kW, kH, true},      // the whole buffer
+        {3, 2, 1, 1, true},        // one pixel
+        {1, 1, kW - 1, 3, true},   // all but the first column
+        {5, 0, 3, 1, false},       // past the right edge
+        {0, 4, 1, 2, false},       // past the bottom
+        {-1, 0, 2, 2, false},      // before the left edge
+        {0, -1, 2, 2, false},      // above the top
+        {2, 2, 0, 1, false},       // no width
+        {2, 2, 1, 0, false},       // no height
+        {1, 1, kW, kH, false},     // the buffer's size from inside it
+    };
+    for (const Crop& c : crops) {
+        PixelBuffer b = original();
+        const uint32_t* memory = b.Data();
+        EXPECT_EQ(b.CropInPlace(c.x, c.y, c.w, c.h), c.done) << c.x << "," << c.y << " " << c.w << "x" << c.h;
+        EXPECT_EQ(b.Data(), memory) << c.x << "," << c.y << " " << c.w << "x" << c.h;
+        if (!c.done) {
+            EXPECT_TRUE(b == original()) << c.x << "," << c.y << " " << c.w << "x" << c.h;
+            continue;
+        }
+        ASSERT_EQ(b.Width(), c.w);
+        ASSERT_EQ(b.Height(), c.h);
+        ASSERT_EQ(b.PixelCount(), size_t(c.w) * size_t(c.h));
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                EXPECT_EQ(b.GetPixel(x, y), original().GetPixel(c.x + x, c.y + y))
+                    << c.x << "," << c.y << " " << c.w << "x" << c.h << " at " << x << "," << y;
+    }
+}

@@ -12,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,6 +81,18 @@ struct Files {
         output = (dir / "output.txt").string();
         png = (dir / "svg.png").string();
 
+        // The drawing is made and saved in a child process of its own. A child's peak memory as the
+        // kernel reports it starts from its parent's resident memory when it was forked, so this
+        // process must never hold the drawing: it would count in both programs' peaks.
+        const pid_t pid = fork();
+        if (pid == 0)
+            _exit(WriteDrawing(count) ? 0 : 1);
+        int status = 0;
+        ok = pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    // Writes the drawing as XML and as SVG, and the script that opens and exports it.
+    bool WriteDrawing(int count) const
+    {
         CKanvoDoc doc;
         const PAGEINFO& page = doc.m_PageInfo;
         const float left = page.LeftMargin, top = page.TopMargin;
@@ -96,7 +107,8 @@ struct Files {
             s->LineInfo.Color = it.line;
             s->LineInfo.Width = 1.0f;
         }
-        ok = doc.SaveDocument(xml.c_str()) != FALSE;
+        if (!doc.SaveDocument(xml.c_str()))
+            return false;
 
         // The page picture shows the page alone: the SVG is the page's size, shapes shifted by
         // the margins.
@@ -120,6 +132,7 @@ struct Files {
         std::ofstream(svg) << out;
         std::ofstream(script) << "OpenDocument(\"" << xml << "\")\nExportDocAsImage(5, \""
                               << (dir / "page.png").string() << "\")\n";
+        return true;
     }
     ~Files() { std::filesystem::remove_all(dir); }
     std::filesystem::path dir;
@@ -149,19 +162,30 @@ Run Spawn(const std::vector<std::string>& args, const std::string& registry, con
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!in.empty())
-        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    if (!out.empty())
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     Run run;
     const auto t0 = bench::Clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    // fork and exec rather than posix_spawn: a child made by vfork, as posix_spawn makes it, starts
+    // with its parent's peak memory, one made by fork with its parent's present memory, which stays
+    // small here.
+    const pid_t pid = fork();
+    if (pid < 0)
         return run;
+    if (pid == 0) {
+        if (!in.empty()) {
+            const int fd = open(in.c_str(), O_RDONLY);
+            if (fd < 0 || dup2(fd, 0) < 0)
+                _exit(127);
+            close(fd);
+        }
+        if (!out.empty()) {
+            const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (fd < 0 || dup2(fd, 1) < 0)
+                _exit(127);
+            close(fd);
+        }
+        execvpe(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
     int status = 0;
     struct rusage usage {};
     if (wait4(pid, &status, 0, &usage) != pid)

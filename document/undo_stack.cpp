@@ -405,7 +405,7 @@ void CUndoAction::RestoreZoom(IUndoDocument* document, float zoom, int zoomBoxIn
 {
     if (!document)
         return;
-    // 1 and 2. The view's zoom and zoom-box index.
+    // The view's zoom and zoom-box index.
     document->SetViewZoom(zoom, zoomBoxIndex);
     // The entry in the frame's zoom box.
     if (!document->SelectZoomBoxEntry(zoomBoxIndex))

@@ -48,7 +48,7 @@ CSize CKanvoView::GetPrinterPaperSize()
     if (!doc)
         return CSize(0, 0);
     const PAGEINFO& page = doc->m_PageInfo;
-    // 1 and 2. The default printer's settings from the page record.
+    // The default printer's settings from the page record.
     CPrintDialog pd(FALSE, PD_USEDEVMODECOPIESANDCOLLATE);
     if (pd.GetDefaults()) {
         DEVMODE* dm = pd.GetDevMode();
@@ -224,7 +224,7 @@ void CKanvoView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
     CViewMemoryDC mem(pDC);
     CDC* dc = mem.Target();
     mem.FillBackground();
-    // 4 and 5. 100 page units to the inch.
+    // 100 page units to the inch.
     const int dpiX = dc->GetDeviceCaps(LOGPIXELSX), dpiY = dc->GetDeviceCaps(LOGPIXELSY);
     dc->SetMapMode(MM_ANISOTROPIC);
     dc->SetWindowOrg(0, 0);

@@ -34,7 +34,7 @@ BOOL COleControlWnd::CreateControl(const std::string& classId, LPCTSTR lpszWindo
         why = "site: no parent window";
         return fail();
     }
-    // 1-3. The registry entry, the library and the control made by its class factory.
+    // The registry entry, the library and the control made by its class factory.
     if (!m_site.Create(classId, "", &why))
         return fail();
     // This window at the item's place, the control sited in it with no persisted state.

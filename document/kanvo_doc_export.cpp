@@ -234,15 +234,15 @@ void CKanvoDoc::SaveAs()
 
 BOOL CKanvoDoc::SavePageAtFullSize(IKanvoView* view, const char* mimeType, std::string* bytes)
 {
-    // 6.1 The zoom at 100 % for the picture, restored however the picture ends.
+    // The zoom at 100 % for the picture, restored however the picture ends.
     HundredPercentZoom fullSize(this, view);
-    // 6.2 The whole canvas in whole pixels.
+    // The whole canvas in whole pixels.
     const CSize canvas = GetScrollExtent();
     const Gdiplus::SizeF zoomed = GetZoomedPageSize();
     const int width = WholePixels(zoomed.Width), height = WholePixels(zoomed.Height);
     if (canvas.cx <= 0 || canvas.cy <= 0 || width <= 0 || height <= 0)
         return FALSE;
-    // 6.3 The canvas in the paper colour with every shape drawn plainly.
+    // The canvas in the paper colour with every shape drawn plainly.
     auto* window = dynamic_cast<CWnd*>(view);
     std::unique_ptr<CClientDC> windowDC(window && window->m_hWnd ? new CClientDC(window) : nullptr);
     CDC screen;
@@ -255,7 +255,7 @@ BOOL CKanvoDoc::SavePageAtFullSize(IKanvoView* view, const char* mimeType, std::
     mem.FillSolidRect(0, 0, canvas.cx, canvas.cy, PaperRgb(m_PageInfo.PaperColor));
     DrawAllShapes(&mem, view, FALSE);
     mem.SelectObject(old);
-    // 6.4 The page cut out at the margins into a 24-bit picture on white.
+    // The page cut out at the margins into a 24-bit picture on white.
     std::unique_ptr<Gdiplus::Bitmap> whole(Gdiplus::Bitmap::FromHBITMAP(HBITMAP(bitmap.m_hObject), nullptr));
     Gdiplus::Bitmap page(width, height, Gdiplus::PixelFormat24bppRGB);
     if (!whole || whole->GetLastStatus() != Gdiplus::Ok || page.GetLastStatus() != Gdiplus::Ok)
@@ -266,9 +266,9 @@ BOOL CKanvoDoc::SavePageAtFullSize(IKanvoView* view, const char* mimeType, std::
         g.DrawImage(whole.get(), Gdiplus::Rect(0, 0, width, height), int(m_PageInfo.LeftMargin),
                     int(m_PageInfo.TopMargin), width, height, Gdiplus::UnitPixel);
     }
-    // 6.5 Encoded by the chosen format's encoder with its defaults.
+    // Encoded by the chosen format's encoder with its defaults.
     return EncodePicture(page, mimeType, bytes) ? TRUE : FALSE;
-    // 6.6 The objects go with their owners; the zoom comes back with the guard.
+    // The objects go with their owners; the zoom comes back with the guard.
 }
 
 BOOL CKanvoDoc::SavePicture(LPCTSTR path)
@@ -295,7 +295,7 @@ BOOL CKanvoDoc::SavePicture(LPCTSTR path)
         }
     if (!mimeType)
         return FALSE;
-    // Encoded, then written over the old file.
+    // Encoded, then put in place of the old file once whole (through a temporary file).
     std::string bytes;
     if (!picture || picture->GetLastStatus() != Gdiplus::Ok || !EncodePicture(*picture, mimeType, &bytes))
         return FALSE;

@@ -110,7 +110,7 @@ void CConnectLine::DragSegment(int k, PointF pt)
         if (!a || !b || !c || !d || ci + 1 >= P.size())
             return;
         const bool bv = IsVertical(b), cv = IsVertical(c);
-        // 2.1 The segment before.
+        // The segment before.
         if (IsStartHandle(a) && startFree) {
             const PointF ap = a->GetPos();
             PointF q = bv ? PointF(pt.X, ap.Y) : PointF(ap.X, pt.Y);
@@ -124,7 +124,7 @@ void CConnectLine::DragSegment(int k, PointF pt)
         } else {
             Side(P[ci - 1], bv) = Side(pt, bv);
         }
-        // 2.2 The segment after.
+        // The segment after.
         const size_t n = P.size();
         if (!IsEndHandle(d)) {
             Side(P[ci + 1], cv) = Side(p, cv);
@@ -150,7 +150,7 @@ void CConnectLine::DragSegment(int k, PointF pt)
         PointF hp = h->GetPos();
         p = Make(Side(pt, v), Other(hp, v), v);
         bool snapped = false;
-        // 3.1 A free start slides along with the segment and may catch a point.
+        // A free start slides along with the segment and may catch a point.
         if (IsStartHandle(e) && startFree) {
             PointF ep = e->GetPos();
             PointF q = Make(Side(pt, v), Other(ep, v), v);
@@ -160,7 +160,7 @@ void CConnectLine::DragSegment(int k, PointF pt)
             }
             P[0] = q;
         }
-        // 3.2 So does a free end; two points caught at different places get a jog between them.
+        // So does a free end; two points caught at different places get a jog between them.
         if (IsEndHandle(f) && endFree) {
             PointF fp = f->GetPos();
             PointF r = Make(Side(p, v), Other(fp, v), v);
@@ -175,7 +175,7 @@ void CConnectLine::DragSegment(int k, PointF pt)
             }
             P.back() = r;
         }
-        // 3.3 A glued start keeps its place: a jog half way leads to the moved segment.
+        // A glued start keeps its place: a jog half way leads to the moved segment.
         if (IsStartHandle(e) && !startFree) {
             PointF g = P[0];
             const float m = (Other(g, v) + Other(p, v)) * 0.5f;

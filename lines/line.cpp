@@ -152,7 +152,7 @@ void CLine::JoinToLines(PointF start, PointF end)
         else if (he == 2)
             *a = 3;
     };
-    // 3.6 The line is done; one undo step.
+    // The line is done; one undo step.
     auto finish = [&] {
         CreationMode = LINE_MODE_DONE;
         GetBounds(nullptr, TRUE);
@@ -165,7 +165,7 @@ void CLine::JoinToLines(PointF start, PointF end)
     };
 
     if (otherLine) {
-        // 3.1 A new chain at the top of the z order.
+        // A new chain at the top of the z order.
         InvalidateOffset(0, 0);
         const CPoint zero(0, 0);
         auto* chain = new CLinesObj(zero, zero);
@@ -176,7 +176,7 @@ void CLine::JoinToLines(PointF start, PointF end)
         int a, b;
         contactCodes([&](PointF* p) { return otherLine->HitJoinableEnd(p); }, &a, &b);
         chain->AddLine(this, a, b);
-        // 3.5 Both lines now live in the chain.
+        // Both lines now live in the chain.
         Document->RemoveObject(otherLine);
         view->Select(chain, FALSE);
         Document->RemoveObject(this);

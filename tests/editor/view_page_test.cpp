@@ -21,12 +21,6 @@ using Gdiplus::PointF;
 
 namespace {
 
-std::vector<uint8_t> ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 CVectorRect* RedBox(CKanvoDoc* doc, float cx, float cy)
 {
     auto* s = new CVectorRect;
@@ -125,7 +119,7 @@ TEST(BitmapFile, Writes24BitsWithTheHeadersBuiltByHand)
         0xC0, 0xB0, 0xA0, 0xF0, 0xE0, 0xD0, 0x03, 0x02, 0x01, 0, 0,  0,              // row 1
         0x30, 0x20, 0x10, 0x60, 0x50, 0x40, 0x90, 0x80, 0x70, 0, 0,  0,              // row 0
     };
-    EXPECT_EQ(ReadAll(path), want);
+    EXPECT_EQ(doc_test::ReadBytes(path), want);
     EXPECT_FALSE(SaveBitmapFile(nullptr, dir.File("none.bmp").c_str()));
     EXPECT_FALSE(SaveBitmapFile(h, "/nonexistent-dir/p.bmp"));
 }
@@ -181,7 +175,7 @@ TEST(Printing, PrintCommandWritesThePdfAtZoomOne)
     w.view->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
     EXPECT_TRUE(asked);
     EXPECT_FLOAT_EQ(w.doc->m_PageInfo.Zoom, 1.0f);
-    const std::vector<uint8_t> bytes = ReadAll(pdf);
+    const std::vector<uint8_t> bytes = doc_test::ReadBytes(pdf);
     ASSERT_GT(bytes.size(), 4u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "%PDF");
     EXPECT_EQ(w.view->PreviewOpen, 0);

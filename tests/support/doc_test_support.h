@@ -2,6 +2,7 @@
 // Helpers of the document tests: archive bytes written by hand, a private folder, file contents.
 
 #include "platform/base/win_types.h"
+#include "support/file_bytes.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -154,27 +155,10 @@ private:
     bool set_ = false;
 };
 
-inline std::vector<BYTE> ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline std::string ReadText(const std::string& path)
-{
-    const std::vector<BYTE> b = ReadBytes(path);
-    return std::string(b.begin(), b.end());
-}
-
-inline void WriteBytes(const std::string& path, const std::vector<BYTE>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-inline void WriteText(const std::string& path, const std::string& text)
-{
-    WriteBytes(path, std::vector<BYTE>(text.begin(), text.end()));
-}
+// Whole files, as every test reads and writes them.
+using test_files::ReadBytes;
+using test_files::ReadText;
+using test_files::WriteBytes;
+using test_files::WriteText;
 
 } // namespace doc_test

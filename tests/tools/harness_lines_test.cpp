@@ -77,7 +77,7 @@ protected:
         EXPECT_EQ(r.out, "TRUE\nvoid\nTRUE\n");
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.status, 0);
-        return Slurp(xml);
+        return test_files::ReadText(xml);
     }
 };
 
@@ -148,7 +148,7 @@ TEST_F(HarnessTest, ChainAndFreehandShapeOpenAndSaveToTheSameBytes)
                               "OpenDocument(\"" + in.string() + "\")\nSaveDocument(\"" + out.string() + "\")\n");
     EXPECT_EQ(r.out, "TRUE\nTRUE\n");
     EXPECT_EQ(r.status, 0);
-    const std::string saved = Slurp(out);
+    const std::string saved = test_files::ReadText(out);
     EXPECT_EQ(saved, std::string(file.begin(), file.end()));
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Runs the script harness as a program against the built control library.
 
+#include "support/file_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,14 +19,6 @@ namespace fs = std::filesystem;
 
 inline const std::string kHarness = std::string(VISTREL_BINARY_DIR) + "/tools/vistrel-script";
 inline const std::string kLibrary = std::string(VISTREL_BINARY_DIR) + "/control/libvistrel.so";
-
-inline std::string Slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct Outcome {
     int status = -1;
@@ -55,8 +49,8 @@ protected:
         Outcome r;
         const int raw = std::system(cmd.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = Slurp(out);
-        r.err = Slurp(err);
+        r.out = test_files::ReadText(out);
+        r.err = test_files::ReadText(err);
         return r;
     }
     fs::path dir, registry;

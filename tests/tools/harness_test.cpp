@@ -18,7 +18,7 @@ TEST_F(HarnessTest, RegisterWritesEveryEntryAndUnregisterKeepsTheRest)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "0x00000000\n");
     EXPECT_EQ(r.err, "");
-    const std::string text = Slurp(registry);
+    const std::string text = test_files::ReadText(registry);
     EXPECT_NE(text.find("[{0D00DB79-F2EF-4976-B5AF-75E00585D2D0}]\nProgID=VISTREL.VistrelCtrl.1\n"), std::string::npos);
     EXPECT_NE(text.find("MiscStatus=0x20191\n"), std::string::npos);
     EXPECT_NE(text.find("Library=" + fs::canonical(kLibrary).string() + "\n"), std::string::npos);
@@ -34,7 +34,7 @@ TEST_F(HarnessTest, RegisterWritesEveryEntryAndUnregisterKeepsTheRest)
     r = Harness("--unregister " + kLibrary);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "0x00000000\n");
-    const std::string after = Slurp(registry);
+    const std::string after = test_files::ReadText(registry);
     EXPECT_EQ(after.find("0D00DB79"), std::string::npos);
     EXPECT_EQ(after.find("23F6F3DB"), std::string::npos);
     EXPECT_EQ(after.find("TypeLib"), std::string::npos);
@@ -51,7 +51,7 @@ TEST_F(HarnessTest, RegistryThatCannotBeWrittenFailsAndKeepsTheOldFile)
     const Outcome r = Harness("--register " + kLibrary, "", "ulimit -f 1;");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "0x80040200\n");
-    EXPECT_EQ(Slurp(registry), old);
+    EXPECT_EQ(test_files::ReadText(registry), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4); // + stdin, stdout, stderr
 }
 
@@ -194,7 +194,7 @@ TEST_F(HarnessTest, DrawingIsOpenedAndItsPageExported)
                                              "\")\nExportDocAsImage(6, \"" + png.string() + "6\")\n");
     EXPECT_EQ(r.out, "TRUE\nTRUE\nFALSE\n");
     EXPECT_EQ(r.status, 0);
-    const std::string bytes = Slurp(png);
+    const std::string bytes = test_files::ReadText(png);
     ASSERT_GT(bytes.size(), 8u);
     EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     EXPECT_FALSE(fs::exists(png.string() + "6"));

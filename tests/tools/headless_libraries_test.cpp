@@ -87,7 +87,7 @@ TEST(HeadlessStart, ScriptRunInProcessMapsNoDisplayOrNetworkLibrary)
     EXPECT_TRUE(fs::exists(png));
     fs::remove(png);
 
-    const std::string maps = Slurp("/proc/self/maps");
+    const std::string maps = test_files::ReadText("/proc/self/maps");
     ASSERT_NE(maps.find("libvistrel.so"), std::string::npos) << "the control library was not loaded";
     EXPECT_EQ(LibrariesIn(maps, kDisplayOnly), std::set<std::string>{});
     EXPECT_EQ(LibrariesIn(maps, kNetworkOnly), std::set<std::string>{});
@@ -109,7 +109,7 @@ TEST_F(HarnessTest, HarnessLoadsNoDisplayOrNetworkLibrary)
     std::string loaded;
     for (const auto& entry : fs::directory_iterator(dir))
         if (entry.path().filename().string().rfind("loader", 0) == 0) {
-            const std::string log = Slurp(entry.path());
+            const std::string log = test_files::ReadText(entry.path());
             if (log.find("libvistrel.so") != std::string::npos)
                 loaded += log;
         }

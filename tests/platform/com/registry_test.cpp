@@ -3,6 +3,8 @@
 #include "platform/com/registry.h"
 #include "support/file_size_limit.h"
 
+#include "support/file_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <pwd.h>
@@ -17,14 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // VISTREL_REGISTRY pointed at a file of the test's own.
 class RegistryTest : public ::testing::Test {
@@ -81,7 +75,7 @@ TEST_F(RegistryTest, EditsKeepWhatTheyDoNotKnow)
                   f.Set("{11111111-2222-3333-4444-555555555555}", "Library", "/lib/x.so");
               }),
               S_OK);
-    EXPECT_EQ(Slurp(path), "; written by hand\n"
+    EXPECT_EQ(test_files::ReadText(path), "; written by hand\n"
                            "[Other]\n"
                            "Key=Value\n"
                            "this line has no equals sign\n"
@@ -178,7 +172,7 @@ TEST_F(RegistryTest, OnlyARegularFileOfBoundedSizeThatNoOneElseCanWriteIsRead)
         fs::permissions(path, fs::perms(mode));
         EXPECT_FALSE(vistrel::FindClass(kClass, &r));
         EXPECT_EQ(vistrel::EditRegistry([](vistrel::RegistryFile&) {}), REGDB_E_READREGDB);
-        EXPECT_EQ(Slurp(path), entry);
+        EXPECT_EQ(test_files::ReadText(path), entry);
     }
     fs::permissions(path, fs::perms(0644));
     std::ofstream(path, std::ios::app) << std::string(vistrel::RegistryFile::kMaxRegistryBytes, ';');
@@ -304,6 +298,6 @@ TEST_F(RegistryTest, ASaveReplacesTheFileWholeAndOnlyTheUserMayWriteIt)
         EXPECT_EQ(vistrel::EditRegistry([](vistrel::RegistryFile& f) { f.Set("Big", "Text", std::string(200, 'x')); }),
                   REGDB_E_WRITEREGDB);
     }
-    EXPECT_EQ(Slurp(path), entry);
+    EXPECT_EQ(test_files::ReadText(path), entry);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }

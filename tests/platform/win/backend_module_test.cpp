@@ -3,6 +3,8 @@
 
 #include "platform/win/window_backend.h"
 
+#include "support/file_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,14 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 const fs::path kPlatformDir = fs::canonical(fs::path(VISTREL_BINARY_DIR) / "platform");
 
@@ -66,7 +60,7 @@ TEST(BackendModule, ModuleThatCannotBeHadGivesItsReason)
 TEST(BackendModuleChild, DISABLED_ChooseTheBackend)
 {
     std::printf("backend %s\n", vistrel::Backend().Name());
-    std::istringstream maps(Slurp("/proc/self/maps"));
+    std::istringstream maps(test_files::ReadText("/proc/self/maps"));
     for (std::string line; std::getline(maps, line);)
         if (line.find("libvistrel-") != std::string::npos)
             std::printf("%s\n", line.substr(line.find('/')).c_str());
@@ -96,8 +90,8 @@ TEST(BackendModule, InstalledLayoutLoadsTheModuleBesideItsPlatformLibrary)
                                 "' --gtest_also_run_disabled_tests --gtest_filter=BackendModuleChild.* >'" +
                                 (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
         const int raw = std::system(cmd.c_str());
-        ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << Slurp(dir / "err");
-        const std::string out = Slurp(dir / "out"), err = Slurp(dir / "err");
+        ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << test_files::ReadText(dir / "err");
+        const std::string out = test_files::ReadText(dir / "out"), err = test_files::ReadText(dir / "err");
         EXPECT_NE(out.find("backend headless\n"), std::string::npos) << out;
         EXPECT_NE(out.find((dir / "lib" / "libvistrel-platform.so").string() + "\n"), std::string::npos) << out;
         EXPECT_EQ(out.find(kPlatformDir.string()), std::string::npos) << "the build tree's libraries were used: " << out;

@@ -406,28 +406,24 @@ void CKanvoDoc::WriteUndoSnapshot(CArchive& ar)
     WriteUndoSnapshot(ar, nullptr);
 }
 
-void CKanvoDoc::WriteUndoSnapshot(CArchive& ar, std::vector<SnapshotCut>* cuts)
+void CKanvoDoc::WriteUndoSnapshot(CArchive& ar, SnapshotCutter* cutter)
 {
     // The archive is marked once for the whole snapshot; the shapes read the mark.
     ar.m_pDocument = this;
     ar.m_bSnapshot = true;
     try {
-        if (!cuts) {
+        if (!cutter) {
             m_objects.Serialize(ar);
         } else {
             // The list's own bytes, written one record at a time. Reading a shape numbers it and
             // each shape inside it.
             ar.CountStoredKind(RUNTIME_CLASS(CBaseObj));
-            auto cut = [&] {
-                ar.Flush();
-                cuts->push_back(SnapshotCut{ar.GetFile()->GetPosition(), ar.GetObjectCount(), ar.GetStoredKindCount()});
-            };
             ar.WriteCount(DWORD(m_objects.GetCount()));
             for (POSITION pos = m_objects.GetHeadPosition(); pos;) {
-                cut();
+                cutter->Cut(ar);
                 ar.WriteObject(m_objects.GetNext(pos));
             }
-            cut();
+            cutter->Cut(ar);
         }
         m_PageInfo.Serialize(ar);
     } catch (...) {

@@ -72,28 +72,6 @@ const char* FindUndoActionText(UINT stringId)
 
 namespace {
 
-// A storing file that appends to a buffer kept between snapshots.
-class ScratchFile : public CFile {
-public:
-    explicit ScratchFile(std::vector<BYTE>& bytes) : m_bytes(bytes) { m_bytes.clear(); }
-    UINT Read(void*, UINT) override { return 0; }
-    void Write(const void* buffer, UINT count) override
-    {
-        const BYTE* in = static_cast<const BYTE*>(buffer);
-        m_bytes.insert(m_bytes.end(), in, in + count);
-    }
-    uint64_t Seek(int64_t, UINT) override { return m_bytes.size(); }
-    uint64_t GetLength() const override { return m_bytes.size(); }
-    uint64_t GetPosition() const override { return m_bytes.size(); }
-    void SetLength(uint64_t) override {}
-    void Flush() override {}
-    void Close() override {}
-    void Abort() override {}
-
-private:
-    std::vector<BYTE>& m_bytes;
-};
-
 // A loading file over a snapshot's pieces, read as one run of bytes.
 class PieceFile : public CFile {
 public:
@@ -163,51 +141,137 @@ bool Holds(const SnapshotPieceRef& piece, const BYTE* data, size_t size)
 
 namespace {
 
-// A snapshot's pieces as its cuts give them: where each ends, the archive's classes and objects
-// before each and the shapes each numbers.
+// A snapshot's pieces as its cuts give them, with the archive's classes and objects before each
+// and the shapes each numbers. A piece is shared with the reference pieces' piece in its place
+// where the bytes agree; the others are fresh, made here, their hash not yet set.
 struct PieceLayout {
-    std::vector<uint64_t> ends;
+    std::vector<SnapshotPieceRef> pieces;
     std::vector<DWORD> objects;
     std::vector<DWORD> shapes;
+    std::vector<std::pair<size_t, std::shared_ptr<SnapshotPiece>>> fresh;
+    uint64_t length = 0;
 };
 
-// Writes the document's snapshot into the scratch with its cuts and the archive's maps at the end.
-void WriteScratch(IUndoDocument* document, SnapshotScratch& s)
+// A storing file that makes the bytes written between cuts the snapshot's pieces, so that the
+// whole snapshot is never held in one run. While the bytes since the last cut agree with the
+// reference's piece in their place they are only compared, not kept: the piece is shared then.
+// Once they differ, they are kept (those that agreed copied from the reference's piece) and make a
+// fresh piece. An empty piece is no piece: its cut is passed over.
+class PieceWriter : public CFile, public SnapshotCutter {
+public:
+    PieceWriter(std::vector<BYTE>& bytes, const std::vector<SnapshotPieceRef>& reference, PieceLayout& layout)
+        : m_bytes(bytes), m_reference(reference), m_layout(layout)
+    {
+        m_bytes.clear();
+    }
+    UINT Read(void*, UINT) override { return 0; }
+    void Write(const void* buffer, UINT count) override
+    {
+        const BYTE* in = static_cast<const BYTE*>(buffer);
+        if (m_agreeing) {
+            const SnapshotPiece* piece = Reference();
+            if (piece && m_agreed + count <= piece->bytes.size() &&
+                std::memcmp(piece->bytes.data() + m_agreed, in, count) == 0) {
+                m_agreed += count;
+                m_position += count;
+                return;
+            }
+            KeepAgreed();
+        }
+        m_bytes.insert(m_bytes.end(), in, in + count);
+        m_position += count;
+    }
+    uint64_t Seek(int64_t, UINT) override { return m_position; }
+    uint64_t GetLength() const override { return m_position; }
+    uint64_t GetPosition() const override { return m_position; }
+    void SetLength(uint64_t) override {}
+    void Flush() override {}
+    void Close() override {}
+    void Abort() override {}
+
+    void Cut(CArchive& ar) override
+    {
+        ar.Flush();
+        if (m_agreed || !m_bytes.empty())
+            Take(ar.GetObjectCount(), ar.GetStoredKindCount());
+    }
+    // The bytes after the last cut, once the archive is closed, as the last piece; a snapshot
+    // without bytes is one empty piece.
+    void Finish(DWORD shapes)
+    {
+        if (m_agreed || !m_bytes.empty() || m_layout.pieces.empty())
+            Take(0, shapes);
+        m_layout.length = m_position;
+    }
+
+private:
+    // The reference's piece in the place of the next one.
+    const SnapshotPiece* Reference() const
+    {
+        const size_t i = m_layout.pieces.size();
+        return i < m_reference.size() ? m_reference[i].get() : nullptr;
+    }
+    // The bytes that agreed so far, from the reference's piece, as the start of the kept ones.
+    void KeepAgreed()
+    {
+        if (m_agreed) {
+            const BYTE* agreed = Reference()->bytes.data();
+            m_bytes.assign(agreed, agreed + m_agreed);
+        }
+        m_agreed = 0;
+        m_agreeing = false;
+    }
+    void Take(DWORD objects, DWORD shapes)
+    {
+        const size_t i = m_layout.pieces.size();
+        if (m_agreeing && Reference() && m_agreed == Reference()->bytes.size()) {
+            m_layout.pieces.push_back(m_reference[i]);
+        } else {
+            KeepAgreed();
+            auto piece = std::make_shared<SnapshotPiece>();
+            piece->bytes.assign(m_bytes.begin(), m_bytes.end());
+            m_layout.fresh.emplace_back(i, piece);
+            m_layout.pieces.push_back(std::move(piece));
+        }
+        m_layout.objects.push_back(m_objects);
+        m_layout.shapes.push_back(shapes - m_shapes);
+        m_objects = objects;
+        m_shapes = shapes;
+        m_bytes.clear();
+        m_agreed = 0;
+        m_agreeing = true;
+    }
+
+    std::vector<BYTE>& m_bytes;
+    const std::vector<SnapshotPieceRef>& m_reference;
+    PieceLayout& m_layout;
+    uint64_t m_position = 0;
+    // Bytes since the last cut that agree with the reference's piece, while they all do.
+    size_t m_agreed = 0;
+    bool m_agreeing = true;
+    DWORD m_objects = 0;
+    DWORD m_shapes = 0;
+};
+
+// Writes the document's snapshot in pieces, sharing the reference's in their places, and keeps
+// the archive's maps at the end in the scratch.
+PieceLayout WritePieces(IUndoDocument* document, SnapshotScratch& s, const std::vector<SnapshotPieceRef>& reference)
 {
-    s.cuts.clear();
-    ScratchFile file(s.bytes);
+    PieceLayout layout;
+    layout.pieces.reserve(reference.size() + 1);
+    layout.objects.reserve(reference.size() + 1);
+    layout.shapes.reserve(reference.size() + 1);
+    PieceWriter file(s.bytes, reference, layout);
     CArchive ar(&file, CArchive::store, kArchiveBuffer);
     // An eighth more than last time, so that a slightly larger drawing still fits.
     if (s.objects)
         ar.ReserveObjects(s.objects + s.objects / 8);
-    document->WriteUndoSnapshot(ar, &s.cuts);
+    document->WriteUndoSnapshot(ar, &file);
     s.objects = ar.GetObjectCount();
     s.shapes = ar.GetStoredKindCount();
     s.classes = ar.GetStoredClasses();
     ar.Close();
-}
-
-// The cuts that lie inside the bytes, in order, and the end.
-PieceLayout CutScratch(const SnapshotScratch& s)
-{
-    PieceLayout layout;
-    const uint64_t length = s.bytes.size();
-    layout.ends.reserve(s.cuts.size() + 1);
-    layout.objects.reserve(s.cuts.size() + 1);
-    layout.shapes.reserve(s.cuts.size() + 1);
-    DWORD objects = 0, shapes = 0;
-    for (const SnapshotCut& cut : s.cuts) {
-        if (cut.position <= (layout.ends.empty() ? 0 : layout.ends.back()) || cut.position >= length)
-            continue;
-        layout.ends.push_back(cut.position);
-        layout.objects.push_back(objects);
-        layout.shapes.push_back(cut.shapes - shapes);
-        objects = cut.objects;
-        shapes = cut.shapes;
-    }
-    layout.ends.push_back(length);
-    layout.objects.push_back(objects);
-    layout.shapes.push_back(DWORD(s.shapes) - shapes);
+    file.Finish(s.shapes);
     return layout;
 }
 
@@ -246,47 +310,34 @@ void CUndoAction::Write(IUndoDocument* document, SnapshotScratch* scratch, const
 {
     if (!document)
         return;
-    SnapshotScratch local;
-    SnapshotScratch& s = scratch ? *scratch : local;
-    WriteScratch(document, s);
-    m_objectCount = s.objects;
-    m_classes = s.classes;
-    SharePieces(s, neighbour);
-}
-
-void CUndoAction::SharePieces(const SnapshotScratch& scratch, const CUndoAction* neighbour)
-{
     static const std::vector<SnapshotPieceRef> kNone;
     const std::vector<SnapshotPieceRef>& old = neighbour ? neighbour->m_pieces : kNone;
-    const BYTE* data = scratch.bytes.data();
-    m_length = scratch.bytes.size();
-    PieceLayout layout = CutScratch(scratch);
-    const std::vector<uint64_t>& ends = layout.ends;
+    SnapshotScratch local;
+    SnapshotScratch& s = scratch ? *scratch : local;
+    PieceLayout layout = WritePieces(document, s, old);
+    m_objectCount = s.objects;
+    m_classes = s.classes;
+    m_length = layout.length;
     m_pieceObjects = std::move(layout.objects);
     m_pieceShapes = std::move(layout.shapes);
-    m_pieces.reserve(ends.size());
+    m_pieces = std::move(layout.pieces);
+    const size_t count = m_pieces.size();
     // The neighbour's pieces by content, made only when a piece is not found in its place.
     std::unordered_multimap<size_t, const SnapshotPieceRef*> byHash;
     bool indexed = false;
-    uint64_t begin = 0;
-    for (size_t i = 0; i < ends.size(); ++i) {
-        const BYTE* p = data + begin;
-        const size_t n = size_t(ends[i] - begin);
-        begin = ends[i];
+    for (auto& [i, piece] : layout.fresh) {
+        const BYTE* p = piece->bytes.data();
+        const size_t n = piece->bytes.size();
         const SnapshotPieceRef* found = nullptr;
-        // An edit leaves most pieces in their place, counted from the start or, after pieces
-        // added or taken out, from the end.
-        if (i < old.size() && Holds(old[i], p, n))
-            found = &old[i];
-        else if (old.size() != ends.size() && ends.size() - i <= old.size() &&
-                 Holds(old[old.size() - (ends.size() - i)], p, n))
-            found = &old[old.size() - (ends.size() - i)];
+        // After pieces added or taken out, the others are in their places counted from the end.
+        if (old.size() != count && count - i <= old.size() && Holds(old[old.size() - (count - i)], p, n))
+            found = &old[old.size() - (count - i)];
         const size_t hash = found ? (*found)->hash : HashBytes(p, n);
         if (!found && !old.empty()) {
             if (!indexed) {
                 byHash.reserve(old.size());
-                for (const SnapshotPieceRef& piece : old)
-                    byHash.emplace(piece->hash, &piece);
+                for (const SnapshotPieceRef& known : old)
+                    byHash.emplace(known->hash, &known);
                 indexed = true;
             }
             const auto range = byHash.equal_range(hash);
@@ -295,14 +346,11 @@ void CUndoAction::SharePieces(const SnapshotScratch& scratch, const CUndoAction*
                     found = it->second;
         }
         if (found) {
-            m_pieces.push_back(*found);
+            m_pieces[i] = *found;
             continue;
         }
-        auto piece = std::make_shared<SnapshotPiece>();
-        piece->bytes.assign(p, p + n);
         piece->hash = hash;
         m_newBytes += n;
-        m_pieces.push_back(std::move(piece));
     }
 }
 
@@ -341,17 +389,17 @@ bool CUndoAction::RestoreChanged(IUndoDocument* document, SnapshotScratch& s)
 {
     if (m_pieces.size() < 2 || m_pieceObjects.size() != m_pieces.size())
         return false;
-    WriteScratch(document, s);
-    const PieceLayout now = CutScratch(s);
-    if (now.ends.size() < 2)
+    const PieceLayout now = WritePieces(document, s, m_pieces);
+    if (now.pieces.size() < 2)
         return false;
-    const size_t targetRecords = m_pieces.size() - 2, presentRecords = now.ends.size() - 2;
+    const size_t targetRecords = m_pieces.size() - 2, presentRecords = now.pieces.size() - 2;
     const bool sameClasses = m_classes == s.classes;
-    // Target piece i holds what present piece j does, read in the same archive state.
+    // Target piece i holds what present piece j does, read in the same archive state. A present
+    // piece that is a target piece holds its bytes.
     auto agrees = [&](size_t i, size_t j) {
-        const uint64_t begin = now.ends[j - 1];
+        const SnapshotPiece& present = *now.pieces[j];
         return m_pieceObjects[i] == now.objects[j] &&
-               Holds(m_pieces[i], s.bytes.data() + begin, size_t(now.ends[j] - begin)) &&
+               (now.pieces[j] == m_pieces[i] || Holds(m_pieces[i], present.bytes.data(), present.bytes.size())) &&
                (sameClasses || SameClassesUpTo(m_classes, s.classes, m_pieceObjects[i]));
     };
     std::vector<int> keep(targetRecords, -1);

@@ -22,13 +22,14 @@
 
 class CUndoAction;
 
-// Where a snapshot may be cut: the file position after a part that an edit may change on its own
-// (the archive flushed there), with the archive's count of classes and objects and of shapes
-// written up to it. The shapes are the objects whose reading numbers a new object each.
-struct SnapshotCut {
-    uint64_t position = 0;
-    DWORD objects = 0;
-    DWORD shapes = 0;
+// Told by the document, as it writes a snapshot, where the snapshot may be cut: after a part that
+// an edit may change on its own. The archive's bytes up to there end a piece; its count of
+// classes and objects and of shapes written says in what state the next piece is read. The shapes
+// are the objects whose reading numbers a new object each (CArchive::CountStoredKind).
+class SnapshotCutter {
+public:
+    virtual ~SnapshotCutter() = default;
+    virtual void Cut(CArchive& ar) = 0;
 };
 
 // What the undo stack asks of its document.
@@ -40,11 +41,11 @@ public:
     // record. The snapshot lives in memory only, so state that the document file leaves out (shape
     // properties, texture pictures) may follow; ReadUndoSnapshot reads back what this writes.
     virtual void WriteUndoSnapshot(CArchive& ar) = 0;
-    // The same bytes; with cuts, also where the snapshot may be cut, in increasing order. The
+    // The same bytes; with a cutter, also tells it where the snapshot may be cut, in order. The
     // default makes no cut.
-    virtual void WriteUndoSnapshot(CArchive& ar, std::vector<SnapshotCut>* cuts)
+    virtual void WriteUndoSnapshot(CArchive& ar, SnapshotCutter* cutter)
     {
-        (void)cuts;
+        (void)cutter;
         WriteUndoSnapshot(ar);
     }
     // Replaces the state by a snapshot's: drops the container items and every shape, reads the
@@ -91,11 +92,11 @@ using SnapshotPieceRef = std::shared_ptr<const SnapshotPiece>;
 // The classes an archive wrote, with their indices in index order.
 using SnapshotClasses = std::vector<std::pair<DWORD, const CRuntimeClass*>>;
 
-// What a stack keeps from one snapshot to the next: the buffer the document writes into, so that
-// writing touches no new memory, its cuts, and the archive's maps at the end of the last one.
+// What a stack keeps from one snapshot to the next: the buffer that holds the bytes written since
+// the last cut, so that writing touches no new memory, and the archive's maps at the end of the
+// last snapshot.
 struct SnapshotScratch {
     std::vector<BYTE> bytes;
-    std::vector<SnapshotCut> cuts;
     size_t objects = 0;
     DWORD shapes = 0;
     SnapshotClasses classes;
@@ -151,10 +152,9 @@ public:
 private:
     void RestoreZoom(IUndoDocument* document, float zoom, int zoomBoxIndex);
 
-    // Writes the document's snapshot through the scratch (a local one without) and cuts it.
+    // Writes the document's snapshot through the scratch (a local one without) into pieces,
+    // taking the neighbour's where the bytes agree.
     void Write(IUndoDocument* document, SnapshotScratch* scratch, const CUndoAction* neighbour);
-    // Cuts the scratch's bytes into pieces, taking the neighbour's where the bytes agree.
-    void SharePieces(const SnapshotScratch& scratch, const CUndoAction* neighbour);
     // Restores by keeping the present shapes whose records agree; FALSE when the whole snapshot
     // is to be read instead.
     bool RestoreChanged(IUndoDocument* document, SnapshotScratch& scratch);

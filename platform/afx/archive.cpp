@@ -361,12 +361,16 @@ void CArchive::CountStoredKind(const CRuntimeClass* base)
 void CArchive::SeedLoadMap(DWORD objects, const std::vector<std::pair<DWORD, const CRuntimeClass*>>& classes)
 {
     CheckLoading();
-    if (m_loaded.size() != 1)
+    if (NextLoadIndex() != 1)
         Fail(CArchiveException::genericException);
-    m_loaded.assign(size_t(objects) + 1, LoadEntry{nullptr, nullptr});
+    // Indices up to objects are known without an entry each: the classes among them are kept
+    // apart, and every other one refers to no object.
+    m_loaded.clear();
+    m_seeded = objects + 1;
+    m_seededClasses.clear();
     for (const auto& [index, cls] : classes)
         if (index >= 1 && index <= objects)
-            m_loaded[index].cls = const_cast<CRuntimeClass*>(cls);
+            m_seededClasses.emplace_back(index, const_cast<CRuntimeClass*>(cls));
     m_mapCount = objects + 1;
 }
 
@@ -451,9 +455,9 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* requested, UINT* schema,
         ++m_mapCount;
     } else if (obTag & kBigClassTag) {
         const DWORD index = obTag & ~kBigClassTag;
-        if (index == 0 || index >= m_loaded.size() || !m_loaded[index].cls)
+        cls = index == 0 ? nullptr : LoadedAt(index).cls;
+        if (!cls)
             Fail(CArchiveException::badIndex);
-        cls = m_loaded[index].cls;
     } else {
         if (objectTag)
             *objectTag = obTag;
@@ -464,6 +468,18 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* requested, UINT* schema,
     if (schema)
         *schema = cls->m_wSchema;
     return cls;
+}
+
+CArchive::LoadEntry CArchive::LoadedAt(DWORD index) const
+{
+    if (index < m_seeded) {
+        for (const auto& [seeded, cls] : m_seededClasses)
+            if (seeded == index)
+                return LoadEntry{cls, nullptr};
+        return LoadEntry{nullptr, nullptr};
+    }
+    const size_t entry = size_t(index) - m_seeded;
+    return entry < m_loaded.size() ? m_loaded[entry] : LoadEntry{nullptr, nullptr};
 }
 
 CObject* CArchive::ReadObject(const CRuntimeClass* requested)
@@ -485,9 +501,9 @@ CObject* CArchive::ReadObjectImpl(const CRuntimeClass* requested, bool owned)
     if (!cls) {
         if (obTag == 0)
             return nullptr;
-        if (owned || obTag >= m_loaded.size() || !m_loaded[obTag].object)
+        CObject* known = owned ? nullptr : LoadedAt(obTag).object;
+        if (!known)
             Fail(CArchiveException::badIndex);
-        CObject* known = m_loaded[obTag].object;
         if (requested && !known->IsKindOf(requested))
             Fail(CArchiveException::badClass);
         return known;
@@ -495,14 +511,14 @@ CObject* CArchive::ReadObjectImpl(const CRuntimeClass* requested, bool owned)
     std::unique_ptr<CObject> object(cls->CreateObject());
     if (!object)
         Fail(CArchiveException::badClass);
-    const size_t index = m_loaded.size();
+    const size_t entry = m_loaded.size();
     m_loaded.push_back(LoadEntry{nullptr, object.get()});
     ++m_mapCount;
     try {
         object->Serialize(*this);
     } catch (...) {
         // Later back references to it must not find a deleted object.
-        m_loaded[index].object = nullptr;
+        m_loaded[entry].object = nullptr;
         throw;
     }
     return object.release();

@@ -335,7 +335,14 @@ private:
     void GrowStored(size_t count);
     // The entry of a class, written as a known- or new-class tag.
     const StoredClass& StoreClass(const CRuntimeClass* cls);
+    // Loading: the entries of the indices from m_seeded on, in index order; those below were
+    // seeded (SeedLoadMap), of which only the classes are kept.
     std::vector<LoadEntry> m_loaded{LoadEntry{nullptr, nullptr}};
+    DWORD m_seeded = 0;
+    std::vector<std::pair<DWORD, CRuntimeClass*>> m_seededClasses;
+    // The entry of an index read or seeded, or an empty one.
+    LoadEntry LoadedAt(DWORD index) const;
+    size_t NextLoadIndex() const { return m_seeded + m_loaded.size(); }
 };
 
 inline CArchive& operator<<(CArchive& ar, const CObject* object)

@@ -159,7 +159,7 @@ struct PieceLayout {
 // fresh piece. An empty piece is no piece: its cut is passed over.
 class PieceWriter : public CFile, public SnapshotCutter {
 public:
-    PieceWriter(std::vector<BYTE>& bytes, const std::vector<SnapshotPieceRef>& reference, PieceLayout& layout)
+    PieceWriter(std::vector<BYTE>& bytes, const CUndoAction* reference, PieceLayout& layout)
         : m_bytes(bytes), m_reference(reference), m_layout(layout)
     {
         m_bytes.clear();
@@ -209,7 +209,7 @@ private:
     const SnapshotPiece* Reference() const
     {
         const size_t i = m_layout.pieces.size();
-        return i < m_reference.size() ? m_reference[i].get() : nullptr;
+        return m_reference && i < m_reference->GetPieceCount() ? m_reference->GetPiece(i).get() : nullptr;
     }
     // The bytes that agreed so far, from the reference's piece, as the start of the kept ones.
     void KeepAgreed()
@@ -225,7 +225,7 @@ private:
     {
         const size_t i = m_layout.pieces.size();
         if (m_agreeing && Reference() && m_agreed == Reference()->bytes.size()) {
-            m_layout.pieces.push_back(m_reference[i]);
+            m_layout.pieces.push_back(m_reference->GetPiece(i));
         } else {
             KeepAgreed();
             auto piece = std::make_shared<SnapshotPiece>();
@@ -243,7 +243,7 @@ private:
     }
 
     std::vector<BYTE>& m_bytes;
-    const std::vector<SnapshotPieceRef>& m_reference;
+    const CUndoAction* m_reference;
     PieceLayout& m_layout;
     uint64_t m_position = 0;
     // Bytes since the last cut that agree with the reference's piece, while they all do.
@@ -255,12 +255,13 @@ private:
 
 // Writes the document's snapshot in pieces, sharing the reference's in their places, and keeps
 // the archive's maps at the end in the scratch.
-PieceLayout WritePieces(IUndoDocument* document, SnapshotScratch& s, const std::vector<SnapshotPieceRef>& reference)
+PieceLayout WritePieces(IUndoDocument* document, SnapshotScratch& s, const CUndoAction* reference)
 {
     PieceLayout layout;
-    layout.pieces.reserve(reference.size() + 1);
-    layout.objects.reserve(reference.size() + 1);
-    layout.shapes.reserve(reference.size() + 1);
+    const size_t expected = (reference ? reference->GetPieceCount() : 0) + 1;
+    layout.pieces.reserve(expected);
+    layout.objects.reserve(expected);
+    layout.shapes.reserve(expected);
     PieceWriter file(s.bytes, reference, layout);
     CArchive ar(&file, CArchive::store, kArchiveBuffer);
     // An eighth more than last time, so that a slightly larger drawing still fits.
@@ -310,18 +311,15 @@ void CUndoAction::Write(IUndoDocument* document, SnapshotScratch* scratch, const
 {
     if (!document)
         return;
-    static const std::vector<SnapshotPieceRef> kNone;
-    const std::vector<SnapshotPieceRef>& old = neighbour ? neighbour->m_pieces : kNone;
     SnapshotScratch local;
     SnapshotScratch& s = scratch ? *scratch : local;
-    PieceLayout layout = WritePieces(document, s, old);
+    PieceLayout layout = WritePieces(document, s, neighbour);
     m_objectCount = s.objects;
     m_classes = s.classes;
     m_length = layout.length;
-    m_pieceObjects = std::move(layout.objects);
-    m_pieceShapes = std::move(layout.shapes);
-    m_pieces = std::move(layout.pieces);
-    const size_t count = m_pieces.size();
+    std::vector<SnapshotPieceRef>& pieces = layout.pieces;
+    const size_t count = pieces.size();
+    const size_t known = neighbour ? neighbour->GetPieceCount() : 0;
     // The neighbour's pieces by content, made only when a piece is not found in its place.
     std::unordered_multimap<size_t, const SnapshotPieceRef*> byHash;
     bool indexed = false;
@@ -330,14 +328,14 @@ void CUndoAction::Write(IUndoDocument* document, SnapshotScratch* scratch, const
         const size_t n = piece->bytes.size();
         const SnapshotPieceRef* found = nullptr;
         // After pieces added or taken out, the others are in their places counted from the end.
-        if (old.size() != count && count - i <= old.size() && Holds(old[old.size() - (count - i)], p, n))
-            found = &old[old.size() - (count - i)];
+        if (known != count && count - i <= known && Holds(neighbour->GetPiece(known - (count - i)), p, n))
+            found = &neighbour->GetPiece(known - (count - i));
         const size_t hash = found ? (*found)->hash : HashBytes(p, n);
-        if (!found && !old.empty()) {
+        if (!found && known) {
             if (!indexed) {
-                byHash.reserve(old.size());
-                for (const SnapshotPieceRef& known : old)
-                    byHash.emplace(known->hash, &known);
+                byHash.reserve(known);
+                for (size_t k = 0; k < known; ++k)
+                    byHash.emplace(neighbour->GetPiece(k)->hash, &neighbour->GetPiece(k));
                 indexed = true;
             }
             const auto range = byHash.equal_range(hash);
@@ -346,35 +344,69 @@ void CUndoAction::Write(IUndoDocument* document, SnapshotScratch* scratch, const
                     found = it->second;
         }
         if (found) {
-            m_pieces[i] = *found;
+            pieces[i] = *found;
             continue;
         }
         piece->hash = hash;
         m_newBytes += n;
     }
+    // The runs, each the neighbour's in its place where it holds the same.
+    m_pieceCount = count;
+    m_runs.reserve((count + SnapshotRun::kLength - 1) / SnapshotRun::kLength);
+    for (size_t begin = 0; begin < count; begin += SnapshotRun::kLength) {
+        const size_t end = std::min(count, begin + SnapshotRun::kLength);
+        const size_t r = begin / SnapshotRun::kLength;
+        if (neighbour && r < neighbour->m_runs.size()) {
+            const SnapshotRun& run = *neighbour->m_runs[r];
+            if (run.pieces.size() == end - begin &&
+                std::equal(run.pieces.begin(), run.pieces.end(), pieces.begin() + ptrdiff_t(begin)) &&
+                std::equal(run.objects.begin(), run.objects.end(), layout.objects.begin() + ptrdiff_t(begin)) &&
+                std::equal(run.shapes.begin(), run.shapes.end(), layout.shapes.begin() + ptrdiff_t(begin))) {
+                m_runs.push_back(neighbour->m_runs[r]);
+                continue;
+            }
+        }
+        auto run = std::make_shared<SnapshotRun>();
+        run->pieces.assign(pieces.begin() + ptrdiff_t(begin), pieces.begin() + ptrdiff_t(end));
+        run->objects.assign(layout.objects.begin() + ptrdiff_t(begin), layout.objects.begin() + ptrdiff_t(end));
+        run->shapes.assign(layout.shapes.begin() + ptrdiff_t(begin), layout.shapes.begin() + ptrdiff_t(end));
+        m_runs.push_back(std::move(run));
+    }
+}
+
+std::vector<SnapshotPieceRef> CUndoAction::GetPieces() const
+{
+    std::vector<SnapshotPieceRef> pieces;
+    pieces.reserve(m_pieceCount);
+    for (const SnapshotRunRef& run : m_runs)
+        pieces.insert(pieces.end(), run->pieces.begin(), run->pieces.end());
+    return pieces;
 }
 
 std::vector<BYTE> CUndoAction::GetSnapshotBytes() const
 {
     std::vector<BYTE> bytes;
     bytes.reserve(size_t(m_length));
-    for (const SnapshotPieceRef& piece : m_pieces)
-        bytes.insert(bytes.end(), piece->bytes.begin(), piece->bytes.end());
+    for (const SnapshotRunRef& run : m_runs)
+        for (const SnapshotPieceRef& piece : run->pieces)
+            bytes.insert(bytes.end(), piece->bytes.begin(), piece->bytes.end());
     return bytes;
 }
 
 void CUndoAction::ReadPieces(size_t first, size_t count, const std::function<void(CArchive&, size_t)>& read) const
 {
-    if (count == 0 || first + count > m_pieces.size() || m_pieceObjects.size() != m_pieces.size())
+    if (count == 0 || first + count > m_pieceCount)
         throw CArchiveException(CArchiveException::genericException);
-    const std::vector<SnapshotPieceRef> run(m_pieces.begin() + ptrdiff_t(first),
-                                            m_pieces.begin() + ptrdiff_t(first + count));
+    std::vector<SnapshotPieceRef> run;
+    run.reserve(count);
+    for (size_t i = first; i < first + count; ++i)
+        run.push_back(GetPiece(i));
     uint64_t left = 0;
     for (const SnapshotPieceRef& piece : run)
         left += piece->bytes.size();
     PieceFile file(run, left);
     CArchive ar(&file, CArchive::load, kArchiveBuffer);
-    ar.SeedLoadMap(m_pieceObjects[first], m_classes);
+    ar.SeedLoadMap(GetPieceObjects(first), m_classes);
     for (size_t i = 0; i < count; ++i) {
         read(ar, first + i);
         // Each read takes its piece whole and nothing of the next.
@@ -387,20 +419,21 @@ void CUndoAction::ReadPieces(size_t first, size_t count, const std::function<voi
 
 bool CUndoAction::RestoreChanged(IUndoDocument* document, SnapshotScratch& s)
 {
-    if (m_pieces.size() < 2 || m_pieceObjects.size() != m_pieces.size())
+    if (m_pieceCount < 2)
         return false;
-    const PieceLayout now = WritePieces(document, s, m_pieces);
+    const PieceLayout now = WritePieces(document, s, this);
     if (now.pieces.size() < 2)
         return false;
-    const size_t targetRecords = m_pieces.size() - 2, presentRecords = now.pieces.size() - 2;
+    const size_t targetRecords = m_pieceCount - 2, presentRecords = now.pieces.size() - 2;
     const bool sameClasses = m_classes == s.classes;
     // Target piece i holds what present piece j does, read in the same archive state. A present
     // piece that is a target piece holds its bytes.
     auto agrees = [&](size_t i, size_t j) {
         const SnapshotPiece& present = *now.pieces[j];
-        return m_pieceObjects[i] == now.objects[j] &&
-               (now.pieces[j] == m_pieces[i] || Holds(m_pieces[i], present.bytes.data(), present.bytes.size())) &&
-               (sameClasses || SameClassesUpTo(m_classes, s.classes, m_pieceObjects[i]));
+        const SnapshotPieceRef& target = GetPiece(i);
+        return GetPieceObjects(i) == now.objects[j] &&
+               (now.pieces[j] == target || Holds(target, present.bytes.data(), present.bytes.size())) &&
+               (sameClasses || SameClassesUpTo(m_classes, s.classes, GetPieceObjects(i)));
     };
     std::vector<int> keep(targetRecords, -1);
     std::vector<bool> used(presentRecords, false);
@@ -440,7 +473,8 @@ void CUndoAction::RestoreSnapshot(IUndoDocument* document, SnapshotScratch* scra
         if (done)
             return;
     }
-    PieceFile file(m_pieces, m_length);
+    const std::vector<SnapshotPieceRef> pieces = GetPieces();
+    PieceFile file(pieces, m_length);
     CArchive ar(&file, CArchive::load, kArchiveBuffer);
     ar.ReserveObjects(m_objectCount);
     // The document drops its items and shapes, reads the shapes and the page record and

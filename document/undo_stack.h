@@ -89,6 +89,17 @@ struct SnapshotPiece {
 };
 using SnapshotPieceRef = std::shared_ptr<const SnapshotPiece>;
 
+// A run of a snapshot's consecutive pieces, with the archive's classes and objects before each and
+// the shapes each numbers; shared by every step whose snapshot holds the same pieces in the same
+// places, so that a step that changed one piece costs one run beside the pieces it made.
+struct SnapshotRun {
+    static constexpr size_t kLength = 64;
+    std::vector<SnapshotPieceRef> pieces;
+    std::vector<DWORD> objects;
+    std::vector<DWORD> shapes;
+};
+using SnapshotRunRef = std::shared_ptr<const SnapshotRun>;
+
 // The classes an archive wrote, with their indices in index order.
 using SnapshotClasses = std::vector<std::pair<DWORD, const CRuntimeClass*>>;
 
@@ -122,9 +133,12 @@ public:
     // reference to an object of an earlier piece is refused). Throws when a call does not take
     // exactly its piece's bytes.
     void ReadPieces(size_t first, size_t count, const std::function<void(CArchive&, size_t)>& read) const;
-    size_t GetPieceCount() const { return m_pieces.size(); }
+    size_t GetPieceCount() const { return m_pieceCount; }
+    // Piece i (below the count), and the archive's classes and objects before it.
+    const SnapshotPieceRef& GetPiece(size_t i) const { return Run(i).pieces[i % SnapshotRun::kLength]; }
+    DWORD GetPieceObjects(size_t i) const { return Run(i).objects[i % SnapshotRun::kLength]; }
     // Objects numbered by reading piece i, as its writing counted them.
-    DWORD GetPieceShapes(size_t i) const { return i < m_pieceShapes.size() ? m_pieceShapes[i] : 0; }
+    DWORD GetPieceShapes(size_t i) const { return i < m_pieceCount ? Run(i).shapes[i % SnapshotRun::kLength] : 0; }
     // A step recorded with its snapshot left to TakeSnapshot: nothing is written yet.
     struct Deferred {};
     CUndoAction(Deferred, const CString& name) : ActionName(name), m_deferred(true) {}
@@ -141,7 +155,8 @@ public:
     std::vector<BYTE> GetSnapshotBytes() const;
     uint64_t GetSnapshotLength() const { return m_length; }
     uint64_t GetNewBytes() const { return m_newBytes; }
-    const std::vector<SnapshotPieceRef>& GetPieces() const { return m_pieces; }
+    // The pieces in order.
+    std::vector<SnapshotPieceRef> GetPieces() const;
 
     CString ActionName;
     float NewZoom = 1.0f;
@@ -159,10 +174,11 @@ private:
     // is to be read instead.
     bool RestoreChanged(IUndoDocument* document, SnapshotScratch& scratch);
 
-    std::vector<SnapshotPieceRef> m_pieces;
-    // For each piece: the archive's classes and objects before it and the shapes it numbers.
-    std::vector<DWORD> m_pieceObjects;
-    std::vector<DWORD> m_pieceShapes;
+    const SnapshotRun& Run(size_t piece) const { return *m_runs[piece / SnapshotRun::kLength]; }
+
+    // The pieces in runs of SnapshotRun::kLength, the last one shorter.
+    std::vector<SnapshotRunRef> m_runs;
+    size_t m_pieceCount = 0;
     SnapshotClasses m_classes;
     bool m_deferred = false;
     uint64_t m_length = 0;

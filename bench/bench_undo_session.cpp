@@ -1,15 +1,25 @@
-// An editing session on 10,000 rectangles through the document's undo stack: 100 edits (a shape
-// moved or restyled by id, then its step recorded), 100 Undo and 100 Redo, every step kept as a
-// session keeps it. Prints the median time of an edit, an Undo and a Redo and the process's peak
-// memory over the session beside the memory of the drawing with its base step alone.
-// Aims: each under 16 ms; the peak at most 250 MiB.
+// An editing session through the document's undo stack on 10,000 and on 50,000 rectangles: 100
+// edits (a shape moved or restyled by id, then its step recorded), 100 Undo and 100 Redo, every
+// step kept as a session keeps it. Prints, one line for each size, the median time of an edit, an
+// Undo and a Redo, and the process's peak memory over the session beside the memory of the drawing
+// alone (before any step holds it) and the bytes of the changed shapes' records (the pieces that
+// the edits' steps hold new).
+// Aims: at 10,000 shapes each under 16 ms and the peak at most 250 MiB; at 50,000 an edit under
+// 80 ms and the peak at most 1.5 times the drawing's memory plus 100 times the changed bytes.
+// Each size runs in a child process of its own. In CTest's short mode the 50,000-shape session
+// takes fewer steps (kShortSteps), so that the run stays short.
 #include "document/kanvo_doc.h"
 #include "shapes/vector_rect.h"
 
 #include "bench/bench_timing.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -20,8 +30,11 @@ using bench::Clock;
 using bench::Median;
 using bench::Ms;
 
-constexpr int kShapes = 10000;
 constexpr int kSteps = 100;
+// CTest runs each benchmark once in its short mode (a minimum time below a tenth of a second):
+// the sessions on more than 10,000 shapes then take this many steps of each kind.
+constexpr int kShortSteps = 20;
+bool g_short = false;
 
 // A field of /proc/self/status in MiB; 0 when it cannot be read.
 double StatusMiB(const char* field)
@@ -41,69 +54,142 @@ void ResetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-void BM_UndoSession(benchmark::State& state)
+struct Figures {
+    double editMs = 0, undoMs = 0, redoMs = 0;
+    double drawingMiB = 0, peakMiB = 0, perStepMiB = 0;
+    double changedBytes = 0;
+};
+
+// The session on a drawing of that many shapes, in this process.
+Figures RunSession(int shapes, int steps)
 {
     std::vector<double> editMs, undoMs, redoMs;
-    double drawingMiB = 0, peakMiB = 0, startMiB = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        startMiB = StatusMiB("VmRSS");
-        auto doc = std::make_unique<CKanvoDoc>();
-        doc->OnNewDocument();
-        std::vector<int> ids;
-        {
-            CKanvoDoc::ZOrderRun placement(*doc);
-            for (int i = 0; i < kShapes; ++i) {
-                auto* r = new CVectorRect;
-                placement.Add(r);
-                r->SetPosition(Gdiplus::PointF(200.0f + float(i % 100) * 7.0f, 200.0f + float(i / 100) * 9.0f), 30,
-                               20, 0);
-                r->FillInfo.Mode = 2;
-                r->FillInfo.BackColor = 0xFF3080C0;
-                ids.push_back(r->ObjectId);
-            }
+    Figures f;
+    const double startMiB = StatusMiB("VmRSS");
+    auto doc = std::make_unique<CKanvoDoc>();
+    doc->OnNewDocument();
+    std::vector<int> ids;
+    {
+        CKanvoDoc::ZOrderRun placement(*doc);
+        for (int i = 0; i < shapes; ++i) {
+            auto* r = new CVectorRect;
+            placement.Add(r);
+            r->SetPosition(Gdiplus::PointF(200.0f + float(i % 100) * 7.0f, 200.0f + float(i / 100) * 9.0f), 30, 20, 0);
+            r->FillInfo.Mode = 2;
+            r->FillInfo.BackColor = 0xFF3080C0;
+            ids.push_back(r->ObjectId);
         }
-        CUndoStack& stack = doc->GetUndoStack();
-        // The drawing as an open leaves it: its base step holds it.
-        stack.ResetAction();
-        stack.AddAction("Open File");
-        ResetPeak();
-        drawingMiB = StatusMiB("VmRSS");
-        state.ResumeTiming();
-        for (int i = 0; i < kSteps; ++i) {
-            const auto t0 = Clock::now();
-            CBaseObj* shape = doc->FindObjectByIdDeep(ids[size_t(i * 97 % kShapes)]);
-            if (i % 2 == 0)
-                shape->MoveBy(Gdiplus::PointF(5, 3));
-            else
-                shape->FillInfo.BackColor = 0xFF000000u | DWORD(i * 0x10203);
-            stack.AddAction(i % 2 == 0 ? "Move" : "Fill Setup");
-            editMs.push_back(Ms(t0, Clock::now()));
-        }
-        for (int i = 0; i < kSteps; ++i) {
-            const auto t0 = Clock::now();
-            stack.Undo();
-            undoMs.push_back(Ms(t0, Clock::now()));
-        }
-        for (int i = 0; i < kSteps; ++i) {
-            const auto t0 = Clock::now();
-            stack.Redo();
-            redoMs.push_back(Ms(t0, Clock::now()));
-        }
-        peakMiB = StatusMiB("VmHWM");
-        state.PauseTiming();
-        doc.reset();
-        state.ResumeTiming();
     }
-    state.counters["edit_ms"] = Median(editMs);
-    state.counters["undo_ms"] = Median(undoMs);
-    state.counters["redo_ms"] = Median(redoMs);
-    state.counters["drawing_MiB"] = drawingMiB - startMiB;
-    state.counters["peak_MiB"] = peakMiB - startMiB;
-    state.counters["per_step_MiB"] = (peakMiB - drawingMiB) / kSteps;
+    CUndoStack& stack = doc->GetUndoStack();
+    stack.ResetAction();
+    f.drawingMiB = StatusMiB("VmRSS") - startMiB;
+    // The drawing as an open leaves it: its base step holds it.
+    stack.AddAction("Open File");
+    ResetPeak();
+    const double baseMiB = StatusMiB("VmRSS");
+    for (int i = 0; i < steps; ++i) {
+        const auto t0 = Clock::now();
+        CBaseObj* shape = doc->FindObjectByIdDeep(ids[size_t(i * 97 % shapes)]);
+        if (i % 2 == 0)
+            shape->MoveBy(Gdiplus::PointF(5, 3));
+        else
+            shape->FillInfo.BackColor = 0xFF000000u | DWORD(i * 0x10203);
+        stack.AddAction(i % 2 == 0 ? "Move" : "Fill Setup");
+        editMs.push_back(Ms(t0, Clock::now()));
+    }
+    // What the edits' steps hold new: the changed shapes' records.
+    for (const auto& step : stack.GetUndoList())
+        if (step.get() != stack.GetUndoList().back().get())
+            f.changedBytes += double(step->GetNewBytes());
+    for (int i = 0; i < steps; ++i) {
+        const auto t0 = Clock::now();
+        stack.Undo();
+        undoMs.push_back(Ms(t0, Clock::now()));
+    }
+    for (int i = 0; i < steps; ++i) {
+        const auto t0 = Clock::now();
+        stack.Redo();
+        redoMs.push_back(Ms(t0, Clock::now()));
+    }
+    const double peakMiB = StatusMiB("VmHWM");
+    f.peakMiB = peakMiB - startMiB;
+    f.perStepMiB = (peakMiB - baseMiB) / steps;
+    f.editMs = Median(editMs);
+    f.undoMs = Median(undoMs);
+    f.redoMs = Median(redoMs);
+    return f;
 }
-BENCHMARK(BM_UndoSession)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The session in a child process of its own, so that each size's memory figures start from a
+// process that never held a drawing; false when the child failed.
+bool RunSessionInChild(int shapes, int steps, Figures* figures)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return false;
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return false;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        const Figures f = RunSession(shapes, steps);
+        const bool sent = write(fds[1], &f, sizeof f) == ssize_t(sizeof f);
+        _exit(sent ? 0 : 1);
+    }
+    close(fds[1]);
+    const bool read = ::read(fds[0], figures, sizeof *figures) == ssize_t(sizeof *figures);
+    close(fds[0]);
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && read;
+}
+
+void BM_UndoSession(benchmark::State& state)
+{
+    const int shapes = int(state.range(0));
+    const int steps = g_short && shapes > 10000 ? kShortSteps : kSteps;
+    Figures f;
+    for (auto _ : state) {
+        if (!RunSessionInChild(shapes, steps, &f)) {
+            state.SkipWithError("the session failed");
+            return;
+        }
+    }
+    const double changedMiB = f.changedBytes / (1024.0 * 1024.0);
+    state.counters["edit_ms"] = f.editMs;
+    state.counters["undo_ms"] = f.undoMs;
+    state.counters["redo_ms"] = f.redoMs;
+    state.counters["drawing_MiB"] = f.drawingMiB;
+    state.counters["peak_MiB"] = f.peakMiB;
+    state.counters["per_step_MiB"] = f.perStepMiB;
+    state.counters["changed_KiB"] = f.changedBytes / 1024.0;
+    if (shapes <= 10000)
+        std::printf("%d shapes, %d steps: edit %.1f ms, Undo %.1f ms, Redo %.1f ms (aim: each under 16 ms); peak "
+                    "memory %.0f MiB beside the drawing's %.0f MiB (aim: at most 250 MiB)\n",
+                    shapes, steps, f.editMs, f.undoMs, f.redoMs, f.peakMiB, f.drawingMiB);
+    else
+        std::printf("%d shapes, %d steps: edit %.1f ms (aim: under 80 ms), Undo %.1f ms, Redo %.1f ms; peak memory "
+                    "%.0f MiB beside the drawing's %.0f MiB and %.0f KiB of changed shapes' records (aim: at most "
+                    "1.5 x %.0f MiB + 100 x %.0f KiB = %.0f MiB)\n",
+                    shapes, steps, f.editMs, f.undoMs, f.redoMs, f.peakMiB, f.drawingMiB, f.changedBytes / 1024.0,
+                    f.drawingMiB, f.changedBytes / 1024.0, 1.5 * f.drawingMiB + 100.0 * changedMiB);
+}
+BENCHMARK(BM_UndoSession)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    const char* const flag = "--benchmark_min_time=";
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0 && std::atof(argv[i] + std::strlen(flag)) < 0.1)
+            g_short = true;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -406,28 +406,24 @@ void CKanvoDoc::WriteUndoSnapshot(CArchive& ar)
     WriteUndoSnapshot(ar, nullptr);
 }
 
-void CKanvoDoc::WriteUndoSnapshot(CArchive& ar, std::vector<SnapshotCut>* cuts)
+void CKanvoDoc::WriteUndoSnapshot(CArchive& ar, SnapshotCutter* cutter)
 {
     // The archive is marked once for the whole snapshot; the shapes read the mark.
     ar.m_pDocument = this;
     ar.m_bSnapshot = true;
     try {
-        if (!cuts) {
+        if (!cutter) {
             m_objects.Serialize(ar);
         } else {
             // The list's own bytes, written one record at a time. Reading a shape numbers it and
             // each shape inside it.
             ar.CountStoredKind(RUNTIME_CLASS(CBaseObj));
-            auto cut = [&] {
-                ar.Flush();
-                cuts->push_back(SnapshotCut{ar.GetFile()->GetPosition(), ar.GetObjectCount(), ar.GetStoredKindCount()});
-            };
             ar.WriteCount(DWORD(m_objects.GetCount()));
             for (POSITION pos = m_objects.GetHeadPosition(); pos;) {
-                cut();
+                cutter->Cut(ar);
                 ar.WriteObject(m_objects.GetNext(pos));
             }
-            cut();
+            cutter->Cut(ar);
         }
         m_PageInfo.Serialize(ar);
     } catch (...) {
@@ -518,8 +514,14 @@ BOOL CKanvoDoc::RestoreUndoPieces(const CUndoAction& action, const std::vector<i
     if (view)
         view->ClearSelectionList();
     // The list is filled in record order, as a whole read fills it, so that every record is read
-    // with the shapes before it in the list.
-    m_objects.RemoveAll();
+    // with the shapes before it in the list. Its nodes stand aside and one is freed as each record
+    // takes a new one, so that the allocator hands the same node straight back.
+    CObList held;
+    held.Swap(m_objects);
+    auto append = [&](CBaseObj* shape) {
+        held.RemoveHead();
+        m_objects.AddTail(shape);
+    };
     const PAGEINFO previousPage = m_PageInfo;
     const int counter = PeekObjectCounter();
     std::vector<CBaseObj*> read;
@@ -531,7 +533,7 @@ BOOL CKanvoDoc::RestoreUndoPieces(const CUndoAction& action, const std::vector<i
             const int before = PeekObjectCounter();
             auto* shape = static_cast<CBaseObj*>(ar.ReadOwnedObject(RUNTIME_CLASS(CBaseObj)));
             read.push_back(shape);
-            m_objects.AddTail(shape);
+            append(shape);
             // A record that numbers other than the shapes it holds cannot stand for a kept one.
             if (DWORD(PeekObjectCounter() - before) != action.GetPieceShapes(piece))
                 exact = false;
@@ -539,7 +541,7 @@ BOOL CKanvoDoc::RestoreUndoPieces(const CUndoAction& action, const std::vector<i
         };
         for (size_t i = 0; i < records && exact;) {
             if (keep[i] >= 0) {
-                m_objects.AddTail(previous[size_t(keep[i])]);
+                append(previous[size_t(keep[i])]);
                 ++i;
                 continue;
             }

@@ -225,7 +225,7 @@ public:
     // The undo stack's side.
     void WriteUndoSnapshot(CArchive& ar) override;
     // Cut after the shape count and after each top-level shape's record.
-    void WriteUndoSnapshot(CArchive& ar, std::vector<SnapshotCut>* cuts) override;
+    void WriteUndoSnapshot(CArchive& ar, SnapshotCutter* cutter) override;
     // A snapshot that cannot be read leaves the shapes and the page record as they were.
     void ReadUndoSnapshot(CArchive& ar) override;
     // Not with embedded files, whose items go with the shapes that a whole read replaces.

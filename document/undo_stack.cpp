@@ -72,28 +72,6 @@ const char* FindUndoActionText(UINT stringId)
 
 namespace {
 
-// A storing file that appends to a buffer kept between snapshots.
-class ScratchFile : public CFile {
-public:
-    explicit ScratchFile(std::vector<BYTE>& bytes) : m_bytes(bytes) { m_bytes.clear(); }
-    UINT Read(void*, UINT) override { return 0; }
-    void Write(const void* buffer, UINT count) override
-    {
-        const BYTE* in = static_cast<const BYTE*>(buffer);
-        m_bytes.insert(m_bytes.end(), in, in + count);
-    }
-    uint64_t Seek(int64_t, UINT) override { return m_bytes.size(); }
-    uint64_t GetLength() const override { return m_bytes.size(); }
-    uint64_t GetPosition() const override { return m_bytes.size(); }
-    void SetLength(uint64_t) override {}
-    void Flush() override {}
-    void Close() override {}
-    void Abort() override {}
-
-private:
-    std::vector<BYTE>& m_bytes;
-};
-
 // A loading file over a snapshot's pieces, read as one run of bytes.
 class PieceFile : public CFile {
 public:
@@ -163,51 +141,138 @@ bool Holds(const SnapshotPieceRef& piece, const BYTE* data, size_t size)
 
 namespace {
 
-// A snapshot's pieces as its cuts give them: where each ends, the archive's classes and objects
-// before each and the shapes each numbers.
+// A snapshot's pieces as its cuts give them, with the archive's classes and objects before each
+// and the shapes each numbers. A piece is shared with the reference pieces' piece in its place
+// where the bytes agree; the others are fresh, made here, their hash not yet set.
 struct PieceLayout {
-    std::vector<uint64_t> ends;
+    std::vector<SnapshotPieceRef> pieces;
     std::vector<DWORD> objects;
     std::vector<DWORD> shapes;
+    std::vector<std::pair<size_t, std::shared_ptr<SnapshotPiece>>> fresh;
+    uint64_t length = 0;
 };
 
-// Writes the document's snapshot into the scratch with its cuts and the archive's maps at the end.
-void WriteScratch(IUndoDocument* document, SnapshotScratch& s)
+// A storing file that makes the bytes written between cuts the snapshot's pieces, so that the
+// whole snapshot is never held in one run. While the bytes since the last cut agree with the
+// reference's piece in their place they are only compared, not kept: the piece is shared then.
+// Once they differ, they are kept (those that agreed copied from the reference's piece) and make a
+// fresh piece. An empty piece is no piece: its cut is passed over.
+class PieceWriter : public CFile, public SnapshotCutter {
+public:
+    PieceWriter(std::vector<BYTE>& bytes, const CUndoAction* reference, PieceLayout& layout)
+        : m_bytes(bytes), m_reference(reference), m_layout(layout)
+    {
+        m_bytes.clear();
+    }
+    UINT Read(void*, UINT) override { return 0; }
+    void Write(const void* buffer, UINT count) override
+    {
+        const BYTE* in = static_cast<const BYTE*>(buffer);
+        if (m_agreeing) {
+            const SnapshotPiece* piece = Reference();
+            if (piece && m_agreed + count <= piece->bytes.size() &&
+                std::memcmp(piece->bytes.data() + m_agreed, in, count) == 0) {
+                m_agreed += count;
+                m_position += count;
+                return;
+            }
+            KeepAgreed();
+        }
+        m_bytes.insert(m_bytes.end(), in, in + count);
+        m_position += count;
+    }
+    uint64_t Seek(int64_t, UINT) override { return m_position; }
+    uint64_t GetLength() const override { return m_position; }
+    uint64_t GetPosition() const override { return m_position; }
+    void SetLength(uint64_t) override {}
+    void Flush() override {}
+    void Close() override {}
+    void Abort() override {}
+
+    void Cut(CArchive& ar) override
+    {
+        ar.Flush();
+        if (m_agreed || !m_bytes.empty())
+            Take(ar.GetObjectCount(), ar.GetStoredKindCount());
+    }
+    // The bytes after the last cut, once the archive is closed, as the last piece; a snapshot
+    // without bytes is one empty piece.
+    void Finish(DWORD shapes)
+    {
+        if (m_agreed || !m_bytes.empty() || m_layout.pieces.empty())
+            Take(0, shapes);
+        m_layout.length = m_position;
+    }
+
+private:
+    // The reference's piece in the place of the next one.
+    const SnapshotPiece* Reference() const
+    {
+        const size_t i = m_layout.pieces.size();
+        return m_reference && i < m_reference->GetPieceCount() ? m_reference->GetPiece(i).get() : nullptr;
+    }
+    // The bytes that agreed so far, from the reference's piece, as the start of the kept ones.
+    void KeepAgreed()
+    {
+        if (m_agreed) {
+            const BYTE* agreed = Reference()->bytes.data();
+            m_bytes.assign(agreed, agreed + m_agreed);
+        }
+        m_agreed = 0;
+        m_agreeing = false;
+    }
+    void Take(DWORD objects, DWORD shapes)
+    {
+        const size_t i = m_layout.pieces.size();
+        if (m_agreeing && Reference() && m_agreed == Reference()->bytes.size()) {
+            m_layout.pieces.push_back(m_reference->GetPiece(i));
+        } else {
+            KeepAgreed();
+            auto piece = std::make_shared<SnapshotPiece>();
+            piece->bytes.assign(m_bytes.begin(), m_bytes.end());
+            m_layout.fresh.emplace_back(i, piece);
+            m_layout.pieces.push_back(std::move(piece));
+        }
+        m_layout.objects.push_back(m_objects);
+        m_layout.shapes.push_back(shapes - m_shapes);
+        m_objects = objects;
+        m_shapes = shapes;
+        m_bytes.clear();
+        m_agreed = 0;
+        m_agreeing = true;
+    }
+
+    std::vector<BYTE>& m_bytes;
+    const CUndoAction* m_reference;
+    PieceLayout& m_layout;
+    uint64_t m_position = 0;
+    // Bytes since the last cut that agree with the reference's piece, while they all do.
+    size_t m_agreed = 0;
+    bool m_agreeing = true;
+    DWORD m_objects = 0;
+    DWORD m_shapes = 0;
+};
+
+// Writes the document's snapshot in pieces, sharing the reference's in their places, and keeps
+// the archive's maps at the end in the scratch.
+PieceLayout WritePieces(IUndoDocument* document, SnapshotScratch& s, const CUndoAction* reference)
 {
-    s.cuts.clear();
-    ScratchFile file(s.bytes);
+    PieceLayout layout;
+    const size_t expected = (reference ? reference->GetPieceCount() : 0) + 1;
+    layout.pieces.reserve(expected);
+    layout.objects.reserve(expected);
+    layout.shapes.reserve(expected);
+    PieceWriter file(s.bytes, reference, layout);
     CArchive ar(&file, CArchive::store, kArchiveBuffer);
     // An eighth more than last time, so that a slightly larger drawing still fits.
     if (s.objects)
         ar.ReserveObjects(s.objects + s.objects / 8);
-    document->WriteUndoSnapshot(ar, &s.cuts);
+    document->WriteUndoSnapshot(ar, &file);
     s.objects = ar.GetObjectCount();
     s.shapes = ar.GetStoredKindCount();
     s.classes = ar.GetStoredClasses();
     ar.Close();
-}
-
-// The cuts that lie inside the bytes, in order, and the end.
-PieceLayout CutScratch(const SnapshotScratch& s)
-{
-    PieceLayout layout;
-    const uint64_t length = s.bytes.size();
-    layout.ends.reserve(s.cuts.size() + 1);
-    layout.objects.reserve(s.cuts.size() + 1);
-    layout.shapes.reserve(s.cuts.size() + 1);
-    DWORD objects = 0, shapes = 0;
-    for (const SnapshotCut& cut : s.cuts) {
-        if (cut.position <= (layout.ends.empty() ? 0 : layout.ends.back()) || cut.position >= length)
-            continue;
-        layout.ends.push_back(cut.position);
-        layout.objects.push_back(objects);
-        layout.shapes.push_back(cut.shapes - shapes);
-        objects = cut.objects;
-        shapes = cut.shapes;
-    }
-    layout.ends.push_back(length);
-    layout.objects.push_back(objects);
-    layout.shapes.push_back(DWORD(s.shapes) - shapes);
+    file.Finish(s.shapes);
     return layout;
 }
 
@@ -248,45 +313,29 @@ void CUndoAction::Write(IUndoDocument* document, SnapshotScratch* scratch, const
         return;
     SnapshotScratch local;
     SnapshotScratch& s = scratch ? *scratch : local;
-    WriteScratch(document, s);
+    PieceLayout layout = WritePieces(document, s, neighbour);
     m_objectCount = s.objects;
     m_classes = s.classes;
-    SharePieces(s, neighbour);
-}
-
-void CUndoAction::SharePieces(const SnapshotScratch& scratch, const CUndoAction* neighbour)
-{
-    static const std::vector<SnapshotPieceRef> kNone;
-    const std::vector<SnapshotPieceRef>& old = neighbour ? neighbour->m_pieces : kNone;
-    const BYTE* data = scratch.bytes.data();
-    m_length = scratch.bytes.size();
-    PieceLayout layout = CutScratch(scratch);
-    const std::vector<uint64_t>& ends = layout.ends;
-    m_pieceObjects = std::move(layout.objects);
-    m_pieceShapes = std::move(layout.shapes);
-    m_pieces.reserve(ends.size());
+    m_length = layout.length;
+    std::vector<SnapshotPieceRef>& pieces = layout.pieces;
+    const size_t count = pieces.size();
+    const size_t known = neighbour ? neighbour->GetPieceCount() : 0;
     // The neighbour's pieces by content, made only when a piece is not found in its place.
     std::unordered_multimap<size_t, const SnapshotPieceRef*> byHash;
     bool indexed = false;
-    uint64_t begin = 0;
-    for (size_t i = 0; i < ends.size(); ++i) {
-        const BYTE* p = data + begin;
-        const size_t n = size_t(ends[i] - begin);
-        begin = ends[i];
+    for (auto& [i, piece] : layout.fresh) {
+        const BYTE* p = piece->bytes.data();
+        const size_t n = piece->bytes.size();
         const SnapshotPieceRef* found = nullptr;
-        // An edit leaves most pieces in their place, counted from the start or, after pieces
-        // added or taken out, from the end.
-        if (i < old.size() && Holds(old[i], p, n))
-            found = &old[i];
-        else if (old.size() != ends.size() && ends.size() - i <= old.size() &&
-                 Holds(old[old.size() - (ends.size() - i)], p, n))
-            found = &old[old.size() - (ends.size() - i)];
+        // After pieces added or taken out, the others are in their places counted from the end.
+        if (known != count && count - i <= known && Holds(neighbour->GetPiece(known - (count - i)), p, n))
+            found = &neighbour->GetPiece(known - (count - i));
         const size_t hash = found ? (*found)->hash : HashBytes(p, n);
-        if (!found && !old.empty()) {
+        if (!found && known) {
             if (!indexed) {
-                byHash.reserve(old.size());
-                for (const SnapshotPieceRef& piece : old)
-                    byHash.emplace(piece->hash, &piece);
+                byHash.reserve(known);
+                for (size_t k = 0; k < known; ++k)
+                    byHash.emplace(neighbour->GetPiece(k)->hash, &neighbour->GetPiece(k));
                 indexed = true;
             }
             const auto range = byHash.equal_range(hash);
@@ -295,38 +344,69 @@ void CUndoAction::SharePieces(const SnapshotScratch& scratch, const CUndoAction*
                     found = it->second;
         }
         if (found) {
-            m_pieces.push_back(*found);
+            pieces[i] = *found;
             continue;
         }
-        auto piece = std::make_shared<SnapshotPiece>();
-        piece->bytes.assign(p, p + n);
         piece->hash = hash;
         m_newBytes += n;
-        m_pieces.push_back(std::move(piece));
     }
+    // The runs, each the neighbour's in its place where it holds the same.
+    m_pieceCount = count;
+    m_runs.reserve((count + SnapshotRun::kLength - 1) / SnapshotRun::kLength);
+    for (size_t begin = 0; begin < count; begin += SnapshotRun::kLength) {
+        const size_t end = std::min(count, begin + SnapshotRun::kLength);
+        const size_t r = begin / SnapshotRun::kLength;
+        if (neighbour && r < neighbour->m_runs.size()) {
+            const SnapshotRun& run = *neighbour->m_runs[r];
+            if (run.pieces.size() == end - begin &&
+                std::equal(run.pieces.begin(), run.pieces.end(), pieces.begin() + ptrdiff_t(begin)) &&
+                std::equal(run.objects.begin(), run.objects.end(), layout.objects.begin() + ptrdiff_t(begin)) &&
+                std::equal(run.shapes.begin(), run.shapes.end(), layout.shapes.begin() + ptrdiff_t(begin))) {
+                m_runs.push_back(neighbour->m_runs[r]);
+                continue;
+            }
+        }
+        auto run = std::make_shared<SnapshotRun>();
+        run->pieces.assign(pieces.begin() + ptrdiff_t(begin), pieces.begin() + ptrdiff_t(end));
+        run->objects.assign(layout.objects.begin() + ptrdiff_t(begin), layout.objects.begin() + ptrdiff_t(end));
+        run->shapes.assign(layout.shapes.begin() + ptrdiff_t(begin), layout.shapes.begin() + ptrdiff_t(end));
+        m_runs.push_back(std::move(run));
+    }
+}
+
+std::vector<SnapshotPieceRef> CUndoAction::GetPieces() const
+{
+    std::vector<SnapshotPieceRef> pieces;
+    pieces.reserve(m_pieceCount);
+    for (const SnapshotRunRef& run : m_runs)
+        pieces.insert(pieces.end(), run->pieces.begin(), run->pieces.end());
+    return pieces;
 }
 
 std::vector<BYTE> CUndoAction::GetSnapshotBytes() const
 {
     std::vector<BYTE> bytes;
     bytes.reserve(size_t(m_length));
-    for (const SnapshotPieceRef& piece : m_pieces)
-        bytes.insert(bytes.end(), piece->bytes.begin(), piece->bytes.end());
+    for (const SnapshotRunRef& run : m_runs)
+        for (const SnapshotPieceRef& piece : run->pieces)
+            bytes.insert(bytes.end(), piece->bytes.begin(), piece->bytes.end());
     return bytes;
 }
 
 void CUndoAction::ReadPieces(size_t first, size_t count, const std::function<void(CArchive&, size_t)>& read) const
 {
-    if (count == 0 || first + count > m_pieces.size() || m_pieceObjects.size() != m_pieces.size())
+    if (count == 0 || first + count > m_pieceCount)
         throw CArchiveException(CArchiveException::genericException);
-    const std::vector<SnapshotPieceRef> run(m_pieces.begin() + ptrdiff_t(first),
-                                            m_pieces.begin() + ptrdiff_t(first + count));
+    std::vector<SnapshotPieceRef> run;
+    run.reserve(count);
+    for (size_t i = first; i < first + count; ++i)
+        run.push_back(GetPiece(i));
     uint64_t left = 0;
     for (const SnapshotPieceRef& piece : run)
         left += piece->bytes.size();
     PieceFile file(run, left);
     CArchive ar(&file, CArchive::load, kArchiveBuffer);
-    ar.SeedLoadMap(m_pieceObjects[first], m_classes);
+    ar.SeedLoadMap(GetPieceObjects(first), m_classes);
     for (size_t i = 0; i < count; ++i) {
         read(ar, first + i);
         // Each read takes its piece whole and nothing of the next.
@@ -339,20 +419,21 @@ void CUndoAction::ReadPieces(size_t first, size_t count, const std::function<voi
 
 bool CUndoAction::RestoreChanged(IUndoDocument* document, SnapshotScratch& s)
 {
-    if (m_pieces.size() < 2 || m_pieceObjects.size() != m_pieces.size())
+    if (m_pieceCount < 2)
         return false;
-    WriteScratch(document, s);
-    const PieceLayout now = CutScratch(s);
-    if (now.ends.size() < 2)
+    const PieceLayout now = WritePieces(document, s, this);
+    if (now.pieces.size() < 2)
         return false;
-    const size_t targetRecords = m_pieces.size() - 2, presentRecords = now.ends.size() - 2;
+    const size_t targetRecords = m_pieceCount - 2, presentRecords = now.pieces.size() - 2;
     const bool sameClasses = m_classes == s.classes;
-    // Target piece i holds what present piece j does, read in the same archive state.
+    // Target piece i holds what present piece j does, read in the same archive state. A present
+    // piece that is a target piece holds its bytes.
     auto agrees = [&](size_t i, size_t j) {
-        const uint64_t begin = now.ends[j - 1];
-        return m_pieceObjects[i] == now.objects[j] &&
-               Holds(m_pieces[i], s.bytes.data() + begin, size_t(now.ends[j] - begin)) &&
-               (sameClasses || SameClassesUpTo(m_classes, s.classes, m_pieceObjects[i]));
+        const SnapshotPiece& present = *now.pieces[j];
+        const SnapshotPieceRef& target = GetPiece(i);
+        return GetPieceObjects(i) == now.objects[j] &&
+               (now.pieces[j] == target || Holds(target, present.bytes.data(), present.bytes.size())) &&
+               (sameClasses || SameClassesUpTo(m_classes, s.classes, GetPieceObjects(i)));
     };
     std::vector<int> keep(targetRecords, -1);
     std::vector<bool> used(presentRecords, false);
@@ -392,7 +473,8 @@ void CUndoAction::RestoreSnapshot(IUndoDocument* document, SnapshotScratch* scra
         if (done)
             return;
     }
-    PieceFile file(m_pieces, m_length);
+    const std::vector<SnapshotPieceRef> pieces = GetPieces();
+    PieceFile file(pieces, m_length);
     CArchive ar(&file, CArchive::load, kArchiveBuffer);
     ar.ReserveObjects(m_objectCount);
     // The document drops its items and shapes, reads the shapes and the page record and

@@ -22,13 +22,14 @@
 
 class CUndoAction;
 
-// Where a snapshot may be cut: the file position after a part that an edit may change on its own
-// (the archive flushed there), with the archive's count of classes and objects and of shapes
-// written up to it. The shapes are the objects whose reading numbers a new object each.
-struct SnapshotCut {
-    uint64_t position = 0;
-    DWORD objects = 0;
-    DWORD shapes = 0;
+// Told by the document, as it writes a snapshot, where the snapshot may be cut: after a part that
+// an edit may change on its own. The archive's bytes up to there end a piece; its count of
+// classes and objects and of shapes written says in what state the next piece is read. The shapes
+// are the objects whose reading numbers a new object each (CArchive::CountStoredKind).
+class SnapshotCutter {
+public:
+    virtual ~SnapshotCutter() = default;
+    virtual void Cut(CArchive& ar) = 0;
 };
 
 // What the undo stack asks of its document.
@@ -40,11 +41,11 @@ public:
     // record. The snapshot lives in memory only, so state that the document file leaves out (shape
     // properties, texture pictures) may follow; ReadUndoSnapshot reads back what this writes.
     virtual void WriteUndoSnapshot(CArchive& ar) = 0;
-    // The same bytes; with cuts, also where the snapshot may be cut, in increasing order. The
+    // The same bytes; with a cutter, also tells it where the snapshot may be cut, in order. The
     // default makes no cut.
-    virtual void WriteUndoSnapshot(CArchive& ar, std::vector<SnapshotCut>* cuts)
+    virtual void WriteUndoSnapshot(CArchive& ar, SnapshotCutter* cutter)
     {
-        (void)cuts;
+        (void)cutter;
         WriteUndoSnapshot(ar);
     }
     // Replaces the state by a snapshot's: drops the container items and every shape, reads the
@@ -88,14 +89,25 @@ struct SnapshotPiece {
 };
 using SnapshotPieceRef = std::shared_ptr<const SnapshotPiece>;
 
+// A run of a snapshot's consecutive pieces, with the archive's classes and objects before each and
+// the shapes each numbers; shared by every step whose snapshot holds the same pieces in the same
+// places, so that a step that changed one piece costs one run beside the pieces it made.
+struct SnapshotRun {
+    static constexpr size_t kLength = 64;
+    std::vector<SnapshotPieceRef> pieces;
+    std::vector<DWORD> objects;
+    std::vector<DWORD> shapes;
+};
+using SnapshotRunRef = std::shared_ptr<const SnapshotRun>;
+
 // The classes an archive wrote, with their indices in index order.
 using SnapshotClasses = std::vector<std::pair<DWORD, const CRuntimeClass*>>;
 
-// What a stack keeps from one snapshot to the next: the buffer the document writes into, so that
-// writing touches no new memory, its cuts, and the archive's maps at the end of the last one.
+// What a stack keeps from one snapshot to the next: the buffer that holds the bytes written since
+// the last cut, so that writing touches no new memory, and the archive's maps at the end of the
+// last snapshot.
 struct SnapshotScratch {
     std::vector<BYTE> bytes;
-    std::vector<SnapshotCut> cuts;
     size_t objects = 0;
     DWORD shapes = 0;
     SnapshotClasses classes;
@@ -121,9 +133,12 @@ public:
     // reference to an object of an earlier piece is refused). Throws when a call does not take
     // exactly its piece's bytes.
     void ReadPieces(size_t first, size_t count, const std::function<void(CArchive&, size_t)>& read) const;
-    size_t GetPieceCount() const { return m_pieces.size(); }
+    size_t GetPieceCount() const { return m_pieceCount; }
+    // Piece i (below the count), and the archive's classes and objects before it.
+    const SnapshotPieceRef& GetPiece(size_t i) const { return Run(i).pieces[i % SnapshotRun::kLength]; }
+    DWORD GetPieceObjects(size_t i) const { return Run(i).objects[i % SnapshotRun::kLength]; }
     // Objects numbered by reading piece i, as its writing counted them.
-    DWORD GetPieceShapes(size_t i) const { return i < m_pieceShapes.size() ? m_pieceShapes[i] : 0; }
+    DWORD GetPieceShapes(size_t i) const { return i < m_pieceCount ? Run(i).shapes[i % SnapshotRun::kLength] : 0; }
     // A step recorded with its snapshot left to TakeSnapshot: nothing is written yet.
     struct Deferred {};
     CUndoAction(Deferred, const CString& name) : ActionName(name), m_deferred(true) {}
@@ -140,7 +155,8 @@ public:
     std::vector<BYTE> GetSnapshotBytes() const;
     uint64_t GetSnapshotLength() const { return m_length; }
     uint64_t GetNewBytes() const { return m_newBytes; }
-    const std::vector<SnapshotPieceRef>& GetPieces() const { return m_pieces; }
+    // The pieces in order.
+    std::vector<SnapshotPieceRef> GetPieces() const;
 
     CString ActionName;
     float NewZoom = 1.0f;
@@ -151,18 +167,18 @@ public:
 private:
     void RestoreZoom(IUndoDocument* document, float zoom, int zoomBoxIndex);
 
-    // Writes the document's snapshot through the scratch (a local one without) and cuts it.
+    // Writes the document's snapshot through the scratch (a local one without) into pieces,
+    // taking the neighbour's where the bytes agree.
     void Write(IUndoDocument* document, SnapshotScratch* scratch, const CUndoAction* neighbour);
-    // Cuts the scratch's bytes into pieces, taking the neighbour's where the bytes agree.
-    void SharePieces(const SnapshotScratch& scratch, const CUndoAction* neighbour);
     // Restores by keeping the present shapes whose records agree; FALSE when the whole snapshot
     // is to be read instead.
     bool RestoreChanged(IUndoDocument* document, SnapshotScratch& scratch);
 
-    std::vector<SnapshotPieceRef> m_pieces;
-    // For each piece: the archive's classes and objects before it and the shapes it numbers.
-    std::vector<DWORD> m_pieceObjects;
-    std::vector<DWORD> m_pieceShapes;
+    const SnapshotRun& Run(size_t piece) const { return *m_runs[piece / SnapshotRun::kLength]; }
+
+    // The pieces in runs of SnapshotRun::kLength, the last one shorter.
+    std::vector<SnapshotRunRef> m_runs;
+    size_t m_pieceCount = 0;
     SnapshotClasses m_classes;
     bool m_deferred = false;
     uint64_t m_length = 0;

@@ -129,20 +129,19 @@ void CBaseObj::SetSizeRatios(float a, float b)
 void CBaseObj::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << int(TypeCode) << ObjectId << int(LockState) << int(SelectState) << PackCode;
+        // The fixed-size fields are written in runs, one room check for each.
         // The repaint rectangle takes in the line's width and the shadow and may reach past the
         // bound of numbers read from files while the shape itself keeps within it. It is stored
         // saturated at the bound, which lies past any page, so that the drawing reads back.
-        auto bounded = [](long v) {
-            return int(std::clamp(double(v), -kMaxFileMagnitude, kMaxFileMagnitude));
-        };
-        ar << bounded(RepaintRect.left) << bounded(RepaintRect.top) << bounded(RepaintRect.right)
-           << bounded(RepaintRect.bottom);
-        ar << Frame.X << Frame.Y << Frame.X + Frame.Width << Frame.Y + Frame.Height;
-        ar << ShadowAnchor.X << ShadowAnchor.Y << AnchorRatios.X << AnchorRatios.Y;
-        ar << SizeRatios[1] << SizeRatios[0] << SizeRatios[3] << SizeRatios[2];
-        ar << Aspect << Width << Height << Angle << Angle2 << CenterX << CenterY;
-        ar << SubID << ClassName << StoredText << ZValue << StoredValue << ColorLock << TemplateInfo << Url;
+        auto bounded = [](long v) { return int(std::clamp(double(v), -kMaxFileMagnitude, kMaxFileMagnitude)); };
+        ar.WriteFixed(int(TypeCode), ObjectId, int(LockState), int(SelectState), PackCode, bounded(RepaintRect.left),
+                      bounded(RepaintRect.top), bounded(RepaintRect.right), bounded(RepaintRect.bottom), Frame.X,
+                      Frame.Y, Frame.X + Frame.Width, Frame.Y + Frame.Height, ShadowAnchor.X, ShadowAnchor.Y,
+                      AnchorRatios.X, AnchorRatios.Y, SizeRatios[1], SizeRatios[0], SizeRatios[3], SizeRatios[2],
+                      Aspect, Width, Height, Angle, Angle2, CenterX, CenterY, SubID);
+        ar << ClassName << StoredText;
+        ar.WriteFixed(ZValue, StoredValue, ColorLock);
+        ar << TemplateInfo << Url;
     } else {
         int typeCode = 0, lockState = 0, selectState = 0;
         int l = 0, t = 0, r = 0, b = 0;
@@ -194,7 +193,7 @@ void CBaseObj::SerializeTexture(CArchive& ar, std::unique_ptr<vistrel::PixelBuff
 {
     if (ar.IsStoring()) {
         const bool present = texture && !texture->IsEmpty();
-        ar << int(present ? texture->Width() : 0) << int(present ? texture->Height() : 0);
+        ar.WriteFixed(int(present ? texture->Width() : 0), int(present ? texture->Height() : 0));
         if (present)
             ar.Write(texture->Data(), UINT(texture->PixelCount() * sizeof(uint32_t)));
         return;

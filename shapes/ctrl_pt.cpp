@@ -200,20 +200,7 @@ BOOL CCtrlPt::HitTestF(float x, float y, int tol) const
 void CCtrlPt::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        // The seven values little-endian in one write: the bytes of one value at a time, with
-        // one room check for a record that every shape holds many of.
-        const uint32_t values[] = {uint32_t(Radio),   std::bit_cast<uint32_t>(XCenter), std::bit_cast<uint32_t>(YCenter),
-                                   uint32_t(Visible), uint32_t(Type),                   std::bit_cast<uint32_t>(XScale),
-                                   std::bit_cast<uint32_t>(YScale)};
-        BYTE bytes[sizeof(values)];
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(bytes, values, sizeof(values));
-        } else {
-            for (size_t i = 0; i < std::size(values); ++i)
-                for (size_t b = 0; b < 4; ++b)
-                    bytes[4 * i + b] = BYTE(values[i] >> (8 * b));
-        }
-        ar.Write(bytes, UINT(sizeof(bytes)));
+        Store(ar);
     } else {
         UINT type = 0;
         ar >> Radio >> XCenter >> YCenter >> Visible >> type >> XScale >> YScale;

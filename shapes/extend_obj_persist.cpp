@@ -10,10 +10,9 @@ void CExtendObj::Serialize(CArchive& ar)
 {
     CBaseObj::Serialize(ar);
     if (ar.IsStoring()) {
-        ar << RotAnchor.X << RotAnchor.Y << int(AnchorOff == 1 ? 1 : 0);
-        ar << int(ConnectInfo.size());
+        ar.WriteFixed(RotAnchor.X, RotAnchor.Y, int(AnchorOff == 1 ? 1 : 0), int(ConnectInfo.size()));
         for (const ConnectionRecord& rec : ConnectInfo)
-            ar << rec.Index << rec.ObjID << rec.PackCode << rec.Port;
+            ar.WriteFixed(rec.Index, rec.ObjID, rec.PackCode, rec.Port);
     } else {
         int flag = 0, count = 0;
         ar >> RotAnchor.X >> RotAnchor.Y >> flag >> count;
@@ -30,6 +29,10 @@ void CExtendObj::Serialize(CArchive& ar)
         }
     }
     ConnectCpt.Serialize(ar);
-    for (CCtrlPt& h : FrameHandles)
-        h.Serialize(ar);
+    for (CCtrlPt& h : FrameHandles) {
+        if (ar.IsStoring())
+            h.Store(ar);
+        else
+            h.Serialize(ar);
+    }
 }

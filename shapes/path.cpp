@@ -33,9 +33,9 @@ void StorePoints(CArchive& ar, const GraphicsPath& path, TypeOrder order)
     ar << count;
     for (size_t i = 0; i < size_t(count); ++i) {
         if (order == TypeOrder::TypeFirst)
-            ar << BYTE(types[i]) << points[i].X << points[i].Y;
+            ar.WriteFixed(BYTE(types[i]), points[i].X, points[i].Y);
         else
-            ar << points[i].X << points[i].Y << BYTE(types[i]);
+            ar.WriteFixed(points[i].X, points[i].Y, BYTE(types[i]));
     }
 }
 

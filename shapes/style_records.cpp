@@ -13,10 +13,11 @@ IMPLEMENT_SERIAL(CAttributes, CObject, 0)
 
 namespace {
 
-// Colours are archived as the four bytes A, R, G, B.
-void StoreColor(CArchive& ar, DWORD argb)
+// Colours are archived as the four bytes A, R, G, B: the colour with its bytes reversed, written
+// as a little-endian number.
+DWORD StoredColor(DWORD argb)
 {
-    ar << BYTE(argb >> 24) << BYTE(argb >> 16) << BYTE(argb >> 8) << BYTE(argb);
+    return (argb >> 24) | ((argb >> 8) & 0xFF00u) | ((argb << 8) & 0xFF0000u) | (argb << 24);
 }
 
 DWORD LoadColor(CArchive& ar)
@@ -147,8 +148,8 @@ void LINEINFO::CopyFrom(const LINEINFO& src)
 void LINEINFO::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        StoreColor(ar, Color);
-        ar << Width << Style << Cap << Alpha << StartStyle << StartSize << EndStyle << EndSize << LineExtra;
+        ar.WriteFixed(StoredColor(Color), Width, Style, Cap, Alpha, StartStyle, StartSize, EndStyle, EndSize,
+                      LineExtra);
     } else {
         Color = LoadColor(ar);
         ar >> Width >> Style >> Cap >> Alpha >> StartStyle >> StartSize >> EndStyle >> EndSize >> LineExtra;
@@ -205,9 +206,7 @@ void REGIONINFO::CopyFrom(const REGIONINFO& src)
 void REGIONINFO::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << Alpha << Mode << TexturePos;
-        StoreColor(ar, ForeColor);
-        StoreColor(ar, BackColor);
+        ar.WriteFixed(Alpha, Mode, TexturePos, StoredColor(ForeColor), StoredColor(BackColor));
     } else {
         ar >> Alpha >> Mode >> TexturePos;
         ForeColor = LoadColor(ar);
@@ -260,9 +259,8 @@ void SHADOWINFO::CopyFrom(const SHADOWINFO& src)
 void SHADOWINFO::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << Alpha << FillMode << OffsetX << OffsetY << Angle << ShadowScale << ShadowMode << TexturePos;
-        StoreColor(ar, ForeColor);
-        StoreColor(ar, BackColor);
+        ar.WriteFixed(Alpha, FillMode, OffsetX, OffsetY, Angle, ShadowScale, ShadowMode, TexturePos,
+                      StoredColor(ForeColor), StoredColor(BackColor));
     } else {
         ar >> Alpha >> FillMode >> OffsetX >> OffsetY >> Angle >> ShadowScale >> ShadowMode >> TexturePos;
         RequireBoundedNumbers({double(OffsetX), double(OffsetY), double(Angle)});
@@ -329,9 +327,10 @@ void TEXTINFO::CopyFrom(const TEXTINFO& src)
 void TEXTINFO::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        StoreColor(ar, Color);
-        StoreColor(ar, Color2);
-        ar << VAlignMode << HAlignMode << FontName << FontSize << bBold << bUnderline << bItalic << Strikeout << Alpha;
+        ar.WriteFixed(StoredColor(Color), StoredColor(Color2), VAlignMode, HAlignMode);
+        ar << FontName;
+        ar.WriteFixed(FontSize, bBold, bUnderline, bItalic);
+        ar << Strikeout << Alpha;
     } else {
         Color = LoadColor(ar);
         Color2 = LoadColor(ar);

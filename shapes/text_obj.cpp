@@ -71,11 +71,9 @@ void CTextObj::Serialize(CArchive& ar)
     CExtendObj::Serialize(ar);
     if (ar.IsStoring()) {
         for (const POINT& p : ReservedPoints)
-            ar << int(p.x) << int(p.y);
+            ar.WriteFixed(int(p.x), int(p.y));
         ar << Text;
-        ar << int(0);
-        ar << ReservedRect.X << ReservedRect.Y << ReservedRect.Width << ReservedRect.Height;
-        ar << int(0);
+        ar.WriteFixed(int(0), ReservedRect.X, ReservedRect.Y, ReservedRect.Width, ReservedRect.Height, int(0));
     } else {
         for (POINT& p : ReservedPoints) {
             int x = 0, y = 0;

@@ -40,8 +40,8 @@ void CVectorBase::Serialize(CArchive& ar)
 {
     CExtendObj::Serialize(ar);
     if (ar.IsStoring()) {
-        ar << AdjustValue << MemberBounds.X << MemberBounds.Y << MemberBounds.X + MemberBounds.Width
-           << MemberBounds.Y + MemberBounds.Height;
+        ar.WriteFixed(AdjustValue, MemberBounds.X, MemberBounds.Y, MemberBounds.X + MemberBounds.Width,
+                      MemberBounds.Y + MemberBounds.Height);
     } else {
         float l = 0, t = 0, r = 0, b = 0;
         ar >> AdjustValue >> l >> t >> r >> b;

@@ -46,7 +46,7 @@ CObject* ReadObjectOfClass(CArchive& ar, const CRuntimeClass* cls)
 }
 
 CArchive::CArchive(CFile* file, UINT mode, int bufferSize, void*)
-    : m_file(file), m_loading((mode & load) != 0), m_bufferSize(UINT(std::max(bufferSize, 128)))
+    : m_file(file), m_loading((mode & load) != 0), m_bufferSize(std::max(UINT(std::max(bufferSize, 0)), kMinBufferSize))
 {
     if (!m_file)
         Fail(CArchiveException::genericException);
@@ -204,6 +204,12 @@ void CArchive::WriteSlow(const void* buffer, UINT count)
     m_storeCur += count;
 }
 
+void CArchive::MakeRoom()
+{
+    CheckStoring();
+    WriteBuffer();
+}
+
 uint64_t CArchive::GetBytesLeft() const
 {
     const uint64_t buffered = Buffered();
@@ -219,16 +225,6 @@ void CArchive::CheckCount(uint64_t count, uint64_t bytesPerItem) const
         bytesPerItem = 1;
     if (count > left / bytesPerItem)
         Fail(CArchiveException::endOfFile);
-}
-
-void CArchive::WriteCount(DWORD count)
-{
-    if (count < 0xFFFF) {
-        *this << WORD(count);
-    } else {
-        *this << WORD(0xFFFF);
-        *this << DWORD(count);
-    }
 }
 
 DWORD CArchive::ReadCount()
@@ -316,74 +312,114 @@ void CArchive::ReserveObjects(size_t count)
     if (m_loading)
         m_loaded.reserve(count + 1);
     else
-        m_storedObjects.reserve(count);
+        GrowStored(count);
+}
+
+void CArchive::GrowStored(size_t count)
+{
+    size_t capacity = 16;
+    while (capacity < 2 * count + 2)
+        capacity *= 2;
+    if (capacity <= m_storedObjects.size())
+        return;
+    std::vector<StoredObject> old(capacity, StoredObject{nullptr, 0});
+    old.swap(m_storedObjects);
+    for (const StoredObject& entry : old)
+        if (entry.object)
+            FindStored(entry.object) = entry;
+}
+
+CArchive::StoredObject& CArchive::FindStored(const CObject* object)
+{
+    if (2 * (m_storedObjectCount + 1) > m_storedObjects.size())
+        GrowStored(m_storedObjectCount + 1);
+    // Objects lie at least 8 bytes apart: the address without its low bits, spread by a
+    // multiplier, picks the first slot to look at.
+    const size_t mask = m_storedObjects.size() - 1;
+    size_t i = size_t((uint64_t(reinterpret_cast<uintptr_t>(object)) >> 3) * 0x9E3779B97F4A7C15ull >> 20) & mask;
+    while (m_storedObjects[i].object && m_storedObjects[i].object != object)
+        i = (i + 1) & mask;
+    return m_storedObjects[i];
 }
 
 std::vector<std::pair<DWORD, const CRuntimeClass*>> CArchive::GetStoredClasses() const
 {
     std::vector<std::pair<DWORD, const CRuntimeClass*>> classes;
     classes.reserve(m_storedClasses.size());
-    for (const auto& [cls, index] : m_storedClasses)
-        classes.emplace_back(index, cls);
-    std::sort(classes.begin(), classes.end());
+    for (const StoredClass& entry : m_storedClasses)
+        classes.emplace_back(entry.index, entry.cls);
     return classes;
+}
+
+void CArchive::CountStoredKind(const CRuntimeClass* base)
+{
+    m_countedKind = base;
+    for (StoredClass& entry : m_storedClasses)
+        entry.counted = base && entry.cls->IsDerivedFrom(base);
 }
 
 void CArchive::SeedLoadMap(DWORD objects, const std::vector<std::pair<DWORD, const CRuntimeClass*>>& classes)
 {
     CheckLoading();
-    if (m_loaded.size() != 1)
+    if (NextLoadIndex() != 1)
         Fail(CArchiveException::genericException);
-    m_loaded.assign(size_t(objects) + 1, LoadEntry{nullptr, nullptr});
+    // Indices up to objects are known without an entry each: the classes among them are kept
+    // apart, and every other one refers to no object.
+    m_loaded.clear();
+    m_seeded = objects + 1;
+    m_seededClasses.clear();
     for (const auto& [index, cls] : classes)
         if (index >= 1 && index <= objects)
-            m_loaded[index].cls = const_cast<CRuntimeClass*>(cls);
+            m_seededClasses.emplace_back(index, const_cast<CRuntimeClass*>(cls));
     m_mapCount = objects + 1;
 }
 
 void CArchive::WriteClass(const CRuntimeClass* cls)
 {
     CheckStoring();
+    StoreClass(cls);
+}
+
+const CArchive::StoredClass& CArchive::StoreClass(const CRuntimeClass* cls)
+{
     if (!cls || cls->m_wSchema == 0xFFFF)
         Fail(CArchiveException::badClass);
-    auto it = m_storedClasses.find(cls);
-    if (it != m_storedClasses.end()) {
-        if (it->second < kBigObjectTag)
-            *this << WORD(kClassTag | it->second);
+    for (const StoredClass& entry : m_storedClasses) {
+        if (entry.cls != cls)
+            continue;
+        if (entry.index < kBigObjectTag)
+            WriteFixed(WORD(kClassTag | entry.index));
         else
-            *this << kBigObjectTag << DWORD(kBigClassTag | it->second);
-        return;
+            WriteFixed(kBigObjectTag, DWORD(kBigClassTag | entry.index));
+        return entry;
     }
     const size_t len = std::strlen(cls->m_lpszClassName);
-    *this << kNewClassTag << WORD(cls->m_wSchema) << WORD(len);
+    WriteFixed(kNewClassTag, WORD(cls->m_wSchema), WORD(len));
     Write(cls->m_lpszClassName, UINT(len));
-    m_storedClasses.emplace(cls, m_mapCount++);
+    m_storedClasses.push_back(StoredClass{cls, m_mapCount++, m_countedKind && cls->IsDerivedFrom(m_countedKind)});
+    return m_storedClasses.back();
 }
 
 void CArchive::WriteObject(const CObject* object)
 {
     CheckStoring();
     if (!object) {
-        *this << kNullTag;
+        WriteFixed(kNullTag);
         return;
     }
-    // One look-up finds a stored object or makes its entry.
-    auto [it, added] = m_storedObjects.try_emplace(object, 0);
-    if (!added) {
-        if (it->second < kBigObjectTag)
-            *this << WORD(it->second);
+    StoredObject& slot = FindStored(object);
+    if (slot.object) {
+        if (slot.index < kBigObjectTag)
+            WriteFixed(WORD(slot.index));
         else
-            *this << kBigObjectTag << DWORD(it->second);
+            WriteFixed(kBigObjectTag, DWORD(slot.index));
         return;
     }
-    try {
-        WriteClass(object->GetRuntimeClass());
-    } catch (...) {
-        m_storedObjects.erase(it);
-        throw;
-    }
-    it->second = m_mapCount++;
-    if (m_countedKind && object->GetRuntimeClass()->IsDerivedFrom(m_countedKind))
+    // The class tag touches no object entry, so the slot found stays the object's.
+    const bool counted = StoreClass(object->GetRuntimeClass()).counted;
+    slot = StoredObject{object, m_mapCount++};
+    ++m_storedObjectCount;
+    if (counted)
         ++m_kindCount;
     const_cast<CObject*>(object)->Serialize(*this);
 }
@@ -419,9 +455,9 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* requested, UINT* schema,
         ++m_mapCount;
     } else if (obTag & kBigClassTag) {
         const DWORD index = obTag & ~kBigClassTag;
-        if (index == 0 || index >= m_loaded.size() || !m_loaded[index].cls)
+        cls = index == 0 ? nullptr : LoadedAt(index).cls;
+        if (!cls)
             Fail(CArchiveException::badIndex);
-        cls = m_loaded[index].cls;
     } else {
         if (objectTag)
             *objectTag = obTag;
@@ -432,6 +468,18 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* requested, UINT* schema,
     if (schema)
         *schema = cls->m_wSchema;
     return cls;
+}
+
+CArchive::LoadEntry CArchive::LoadedAt(DWORD index) const
+{
+    if (index < m_seeded) {
+        for (const auto& [seeded, cls] : m_seededClasses)
+            if (seeded == index)
+                return LoadEntry{cls, nullptr};
+        return LoadEntry{nullptr, nullptr};
+    }
+    const size_t entry = size_t(index) - m_seeded;
+    return entry < m_loaded.size() ? m_loaded[entry] : LoadEntry{nullptr, nullptr};
 }
 
 CObject* CArchive::ReadObject(const CRuntimeClass* requested)
@@ -453,9 +501,9 @@ CObject* CArchive::ReadObjectImpl(const CRuntimeClass* requested, bool owned)
     if (!cls) {
         if (obTag == 0)
             return nullptr;
-        if (owned || obTag >= m_loaded.size() || !m_loaded[obTag].object)
+        CObject* known = owned ? nullptr : LoadedAt(obTag).object;
+        if (!known)
             Fail(CArchiveException::badIndex);
-        CObject* known = m_loaded[obTag].object;
         if (requested && !known->IsKindOf(requested))
             Fail(CArchiveException::badClass);
         return known;
@@ -463,14 +511,14 @@ CObject* CArchive::ReadObjectImpl(const CRuntimeClass* requested, bool owned)
     std::unique_ptr<CObject> object(cls->CreateObject());
     if (!object)
         Fail(CArchiveException::badClass);
-    const size_t index = m_loaded.size();
+    const size_t entry = m_loaded.size();
     m_loaded.push_back(LoadEntry{nullptr, object.get()});
     ++m_mapCount;
     try {
         object->Serialize(*this);
     } catch (...) {
         // Later back references to it must not find a deleted object.
-        m_loaded[index].object = nullptr;
+        m_loaded[entry].object = nullptr;
         throw;
     }
     return object.release();

@@ -22,7 +22,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CDocument;
@@ -80,7 +80,14 @@ public:
     // Throws endOfFile unless count items of at least bytesPerItem bytes each can still follow.
     void CheckCount(uint64_t count, uint64_t bytesPerItem) const;
 
-    void WriteCount(DWORD count);
+    void WriteCount(DWORD count)
+    {
+        if (count < 0xFFFF) {
+            WriteFixed(WORD(count));
+        } else {
+            WriteFixed(WORD(0xFFFF), DWORD(count));
+        }
+    }
     DWORD ReadCount();
 
     void WriteString(const CString& s)
@@ -90,8 +97,11 @@ public:
         // A short string: its one-byte length and its bytes in one step.
         if (n < 255 && size_t(m_storeEnd - m_storeCur) > n) {
             *m_storeCur++ = BYTE(n);
-            std::memcpy(m_storeCur, text.data(), n);
-            m_storeCur += n;
+            // Most strings of a record are empty.
+            if (n) {
+                std::memcpy(m_storeCur, text.data(), n);
+                m_storeCur += n;
+            }
             return;
         }
         WriteStringSlow(s);
@@ -106,7 +116,7 @@ public:
     // Storing: the classes written so far with their indices, in index order.
     std::vector<std::pair<DWORD, const CRuntimeClass*>> GetStoredClasses() const;
     // Storing: from now on counts the new objects written whose class derives from base.
-    void CountStoredKind(const CRuntimeClass* base) { m_countedKind = base; }
+    void CountStoredKind(const CRuntimeClass* base);
     DWORD GetStoredKindCount() const { return m_kindCount; }
     // Loading, before anything is read: continues an archive that had read objects classes and
     // objects, of which the given classes (index, class) are known; a reference to any of the
@@ -132,17 +142,30 @@ public:
     CRuntimeClass* ReadClass(const CRuntimeClass* requested = nullptr, UINT* schema = nullptr,
                              DWORD* objectTag = nullptr);
 
-    CArchive& operator<<(BYTE v) { return WriteLE(v); }
-    CArchive& operator<<(char v) { return WriteLE(BYTE(v)); }
-    CArchive& operator<<(signed char v) { return WriteLE(BYTE(v)); }
-    CArchive& operator<<(WORD v) { return WriteLE(v); }
-    CArchive& operator<<(short v) { return WriteLE(WORD(v)); }
-    CArchive& operator<<(int v) { return WriteLE(DWORD(v)); }
-    CArchive& operator<<(UINT v) { return WriteLE(DWORD(v)); }
-    CArchive& operator<<(long long v) { return WriteLE(uint64_t(v)); }
-    CArchive& operator<<(unsigned long long v) { return WriteLE(uint64_t(v)); }
-    CArchive& operator<<(float v) { return WriteLE(std::bit_cast<uint32_t>(v)); }
-    CArchive& operator<<(double v) { return WriteLE(std::bit_cast<uint64_t>(v)); }
+    // Each fixed-size value is stored as the unsigned bits Bits gives for it.
+    CArchive& operator<<(BYTE v) { return WriteLE(Bits(v)); }
+    CArchive& operator<<(char v) { return WriteLE(Bits(v)); }
+    CArchive& operator<<(signed char v) { return WriteLE(Bits(v)); }
+    CArchive& operator<<(WORD v) { return WriteLE(Bits(v)); }
+    CArchive& operator<<(short v) { return WriteLE(Bits(v)); }
+    CArchive& operator<<(int v) { return WriteLE(Bits(v)); }
+    CArchive& operator<<(UINT v) { return WriteLE(Bits(v)); }
+    CArchive& operator<<(long long v) { return WriteLE(Bits(v)); }
+    CArchive& operator<<(unsigned long long v) { return WriteLE(Bits(v)); }
+    CArchive& operator<<(float v) { return WriteLE(Bits(v)); }
+    CArchive& operator<<(double v) { return WriteLE(Bits(v)); }
+    // The same bytes as writing each value with operator<< in turn, with one room check for them
+    // all: records write their runs of numbers so. Only fixed-size values compile here.
+    template <class... T> void WriteFixed(T... values)
+    {
+        constexpr size_t n = (sizeof(decltype(Bits(std::declval<T>()))) + ...);
+        static_assert(n <= kMinBufferSize, "a run of fixed-size values fits in the smallest buffer");
+        if (size_t(m_storeEnd - m_storeCur) < n)
+            MakeRoom();
+        BYTE* p = m_storeCur;
+        (Put(p, Bits(values)), ...);
+        m_storeCur = p;
+    }
     CArchive& operator<<(const CString& s)
     {
         WriteString(s);
@@ -200,6 +223,29 @@ private:
         CObject* object;    // set for an object entry (cleared when its record failed)
     };
 
+    static constexpr UINT kMinBufferSize = 128;
+
+    static uint8_t Bits(BYTE v) { return v; }
+    static uint8_t Bits(char v) { return BYTE(v); }
+    static uint8_t Bits(signed char v) { return BYTE(v); }
+    static uint16_t Bits(WORD v) { return v; }
+    static uint16_t Bits(short v) { return WORD(v); }
+    static uint32_t Bits(int v) { return DWORD(v); }
+    static uint32_t Bits(UINT v) { return v; }
+    static uint64_t Bits(long long v) { return uint64_t(v); }
+    static uint64_t Bits(unsigned long long v) { return v; }
+    static uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
+    static uint64_t Bits(double v) { return std::bit_cast<uint64_t>(v); }
+    static uint8_t Bits(bool) = delete;
+    static uint32_t Bits(long) = delete;
+    static uint32_t Bits(unsigned long) = delete;
+    template <class T> static void Put(BYTE*& p, T bits)
+    {
+        bits = ToLittleEndian(bits);
+        std::memcpy(p, &bits, sizeof(T));
+        p += sizeof(T);
+    }
+
     template <class T> static T ToLittleEndian(T v)
     {
         if constexpr (std::endian::native == std::endian::little || sizeof(T) == 1) {
@@ -237,6 +283,9 @@ private:
     void CheckStoring() const;
     void ReadExactSlow(void* buffer, UINT count);
     void WriteSlow(const void* buffer, UINT count);
+    // Writes the buffer out so that it has room for any run of fixed-size values; throws as
+    // WriteSlow does.
+    void MakeRoom();
     void WriteStringSlow(const CString& s);
     void FillBuffer();
     void WriteBuffer();
@@ -264,9 +313,36 @@ private:
     DWORD m_mapCount = 1;
     const CRuntimeClass* m_countedKind = nullptr;
     DWORD m_kindCount = 0;
-    std::unordered_map<const CObject*, DWORD> m_storedObjects;
-    std::unordered_map<const CRuntimeClass*, DWORD> m_storedClasses;
+    // Storing: the objects written so far with their indices, in a table open-addressed by the
+    // object's address and at most half full (a free slot holds no object), and the classes in
+    // index order, few enough to be looked for one by one.
+    struct StoredObject {
+        const CObject* object;
+        DWORD index;
+    };
+    struct StoredClass {
+        const CRuntimeClass* cls;
+        DWORD index;
+        bool counted; // derives from m_countedKind
+    };
+    std::vector<StoredObject> m_storedObjects;
+    size_t m_storedObjectCount = 0;
+    std::vector<StoredClass> m_storedClasses;
+    // The slot that holds the object, or the free one where it goes; the table has room for one
+    // more object after it.
+    StoredObject& FindStored(const CObject* object);
+    // Makes the table big enough for count objects at most half full.
+    void GrowStored(size_t count);
+    // The entry of a class, written as a known- or new-class tag.
+    const StoredClass& StoreClass(const CRuntimeClass* cls);
+    // Loading: the entries of the indices from m_seeded on, in index order; those below were
+    // seeded (SeedLoadMap), of which only the classes are kept.
     std::vector<LoadEntry> m_loaded{LoadEntry{nullptr, nullptr}};
+    DWORD m_seeded = 0;
+    std::vector<std::pair<DWORD, CRuntimeClass*>> m_seededClasses;
+    // The entry of an index read or seeded, or an empty one.
+    LoadEntry LoadedAt(DWORD index) const;
+    size_t NextLoadIndex() const { return m_seeded + m_loaded.size(); }
 };
 
 inline CArchive& operator<<(CArchive& ar, const CObject* object)

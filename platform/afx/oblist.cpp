@@ -1,5 +1,7 @@
 #include "platform/afx/oblist.h"
 
+#include <utility>
+
 IMPLEMENT_SERIAL(CObList, CObject, 0)
 
 CObList::CObList(int) {}
@@ -106,18 +108,13 @@ void CObList::RemoveAll()
     ++m_changes;
 }
 
-CObject*& CObList::GetNext(POSITION& pos)
+void CObList::Swap(CObList& other)
 {
-    Node* n = NodeOf(pos);
-    pos = Pos(n->next);
-    return n->data;
-}
-
-CObject* CObList::GetNext(POSITION& pos) const
-{
-    Node* n = NodeOf(pos);
-    pos = Pos(n->next);
-    return n->data;
+    std::swap(m_head, other.m_head);
+    std::swap(m_tail, other.m_tail);
+    std::swap(m_count, other.m_count);
+    ++m_changes;
+    ++other.m_changes;
 }
 
 CObject*& CObList::GetPrev(POSITION& pos)

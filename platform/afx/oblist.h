@@ -41,11 +41,24 @@ public:
     void AddHead(CObList* list);
     void AddTail(CObList* list);
     void RemoveAll();
+    // Exchanges the two lists' elements, nodes and all.
+    void Swap(CObList& other);
 
     POSITION GetHeadPosition() const { return Pos(m_head); }
     POSITION GetTailPosition() const { return Pos(m_tail); }
-    CObject*& GetNext(POSITION& pos);
-    CObject* GetNext(POSITION& pos) const;
+    // Inline: every walk over a list takes one step per element.
+    CObject*& GetNext(POSITION& pos)
+    {
+        Node* n = NodeOf(pos);
+        pos = Pos(n->next);
+        return n->data;
+    }
+    CObject* GetNext(POSITION& pos) const
+    {
+        Node* n = NodeOf(pos);
+        pos = Pos(n->next);
+        return n->data;
+    }
     CObject*& GetPrev(POSITION& pos);
     CObject* GetPrev(POSITION& pos) const;
     CObject*& GetAt(POSITION pos);

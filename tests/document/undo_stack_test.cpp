@@ -2,6 +2,7 @@
 
 #include "document/page_info.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -243,6 +244,92 @@ TEST(UndoStack, ACorruptSnapshotThrowsToTheCaller)
     stack.AddAction("New");
     stack.AddAction("Move");
     EXPECT_THROW(stack.Undo(), CArchiveException);
+}
+
+// A document whose shapes are records longer than an archive's buffer, cut one by one as the
+// drawing document cuts its shapes, so that a piece reaches its writer in more than one run.
+class LongRecordDocument : public FakeDocument {
+public:
+    void WriteUndoSnapshot(CArchive& ar) override { WriteUndoSnapshot(ar, nullptr); }
+    void WriteUndoSnapshot(CArchive& ar, SnapshotCutter* cutter) override
+    {
+        ar.WriteCount(DWORD(records.size()));
+        for (const std::vector<int>& record : records) {
+            if (cutter)
+                cutter->Cut(ar);
+            ar.WriteCount(DWORD(record.size()));
+            for (int v : record)
+                ar << v;
+        }
+        if (cutter)
+            cutter->Cut(ar);
+        ar << memoryOnly;
+    }
+    void ReadUndoSnapshot(CArchive& ar) override
+    {
+        records.assign(ar.ReadCount(), {});
+        for (std::vector<int>& record : records) {
+            record.assign(ar.ReadCount(), 0);
+            for (int& v : record)
+                ar >> v;
+        }
+        ar >> memoryOnly;
+    }
+    std::vector<BYTE> Snapshot()
+    {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        WriteUndoSnapshot(ar);
+        ar.Close();
+        return file.Data();
+    }
+    std::vector<std::vector<int>> records;
+};
+
+// A step holds its snapshot byte for byte and, as new, only the records an edit changed (and the
+// count, where records came or went), wherever in a long record the change lies; undo and redo
+// give back each state. More records than one run of pieces holds are kept.
+TEST(UndoStack, LongRecordsKeepOnlyWhatChangedAsNew)
+{
+    constexpr size_t kValues = 1500; // 6,002 bytes a record, more than the archive's 4,096
+    LongRecordDocument doc;
+    for (int i = 0; i < 150; ++i)
+        doc.records.emplace_back(kValues, i);
+    CUndoStack stack;
+    stack.SetDocument(&doc);
+    stack.AddAction("Open File");
+    const uint64_t record = 2 + 4 * kValues;
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+        uint64_t newBytes;
+    } edits[] = {
+        {"a record's last value", [&] { doc.records[70].back() = -1; }, record},
+        {"a record's first value", [&] { doc.records[3].front() = -2; }, record},
+        {"a value past the first buffer", [&] { doc.records[140][1100] = -3; }, record},
+        {"a record shorter", [&] { doc.records[100].pop_back(); }, record - 4},
+        {"a record added at the front",
+         [&] { doc.records.insert(doc.records.begin(), std::vector<int>(kValues, 999)); }, record + 2},
+        {"a record taken out", [&] { doc.records.erase(doc.records.begin() + 10); }, 2},
+        {"the tail", [&] { doc.memoryOnly = "tail"; }, 5},
+    };
+    std::vector<std::vector<BYTE>> states{doc.Snapshot()};
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.name);
+        e.edit();
+        stack.AddAction(e.name);
+        states.push_back(doc.Snapshot());
+        EXPECT_EQ(stack.GetUndoList().front()->GetSnapshotBytes(), states.back());
+        EXPECT_EQ(stack.GetUndoList().front()->GetNewBytes(), e.newBytes);
+    }
+    for (size_t i = states.size() - 1; i > 0; --i) {
+        stack.Undo();
+        EXPECT_EQ(doc.Snapshot(), states[i - 1]) << "undo of " << edits[i - 1].name;
+    }
+    for (size_t i = 1; i < states.size(); ++i) {
+        stack.Redo();
+        EXPECT_EQ(doc.Snapshot(), states[i]) << "redo of " << edits[i - 1].name;
+    }
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -489,6 +491,8 @@ TEST(Archive, ValuesAcrossTheBufferEdge)
                << CString(longText);
             ar.Write("raw", 3);
             ar << BYTE(0x7E);
+            // A run of fixed-size values has the bytes of the same values written one by one.
+            ar.WriteFixed(BYTE(0x7F), WORD(0xCAFE), -7, 2.5f, -0.5, (long long)(-9), UINT(0x01020304));
             ar.Close();
         }
         Bytes expected;
@@ -504,6 +508,8 @@ TEST(Archive, ValuesAcrossTheBufferEdge)
             .chars(shortText)
             .u32(0xBE800000);
         expected.u8(0xFF).u16(300).chars(longText).chars("raw").u8(0x7E);
+        expected.u8(0x7F).u16(0xCAFE).u32(0xFFFFFFF9).u32(0x40200000).u32(0).u32(0xBFE00000);
+        expected.u32(0xFFFFFFF7).u32(0xFFFFFFFF).u32(0x01020304);
         ASSERT_EQ(file.Data(), expected.b) << "pad " << pad;
 
         file.SeekToBegin();
@@ -523,6 +529,21 @@ TEST(Archive, ValuesAcrossTheBufferEdge)
         ar >> d >> g >> w >> a >> s >> f >> l;
         ar.ReadExact(raw, 3);
         ar >> last;
+        BYTE fb = 0;
+        WORD fw = 0;
+        int fi = 0;
+        float ff = 0;
+        double fd = 0;
+        long long fl = 0;
+        UINT fu = 0;
+        ar >> fb >> fw >> fi >> ff >> fd >> fl >> fu;
+        EXPECT_EQ(fb, 0x7F) << pad;
+        EXPECT_EQ(fw, 0xCAFE) << pad;
+        EXPECT_EQ(fi, -7) << pad;
+        EXPECT_EQ(ff, 2.5f) << pad;
+        EXPECT_EQ(fd, -0.5) << pad;
+        EXPECT_EQ(fl, -9) << pad;
+        EXPECT_EQ(fu, 0x01020304u) << pad;
         EXPECT_EQ(d, 0xA1B2C3D4u) << pad;
         EXPECT_EQ(g, 1.5) << pad;
         EXPECT_EQ(w, 0xBEEF) << pad;
@@ -536,6 +557,44 @@ TEST(Archive, ValuesAcrossTheBufferEdge)
         BYTE beyond;
         EXPECT_THROW(ar >> beyond, CArchiveException) << pad;
     }
+}
+
+// An object met again is written as a reference to its index however many objects came before
+// it, whether the archive was told to expect few, many or none.
+TEST(Archive, BackReferencesAmongManyObjects)
+{
+    constexpr int kItems = 3000;
+    ItemList list;
+    for (int i = 0; i < kItems; ++i) {
+        auto* item = new CTestItem;
+        item->value = i;
+        list.AddTail(item);
+    }
+    // Each reference names the items from the last to the first.
+    std::vector<std::unique_ptr<CTestRef>> refs;
+    for (POSITION pos = list.GetTailPosition(); pos;) {
+        refs.push_back(std::make_unique<CTestRef>());
+        refs.back()->target = list.GetPrev(pos);
+    }
+    Bytes expected;
+    expected.u16(kItems).newClass("CTestItem").u32(0);
+    for (int i = 1; i < kItems; ++i)
+        expected.u16(0x8001).u32(uint32_t(i));
+    // Items are objects 2 to kItems + 1; the reference class comes next.
+    const uint16_t refClass = uint16_t(kItems + 2);
+    expected.newClass("CTestRef").u16(uint16_t(kItems + 1));
+    for (int k = 1; k < kItems; ++k)
+        expected.u16(uint16_t(0x8000 | refClass)).u16(uint16_t(kItems + 1 - k));
+    for (size_t reserved : {size_t(0), size_t(10), size_t(2 * kItems)}) {
+        const auto bytes = doc_test::Stored([&](CArchive& ar) {
+            ar.ReserveObjects(reserved);
+            list.Serialize(ar);
+            for (const auto& ref : refs)
+                ar << ref.get();
+        });
+        EXPECT_EQ(bytes, expected.b) << "reserved " << reserved;
+    }
+    DeleteAll(list);
 }
 
 // An archive takes values only in its own direction and only while open, whatever room its
@@ -561,12 +620,14 @@ TEST(Archive, WrongDirectionAndClosedArchivesRefuseValues)
     store.Close();
     EXPECT_EQ(cause([&] { store << BYTE(1); }), CArchiveException::genericException);
     EXPECT_EQ(cause([&] { store << CString("short"); }), CArchiveException::genericException);
+    EXPECT_EQ(cause([&] { store.WriteFixed(1, 2); }), CArchiveException::genericException);
     EXPECT_EQ(out.GetLength(), 4u);
 
     out.SeekToBegin();
     CArchive load(&out, CArchive::load);
     EXPECT_EQ(cause([&] { load << WORD(1); }), CArchiveException::readOnly);
     EXPECT_EQ(cause([&] { load << CString("short"); }), CArchiveException::readOnly);
+    EXPECT_EQ(cause([&] { load.WriteFixed(1, 2); }), CArchiveException::readOnly);
     DWORD d = 0;
     load >> d;
     EXPECT_EQ(d, 7u);

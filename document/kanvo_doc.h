@@ -9,6 +9,7 @@
 #include "document/shape_id_index.h"
 #include "document/undo_stack.h"
 #include "platform/afx/oblist.h"
+#include "platform/base/releasable_allocator.h"
 #include "platform/win/doc_view.h"
 #include "shapes/kanvo_services.h"
 
@@ -203,8 +204,9 @@ public:
     // for text that is not well-formed or holds a number that breaks the rule for numbers read
     // from files (platform/afx/file_numbers.h).
     BOOL ReadXmlDocument(const char* text);
-    // The same for text the reader takes over rather than copies.
-    BOOL ReadXmlDocument(std::string&& text);
+    // The same for text the reader takes over rather than copies; the pages of a large one are
+    // given back as its shapes are read.
+    BOOL ReadXmlDocument(vistrel::ReleasableString&& text);
     static CString ColorToHex(DWORD colorWord);
     static DWORD HexToColor(const char* text);
 

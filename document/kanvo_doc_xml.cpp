@@ -154,10 +154,10 @@ CString CKanvoDoc::WriteXmlDocument()
 
 BOOL CKanvoDoc::ReadXmlDocument(const char* text)
 {
-    return ReadXmlDocument(std::string(text ? text : ""));
+    return ReadXmlDocument(vistrel::ReleasableString(text ? text : ""));
 }
 
-BOOL CKanvoDoc::ReadXmlDocument(std::string&& text)
+BOOL CKanvoDoc::ReadXmlDocument(vistrel::ReleasableString&& text)
 {
     // Parse.
     CXmlNavigator nav;
@@ -209,6 +209,8 @@ BOOL CKanvoDoc::ReadXmlContent(CXmlNavigator& nav)
                 read.push_back(shape);
             }
             nav.Leave();
+            // The elements read are not visited again: their text and records go.
+            nav.ForgetEarlierChildren();
         }
         nav.Leave();
         ClearSavedSelection(read);

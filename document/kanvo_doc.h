@@ -14,6 +14,7 @@
 #include "shapes/kanvo_services.h"
 
 #include <memory>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,14 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The last view GetView cast, by address and type, with what the cast gave: shapes ask for
+    // the view at every step, and the cast across the view's bases costs far more than the check.
+    struct ViewCast {
+        const CView* view = nullptr;
+        const std::type_info* type = nullptr;
+        IKanvoView* editing = nullptr;
+    };
+    ViewCast m_viewCast;
     // The steps of ReadXmlDocument after parsing; throws the damaged-file error.
     BOOL ReadXmlContent(CXmlNavigator& nav);
     // Shapes, guidelines and the colour-scheme name gone, the page at its defaults with the

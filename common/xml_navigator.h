@@ -127,7 +127,7 @@ private:
     static bool IsNameStop(char c) { return xml_detail::kNameStops.stop[static_cast<unsigned char>(c)]; }
     int FindChar(int from, char c) const;
     int FindString(int from, const char* s) const;
-    TokenSpan NextToken(int from) const;
+    [[gnu::always_inline]] TokenSpan NextToken(int from) const;
     bool TokenIs(const TokenSpan& t, char c) const
     {
         return !t.none && !t.quoted && t.Length() == 1 && m_text[size_t(t.left)] == c;
@@ -187,7 +187,7 @@ inline int CXmlNavigator::FindChar(int from, char c) const
 }
 
 // Inline: the scanning of every tag goes through it.
-inline CXmlNavigator::TokenSpan CXmlNavigator::NextToken(int from) const
+[[gnu::always_inline]] inline CXmlNavigator::TokenSpan CXmlNavigator::NextToken(int from) const
 {
     TokenSpan t;
     const char* text = m_text.data();

@@ -365,10 +365,12 @@ CString CXmlNavigator::Attributes::Get(const char* name) const
     const char* text = m_nav->m_text.data();
     const auto matches = [&](const Entry& e) {
         const size_t n = size_t(e.nameRight - e.nameLeft + 1);
-        if (n > length || std::memcmp(text + e.nameLeft, name, n) != 0)
+        if (n > length || text[e.nameLeft] != name[0])
             return false;
         const char after = name[n];
-        return after == '\0' || after == ' ' || after == '=' || after == '/' || after == '[';
+        if (after != '\0' && after != ' ' && after != '=' && after != '/' && after != '[')
+            return false;
+        return std::memcmp(text + e.nameLeft, name, n) == 0;
     };
     const auto value = [&](const Entry& e) {
         return e.valueLeft < 0 ? CString() : CString(m_nav->UnescapeText(e.valueLeft, e.valueRight + 1));

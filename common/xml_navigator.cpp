@@ -1,17 +1,10 @@
 #include "common/xml_navigator.h"
 
+#include <algorithm>
 #include <cstring>
 
 // ---------------------------------------------------------------------------------------------
 // Scanning primitives
-
-int CXmlNavigator::FindChar(int from, char c) const
-{
-    if (from < 0 || from >= Size())
-        return -1;
-    const size_t p = m_text.find(c, size_t(from));
-    return p == std::string::npos ? -1 : int(p);
-}
 
 int CXmlNavigator::FindString(int from, const char* s) const
 {
@@ -19,45 +12,6 @@ int CXmlNavigator::FindString(int from, const char* s) const
         return -1;
     const size_t p = m_text.find(s, size_t(from));
     return p == std::string::npos ? -1 : int(p);
-}
-
-CXmlNavigator::TokenSpan CXmlNavigator::NextToken(int from) const
-{
-    TokenSpan t;
-    int i = from < 0 ? 0 : from;
-    while (i < Size() && IsSpace(m_text[size_t(i)]))
-        ++i;
-    if (i >= Size()) {
-        t.left = t.right = t.next = Size();
-        return t;
-    }
-    t.none = false;
-    const char c = m_text[size_t(i)];
-    if (c == '"' || c == '\'') {
-        t.quoted = true;
-        t.left = i + 1;
-        const int close = FindChar(i + 1, c);
-        if (close < 0) {
-            t.right = Size() - 1;
-            t.next = Size();
-        } else {
-            t.right = close - 1;
-            t.next = close + 1;
-        }
-        return t;
-    }
-    t.left = i;
-    if (IsNameStop(c)) {
-        t.right = i;
-        t.next = i + 1;
-        return t;
-    }
-    int j = i;
-    while (j < Size() && !IsNameStop(m_text[size_t(j)]))
-        ++j;
-    t.right = j - 1;
-    t.next = j;
-    return t;
 }
 
 // The token equals the wanted name's first characters, and the wanted name ends there or goes on
@@ -86,10 +40,10 @@ int CXmlNavigator::AllocRecord()
 
 BOOL CXmlNavigator::Parse(const char* text)
 {
-    return Parse(std::string(text ? text : ""));
+    return Parse(Text(text ? text : ""));
 }
 
-BOOL CXmlNavigator::Parse(std::string&& text)
+BOOL CXmlNavigator::Parse(Text&& text)
 {
     m_nextFree = 1;
     m_parent = m_current = m_child = 0;
@@ -99,6 +53,8 @@ BOOL CXmlNavigator::Parse(std::string&& text)
     m_records.clear();
     m_records.resize(m_text.size() / 64 + 8);
     m_records[0] = ElementRecord();
+    m_recordsInOrder = true;
+    m_textGivenBack = m_recordsGivenBack = 0;
     if (!m_text.empty()) {
         const int root = ParseElement(0, 1);
         if (root > 0) {
@@ -305,6 +261,34 @@ BOOL CXmlNavigator::Leave()
     return TRUE;
 }
 
+void CXmlNavigator::ForgetEarlierChildren()
+{
+    if (!Valid(m_current) || !m_currentIsElement || !Valid(m_child))
+        return;
+    ElementRecord& parent = m_records[size_t(m_current)];
+    const int first = parent.firstChild;
+    if (first == m_child || m_records[size_t(m_child)].parent != m_current)
+        return;
+    parent.firstChild = m_child;
+    // Between the end of this element's start tag and the start of the current child lie only the
+    // forgotten children and what separates them: every element still reachable, this one's
+    // ancestors included, has its tags before that range or after it.
+    constexpr size_t kRun = size_t(256) << 10;
+    const size_t textFrom = std::max(m_textGivenBack, size_t(parent.startTagEnd) + 1);
+    const size_t textTo = size_t(m_records[size_t(m_child)].startTagBegin);
+    if (textTo > textFrom && textTo - textFrom >= kRun)
+        m_textGivenBack = Text::allocator_type::Release(&m_text[0], m_text.capacity(), textFrom, textTo);
+    // Parsing numbers the records of a subtree one after another, from the subtree's root on, so
+    // those of the forgotten children are the ones from the first child up to the current one.
+    if (!m_recordsInOrder)
+        return;
+    const size_t recordsFrom = std::max(m_recordsGivenBack, size_t(first));
+    const size_t recordsTo = size_t(m_child);
+    if (recordsTo > recordsFrom && (recordsTo - recordsFrom) * sizeof(ElementRecord) >= kRun)
+        m_recordsGivenBack = decltype(m_records)::allocator_type::Release(m_records.data(), m_records.capacity(),
+                                                                          recordsFrom, recordsTo);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Attributes and content
 
@@ -366,7 +350,7 @@ CXmlNavigator::Attributes CXmlNavigator::GetAttributes(int record) const
         const TokenSpan eq = NextToken(t.next);
         const TokenSpan v = NextToken(eq.next);
         const bool valued = !v.none && v.quoted && v.next <= limit;
-        out.m_entries.push_back({t.left, t.right, valued ? v.left : -1, valued ? v.right : -1});
+        out.Add({t.left, t.right, valued ? v.left : -1, valued ? v.right : -1});
         if (valued && inside(eq) && TokenIs(eq, '=') && inside(v))
             pos = v.next;
     }
@@ -376,14 +360,27 @@ CString CXmlNavigator::Attributes::Get(const char* name) const
 {
     if (!m_nav || !name || !*name)
         return CString();
-    for (const Entry& e : m_entries) {
-        TokenSpan t;
-        t.left = e.nameLeft;
-        t.right = e.nameRight;
-        t.none = false;
-        if (m_nav->NameMatch(t, name))
-            return e.valueLeft < 0 ? CString() : CString(m_nav->UnescapeText(e.valueLeft, e.valueRight + 1));
-    }
+    // NameMatch for each name, with the wanted name's length taken once.
+    const size_t length = std::strlen(name);
+    const char* text = m_nav->m_text.data();
+    const auto matches = [&](const Entry& e) {
+        const size_t n = size_t(e.nameRight - e.nameLeft + 1);
+        if (n > length || text[e.nameLeft] != name[0])
+            return false;
+        const char after = name[n];
+        if (after != '\0' && after != ' ' && after != '=' && after != '/' && after != '[')
+            return false;
+        return std::memcmp(text + e.nameLeft, name, n) == 0;
+    };
+    const auto value = [&](const Entry& e) {
+        return e.valueLeft < 0 ? CString() : CString(m_nav->UnescapeText(e.valueLeft, e.valueRight + 1));
+    };
+    for (int i = 0; i < m_count; ++i)
+        if (matches(m_held[i]))
+            return value(m_held[i]);
+    for (const Entry& e : m_more)
+        if (matches(e))
+            return value(e);
     return CString();
 }
 
@@ -432,7 +429,7 @@ CString CXmlNavigator::GetContent(int record) const
         m_text.compare(size_t(i), 9, "<![CDATA[") == 0) {
         const int e = FindString(i + 9, "]]>");
         if (e >= 0 && e < r.endTagBegin)
-            return CString(m_text.substr(size_t(i + 9), size_t(e - (i + 9))));
+            return CString(std::string_view(m_text).substr(size_t(i + 9), size_t(e - (i + 9))));
     }
     return CString(UnescapeText(r.startTagEnd + 1, r.endTagBegin));
 }
@@ -449,14 +446,16 @@ std::string CXmlNavigator::UnescapeText(int from, int to) const
         const char* text;
         char ch;
     } kEntities[] = {{"lt;", '<'}, {"amp;", '&'}, {"gt;", '>'}, {"apos;", '\''}, {"quot;", '"'}};
+    const char* text = m_text.data();
     int i = from;
     while (i < to) {
-        const char c = m_text[size_t(i)];
-        if (c != '&') {
-            out += c;
-            ++i;
-            continue;
-        }
+        // The run up to the next '&' as it is.
+        const void* amp = std::memchr(text + i, '&', size_t(to - i));
+        const int runEnd = amp ? int(static_cast<const char*>(amp) - text) : to;
+        out.append(text + i, size_t(runEnd - i));
+        i = runEnd;
+        if (i >= to)
+            break;
         bool done = false;
         for (const auto& e : kEntities) {
             const int n = int(std::char_traits<char>::length(e.text));
@@ -554,7 +553,7 @@ void CXmlNavigator::ShiftRecord(ElementRecord& r, int threshold, int delta) cons
 
 void CXmlNavigator::SpliceText(int record, int pos, int count, const std::string& insert, int firstChild)
 {
-    m_text.replace(size_t(pos), size_t(count), insert);
+    m_text.replace(size_t(pos), size_t(count), insert.data(), insert.size());
     const int threshold = pos + count;
     const int delta = int(insert.size()) - count;
     if (delta == 0)
@@ -652,8 +651,9 @@ BOOL CXmlNavigator::Append(const char* name, const char* text, BOOL before, BOOL
             neighbour ? (before ? neighbour : m_records[size_t(neighbour)].nextSibling) : (before ? -1 : 0);
         SpliceText(parent, at, 0, element, firstAffected);
     }
-    // The new record and its links.
+    // The new record and its links; it is numbered after every parsed one.
     const int rec = AllocRecord();
+    m_recordsInOrder = false;
     ElementRecord& r = m_records[size_t(rec)];
     r.parent = parent;
     r.startTagBegin = at;

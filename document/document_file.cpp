@@ -31,6 +31,11 @@ bool ReadWholeFile(const char* path, std::string* bytes)
     return vistrel::ReadRegularFile(path, kMaxDocumentFileBytes, *bytes);
 }
 
+bool ReadWholeFile(const char* path, vistrel::ReleasableString* bytes)
+{
+    return vistrel::ReadRegularFile(path, kMaxDocumentFileBytes, *bytes);
+}
+
 bool ReplaceFile(const char* path, const std::string& bytes)
 {
     if (!path || !*path)

@@ -2,6 +2,8 @@
 // Files of the document: which format a path names, reading a whole file, and replacing a file
 // safely (a temporary file beside it, renamed over it once complete).
 
+#include "platform/base/releasable_allocator.h"
+
 #include <cstdint>
 #include <string>
 
@@ -17,6 +19,7 @@ constexpr uint64_t kMaxDocumentFileBytes = uint64_t(1) << 30;
 // The file's bytes; false when it cannot be read, is no regular file (a pipe, a device or a folder
 // fails at once) or is larger than kMaxDocumentFileBytes.
 bool ReadWholeFile(const char* path, std::string* bytes);
+bool ReadWholeFile(const char* path, vistrel::ReleasableString* bytes);
 
 // Writes the bytes to a new temporary file in the same folder and renames it over path, keeping
 // the old file's permissions. False, with the old file untouched and no temporary file left, when

@@ -54,9 +54,16 @@ void CKanvoDoc::OnFileNew()
 
 IKanvoView* CKanvoDoc::GetView()
 {
-    for (CView* view : Views())
-        if (auto* editing = dynamic_cast<IKanvoView*>(view))
-            return editing;
+    // An object of the same type at the same address casts to the same place.
+    for (CView* view : Views()) {
+        if (!view)
+            continue;
+        const std::type_info* type = &typeid(*view);
+        if (view != m_viewCast.view || type != m_viewCast.type)
+            m_viewCast = {view, type, dynamic_cast<IKanvoView*>(view)};
+        if (m_viewCast.editing)
+            return m_viewCast.editing;
+    }
     return nullptr;
 }
 

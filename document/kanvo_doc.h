@@ -9,10 +9,12 @@
 #include "document/shape_id_index.h"
 #include "document/undo_stack.h"
 #include "platform/afx/oblist.h"
+#include "platform/base/releasable_allocator.h"
 #include "platform/win/doc_view.h"
 #include "shapes/kanvo_services.h"
 
 #include <memory>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -203,8 +205,9 @@ public:
     // for text that is not well-formed or holds a number that breaks the rule for numbers read
     // from files (platform/afx/file_numbers.h).
     BOOL ReadXmlDocument(const char* text);
-    // The same for text the reader takes over rather than copies.
-    BOOL ReadXmlDocument(std::string&& text);
+    // The same for text the reader takes over rather than copies; the pages of a large one are
+    // given back as its shapes are read.
+    BOOL ReadXmlDocument(vistrel::ReleasableString&& text);
     static CString ColorToHex(DWORD colorWord);
     static DWORD HexToColor(const char* text);
 
@@ -249,6 +252,14 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The last view GetView cast, by address and type, with what the cast gave: shapes ask for
+    // the view at every step, and the cast across the view's bases costs far more than the check.
+    struct ViewCast {
+        const CView* view = nullptr;
+        const std::type_info* type = nullptr;
+        IKanvoView* editing = nullptr;
+    };
+    ViewCast m_viewCast;
     // The steps of ReadXmlDocument after parsing; throws the damaged-file error.
     BOOL ReadXmlContent(CXmlNavigator& nav);
     // Shapes, guidelines and the colour-scheme name gone, the page at its defaults with the

@@ -121,12 +121,14 @@ BOOL CKanvoDoc::OpenXml(const char* path)
 {
     if (!OnNewDocument())
         return FALSE;
-    std::string bytes;
+    vistrel::ReleasableString bytes;
     if (!ReadWholeFile(path, &bytes))
         return FALSE;
     // The file's own bytes are parsed when they are UTF-8; only older single-byte text is recoded.
-    if (!vistrel::IsValidUtf8(bytes))
-        bytes = vistrel::Windows1252ToUtf8(bytes);
+    if (!vistrel::IsValidUtf8(bytes)) {
+        const std::string recoded = vistrel::Windows1252ToUtf8(bytes);
+        bytes.assign(recoded.data(), recoded.size());
+    }
     if (!ReadXmlDocument(std::move(bytes)))
         return FALSE;
     ComputePageSize();

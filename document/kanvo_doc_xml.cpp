@@ -154,10 +154,10 @@ CString CKanvoDoc::WriteXmlDocument()
 
 BOOL CKanvoDoc::ReadXmlDocument(const char* text)
 {
-    return ReadXmlDocument(std::string(text ? text : ""));
+    return ReadXmlDocument(vistrel::ReleasableString(text ? text : ""));
 }
 
-BOOL CKanvoDoc::ReadXmlDocument(std::string&& text)
+BOOL CKanvoDoc::ReadXmlDocument(vistrel::ReleasableString&& text)
 {
     // Parse.
     CXmlNavigator nav;
@@ -192,6 +192,7 @@ BOOL CKanvoDoc::ReadXmlContent(CXmlNavigator& nav)
     // The shapes, placed by their z values; the file holds them at zoom 1.0.
     if (nav.FindChild("Objects")) {
         nav.Enter();
+        const int objects = nav.GetCurrent();
         std::vector<CBaseObj*> read;
         ZOrderRun placement(*this);
         while (nav.FindChild("object")) {
@@ -209,6 +210,10 @@ BOOL CKanvoDoc::ReadXmlContent(CXmlNavigator& nav)
                 read.push_back(shape);
             }
             nav.Leave();
+            // The elements read are not visited again: their text and records go. Only when the
+            // shape's reader left the navigator where it found it, among the objects.
+            if (nav.GetCurrent() == objects)
+                nav.ForgetEarlierChildren();
         }
         nav.Leave();
         ClearSavedSelection(read);

@@ -373,26 +373,57 @@ void TEXTINFO::ReadXml(CXmlNavigator& xml, const char* name)
 // ---------------------------------------------------------------------------------------------
 // PROPERTIESINFO
 
+const PROPERTIESINFO::Texts& PROPERTIESINFO::GetTexts() const
+{
+    static const Texts kNone;
+    return m_texts ? *m_texts : kNone;
+}
+
+PROPERTIESINFO::Texts& PROPERTIESINFO::EditTexts()
+{
+    if (!m_texts)
+        m_texts = std::make_unique<Texts>();
+    return *m_texts;
+}
+
+void PROPERTIESINFO::Assign(const Texts* texts)
+{
+    const bool any = texts && !(texts->Name.IsEmpty() && texts->Date.IsEmpty() && texts->Type.IsEmpty() &&
+                                texts->Function.IsEmpty() && texts->History.IsEmpty() && texts->Count.IsEmpty() &&
+                                texts->Detail.IsEmpty() && texts->Career.IsEmpty());
+    if (!any)
+        m_texts.reset();
+    else if (m_texts)
+        *m_texts = *texts;
+    else
+        m_texts = std::make_unique<Texts>(*texts);
+}
+
 void PROPERTIESINFO::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring())
-        ar << ID << Name << Date << Type << Function << History << Count << Detail << Career;
-    else
-        ar >> ID >> Name >> Date >> Type >> Function >> History >> Count >> Detail >> Career;
+    if (ar.IsStoring()) {
+        const Texts& t = GetTexts();
+        ar << ID << t.Name << t.Date << t.Type << t.Function << t.History << t.Count << t.Detail << t.Career;
+    } else {
+        Texts t;
+        ar >> ID >> t.Name >> t.Date >> t.Type >> t.Function >> t.History >> t.Count >> t.Detail >> t.Career;
+        Assign(&t);
+    }
 }
 
 void PROPERTIESINFO::WriteXml(CXmlNavigator& xml) const
 {
+    const Texts& t = GetTexts();
     ElementWriter e(xml, "PropertiesInfo");
     e.Set("ID", Int(ID));
-    e.Set("Name", Name);
-    e.Set("Date", Date);
-    e.Set("Type", Type);
-    e.Set("Function", Function);
-    e.Set("History", History);
-    e.Set("Count", Count);
-    e.Set("Detail", Detail);
-    e.Set("Career", Career);
+    e.Set("Name", t.Name);
+    e.Set("Date", t.Date);
+    e.Set("Type", t.Type);
+    e.Set("Function", t.Function);
+    e.Set("History", t.History);
+    e.Set("Count", t.Count);
+    e.Set("Detail", t.Detail);
+    e.Set("Career", t.Career);
 }
 
 void PROPERTIESINFO::ReadXml(CXmlNavigator& xml, const char* name)
@@ -401,14 +432,16 @@ void PROPERTIESINFO::ReadXml(CXmlNavigator& xml, const char* name)
     if (!e.Found())
         return;
     ID = e.Int("ID");
-    Name = e.Get("Name");
-    Date = e.Get("Date");
-    Type = e.Get("Type");
-    Function = e.Get("Function");
-    History = e.Get("History");
-    Count = e.Get("Count");
-    Detail = e.Get("Detail");
-    Career = e.Get("Career");
+    Texts t;
+    t.Name = e.Get("Name");
+    t.Date = e.Get("Date");
+    t.Type = e.Get("Type");
+    t.Function = e.Get("Function");
+    t.History = e.Get("History");
+    t.Count = e.Get("Count");
+    t.Detail = e.Get("Detail");
+    t.Career = e.Get("Career");
+    Assign(&t);
 }
 
 // ---------------------------------------------------------------------------------------------

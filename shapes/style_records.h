@@ -104,20 +104,42 @@ public:
 class PROPERTIESINFO : public CObject {
     DECLARE_SERIAL(PROPERTIESINFO)
 public:
+    struct Texts {
+        CString Name;
+        CString Date;
+        CString Type;
+        CString Function;
+        CString History;
+        CString Count;
+        CString Detail;
+        CString Career;
+    };
+
     PROPERTIESINFO() = default;
+    PROPERTIESINFO(const PROPERTIESINFO& other) : CObject(other), ID(other.ID) { Assign(other.m_texts.get()); }
+    PROPERTIESINFO& operator=(const PROPERTIESINFO& other)
+    {
+        if (this != &other) {
+            ID = other.ID;
+            Assign(other.m_texts.get());
+        }
+        return *this;
+    }
     void Serialize(CArchive& ar) override;
     void WriteXml(CXmlNavigator& xml) const;
     void ReadXml(CXmlNavigator& xml, const char* name);
 
+    // The texts, all empty until one is set. Almost every shape has none, so they are held apart
+    // from the shape, and only once some text is there.
+    const Texts& GetTexts() const;
+    Texts& EditTexts();
+
     int ID = -1;
-    CString Name;
-    CString Date;
-    CString Type;
-    CString Function;
-    CString History;
-    CString Count;
-    CString Detail;
-    CString Career;
+
+private:
+    // Holds a copy of texts, or nothing when they are absent or all empty.
+    void Assign(const Texts* texts);
+    std::unique_ptr<Texts> m_texts;
 };
 
 // A record the system carries without interpreting it: a string, a number and five strings.

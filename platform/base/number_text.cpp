@@ -106,22 +106,34 @@ double TextToDouble(std::string_view text)
     while (i < text.size() && IsSpace(text[i]))
         ++i;
     std::string number;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
         number += text[i++];
+    }
+    // The digits as a whole number too, with how many came after the point.
+    uint64_t whole = 0;
+    int count = 0, decimals = 0;
     bool digits = false;
     while (i < text.size() && IsDigit(text[i])) {
+        whole = whole * 10 + uint64_t(text[i] - '0');
+        ++count;
         number += text[i++];
         digits = true;
     }
     if (i < text.size() && text[i] == '.') {
         number += text[i++];
         while (i < text.size() && IsDigit(text[i])) {
+            whole = whole * 10 + uint64_t(text[i] - '0');
+            ++count;
+            ++decimals;
             number += text[i++];
             digits = true;
         }
     }
     if (!digits)
         return 0.0;
+    bool exponentRead = false;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         size_t j = i + 1;
         std::string exponent = "e";
@@ -131,7 +143,16 @@ double TextToDouble(std::string_view text)
             while (j < text.size() && IsDigit(text[j]))
                 exponent += text[j++];
             number += exponent;
+            exponentRead = true;
         }
+    }
+    // Up to 15 digits the whole number and the power of ten are exact doubles, so their quotient
+    // is the correctly rounded value that strtod gives too.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (!exponentRead && count <= 15) {
+        const double v = double(whole) / kPowers[decimals];
+        return negative ? -v : v;
     }
     double v = strtod_l(number.c_str(), nullptr, CLocale());
     if (std::isnan(v))

@@ -90,4 +90,9 @@ bool ReadRegularFile(const char* path, uint64_t maxBytes, std::vector<uint8_t>& 
     return ReadInto(path, maxBytes, out);
 }
 
+bool ReadRegularFile(const char* path, uint64_t maxBytes, ReleasableString& out)
+{
+    return ReadInto(path, maxBytes, out);
+}
+
 } // namespace vistrel

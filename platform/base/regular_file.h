@@ -3,6 +3,8 @@
 // named pipe never hangs the caller, and the open file is checked before any byte is read: a pipe,
 // a device, a socket or a folder fails at once, as does a file larger than the reader's bound.
 
+#include "platform/base/releasable_allocator.h"
+
 #include <cstdint>
 #include <string>
 #include <sys/types.h>
@@ -20,6 +22,7 @@ bool IsOwnedRegularFile(const char* path, std::string* why);
 // cannot be read, or holds more than maxBytes (also when it grows past them while being read).
 bool ReadRegularFile(const char* path, uint64_t maxBytes, std::string& out);
 bool ReadRegularFile(const char* path, uint64_t maxBytes, std::vector<uint8_t>& out);
+bool ReadRegularFile(const char* path, uint64_t maxBytes, ReleasableString& out);
 // The same, and also false when the open file is not owned as OwnedByUserOrRoot asks.
 bool ReadOwnedRegularFile(const char* path, uint64_t maxBytes, std::string& out);
 

@@ -288,6 +288,7 @@ TEST(XmlNavigator, AttributesReadInOnePassAnswerAsEachLookUp)
         "<e d=\"open quote/>",
         "<e c=\"1\" z=\"&#x42;&#0;&bogus;\"/>",
         "<e/>",
+        "<e a='1' b='2' c='3' d='4' e='5' x='6' y='7' f='8' g='9' h='10' i='11' j='12' ab='13' a='14' k='15'/>",
     };
     for (const char* tag : tags) {
         CXmlNavigator nav;
@@ -307,12 +308,78 @@ TEST(XmlNavigator, AttributesReadInOnePassAnswerAsEachLookUp)
     EXPECT_EQ(all.Get("a"), "1");
     EXPECT_EQ(all.Get("b"), "two");
     EXPECT_EQ(all.Get("c"), "x & y");
+    // Past the attributes held in place: the later ones, and the first of a repeated name.
+    CXmlNavigator many;
+    ASSERT_TRUE(many.Parse(tags[std::size(tags) - 1]));
+    ASSERT_TRUE(many.FindNext("e"));
+    const CXmlNavigator::Attributes more = many.GetCurrentAttributes();
+    EXPECT_EQ(more.Get("ab"), "13");
+    EXPECT_EQ(more.Get("k"), "15");
+    EXPECT_EQ(more.Get("a"), "1");
     // Nothing for a record that is no element or when nothing is current.
     EXPECT_EQ(nav.GetAttributes(0).Get("a"), "");
     EXPECT_EQ(nav.GetAttributes(7).Get("a"), "");
     CXmlNavigator fresh;
     ASSERT_TRUE(fresh.Parse("<e a=\"1\"/>"));
     EXPECT_EQ(fresh.GetAttributes(1).Get("a"), fresh.GetAttribute(1, "a"));
+}
+
+} // namespace
+
+namespace {
+
+// A reader going through a long list and forgetting what it has read finds every child, the
+// elements around the list and, when it starts the list again, the child it stood on; both for a
+// text small enough to stay on the heap and for one large enough to give pages back.
+TEST(XmlNavigator, ForgettingEarlierChildrenKeepsTheWalk)
+{
+    for (const int count : {5, 60000}) {
+        std::string text = "<Doc>\n<Head n=\"h\"/>\n<List a=\"1\">\n";
+        for (int i = 0; i < count; ++i)
+            text += "<item i=\"" + std::to_string(i) + "\"><v x=\"" + std::to_string(i * 2) + "\"/></item>\r\n";
+        text += "</List>\n<Tail t=\"end\"/>\n</Doc>";
+        CXmlNavigator nav;
+        ASSERT_TRUE(nav.Parse(text));
+        ASSERT_TRUE(nav.FindNext("Doc"));
+        ASSERT_TRUE(nav.FindChild("Head"));
+        const int head = nav.GetChild();
+        ASSERT_TRUE(nav.FindChild("List"));
+        const int list = nav.GetChild();
+        ASSERT_TRUE(nav.Enter());
+        int seen = 0, wrong = 0, last = 0;
+        while (nav.FindChild("item")) {
+            last = nav.GetChild();
+            ASSERT_TRUE(nav.Enter());
+            if (nav.GetCurrentAttribute("i") != std::to_string(seen).c_str())
+                ++wrong;
+            if (!nav.FindChild("v") || nav.GetAttribute(nav.GetChild(), "x") != std::to_string(seen * 2).c_str())
+                ++wrong;
+            nav.Leave();
+            nav.ForgetEarlierChildren();
+            ++seen;
+        }
+        EXPECT_EQ(seen, count);
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(nav.GetCurrentAttribute("a"), "1");
+        // Out of the list: the elements before and after it.
+        ASSERT_TRUE(nav.Leave());
+        EXPECT_EQ(nav.GetAttribute(head, "n"), "h");
+        ASSERT_TRUE(nav.FindChild("Tail"));
+        EXPECT_EQ(nav.GetAttribute(nav.GetChild(), "t"), "end");
+        // The list starts again at the child the reader stood on last.
+        EXPECT_EQ(nav.GetRecord(list).firstChild, last);
+        CXmlNavigator again;
+        ASSERT_TRUE(again.Parse(text));
+        ASSERT_TRUE(again.FindNext("Doc") && again.FindChild("List") && again.Enter());
+        ASSERT_TRUE(again.FindChild("item"));
+        again.ForgetEarlierChildren(); // nothing before the first child
+        EXPECT_EQ(again.GetAttribute(again.GetChild(), "i"), "0");
+        ASSERT_TRUE(again.FindChild("item"));
+        ASSERT_TRUE(again.Leave() && again.Enter());
+        again.ForgetEarlierChildren(); // nothing current among the children yet
+        ASSERT_TRUE(again.FindChild(nullptr));
+        EXPECT_EQ(again.GetAttribute(again.GetChild(), "i"), "0");
+    }
 }
 
 } // namespace

@@ -84,8 +84,8 @@ TEST(DocumentUndo, PropertiesAndTexturesSurviveUndoButNotTheFile)
     ASSERT_TRUE(doc.OnNewDocument());
     CExtendObj* s = Placed(doc, 250);
     s->PropertiesInfo.ID = 7;
-    s->PropertiesInfo.Name = "Pump";
-    s->PropertiesInfo.Detail = "Detail text";
+    s->PropertiesInfo.EditTexts().Name = "Pump";
+    s->PropertiesInfo.EditTexts().Detail = "Detail text";
     s->FillInfo.Mode = 1;
     s->FillInfo.Texture = std::make_unique<vistrel::PixelBuffer>(3, 2, 0xFF102030);
     s->FillInfo.Texture->SetPixel(2, 1, 0x80FFEEDD);
@@ -97,8 +97,8 @@ TEST(DocumentUndo, PropertiesAndTexturesSurviveUndoButNotTheFile)
     doc.GetUndoStack().Undo();
     CExtendObj* back = First(doc);
     EXPECT_EQ(back->PropertiesInfo.ID, 7);
-    EXPECT_EQ(back->PropertiesInfo.Name, "Pump");
-    EXPECT_EQ(back->PropertiesInfo.Detail, "Detail text");
+    EXPECT_EQ(back->PropertiesInfo.GetTexts().Name, "Pump");
+    EXPECT_EQ(back->PropertiesInfo.GetTexts().Detail, "Detail text");
     ASSERT_TRUE(back->FillInfo.Texture);
     EXPECT_EQ(back->FillInfo.Texture->Width(), 3);
     EXPECT_EQ(back->FillInfo.Texture->GetPixel(2, 1), 0x80FFEEDDu);

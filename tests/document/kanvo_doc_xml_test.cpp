@@ -226,3 +226,34 @@ TEST(DocumentXml, RoundTripGivesAnEqualModelAtAnyZoom)
         EXPECT_EQ(back.m_PageInfo.Zoom, z[1]);
     }
 }
+
+// A drawing large enough that opening it gives pages of the file's text back while it reads: it
+// opens to the same shapes, and saves to the same bytes.
+TEST(DocumentXml, ALargeDrawingOpensAndSavesToTheSameBytes)
+{
+    CKanvoDoc doc;
+    for (int i = 0; i < 3000; ++i) {
+        CBaseObj* s = (i % 2) ? static_cast<CBaseObj*>(new CVectorEllipse) : new CVectorRect;
+        doc.AddObject(s);
+        s->SetPosition(PointF(200.0f + float(i % 50) * 7.5f, 200.0f + float(i / 50) * 11.25f), 20.0f + float(i % 13),
+                       10.0f + float(i % 7), 0);
+        s->FillInfo.ForeColor = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+        // Labels with text keep their ids through the file; an empty one is made afresh.
+        if (auto* label = s->Labels.IsEmpty() ? nullptr : dynamic_cast<CTextObj*>(s->Labels.GetHead()))
+            label->Text = ("Label " + std::to_string(i)).c_str();
+    }
+    doc_test::TempDir dir;
+    const std::string first = dir.File("first.xml"), second = dir.File("second.xml");
+    ASSERT_TRUE(doc.SaveDocument(first.c_str()));
+    const std::string bytes = doc_test::ReadText(first);
+    ASSERT_GT(bytes.size(), size_t(2) << 20);
+
+    CKanvoDoc back;
+    ASSERT_TRUE(back.OnOpenDocument(first.c_str()));
+    ASSERT_EQ(back.GetObjects().GetCount(), 3000);
+    const std::vector<CBaseObj*> shapes = back.GetShapeList();
+    EXPECT_EQ(LabelText(shapes[2996]), "Label 2996");
+    EXPECT_EQ(shapes[2999]->FillInfo.ForeColor, 0xFF000000u | uint32_t(2999 * 2654435761u >> 8));
+    ASSERT_TRUE(back.SaveDocument(second.c_str()));
+    EXPECT_TRUE(doc_test::ReadText(second) == bytes);
+}

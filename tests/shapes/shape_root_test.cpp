@@ -171,7 +171,7 @@ TEST(BaseObj, CopyToKeepsIdentityAndClearsTransientState)
     src.StoredValue = 42;
     src.Url = "http://example.invalid/";
     src.LineInfo.Width = 3;
-    src.PropertiesInfo.Name = "not copied";
+    src.PropertiesInfo.EditTexts().Name = "not copied";
     CBaseObj dest;
     const int destId = dest.ObjectId;
     dest.Tracking = 1;
@@ -188,7 +188,7 @@ TEST(BaseObj, CopyToKeepsIdentityAndClearsTransientState)
     EXPECT_EQ(dest.StoredValue, 42);
     EXPECT_EQ(dest.Url, src.Url);
     EXPECT_EQ(dest.LineInfo.Width, 3);
-    EXPECT_NE(dest.PropertiesInfo.Name, "not copied");
+    EXPECT_NE(dest.PropertiesInfo.GetTexts().Name, "not copied");
 
     // Copying a shape onto itself keeps its data.
     src.CopyTo(&src, &src, &doc);

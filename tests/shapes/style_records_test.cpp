@@ -109,14 +109,23 @@ TEST(StyleRecords, ArchiveRecords)
 
     PROPERTIESINFO props;
     props.ID = 5;
-    props.Name = "n";
-    props.Career = "c";
+    props.EditTexts().Name = "n";
+    props.EditTexts().Career = "c";
     const auto propBytes = Bytes().i32(5).str("n").str("").str("").str("").str("").str("").str("").str("c").b;
     EXPECT_EQ(doc_test::RecordOf(props), propBytes);
     PROPERTIESINFO props2;
     EXPECT_EQ(doc_test::ReadRecord(props2, propBytes), 0u);
     EXPECT_EQ(props2.ID, 5);
-    EXPECT_EQ(props2.Career, "c");
+    EXPECT_EQ(props2.GetTexts().Career, "c");
+    // Copies hold texts of their own.
+    PROPERTIESINFO copy = props2;
+    props2.EditTexts().Career = "changed";
+    EXPECT_EQ(copy.GetTexts().Career, "c");
+    EXPECT_EQ(copy.GetTexts().Name, "n");
+    copy = PROPERTIESINFO();
+    EXPECT_EQ(copy.GetTexts().Name, "");
+    EXPECT_EQ(props2.GetTexts().Name, "n");
+    EXPECT_EQ(doc_test::RecordOf(copy), Bytes().i32(-1).str("").str("").str("").str("").str("").str("").str("").str("").b);
 }
 
 // Attribute records live in a list and are archived class-tagged.
@@ -182,7 +191,7 @@ TEST(StyleRecords, XmlElements)
                          "FontName=\"A &quot;quoted&quot; &amp; &lt;odd&gt; name\" FontSize=\"12\" HAlignMode=\"5\" "
                          "VAlignMode=\"2\" Color=\"000000\" Alpha=\"255\"/>\r\n</r>\r\n");
     PROPERTIESINFO props;
-    props.Name = "n";
+    props.EditTexts().Name = "n";
     EXPECT_EQ(Xml(props), "<r>\r\n<PropertiesInfo ID=\"-1\" Name=\"n\" Date=\"\" Type=\"\" Function=\"\" History=\"\" "
                           "Count=\"\" Detail=\"\" Career=\"\"/>\r\n</r>\r\n");
 

@@ -3,6 +3,10 @@
 
 #include <climits>
 #include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 using vistrel::FormatFixed;
@@ -47,6 +51,39 @@ TEST(NumberText, FloatingPrefixRule)
     };
     for (auto [text, value] : cases)
         EXPECT_DOUBLE_EQ(TextToDouble(text), value) << text;
+}
+
+// Every plain decimal reads as the very double strtod gives, bit for bit (the sign of zero too),
+// whether it is short enough to be computed directly or not.
+TEST(NumberText, DecimalsReadAsStrtodReadsThem)
+{
+    std::vector<std::string> texts = {"0",       "-0",        "-0.00",          "0.1",  "635.00", "1122.66",
+                                      "-2.5",    "+7.25",     "999999999999999", "0.3",  "1.005",  "123456789012345.6",
+                                      "0.000001", "1234567890123456", ".5",     "5.",   "00000000000000001.5",
+                                      "3.14159265358979323846", "1e5",           "2.5E-3"};
+    uint32_t seed = 99;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int n = 0; n < 20000; ++n) {
+        std::string t = (next() % 4 == 0) ? "-" : "";
+        const int whole = int(next() % 9), fraction = int(next() % 9);
+        for (int k = 0; k < whole; ++k)
+            t += char('0' + next() % 10);
+        t += '.';
+        for (int k = 0; k < fraction; ++k)
+            t += char('0' + next() % 10);
+        if (whole + fraction > 0)
+            texts.push_back(t);
+    }
+    int differ = 0;
+    for (const std::string& t : texts) {
+        const double expected = std::strtod(t.c_str(), nullptr), got = TextToDouble(t);
+        if (std::memcmp(&expected, &got, sizeof got) != 0 && ++differ < 5)
+            ADD_FAILURE() << t << ": " << got << " beside " << expected;
+    }
+    EXPECT_EQ(differ, 0);
 }
 
 // Number text must not follow the process locale: under a comma-decimal locale "%0.2f" still

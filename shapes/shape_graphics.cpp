@@ -1,6 +1,7 @@
 #include "shapes/shape_graphics.h"
 
 #include "shapes/base_obj.h"
+#include "shapes/pen_factory.h"
 #include "shapes/text_obj.h"
 #include "shapes/vector_rect.h"
 
@@ -78,6 +79,9 @@ bool DrawsPlainlyOnAnyThread(CBaseObj* shape)
 {
     // The classes themselves, not classes made from them, which may draw otherwise.
     if (!shape || (typeid(*shape) != typeid(CVectorRect) && typeid(*shape) != typeid(CVectorEllipse)))
+        return false;
+    // Codes out of range are reported as they are met, which must keep to the document's order.
+    if (!PenCodesInRange(shape->LineInfo))
         return false;
     // A picture fill copies the shape's picture, which is not made for reading from several threads.
     constexpr int kTextureFill = 1;

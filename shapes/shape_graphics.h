@@ -28,7 +28,8 @@ Gdiplus::Bitmap* RenderShapeToBitmap(CBaseObj* shape, const CRect& r);
 // Whether the shape's plain drawing (DrawPlain) may run on several threads at once, each thread on
 // a context of its own: so for the rectangle and the ellipse, drawn as the root shape draws (shadow,
 // fill and outline of the path with brushes and a pen made for the call), when no label shows
-// anything and no fill is a picture. Such a drawing only reads the shape.
+// anything, no fill is a picture and no line code is out of range (which would be reported). Such
+// a drawing only reads the shape.
 bool DrawsPlainlyOnAnyThread(CBaseObj* shape);
 
 // For a shape that DrawsPlainlyOnAnyThread accepts: the part of the page that its plain drawing can

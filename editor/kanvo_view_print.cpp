@@ -14,10 +14,19 @@
 #include "platform/win/printing.h"
 #include "shapes/back_obj.h"
 #include "shapes/extend_obj.h"
+#include "shapes/shape_graphics.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <queue>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -35,6 +44,161 @@ COLORREF PaperRgb(DWORD argb)
 int WholePixels(float v)
 {
     return std::isfinite(v) && v > 0.0f && v < float(1 << 28) ? int(v) : 0;
+}
+
+// The fewest shapes worth drawing on several threads, the most threads, and the side of the
+// squares of the canvas in which the last shape drawn there is kept.
+constexpr size_t kFewestSharedShapes = 256;
+constexpr unsigned kMostDrawingThreads = 4;
+constexpr int kSquare = 32;
+
+// Draws the shapes as printed on the canvas (the bitmap selected into canvasDC) on several threads
+// at once when they are many and every one may be drawn so (DrawsPlainlyOnAnyThread); false, with
+// nothing drawn, otherwise. Each thread draws on a context of its own over a bitmap sharing the
+// canvas's memory, each shape whole, and a shape only once every earlier shape that can touch the
+// same pixels (PlainDrawingBounds) is drawn: every pixel takes the shapes over it in the document's
+// order, each rasterised as when drawn alone, so the pixels are those of drawing them one by one.
+// A shape cut by a clip is not always rasterised as that part of the whole shape, which is why the
+// canvas is not shared out in clipped parts.
+bool DrawPrintedShapesAtOnce(CKanvoDoc* doc, CDC* reference, CDC* canvasDC, const CBitmap& canvasBitmap, CSize canvas)
+{
+    // The threads' contexts are made as the canvas's was: with no mapping and no clip.
+    float mapping[6];
+    canvasDC->GetMappingMatrix(mapping);
+    CRect clip;
+    if (mapping[0] != 1.0f || mapping[1] != 0.0f || mapping[2] != 0.0f || mapping[3] != 1.0f || mapping[4] != 0.0f ||
+        mapping[5] != 0.0f || canvasDC->GetDeviceClip(clip))
+        return false;
+    const int columns = (canvas.cx + kSquare - 1) / kSquare, rows = (canvas.cy + kSquare - 1) / kSquare;
+    // Each shape with the squares it can touch (inclusive), all of them when that cannot be told.
+    std::vector<CBaseObj*> printed;
+    std::vector<CRect> squares;
+    for (CBaseObj* shape : doc->GetShapeList()) {
+        if (!CKanvoDoc::IsPrintedShape(shape))
+            continue;
+        if (!DrawsPlainlyOnAnyThread(shape))
+            return false;
+        CRect touched(0, 0, columns - 1, rows - 1);
+        Gdiplus::RectF bounds;
+        if (PlainDrawingBounds(shape, bounds)) {
+            auto square = [](float v, int count) {
+                return int(std::clamp(std::floor(v / float(kSquare)), 0.0f, float(count - 1)));
+            };
+            touched = CRect(square(bounds.X, columns), square(bounds.Y, rows), square(bounds.X + bounds.Width, columns),
+                            square(bounds.Y + bounds.Height, rows));
+        }
+        printed.push_back(shape);
+        squares.push_back(touched);
+    }
+    const unsigned threadCount = std::min(kMostDrawingThreads, std::max(1u, std::thread::hardware_concurrency()));
+    if (printed.size() < kFewestSharedShapes || threadCount < 2)
+        return false;
+
+    // What each shape waits for: the last shape before it in each of its squares.
+    const int n = int(printed.size());
+    std::vector<int> last(size_t(columns) * size_t(rows), -1);
+    std::vector<int> seen(size_t(n), -1);
+    std::vector<std::pair<int, int>> links; // (earlier, later)
+    std::vector<int> waits(size_t(n), 0);
+    for (int i = 0; i < n; ++i) {
+        const CRect& t = squares[size_t(i)];
+        for (int y = t.top; y <= t.bottom; ++y)
+            for (int x = t.left; x <= t.right; ++x) {
+                int& before = last[size_t(y) * size_t(columns) + size_t(x)];
+                if (before >= 0 && seen[size_t(before)] != i) {
+                    seen[size_t(before)] = i;
+                    links.emplace_back(before, i);
+                    ++waits[size_t(i)];
+                }
+                before = i;
+            }
+    }
+    // The shapes waiting for each, as runs of one list.
+    std::vector<int> firstWaiting(size_t(n) + 1, 0);
+    for (const auto& link : links)
+        ++firstWaiting[size_t(link.first) + 1];
+    for (int i = 0; i < n; ++i)
+        firstWaiting[size_t(i) + 1] += firstWaiting[size_t(i)];
+    std::vector<int> waiting(links.size());
+    {
+        std::vector<int> at(firstWaiting.begin(), firstWaiting.end() - 1);
+        for (const auto& link : links)
+            waiting[size_t(at[size_t(link.first)]++)] = link.second;
+    }
+
+    // Made here, before any thread starts: contexts and bitmaps are registered in shared tables.
+    // The bitmaps outlive the contexts they are selected into.
+    std::vector<std::unique_ptr<CBitmap>> bitmaps;
+    std::vector<std::unique_ptr<CDC>> contexts;
+    for (unsigned t = 0; t < threadCount; ++t) {
+        auto dc = std::make_unique<CDC>();
+        auto bitmap = std::make_unique<CBitmap>();
+        if (!dc->CreateCompatibleDC(reference) || !bitmap->CreateSharing(canvasBitmap))
+            return false;
+        dc->SelectObject(bitmap.get());
+        contexts.push_back(std::move(dc));
+        bitmaps.push_back(std::move(bitmap));
+    }
+
+    std::vector<std::atomic<int>> unmet(static_cast<size_t>(n));
+    // Ready shapes are taken in the document's order, which keeps to the longest chain of waits.
+    std::priority_queue<int, std::vector<int>, std::greater<int>> ready;
+    for (int i = 0; i < n; ++i) {
+        unmet[size_t(i)].store(waits[size_t(i)], std::memory_order_relaxed);
+        if (waits[size_t(i)] == 0)
+            ready.push(i);
+    }
+    std::mutex lock;
+    std::condition_variable wake;
+    int drawn = 0;
+    std::exception_ptr failure;
+    auto work = [&](CDC* dc) {
+        std::vector<int> freed;
+        std::unique_lock<std::mutex> guard(lock);
+        for (;;) {
+            wake.wait(guard, [&] { return !ready.empty() || drawn == n || failure; });
+            if (drawn == n || failure)
+                return;
+            const int i = ready.top();
+            ready.pop();
+            guard.unlock();
+            try {
+                printed[size_t(i)]->DrawPlain(dc);
+            } catch (...) {
+                guard.lock();
+                if (!failure)
+                    failure = std::current_exception();
+                wake.notify_all();
+                return;
+            }
+            freed.clear();
+            for (int k = firstWaiting[size_t(i)]; k < firstWaiting[size_t(i) + 1]; ++k)
+                if (unmet[size_t(waiting[size_t(k)])].fetch_sub(1, std::memory_order_acq_rel) == 1)
+                    freed.push_back(waiting[size_t(k)]);
+            guard.lock();
+            ++drawn;
+            for (int f : freed)
+                ready.push(f);
+            // This thread takes one of the freed shapes itself.
+            if (drawn == n || freed.size() > 1)
+                wake.notify_all();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < threadCount; ++t) {
+        try {
+            threads.emplace_back(work, contexts[t].get());
+        } catch (const std::system_error&) {
+            // Fewer threads draw the shapes.
+            break;
+        }
+    }
+    work(contexts[0].get());
+    for (std::thread& t : threads)
+        t.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    return true;
 }
 
 } // namespace
@@ -139,8 +303,10 @@ HBITMAP CKanvoView::RenderPageBitmap(BOOL printerPaper)
     // whatever the screen shows.
     if (BackgroundShape)
         BackgroundShape->DrawPageBackground(&mem, picture.cx, picture.cy);
-    if (!printerPaper)
-        doc->DrawAllShapes(&mem, this, FALSE);
+    if (!printerPaper) {
+        if (!DrawPrintedShapesAtOnce(doc, &window, &mem, bitmap, canvas))
+            doc->DrawAllShapes(&mem, this, FALSE);
+    }
     else
         DrawShapesOnPaper(&mem, picture);
     mem.SelectObject(old);

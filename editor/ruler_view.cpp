@@ -116,9 +116,25 @@ void CRulerView::UpdateRuler(const RulerUpdate& update)
     }
 }
 
+namespace {
+
+// Whether two records give the same picture, which is drawn from the page's size and margins, the
+// zoom and the unit alone (and the screen's resolution).
+bool SamePicture(const RulerUpdate& a, const RulerUpdate& b)
+{
+    return a.Unit == b.Unit && a.PageWidth == b.PageWidth && a.PageHeight == b.PageHeight && a.Left == b.Left &&
+           a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom && a.Zoom == b.Zoom;
+}
+
+} // namespace
+
 void CRulerView::BuildRulerPicture(int orientation)
 {
     m_orientation = orientation;
+    // The picture drawn already is the one asked for: it is kept.
+    if (!m_picturePending && m_picture && m_pictureOrientation == orientation &&
+        m_pictureDpi == GetScreenDpi().cx && SamePicture(m_pictureRecord, m_record))
+        return;
     m_pictureRecord = m_record;
     m_pictureOrientation = orientation;
     m_picturePending = true;
@@ -156,7 +172,8 @@ void CRulerView::DrawPendingPicture() const
     Gdiplus::Pen pen(Color(0xFF000000), 1.0f);
     Gdiplus::SolidBrush ink(Color(0xFF000000));
     // The step and the label increment.
-    const RulerScale scale = GetRulerScale(r.Unit, r.Zoom, GetScreenDpi().cx);
+    m_pictureDpi = GetScreenDpi().cx;
+    const RulerScale scale = GetRulerScale(r.Unit, r.Zoom, m_pictureDpi);
     if (!std::isfinite(scale.Step) || scale.Step <= 0.0)
         return void(m_picture = std::move(picture));
     const double origin = horizontal ? r.Left : r.Top;

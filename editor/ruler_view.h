@@ -103,6 +103,8 @@ private:
     mutable bool m_picturePending = false;
     RulerUpdate m_pictureRecord;
     int m_pictureOrientation = 1;
+    // The screen's resolution the picture was drawn at.
+    mutable int m_pictureDpi = 0;
     float m_previous[3] = {-1.0f, -1.0f, -1.0f};
 };
 

@@ -128,10 +128,11 @@ void CTemplateBar::ExtractLibraryResource(int id)
     const void* bytes = LockResource(LoadResource(nullptr, found));
     const DWORD size = SizeofResource(nullptr, found);
     // Written beside the file of an earlier extraction and put in its place once complete; a
-    // failed write keeps that one, or leaves the library missing, which opening it reports.
+    // failed write keeps that one, or leaves the library missing, which opening it reports. The
+    // private folder goes with the bar, so the file is not waited for on the disk.
     vistrel::StagedFile file;
     if (file.Create(BuiltInLibraryPath(id).str()) && file.Write(bytes, size))
-        file.Commit();
+        file.Commit(vistrel::StagedFile::Sync::None);
 }
 
 std::unique_ptr<CLibraryFile> CTemplateBar::ReadLibrary(const CString& path, const CString& name)

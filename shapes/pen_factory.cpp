@@ -353,6 +353,12 @@ bool AddArrowhead(Pen& pen, bool start, int style, int capSize, REAL width)
 
 } // namespace
 
+bool PenCodesInRange(const LINEINFO& info)
+{
+    auto arrowhead = [](int style) { return style >= 0 && style <= kMaxCapStyle; };
+    return info.Style >= 0 && info.Style <= 23 && arrowhead(info.StartStyle) && arrowhead(info.EndStyle);
+}
+
 Gdiplus::Pen* CreatePenFromLineInfo(const LINEINFO* info)
 {
     if (!info)

@@ -14,3 +14,5 @@ inline constexpr const char* kBadCapStyleText = "The Type doesn't defined!";
 // of range is reported (once per record and end, see style_reports.h) and drawing goes on with a
 // solid line or without that arrowhead. Line style 0 gives a pen that strokes nothing visible.
 Gdiplus::Pen* CreatePenFromLineInfo(const LINEINFO* info);
+// Whether every code of the record is in its range, so that making its pen reports nothing.
+bool PenCodesInRange(const LINEINFO& info);

@@ -1,7 +1,13 @@
 #include "shapes/shape_graphics.h"
 
 #include "shapes/base_obj.h"
+#include "shapes/pen_factory.h"
 #include "shapes/text_obj.h"
+#include "shapes/vector_rect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
 
 std::unique_ptr<Gdiplus::Graphics> MakeShapeGraphics(CDC* ctx)
 {
@@ -67,4 +73,61 @@ void RenderShapeOffset(CBaseObj* shape, CDC* ctx, float dx, float dy)
     shape->Path.Path.Transform(&back);
     shape->CenterX -= dx;
     shape->CenterY -= dy;
+}
+
+bool DrawsPlainlyOnAnyThread(CBaseObj* shape)
+{
+    // The classes themselves, not classes made from them, which may draw otherwise.
+    if (!shape || (typeid(*shape) != typeid(CVectorRect) && typeid(*shape) != typeid(CVectorEllipse)))
+        return false;
+    // Codes out of range are reported as they are met, which must keep to the document's order.
+    if (!PenCodesInRange(shape->LineInfo))
+        return false;
+    // A picture fill copies the shape's picture, which is not made for reading from several threads.
+    constexpr int kTextureFill = 1;
+    if (shape->FillInfo.Mode == kTextureFill || shape->ShadowInfo.FillMode == kTextureFill)
+        return false;
+    // A label is drawn when it shows text or is no text label at all.
+    for (POSITION pos = shape->Labels.GetHeadPosition(); pos;) {
+        auto* text = dynamic_cast<CTextObj*>(shape->Labels.GetNext(pos));
+        if (!text || !text->Text.IsEmpty())
+            return false;
+    }
+    return true;
+}
+
+bool PlainDrawingBounds(CBaseObj* shape, Gdiplus::RectF& bounds)
+{
+    using Gdiplus::PointF;
+    if (!shape || (shape->ShadowInfo.FillMode != 0 && shape->ShadowInfo.ShadowMode != 0))
+        return false;
+    const std::vector<PointF>& points = shape->Path.Path.Points();
+    if (points.empty()) {
+        // Nothing is filled or stroked.
+        bounds = Gdiplus::RectF();
+        return true;
+    }
+    // Open figures may end in arrowheads, which reach further.
+    const std::vector<uint8_t>& types = shape->Path.Path.Types();
+    for (size_t i = 0; i < types.size(); ++i) {
+        const bool figureEnds = i + 1 == types.size() ||
+                                (types[i + 1] & Gdiplus::PathPointTypePathTypeMask) == Gdiplus::PathPointTypeStart;
+        if (figureEnds && !(types[i] & Gdiplus::PathPointTypeCloseSubpath))
+            return false;
+    }
+    // The control points hold the curves; a closed figure's outline reaches at most half the pen's
+    // width times the miter limit beyond them (the limit defaults to 10), smoothing and the half
+    // pixel of pixel centres one more.
+    float left = points.front().X, right = left, top = points.front().Y, bottom = top;
+    for (const PointF& p : points) {
+        left = std::min(left, p.X);
+        right = std::max(right, p.X);
+        top = std::min(top, p.Y);
+        bottom = std::max(bottom, p.Y);
+    }
+    const float width = std::isfinite(shape->LineInfo.Width) ? std::max(1.0f, shape->LineInfo.Width) : 1.0f;
+    const float reach = width * 5.0f + 2.0f;
+    bounds = Gdiplus::RectF(left - reach, top - reach, right - left + 2 * reach, bottom - top + 2 * reach);
+    return std::isfinite(bounds.X) && std::isfinite(bounds.Y) && std::isfinite(bounds.Width) &&
+           std::isfinite(bounds.Height);
 }

@@ -24,3 +24,15 @@ inline bool IsPrintingContext(CDC* ctx)
 
 // A w x h picture of the page area r (left, top, right, bottom) with the shape drawn plainly on white.
 Gdiplus::Bitmap* RenderShapeToBitmap(CBaseObj* shape, const CRect& r);
+
+// Whether the shape's plain drawing (DrawPlain) may run on several threads at once, each thread on
+// a context of its own: so for the rectangle and the ellipse, drawn as the root shape draws (shadow,
+// fill and outline of the path with brushes and a pen made for the call), when no label shows
+// anything, no fill is a picture and no line code is out of range (which would be reported). Such
+// a drawing only reads the shape.
+bool DrawsPlainlyOnAnyThread(CBaseObj* shape);
+
+// For a shape that DrawsPlainlyOnAnyThread accepts: the part of the page that its plain drawing can
+// touch, with room to spare for the pen, its joins and smoothing; false when that cannot be told
+// (a shadow, or a figure that is no number), and the drawing may reach anywhere.
+bool PlainDrawingBounds(CBaseObj* shape, Gdiplus::RectF& bounds);

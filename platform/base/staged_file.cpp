@@ -60,11 +60,11 @@ bool StagedFile::Write(const void* data, size_t size)
     return true;
 }
 
-bool StagedFile::Commit()
+bool StagedFile::Commit(Sync sync)
 {
     if (m_fd < 0)
         return false;
-    bool ok = m_ok && ::fsync(m_fd) == 0;
+    bool ok = m_ok && (sync == Sync::None || ::fsync(m_fd) == 0);
     ok = ::close(m_fd) == 0 && ok;
     m_fd = -1;
     if (ok)

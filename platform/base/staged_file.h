@@ -19,9 +19,12 @@ public:
     // made.
     bool Create(const std::string& target);
     bool Write(const void* data, size_t size);
-    // Flushes and closes the file and renames it over the target. False, with the temporary file
-    // removed and the target as it was, when any of that fails.
-    bool Commit();
+    // Whether Commit waits for the bytes to reach the disk: a file that is not to outlive the
+    // process (one in a private temporary folder) needs only the rename.
+    enum class Sync { ToDisk, None };
+    // Flushes (as sync says) and closes the file and renames it over the target. False, with the
+    // temporary file removed and the target as it was, when any of that fails.
+    bool Commit(Sync sync = Sync::ToDisk);
     // Closes and removes the temporary file; the target stays as it was.
     void Abandon();
 

@@ -105,6 +105,28 @@ inline uint32_t Unpremultiplied(uint32_t v)
     return (a << 24) | (up((v >> 16) & 0xFF) << 16) | (up((v >> 8) & 0xFF) << 8) | up(v & 0xFF);
 }
 
+// Premultiplies (or unpremultiplies) n pixels in place. Opaque pixels and transparent black ones,
+// which both leave as they are, are passed over eight at a time: a page picture is mostly opaque,
+// a new bitmap transparent black.
+template <uint32_t (*Convert)(uint32_t)>
+void ConvertInPlace(uint32_t* pixels, size_t n)
+{
+    constexpr size_t kRun = 8;
+    size_t i = 0;
+    for (; i + kRun <= n; i += kRun) {
+        uint32_t all = pixels[i], any = pixels[i];
+        for (size_t k = 1; k < kRun; ++k) {
+            all &= pixels[i + k];
+            any |= pixels[i + k];
+        }
+        if ((all >> 24) != 255 && any != 0)
+            for (size_t k = 0; k < kRun; ++k)
+                pixels[i + k] = Convert(pixels[i + k]);
+    }
+    for (; i < n; ++i)
+        pixels[i] = Convert(pixels[i]);
+}
+
 // A premultiplied ARGB32 image surface with a copy of pixels; the caller destroys it.
 cairo_surface_t* ImageSurfaceFrom(const PixelBuffer& pixels);
 // The (unpremultiplied) pixels of an ARGB32 image surface.

@@ -182,7 +182,10 @@ Graphics::Graphics(Image* image) : impl_(std::make_unique<Impl>())
     Impl& g = *impl_;
     auto* bitmap = dynamic_cast<Bitmap*>(image);
     if (bitmap && !bitmap->Pixels().IsEmpty()) {
-        g.ownSurface = std::make_unique<MemorySurface>(bitmap->Pixels());
+        // A copy of the pixels that the surface draws on in place, handed to the bitmap at the end.
+        g.ownSurface = std::make_unique<MemorySurface>(PixelBuffer(bitmap->Pixels()));
+        if (g.ownSurface->GetStatus() != Ok)
+            g.ownSurface = std::make_unique<MemorySurface>(bitmap->Pixels());
         if (g.ownSurface->GetStatus() == Ok) {
             g.surface = g.ownSurface.get();
             g.bitmap = bitmap;
@@ -216,6 +219,13 @@ Graphics::Graphics(Image* image) : impl_(std::make_unique<Impl>())
 
 Graphics::~Graphics()
 {
+    Impl& g = *impl_;
+    if (g.bitmap && g.ownSurface) {
+        // The last drawing: the surface's pixels go to the bitmap without a copy.
+        cairo_surface_flush(cairo_get_target(g.cr));
+        g.bitmap->SetPixels(static_cast<MemorySurface*>(g.ownSurface.get())->TakePixels());
+        return;
+    }
     Flush();
 }
 

@@ -3,6 +3,9 @@
 #include "platform/gfx/text_internal.h"
 
 #include <atomic>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace vistrel::Gdiplus {
 
@@ -10,6 +13,45 @@ namespace {
 std::atomic<int> startups{0};
 std::atomic<int> shutdowns{0};
 std::atomic<uintptr_t> nextToken{1};
+
+// The font map is prepared on a thread of its own, the first start's, while the caller goes on
+// (reading fontconfig's files takes tens of milliseconds); whatever needs a font before it is done
+// waits for that part or resolves it itself. A shutdown, and the end of the process, wait for it.
+class FontMapPreparation {
+public:
+    ~FontMapPreparation() { Wait(); }
+    void Start()
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (started_)
+            return;
+        started_ = true;
+        try {
+            thread_ = std::thread(PrepareFontMap);
+        } catch (const std::system_error&) {
+            PrepareFontMap();
+        }
+    }
+    void Wait()
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (thread_.joinable())
+            thread_.join();
+        // A later start prepares the map again, its caches having been cleared.
+        started_ = false;
+    }
+
+private:
+    std::mutex lock_;
+    bool started_ = false;
+    std::thread thread_;
+};
+
+FontMapPreparation& Preparation()
+{
+    static FontMapPreparation preparation;
+    return preparation;
+}
 } // namespace
 
 Status GdiplusStartup(uintptr_t* token, const GdiplusStartupInput* input, void*)
@@ -19,7 +61,7 @@ Status GdiplusStartup(uintptr_t* token, const GdiplusStartupInput* input, void*)
     if (input->GdiplusVersion != 1)
         return InvalidParameter;
     ++startups;
-    PrepareFontMap();
+    Preparation().Start();
     *token = nextToken++;
     return Ok;
 }
@@ -27,6 +69,7 @@ Status GdiplusStartup(uintptr_t* token, const GdiplusStartupInput* input, void*)
 void GdiplusShutdown(uintptr_t)
 {
     ++shutdowns;
+    Preparation().Wait();
     ClearFontCaches();
 }
 

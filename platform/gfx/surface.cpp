@@ -77,9 +77,7 @@ MemorySurface::MemorySurface(PixelBuffer&& pixels)
         impl_->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
         return;
     }
-    uint32_t* data = pixels.Data();
-    for (size_t i = 0, n = pixels.PixelCount(); i < n; ++i)
-        data[i] = detail::Premultiplied(data[i]);
+    detail::ConvertInPlace<detail::Premultiplied>(pixels.Data(), pixels.PixelCount());
     impl_->adopted = std::move(pixels);
     impl_->surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(impl_->adopted.Data()),
                                                          CAIRO_FORMAT_ARGB32, width, height, width * 4);
@@ -105,9 +103,7 @@ PixelBuffer MemorySurface::TakePixels()
         cairo_surface_flush(s.surface);
         cairo_surface_finish(s.surface);
         pixels = std::move(s.adopted);
-        uint32_t* data = pixels.Data();
-        for (size_t i = 0, n = pixels.PixelCount(); i < n; ++i)
-            data[i] = detail::Unpremultiplied(data[i]);
+        detail::ConvertInPlace<detail::Unpremultiplied>(pixels.Data(), pixels.PixelCount());
     }
     cairo_surface_destroy(s.surface);
     s.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
@@ -115,6 +111,27 @@ PixelBuffer MemorySurface::TakePixels()
     s.width = s.height = 0;
     s.status = InvalidParameter;
     return pixels;
+}
+
+std::unique_ptr<MemorySurface> MemorySurface::ShareMemory()
+{
+    Impl& s = *impl_;
+    if (s.status != Ok || s.width <= 0 || s.height <= 0)
+        return nullptr;
+    cairo_surface_flush(s.surface);
+    unsigned char* data = cairo_image_surface_get_data(s.surface);
+    if (!data)
+        return nullptr;
+    std::unique_ptr<MemorySurface> shared(new MemorySurface);
+    Impl& t = *shared->impl_;
+    t.memory = true;
+    t.surface = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, s.width, s.height,
+                                                    cairo_image_surface_get_stride(s.surface));
+    if (cairo_surface_status(t.surface) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    t.width = s.width;
+    t.height = s.height;
+    return shared;
 }
 
 PixelBuffer MemorySurface::ReadPixels() const

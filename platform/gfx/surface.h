@@ -44,6 +44,11 @@ public:
     // The pixels as 0xAARRGGBB, handed back without a copy by a surface over a buffer (a copy from any
     // other); the surface then has no pixels and draws nothing.
     PixelBuffer TakePixels();
+    // A second surface drawing on this one's memory, of the same size, with a cairo state of its
+    // own, so that another thread can draw on a part of the pixels while this thread (or a further
+    // sharing surface) draws on another: each keeps to its part by a clip. It must not outlive this
+    // surface or its pixels; null when this surface has none.
+    std::unique_ptr<MemorySurface> ShareMemory();
 
     // The pixels as 0xAARRGGBB (not premultiplied).
     PixelBuffer ReadPixels() const;
@@ -52,6 +57,9 @@ public:
     // Copies pixels to (x, y), clipped to the surface.
     void WritePixels(const PixelBuffer& pixels, int x, int y);
     void Clear(const Color& color);
+
+private:
+    MemorySurface() = default;
 };
 
 // A PDF file whose pages are widthPt x heightPt points; one drawing unit is one point.

@@ -159,6 +159,19 @@ BOOL CBitmap::CreateOverPixels(vistrel::PixelBuffer&& pixels)
     return m_hObject != nullptr;
 }
 
+BOOL CBitmap::CreateSharing(const CBitmap& other)
+{
+    Release();
+    auto* source = vistrel::BitmapSurface(static_cast<HBITMAP>(other.m_hObject));
+    if (!source || vistrel::BitmapBitsPixel(static_cast<HBITMAP>(other.m_hObject)) != 32)
+        return FALSE;
+    std::unique_ptr<vistrel::Gdiplus::MemorySurface> shared = source->ShareMemory();
+    if (!shared)
+        return FALSE;
+    m_hObject = NewBitmapOf(std::move(shared), 32);
+    return m_hObject != nullptr;
+}
+
 vistrel::PixelBuffer CBitmap::TakePixels()
 {
     auto* s = vistrel::BitmapSurface(static_cast<HBITMAP>(m_hObject));

@@ -148,6 +148,10 @@ public:
     BOOL CreateFromPixels(const vistrel::PixelBuffer& pixels);
     // A 32-bit bitmap drawn on in the buffer's own memory, without a copy; FALSE for an empty buffer.
     BOOL CreateOverPixels(vistrel::PixelBuffer&& pixels);
+    // A bitmap drawing on the memory of another 32-bit bitmap, through a surface of its own (see
+    // MemorySurface::ShareMemory), for drawing on parts of one picture from several threads; it
+    // must be deleted before the other bitmap.
+    BOOL CreateSharing(const CBitmap& other);
     // The bitmap's pixels, without a copy for a bitmap made over a buffer; the bitmap is deleted. It
     // must not be selected into a DC.
     vistrel::PixelBuffer TakePixels();

@@ -264,3 +264,54 @@ TEST_F(PagePictureExport, EveryPictureFileHoldsTheBytesOfTheCanvasCutAtTheMargin
             std::remove((base + extension).c_str());
     }
 }
+
+// A page of many plain rectangles and ellipses, which the picture draws on several threads: shapes
+// of every size over each other and the page's edges, fractional places, turned frames, pens up to
+// 9 wide, solid, hatch, gradient and half-transparent fills, shadows (waited for by every later
+// shape) and no labels give the pixels of the canvas drawn in one pass, at zooms that move the
+// shapes off whole pixels.
+TEST_F(PagePictureExport, ManyShapesDrawnAtOnceAreTheCanvasCutAtTheMarginsPixelForPixel)
+{
+    for (float zoom : {1.0f, 1.15f}) {
+        ASSERT_EQ(Call("NewDocument"), B(true));
+        View()->SetZoom(1.0f);
+        Doc()->UpdatePageRects();
+        const Gdiplus::RectF page = Doc()->GetPageRect();
+        uint32_t seed = 77;
+        auto next = [&seed](uint32_t n) {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) % n;
+        };
+        constexpr int fills[] = {2, 2, 2, 12, 74, 86};
+        for (int i = 0; i < 700; ++i) {
+            CVectorBase* s = i % 2 ? static_cast<CVectorBase*>(new CVectorEllipse) : new CVectorRect;
+            Doc()->AddObject(s);
+            const float w = 4.0f + float(next(160)) / 2.0f, h = 4.0f + float(next(160)) / 2.0f;
+            s->SetPosition(Gdiplus::PointF(page.X - 40.0f + float(next(uint32_t(page.Width) + 80)) + 0.37f,
+                                           page.Y - 40.0f + float(next(uint32_t(page.Height) + 80)) + 0.61f),
+                           w, h, 0);
+            s->FillInfo.Mode = fills[next(6)];
+            s->FillInfo.ForeColor = 0xFF000000u | next(0xFFFFFF);
+            s->FillInfo.BackColor = 0xFF000000u | next(0xFFFFFF);
+            s->FillInfo.Alpha = next(3) == 0 ? 128 : 255;
+            s->LineInfo.Width = float(1 + next(9)) * (next(2) ? 1.0f : 0.75f);
+            s->LineInfo.Color = 0xFF000000u | next(0x808080);
+            if (next(20) == 0) {
+                s->ShadowInfo.ShadowMode = 1;
+                s->ShadowInfo.FillMode = 2;
+                s->ShadowInfo.OffsetX = 6;
+                s->ShadowInfo.OffsetY = 9;
+            }
+            if (next(5) == 0)
+                s->RotateBy(float(next(90)) - 45.0f);
+        }
+        View()->SetZoom(zoom);
+        const std::unique_ptr<Gdiplus::Bitmap> want = CanvasCutAtMargins(View(), FALSE);
+        ASSERT_TRUE(want) << zoom;
+        HBITMAP handle = View()->RenderPageBitmap(FALSE);
+        ASSERT_NE(handle, nullptr) << zoom;
+        const vistrel::PixelBuffer got = vistrel::BitmapPixels(handle);
+        ::DeleteObject(handle);
+        EXPECT_TRUE(got == want->Pixels()) << zoom << ": first difference " << FirstDifference(got, want->Pixels());
+    }
+}

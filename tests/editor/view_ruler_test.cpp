@@ -128,6 +128,37 @@ TEST(Rulers, APictureShowsTheRecordItWasAskedFor)
     EXPECT_EQ(asked.view.Picture()->GetWidth(), 16u);
 }
 
+// A request for the picture drawn already keeps it, whatever the scroll position and markers; a
+// change of the page, the margins, the zoom, the unit or the orientation draws a new one.
+TEST(Rulers, APictureAskedForAgainIsKeptUntilWhatItShowsChanges)
+{
+    Ruler r;
+    r.view.UpdateRuler(Record(0, 1.0f, 189.0f));
+    r.view.BuildRulerPicture(1);
+    const Gdiplus::Bitmap* first = r.view.Picture();
+    ASSERT_NE(first, nullptr);
+    RulerUpdate scrolled = Record(0, 1.0f, 189.0f);
+    scrolled.ScrollX = 40;
+    scrolled.Markers[0] = Gdiplus::PointF(300.0f, 10.0f);
+    r.view.UpdateRuler(scrolled);
+    r.view.BuildRulerPicture(1);
+    EXPECT_EQ(r.view.Picture(), first);
+    for (const RulerUpdate& changed : {Record(2, 1.0f, 189.0f), Record(0, 1.15f, 189.0f), Record(0, 1.0f, 20.0f)}) {
+        r.view.UpdateRuler(changed);
+        r.view.BuildRulerPicture(1);
+        const std::vector<std::string> labels = r.Labels(2);
+        Ruler fresh;
+        fresh.view.UpdateRuler(changed);
+        fresh.view.BuildRulerPicture(1);
+        EXPECT_EQ(labels, fresh.Labels(2));
+        ASSERT_NE(r.view.Picture(), nullptr);
+        EXPECT_TRUE(r.view.Picture()->Pixels() == fresh.view.Picture()->Pixels());
+    }
+    r.view.BuildRulerPicture(0);
+    ASSERT_NE(r.view.Picture(), nullptr);
+    EXPECT_EQ(r.view.Picture()->GetWidth(), 16u);
+}
+
 TEST(Rulers, AHugePictureIsLeftOut)
 {
     Ruler r;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <thread>
 
 #include <cairo.h>
 
@@ -380,6 +382,33 @@ TEST(Render, DrawingIntoABitmapReachesItsPixels)
     EXPECT_EQ(c.GetValue(), kRed);
     bitmap.GetPixel(10, 5, &c);
     EXPECT_EQ(c.GetValue(), 0xFF000000u);
+}
+
+// Two surfaces over one buffer, drawn on from two threads at once, each on its own half: the buffer
+// holds both halves, as it would after drawing on it alone, and a surface without pixels shares none.
+TEST(Render, SurfacesSharingMemoryDrawOnTheSamePixels)
+{
+    MemorySurface owner(vistrel::PixelBuffer(64, 32, kWhite));
+    std::unique_ptr<MemorySurface> shared = owner.ShareMemory();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->Width(), 64);
+    EXPECT_EQ(shared->Height(), 32);
+    auto drawHalf = [](MemorySurface* target, float left, ARGB colour) {
+        Graphics g(target);
+        g.SetSmoothingMode(SmoothingModeHighQuality);
+        SolidBrush brush{Color(colour)};
+        for (int i = 0; i < 200; ++i)
+            g.FillEllipse(&brush, left + 4, 4.0f, 20.5f, 20.5f);
+    };
+    std::thread other(drawHalf, shared.get(), 32.0f, kBlue);
+    drawHalf(&owner, 0.0f, kRed);
+    other.join();
+    shared.reset();
+    MemorySurface alone(vistrel::PixelBuffer(64, 32, kWhite));
+    drawHalf(&alone, 0.0f, kRed);
+    drawHalf(&alone, 32.0f, kBlue);
+    EXPECT_TRUE(owner.TakePixels() == alone.TakePixels());
+    EXPECT_EQ(owner.ShareMemory(), nullptr);
 }
 
 TEST(Render, NativeContextKeepsItsOwnTransformAndClip)

@@ -118,16 +118,30 @@ export -f configure configure_checked configure_fuzz configure_sanitized
 # Starts Xvfb on a free display with an X authority file of its own holding a fresh cookie, and
 # exports DISPLAY and XAUTHORITY; stop_display ends it and removes the file.
 start_display() {
-  local n
-  for n in $(seq 90 120); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-  done
+  local n lock server
   xvfb_auth=$(mktemp)
-  xauth -q -f "$xvfb_auth" add ":$n" . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
-  timeout 86400 Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp -auth "$xvfb_auth" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=":$n" XAUTHORITY="$xvfb_auth"
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && return 0; sleep 0.1; done
+  for n in $(seq 90 120); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    xauth -q -f "$xvfb_auth" add ":$n" . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
+    timeout 86400 Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp -auth "$xvfb_auth" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    # The display is ours once the server holding its lock is the one started here: another run
+    # starting at the same moment may have taken the number, and then this server exits.
+    for _ in $(seq 50); do
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      lock=$({ tr -dc '0-9' < "/tmp/.X$n-lock"; } 2>/dev/null || true)
+      server=""
+      [ -n "$lock" ] && { read -r _ _ _ server _ < "/proc/$lock/stat"; } 2>/dev/null
+      if [ -e "/tmp/.X11-unix/X$n" ] && [ "$server" = "$xvfb_pid" ]; then
+        export DISPLAY=":$n" XAUTHORITY="$xvfb_auth"
+        return 0
+      fi
+      sleep 0.1
+    done
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+  done
   echo "Xvfb did not start" >&2
   return 1
 }

@@ -5,7 +5,8 @@
 // alone (before any step holds it) and the bytes of the changed shapes' records (the pieces that
 // the edits' steps hold new).
 // Aims: at 10,000 shapes each under 16 ms and the peak at most 250 MiB; at 50,000 an edit under
-// 80 ms and the peak at most 1.5 times the drawing's memory plus 100 times the changed bytes.
+// 80 ms and the peak at most 1.5 times the drawing's memory plus the changed shapes' records of
+// every step (for 100 steps, 100 times one step's).
 // Each size runs in a child process of its own. In CTest's short mode the 50,000-shape session
 // takes fewer steps (kShortSteps), so that the run stays short.
 #include "document/kanvo_doc.h"
@@ -171,10 +172,10 @@ void BM_UndoSession(benchmark::State& state)
                     shapes, steps, f.editMs, f.undoMs, f.redoMs, f.peakMiB, f.drawingMiB);
     else
         std::printf("%d shapes, %d steps: edit %.1f ms (aim: under 80 ms), Undo %.1f ms, Redo %.1f ms; peak memory "
-                    "%.0f MiB beside the drawing's %.0f MiB and %.0f KiB of changed shapes' records (aim: at most "
-                    "1.5 x %.0f MiB + 100 x %.0f KiB = %.0f MiB)\n",
+                    "%.0f MiB beside the drawing's %.0f MiB and %.0f KiB of changed shapes' records in all the steps (aim: "
+                    "at most 1.5 x %.0f MiB + %.0f KiB = %.0f MiB)\n",
                     shapes, steps, f.editMs, f.undoMs, f.redoMs, f.peakMiB, f.drawingMiB, f.changedBytes / 1024.0,
-                    f.drawingMiB, f.changedBytes / 1024.0, 1.5 * f.drawingMiB + 100.0 * changedMiB);
+                    f.drawingMiB, f.changedBytes / 1024.0, 1.5 * f.drawingMiB + changedMiB);
 }
 BENCHMARK(BM_UndoSession)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -30,7 +30,8 @@ struct DashArray {
     int count;
     REAL lengths[6];
 };
-constexpr DashArray kDashArrays[22] = {
+constexpr int kFirstDashedStyle = 2, kMaxLineStyle = 23;
+constexpr DashArray kDashArrays[kMaxLineStyle - kFirstDashedStyle + 1] = {
     {2, {11, 5}},                           // 2
     {2, {2, 5}},                            // 3
     {4, {11, 5, 2.5f, 5}},                  // 4
@@ -356,7 +357,7 @@ bool AddArrowhead(Pen& pen, bool start, int style, int capSize, REAL width)
 bool PenCodesInRange(const LINEINFO& info)
 {
     auto arrowhead = [](int style) { return style >= 0 && style <= kMaxCapStyle; };
-    return info.Style >= 0 && info.Style <= 23 && arrowhead(info.StartStyle) && arrowhead(info.EndStyle);
+    return info.Style >= 0 && info.Style <= kMaxLineStyle && arrowhead(info.StartStyle) && arrowhead(info.EndStyle);
 }
 
 Gdiplus::Pen* CreatePenFromLineInfo(const LINEINFO* info)
@@ -364,12 +365,12 @@ Gdiplus::Pen* CreatePenFromLineInfo(const LINEINFO* info)
     if (!info)
         return nullptr;
 
-    // 1. Colour from the record's Alpha, width in world units.
+    // Colour from the record's Alpha, width in world units.
     const ARGB argb = WithAlpha(info->Color, info->Alpha);
     const REAL width = std::isfinite(info->Width) ? info->Width : 0;
     Pen pen(Color(argb), width);
 
-    // 2. Dash cap.
+    // Dash cap.
     switch (info->Cap) {
     case 0:
         pen.SetDashCap(DashCapFlat);
@@ -384,25 +385,25 @@ Gdiplus::Pen* CreatePenFromLineInfo(const LINEINFO* info)
         break;
     }
 
-    // 3. Line style.
+    // Line style.
     const int style = info->Style;
     if (style == 0) {
         // No line. A pen of width 0 still draws one pixel wide, so it is made transparent too.
         pen.SetWidth(0);
         pen.SetColor(Color(argb & 0x00FFFFFF));
-    } else if (style >= 2 && style <= 23) {
-        const DashArray& dashes = kDashArrays[style - 2];
+    } else if (style >= kFirstDashedStyle && style <= kMaxLineStyle) {
+        const DashArray& dashes = kDashArrays[style - kFirstDashedStyle];
         pen.SetDashPattern(dashes.lengths, dashes.count);
     } else if (style != 1) {
         ReportStyleCode(info, SlotLineStyle, style, kBadLineStyleText);
     }
 
-    // 4. Start arrowhead, then end arrowhead.
+    // Start arrowhead, then end arrowhead.
     if (!AddArrowhead(pen, true, info->StartStyle, info->StartSize, width))
         ReportStyleCode(info, SlotStartStyle, info->StartStyle, kBadCapStyleText);
     if (!AddArrowhead(pen, false, info->EndStyle, info->EndSize, width))
         ReportStyleCode(info, SlotEndStyle, info->EndStyle, kBadCapStyleText);
 
-    // 8. The caller gets a copy of the finished pen.
+    // The caller gets a copy of the finished pen.
     return pen.Clone();
 }

@@ -5,6 +5,7 @@
 #include "document/kanvo_doc.h"
 #include "shapes/vector_rect.h"
 
+#include "bench/bench_drawing.h"
 #include "bench/bench_timing.h"
 
 #include <benchmark/benchmark.h>
@@ -45,24 +46,11 @@ const std::string& Folder()
     return folder;
 }
 
-// Filled and outlined rectangles on a grid, added as a reader adds them.
-void Fill(CKanvoDoc& doc, int shapes)
-{
-    CKanvoDoc::ZOrderRun placement(doc);
-    for (int i = 0; i < shapes; ++i) {
-        auto* r = new CVectorRect;
-        placement.Add(r);
-        r->SetPosition(Gdiplus::PointF(200.0f + float(i % 100) * 7.0f, 200.0f + float(i / 100) * 9.0f), 30, 20, 0);
-        r->FillInfo.Mode = 2;
-        r->FillInfo.BackColor = 0xFF3080C0;
-    }
-}
-
 CKanvoDoc& Drawing()
 {
     static CKanvoDoc* doc = [] {
         auto* d = new CKanvoDoc;
-        Fill(*d, kShapes);
+        bench::FillRectangleGrid(*d, kShapes);
         return d;
     }();
     return *doc;
@@ -76,7 +64,7 @@ const std::string& SavedFile(int shapes, const char* extension)
     auto it = files.find(name);
     if (it == files.end()) {
         CKanvoDoc doc;
-        Fill(doc, shapes);
+        bench::FillRectangleGrid(doc, shapes);
         const std::string path = Folder() + "/" + name;
         if (!doc.SaveDocument(path.c_str()))
             std::abort();

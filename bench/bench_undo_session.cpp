@@ -12,6 +12,7 @@
 #include "document/kanvo_doc.h"
 #include "shapes/vector_rect.h"
 
+#include "bench/bench_drawing.h"
 #include "bench/bench_timing.h"
 
 #include <benchmark/benchmark.h>
@@ -70,17 +71,7 @@ Figures RunSession(int shapes, int steps)
     auto doc = std::make_unique<CKanvoDoc>();
     doc->OnNewDocument();
     std::vector<int> ids;
-    {
-        CKanvoDoc::ZOrderRun placement(*doc);
-        for (int i = 0; i < shapes; ++i) {
-            auto* r = new CVectorRect;
-            placement.Add(r);
-            r->SetPosition(Gdiplus::PointF(200.0f + float(i % 100) * 7.0f, 200.0f + float(i / 100) * 9.0f), 30, 20, 0);
-            r->FillInfo.Mode = 2;
-            r->FillInfo.BackColor = 0xFF3080C0;
-            ids.push_back(r->ObjectId);
-        }
-    }
+    bench::FillRectangleGrid(*doc, shapes, &ids);
     CUndoStack& stack = doc->GetUndoStack();
     stack.ResetAction();
     f.drawingMiB = StatusMiB("VmRSS") - startMiB;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <new>
+#include <stdexcept>
 #include <string_view>
 #include <unordered_map>
 
@@ -81,12 +83,12 @@ public:
         BYTE* out = static_cast<BYTE*>(buffer);
         UINT done = 0;
         while (done < count && m_piece < m_pieces.size()) {
-            const std::vector<BYTE>& bytes = m_pieces[m_piece]->bytes;
-            const size_t n = std::min(size_t(count - done), bytes.size() - m_offset);
-            std::memcpy(out + done, bytes.data() + m_offset, n);
+            const SnapshotPiece& piece = *m_pieces[m_piece];
+            const size_t n = std::min(size_t(count - done), piece.size() - m_offset);
+            std::memcpy(out + done, piece.data() + m_offset, n);
             done += UINT(n);
             m_offset += n;
-            if (m_offset == bytes.size()) {
+            if (m_offset == piece.size()) {
                 ++m_piece;
                 m_offset = 0;
             }
@@ -105,8 +107,8 @@ public:
         m_piece = 0;
         m_offset = 0;
         uint64_t left = m_position;
-        while (m_piece < m_pieces.size() && left >= m_pieces[m_piece]->bytes.size()) {
-            left -= m_pieces[m_piece]->bytes.size();
+        while (m_piece < m_pieces.size() && left >= m_pieces[m_piece]->size()) {
+            left -= m_pieces[m_piece]->size();
             ++m_piece;
         }
         m_offset = size_t(left);
@@ -132,12 +134,30 @@ size_t HashBytes(const BYTE* data, size_t size)
     return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
-bool Holds(const SnapshotPieceRef& piece, const BYTE* data, size_t size)
+bool Holds(const SnapshotPiece& piece, const BYTE* data, size_t size)
 {
-    return piece->bytes.size() == size && (size == 0 || std::memcmp(piece->bytes.data(), data, size) == 0);
+    return piece.size() == size && (size == 0 || std::memcmp(piece.data(), data, size) == 0);
 }
 
 } // namespace
+
+SnapshotPieceRef SnapshotPieceRef::Make(const BYTE* data, size_t size)
+{
+    if (size > UINT32_MAX)
+        throw std::length_error("snapshot piece");
+    void* block = ::operator new(sizeof(SnapshotPiece) + size);
+    SnapshotPieceRef ref;
+    ref.m_piece = new (block) SnapshotPiece(uint32_t(size));
+    if (size)
+        std::memcpy(static_cast<BYTE*>(block) + sizeof(SnapshotPiece), data, size);
+    return ref;
+}
+
+SnapshotPieceRef::~SnapshotPieceRef()
+{
+    if (m_piece && --m_piece->m_refs == 0)
+        ::operator delete(m_piece);
+}
 
 namespace {
 
@@ -145,10 +165,8 @@ namespace {
 // and the shapes each numbers. A piece is shared with the reference pieces' piece in its place
 // where the bytes agree; the others are fresh, made here, their hash not yet set.
 struct PieceLayout {
-    std::vector<SnapshotPieceRef> pieces;
-    std::vector<DWORD> objects;
-    std::vector<DWORD> shapes;
-    std::vector<std::pair<size_t, std::shared_ptr<SnapshotPiece>>> fresh;
+    std::vector<SnapshotRun::Entry> entries;
+    std::vector<std::pair<size_t, SnapshotPiece*>> fresh;
     uint64_t length = 0;
 };
 
@@ -170,8 +188,7 @@ public:
         const BYTE* in = static_cast<const BYTE*>(buffer);
         if (m_agreeing) {
             const SnapshotPiece* piece = Reference();
-            if (piece && m_agreed + count <= piece->bytes.size() &&
-                std::memcmp(piece->bytes.data() + m_agreed, in, count) == 0) {
+            if (piece && m_agreed + count <= piece->size() && std::memcmp(piece->data() + m_agreed, in, count) == 0) {
                 m_agreed += count;
                 m_position += count;
                 return;
@@ -199,7 +216,7 @@ public:
     // without bytes is one empty piece.
     void Finish(DWORD shapes)
     {
-        if (m_agreed || !m_bytes.empty() || m_layout.pieces.empty())
+        if (m_agreed || !m_bytes.empty() || m_layout.entries.empty())
             Take(0, shapes);
         m_layout.length = m_position;
     }
@@ -208,14 +225,14 @@ private:
     // The reference's piece in the place of the next one.
     const SnapshotPiece* Reference() const
     {
-        const size_t i = m_layout.pieces.size();
+        const size_t i = m_layout.entries.size();
         return m_reference && i < m_reference->GetPieceCount() ? m_reference->GetPiece(i).get() : nullptr;
     }
     // The bytes that agreed so far, from the reference's piece, as the start of the kept ones.
     void KeepAgreed()
     {
         if (m_agreed) {
-            const BYTE* agreed = Reference()->bytes.data();
+            const BYTE* agreed = Reference()->data();
             m_bytes.assign(agreed, agreed + m_agreed);
         }
         m_agreed = 0;
@@ -223,18 +240,18 @@ private:
     }
     void Take(DWORD objects, DWORD shapes)
     {
-        const size_t i = m_layout.pieces.size();
-        if (m_agreeing && Reference() && m_agreed == Reference()->bytes.size()) {
-            m_layout.pieces.push_back(m_reference->GetPiece(i));
+        const size_t i = m_layout.entries.size();
+        SnapshotRun::Entry entry;
+        if (m_agreeing && Reference() && m_agreed == Reference()->size()) {
+            entry.piece = m_reference->GetPiece(i);
         } else {
             KeepAgreed();
-            auto piece = std::make_shared<SnapshotPiece>();
-            piece->bytes.assign(m_bytes.begin(), m_bytes.end());
-            m_layout.fresh.emplace_back(i, piece);
-            m_layout.pieces.push_back(std::move(piece));
+            entry.piece = SnapshotPieceRef::Make(m_bytes.data(), m_bytes.size());
+            m_layout.fresh.emplace_back(i, entry.piece.get());
         }
-        m_layout.objects.push_back(m_objects);
-        m_layout.shapes.push_back(shapes - m_shapes);
+        entry.objects = m_objects;
+        entry.shapes = shapes - m_shapes;
+        m_layout.entries.push_back(std::move(entry));
         m_objects = objects;
         m_shapes = shapes;
         m_bytes.clear();
@@ -258,10 +275,7 @@ private:
 PieceLayout WritePieces(IUndoDocument* document, SnapshotScratch& s, const CUndoAction* reference)
 {
     PieceLayout layout;
-    const size_t expected = (reference ? reference->GetPieceCount() : 0) + 1;
-    layout.pieces.reserve(expected);
-    layout.objects.reserve(expected);
-    layout.shapes.reserve(expected);
+    layout.entries.reserve((reference ? reference->GetPieceCount() : 0) + 1);
     PieceWriter file(s.bytes, reference, layout);
     CArchive ar(&file, CArchive::store, kArchiveBuffer);
     // An eighth more than last time, so that a slightly larger drawing still fits.
@@ -286,6 +300,10 @@ bool SameClassesUpTo(const SnapshotClasses& a, const SnapshotClasses& b, DWORD o
             return false;
     return i >= b.size() || b[i].first > objects;
 }
+
+// Pieces looked for by content through a pass over the neighbour's pieces each, before an index
+// of them by hash is made.
+constexpr size_t kPassesBeforeIndex = 8;
 
 // Rebuilding more than this share of the shapes one by one costs about what a whole read does.
 constexpr size_t kMostRebuilt = 2;
@@ -317,34 +335,48 @@ void CUndoAction::Write(IUndoDocument* document, SnapshotScratch* scratch, const
     m_objectCount = s.objects;
     m_classes = s.classes;
     m_length = layout.length;
-    std::vector<SnapshotPieceRef>& pieces = layout.pieces;
-    const size_t count = pieces.size();
+    std::vector<SnapshotRun::Entry>& entries = layout.entries;
+    const size_t count = entries.size();
     const size_t known = neighbour ? neighbour->GetPieceCount() : 0;
-    // The neighbour's pieces by content, made only when a piece is not found in its place.
+    // The neighbour's piece with these bytes and hash, looked for by content. The first few are
+    // looked for by a pass over the neighbour's pieces; past that, through an index by hash made
+    // once, which costs more than a pass.
     std::unordered_multimap<size_t, const SnapshotPieceRef*> byHash;
-    bool indexed = false;
+    size_t passes = 0;
+    auto findByContent = [&](const BYTE* p, size_t n, size_t hash) -> const SnapshotPieceRef* {
+        if (passes < kPassesBeforeIndex) {
+            ++passes;
+            for (const SnapshotRunRef& run : neighbour->m_runs)
+                for (size_t e = 0; e < run->count; ++e) {
+                    const SnapshotPieceRef& piece = run->entries[e].piece;
+                    if (piece->hash == hash && Holds(*piece, p, n))
+                        return &piece;
+                }
+            return nullptr;
+        }
+        if (byHash.empty()) {
+            byHash.reserve(known);
+            for (size_t k = 0; k < known; ++k)
+                byHash.emplace(neighbour->GetPiece(k)->hash, &neighbour->GetPiece(k));
+        }
+        const auto range = byHash.equal_range(hash);
+        for (auto it = range.first; it != range.second; ++it)
+            if (Holds(**it->second, p, n))
+                return it->second;
+        return nullptr;
+    };
     for (auto& [i, piece] : layout.fresh) {
-        const BYTE* p = piece->bytes.data();
-        const size_t n = piece->bytes.size();
+        const BYTE* p = piece->data();
+        const size_t n = piece->size();
         const SnapshotPieceRef* found = nullptr;
         // After pieces added or taken out, the others are in their places counted from the end.
-        if (known != count && count - i <= known && Holds(neighbour->GetPiece(known - (count - i)), p, n))
+        if (known != count && count - i <= known && Holds(*neighbour->GetPiece(known - (count - i)), p, n))
             found = &neighbour->GetPiece(known - (count - i));
         const size_t hash = found ? (*found)->hash : HashBytes(p, n);
-        if (!found && known) {
-            if (!indexed) {
-                byHash.reserve(known);
-                for (size_t k = 0; k < known; ++k)
-                    byHash.emplace(neighbour->GetPiece(k)->hash, &neighbour->GetPiece(k));
-                indexed = true;
-            }
-            const auto range = byHash.equal_range(hash);
-            for (auto it = range.first; it != range.second && !found; ++it)
-                if (Holds(*it->second, p, n))
-                    found = it->second;
-        }
+        if (!found && known)
+            found = findByContent(p, n, hash);
         if (found) {
-            pieces[i] = *found;
+            entries[i].piece = *found;
             continue;
         }
         piece->hash = hash;
@@ -356,20 +388,17 @@ void CUndoAction::Write(IUndoDocument* document, SnapshotScratch* scratch, const
     for (size_t begin = 0; begin < count; begin += SnapshotRun::kLength) {
         const size_t end = std::min(count, begin + SnapshotRun::kLength);
         const size_t r = begin / SnapshotRun::kLength;
+        const auto first = entries.begin() + ptrdiff_t(begin), last = entries.begin() + ptrdiff_t(end);
         if (neighbour && r < neighbour->m_runs.size()) {
             const SnapshotRun& run = *neighbour->m_runs[r];
-            if (run.pieces.size() == end - begin &&
-                std::equal(run.pieces.begin(), run.pieces.end(), pieces.begin() + ptrdiff_t(begin)) &&
-                std::equal(run.objects.begin(), run.objects.end(), layout.objects.begin() + ptrdiff_t(begin)) &&
-                std::equal(run.shapes.begin(), run.shapes.end(), layout.shapes.begin() + ptrdiff_t(begin))) {
+            if (run.count == end - begin && std::equal(first, last, run.entries.begin())) {
                 m_runs.push_back(neighbour->m_runs[r]);
                 continue;
             }
         }
         auto run = std::make_shared<SnapshotRun>();
-        run->pieces.assign(pieces.begin() + ptrdiff_t(begin), pieces.begin() + ptrdiff_t(end));
-        run->objects.assign(layout.objects.begin() + ptrdiff_t(begin), layout.objects.begin() + ptrdiff_t(end));
-        run->shapes.assign(layout.shapes.begin() + ptrdiff_t(begin), layout.shapes.begin() + ptrdiff_t(end));
+        run->count = end - begin;
+        std::move(first, last, run->entries.begin());
         m_runs.push_back(std::move(run));
     }
 }
@@ -379,7 +408,8 @@ std::vector<SnapshotPieceRef> CUndoAction::GetPieces() const
     std::vector<SnapshotPieceRef> pieces;
     pieces.reserve(m_pieceCount);
     for (const SnapshotRunRef& run : m_runs)
-        pieces.insert(pieces.end(), run->pieces.begin(), run->pieces.end());
+        for (size_t e = 0; e < run->count; ++e)
+            pieces.push_back(run->entries[e].piece);
     return pieces;
 }
 
@@ -388,8 +418,10 @@ std::vector<BYTE> CUndoAction::GetSnapshotBytes() const
     std::vector<BYTE> bytes;
     bytes.reserve(size_t(m_length));
     for (const SnapshotRunRef& run : m_runs)
-        for (const SnapshotPieceRef& piece : run->pieces)
-            bytes.insert(bytes.end(), piece->bytes.begin(), piece->bytes.end());
+        for (size_t e = 0; e < run->count; ++e) {
+            const SnapshotPiece& piece = *run->entries[e].piece;
+            bytes.insert(bytes.end(), piece.data(), piece.data() + piece.size());
+        }
     return bytes;
 }
 
@@ -403,14 +435,14 @@ void CUndoAction::ReadPieces(size_t first, size_t count, const std::function<voi
         run.push_back(GetPiece(i));
     uint64_t left = 0;
     for (const SnapshotPieceRef& piece : run)
-        left += piece->bytes.size();
+        left += piece->size();
     PieceFile file(run, left);
     CArchive ar(&file, CArchive::load, kArchiveBuffer);
     ar.SeedLoadMap(GetPieceObjects(first), m_classes);
     for (size_t i = 0; i < count; ++i) {
         read(ar, first + i);
         // Each read takes its piece whole and nothing of the next.
-        left -= run[i]->bytes.size();
+        left -= run[i]->size();
         if (ar.GetBytesLeft() != left)
             throw CArchiveException(CArchiveException::genericException);
     }
@@ -422,17 +454,17 @@ bool CUndoAction::RestoreChanged(IUndoDocument* document, SnapshotScratch& s)
     if (m_pieceCount < 2)
         return false;
     const PieceLayout now = WritePieces(document, s, this);
-    if (now.pieces.size() < 2)
+    if (now.entries.size() < 2)
         return false;
-    const size_t targetRecords = m_pieceCount - 2, presentRecords = now.pieces.size() - 2;
+    const size_t targetRecords = m_pieceCount - 2, presentRecords = now.entries.size() - 2;
     const bool sameClasses = m_classes == s.classes;
     // Target piece i holds what present piece j does, read in the same archive state. A present
     // piece that is a target piece holds its bytes.
     auto agrees = [&](size_t i, size_t j) {
-        const SnapshotPiece& present = *now.pieces[j];
+        const SnapshotRun::Entry& present = now.entries[j];
         const SnapshotPieceRef& target = GetPiece(i);
-        return GetPieceObjects(i) == now.objects[j] &&
-               (now.pieces[j] == target || Holds(target, present.bytes.data(), present.bytes.size())) &&
+        return GetPieceObjects(i) == present.objects &&
+               (present.piece == target || Holds(*target, present.piece->data(), present.piece->size())) &&
                (sameClasses || SameClassesUpTo(m_classes, s.classes, GetPieceObjects(i)));
     };
     std::vector<int> keep(targetRecords, -1);
@@ -451,7 +483,7 @@ bool CUndoAction::RestoreChanged(IUndoDocument* document, SnapshotScratch& s)
             continue;
         keep[i] = int(j);
         used[j] = true;
-        keptShapes += now.shapes[j + 1];
+        keptShapes += now.entries[j + 1].shapes;
         ++kept;
     }
     if (kept == 0 || (targetRecords - kept) * kMostRebuilt > targetRecords)

@@ -15,6 +15,9 @@
 #include "platform/base/cstring.h"
 #include "platform/base/win_types.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -82,21 +85,73 @@ public:
     virtual void ShowMessage(const char* /*text*/) {}
 };
 
-// A run of snapshot bytes, shared by every step whose snapshot holds the same bytes.
-struct SnapshotPiece {
-    std::vector<BYTE> bytes;
+// A run of snapshot bytes, shared by every step whose snapshot holds the same bytes. The bytes
+// follow the header in the same heap block, so that a piece costs one block of its own size and
+// a little more: a drawing's base step holds one piece for each of its shapes.
+class SnapshotPiece {
+public:
+    const BYTE* data() const { return reinterpret_cast<const BYTE*>(this + 1); }
+    size_t size() const { return m_size; }
+
     size_t hash = 0;
+
+private:
+    friend class SnapshotPieceRef;
+    SnapshotPiece(uint32_t size) : m_size(size) {}
+
+    uint32_t m_size;
+    // The refs that hold the piece. The undo stack is used from one thread only.
+    uint32_t m_refs = 1;
 };
-using SnapshotPieceRef = std::shared_ptr<const SnapshotPiece>;
+
+// A counted reference to a piece; the last one to let go frees it.
+class SnapshotPieceRef {
+public:
+    SnapshotPieceRef() = default;
+    // A new piece holding a copy of the bytes, its hash 0.
+    static SnapshotPieceRef Make(const BYTE* data, size_t size);
+    SnapshotPieceRef(const SnapshotPieceRef& other) : m_piece(other.m_piece)
+    {
+        if (m_piece)
+            ++m_piece->m_refs;
+    }
+    SnapshotPieceRef(SnapshotPieceRef&& other) noexcept : m_piece(other.m_piece) { other.m_piece = nullptr; }
+    SnapshotPieceRef& operator=(SnapshotPieceRef other) noexcept
+    {
+        std::swap(m_piece, other.m_piece);
+        return *this;
+    }
+    ~SnapshotPieceRef();
+
+    // The piece is changed only by the step that makes it, before any other holds it.
+    SnapshotPiece* get() const { return m_piece; }
+    SnapshotPiece* operator->() const { return m_piece; }
+    SnapshotPiece& operator*() const { return *m_piece; }
+    explicit operator bool() const { return m_piece != nullptr; }
+    bool operator==(const SnapshotPieceRef& other) const { return m_piece == other.m_piece; }
+    bool operator!=(const SnapshotPieceRef& other) const { return m_piece != other.m_piece; }
+
+private:
+    SnapshotPiece* m_piece = nullptr;
+};
 
 // A run of a snapshot's consecutive pieces, with the archive's classes and objects before each and
 // the shapes each numbers; shared by every step whose snapshot holds the same pieces in the same
 // places, so that a step that changed one piece costs one run beside the pieces it made.
 struct SnapshotRun {
     static constexpr size_t kLength = 64;
-    std::vector<SnapshotPieceRef> pieces;
-    std::vector<DWORD> objects;
-    std::vector<DWORD> shapes;
+    struct Entry {
+        SnapshotPieceRef piece;
+        DWORD objects = 0;
+        DWORD shapes = 0;
+        bool operator==(const Entry& other) const
+        {
+            return piece == other.piece && objects == other.objects && shapes == other.shapes;
+        }
+    };
+    // The first count entries are the run's.
+    std::array<Entry, kLength> entries;
+    size_t count = 0;
 };
 using SnapshotRunRef = std::shared_ptr<const SnapshotRun>;
 
@@ -135,10 +190,10 @@ public:
     void ReadPieces(size_t first, size_t count, const std::function<void(CArchive&, size_t)>& read) const;
     size_t GetPieceCount() const { return m_pieceCount; }
     // Piece i (below the count), and the archive's classes and objects before it.
-    const SnapshotPieceRef& GetPiece(size_t i) const { return Run(i).pieces[i % SnapshotRun::kLength]; }
-    DWORD GetPieceObjects(size_t i) const { return Run(i).objects[i % SnapshotRun::kLength]; }
+    const SnapshotPieceRef& GetPiece(size_t i) const { return PieceEntry(i).piece; }
+    DWORD GetPieceObjects(size_t i) const { return PieceEntry(i).objects; }
     // Objects numbered by reading piece i, as its writing counted them.
-    DWORD GetPieceShapes(size_t i) const { return i < m_pieceCount ? Run(i).shapes[i % SnapshotRun::kLength] : 0; }
+    DWORD GetPieceShapes(size_t i) const { return i < m_pieceCount ? PieceEntry(i).shapes : 0; }
     // A step recorded with its snapshot left to TakeSnapshot: nothing is written yet.
     struct Deferred {};
     CUndoAction(Deferred, const CString& name) : ActionName(name), m_deferred(true) {}
@@ -174,7 +229,10 @@ private:
     // is to be read instead.
     bool RestoreChanged(IUndoDocument* document, SnapshotScratch& scratch);
 
-    const SnapshotRun& Run(size_t piece) const { return *m_runs[piece / SnapshotRun::kLength]; }
+    const SnapshotRun::Entry& PieceEntry(size_t piece) const
+    {
+        return m_runs[piece / SnapshotRun::kLength]->entries[piece % SnapshotRun::kLength];
+    }
 
     // The pieces in runs of SnapshotRun::kLength, the last one shorter.
     std::vector<SnapshotRunRef> m_runs;

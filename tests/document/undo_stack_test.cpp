@@ -2,6 +2,7 @@
 
 #include "document/page_info.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -311,6 +312,10 @@ TEST(UndoStack, LongRecordsKeepOnlyWhatChangedAsNew)
         {"a record added at the front",
          [&] { doc.records.insert(doc.records.begin(), std::vector<int>(kValues, 999)); }, record + 2},
         {"a record taken out", [&] { doc.records.erase(doc.records.begin() + 10); }, 2},
+        // Records found elsewhere in the step below are shared: the first few by a pass over its
+        // pieces, the rest through an index of them.
+        {"two records swapped", [&] { std::swap(doc.records[20], doc.records[120]); }, 0},
+        {"twenty records reversed", [&] { std::reverse(doc.records.begin() + 30, doc.records.begin() + 50); }, 0},
         {"the tail", [&] { doc.memoryOnly = "tail"; }, 5},
     };
     std::vector<std::vector<BYTE>> states{doc.Snapshot()};

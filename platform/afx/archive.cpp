@@ -317,29 +317,40 @@ void CArchive::ReserveObjects(size_t count)
 
 void CArchive::GrowStored(size_t count)
 {
-    size_t capacity = 16;
-    while (capacity < 2 * count + 2)
-        capacity *= 2;
+    // Room for count objects with the table at most two thirds full, and for one more.
+    const size_t capacity = std::max<size_t>(16, count + count / 2 + 2);
     if (capacity <= m_storedObjects.size())
         return;
-    std::vector<StoredObject> old(capacity, StoredObject{nullptr, 0});
-    old.swap(m_storedObjects);
-    for (const StoredObject& entry : old)
-        if (entry.object)
-            FindStored(entry.object) = entry;
+    std::vector<const CObject*> objects(capacity, nullptr);
+    std::vector<DWORD> indices(capacity, 0);
+    objects.swap(m_storedObjects);
+    indices.swap(m_storedIndices);
+    for (size_t k = 0; k < objects.size(); ++k)
+        if (objects[k]) {
+            const size_t slot = StoredSlot(objects[k]);
+            m_storedObjects[slot] = objects[k];
+            m_storedIndices[slot] = indices[k];
+        }
 }
 
-CArchive::StoredObject& CArchive::FindStored(const CObject* object)
+size_t CArchive::StoredSlot(const CObject* object) const
 {
-    if (2 * (m_storedObjectCount + 1) > m_storedObjects.size())
-        GrowStored(m_storedObjectCount + 1);
     // Objects lie at least 8 bytes apart: the address without its low bits, spread by a
-    // multiplier, picks the first slot to look at.
-    const size_t mask = m_storedObjects.size() - 1;
-    size_t i = size_t((uint64_t(reinterpret_cast<uintptr_t>(object)) >> 3) * 0x9E3779B97F4A7C15ull >> 20) & mask;
-    while (m_storedObjects[i].object && m_storedObjects[i].object != object)
-        i = (i + 1) & mask;
-    return m_storedObjects[i];
+    // multiplier, its high half scaled to the table's size, picks the first slot to look at.
+    const size_t size = m_storedObjects.size();
+    const uint64_t spread = (uint64_t(reinterpret_cast<uintptr_t>(object)) >> 3) * 0x9E3779B97F4A7C15ull;
+    size_t i = size_t(((spread >> 32) * uint64_t(size)) >> 32);
+    while (m_storedObjects[i] && m_storedObjects[i] != object)
+        if (++i == size)
+            i = 0;
+    return i;
+}
+
+size_t CArchive::FindStored(const CObject* object)
+{
+    if (3 * (m_storedObjectCount + 1) > 2 * m_storedObjects.size())
+        GrowStored(2 * (m_storedObjectCount + 1));
+    return StoredSlot(object);
 }
 
 std::vector<std::pair<DWORD, const CRuntimeClass*>> CArchive::GetStoredClasses() const
@@ -407,17 +418,19 @@ void CArchive::WriteObject(const CObject* object)
         WriteFixed(kNullTag);
         return;
     }
-    StoredObject& slot = FindStored(object);
-    if (slot.object) {
-        if (slot.index < kBigObjectTag)
-            WriteFixed(WORD(slot.index));
+    const size_t slot = FindStored(object);
+    if (m_storedObjects[slot]) {
+        const DWORD index = m_storedIndices[slot];
+        if (index < kBigObjectTag)
+            WriteFixed(WORD(index));
         else
-            WriteFixed(kBigObjectTag, DWORD(slot.index));
+            WriteFixed(kBigObjectTag, DWORD(index));
         return;
     }
     // The class tag touches no object entry, so the slot found stays the object's.
     const bool counted = StoreClass(object->GetRuntimeClass()).counted;
-    slot = StoredObject{object, m_mapCount++};
+    m_storedObjects[slot] = object;
+    m_storedIndices[slot] = m_mapCount++;
     ++m_storedObjectCount;
     if (counted)
         ++m_kindCount;

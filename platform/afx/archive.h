@@ -313,25 +313,24 @@ private:
     DWORD m_mapCount = 1;
     const CRuntimeClass* m_countedKind = nullptr;
     DWORD m_kindCount = 0;
-    // Storing: the objects written so far with their indices, in a table open-addressed by the
-    // object's address and at most half full (a free slot holds no object), and the classes in
-    // index order, few enough to be looked for one by one.
-    struct StoredObject {
-        const CObject* object;
-        DWORD index;
-    };
+    // Storing: the objects written so far, in a table open-addressed by the object's address and
+    // at most two thirds full (a free slot holds no object), with each one's index in the same slot
+    // of m_storedIndices; and the classes in index order, few enough to be looked for one by one.
     struct StoredClass {
         const CRuntimeClass* cls;
         DWORD index;
         bool counted; // derives from m_countedKind
     };
-    std::vector<StoredObject> m_storedObjects;
+    std::vector<const CObject*> m_storedObjects;
+    std::vector<DWORD> m_storedIndices;
     size_t m_storedObjectCount = 0;
     std::vector<StoredClass> m_storedClasses;
     // The slot that holds the object, or the free one where it goes; the table has room for one
     // more object after it.
-    StoredObject& FindStored(const CObject* object);
-    // Makes the table big enough for count objects at most half full.
+    size_t FindStored(const CObject* object);
+    // The same slot, in the table as it is.
+    size_t StoredSlot(const CObject* object) const;
+    // Makes the table big enough for count objects at most two thirds full.
     void GrowStored(size_t count);
     // The entry of a class, written as a known- or new-class tag.
     const StoredClass& StoreClass(const CRuntimeClass* cls);

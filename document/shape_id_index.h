@@ -6,7 +6,7 @@
 // not know, or knows no longer, is looked up by the walk.
 
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 class CBaseObj;
 class CObList;
@@ -36,7 +36,16 @@ private:
         CBaseObj* plain = nullptr; // the first top-level shape with the id that is not a group
         CPackObj* group = nullptr; // or the top-level group whose member comes first
     };
-    std::unordered_map<int, Place> m_places;
+    // The places in order of id, one for each id; a flat table, as a drawing may hold a great
+    // many shapes.
+    struct Entry {
+        int id;
+        uint32_t order; // while the index is made: where in the walk the id was met
+        Place place;
+    };
+    // The place of the id, or nullptr.
+    const Place* Lookup(int id) const;
+    std::vector<Entry> m_places;
     const CObList* m_list = nullptr;
     uint64_t m_changes = 0;
     int m_walks = 0;

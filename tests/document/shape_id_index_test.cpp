@@ -85,3 +85,41 @@ TEST(ShapeIdIndex, ChangesOfTheListAndOfIdsAreSeen)
     CExtendObj* c = d.Add();
     EXPECT_EQ(Find(d.doc, c->ObjectId, true), c);
 }
+
+// Ids held by more than one shape: the index gives the walk's answer, the first shape in list
+// order, whichever of the top-level shapes, groups and members hold the id and in what order.
+TEST(ShapeIdIndex, SharedIdsAnswerAsTheWalk)
+{
+    StackDoc doc;
+    auto add = [&](int id) {
+        auto* s = new CExtendObj;
+        doc.AddObject(s);
+        s->ObjectId = id;
+        return s;
+    };
+    auto addGroup = [&](int id, std::initializer_list<int> memberIds) {
+        auto* group = new CPackObj(CPoint(0, 0), CPoint(0, 0));
+        for (int memberId : memberIds) {
+            auto* m = new CExtendObj;
+            m->ObjectId = memberId;
+            group->AppendMember(m);
+        }
+        doc.AddObject(group);
+        group->ObjectId = id;
+        return group;
+    };
+    add(1);             // 1: two plain shapes
+    addGroup(2, {3});   // 2: a group, then a plain shape with its id
+    add(3);             // 3: a member, then a plain shape
+    add(4);             // 4: a plain shape, then a member
+    addGroup(5, {4, 6});
+    addGroup(7, {6, 1}); // 6: members of two groups
+    add(2);
+    add(1);
+    for (int id = 0; id <= 8; ++id)
+        for (bool deep : {false, true}) {
+            const CObList& list = doc.GetObjects();
+            CBaseObj* walked = deep ? ShapeIdIndex::WalkDeep(list, id) : ShapeIdIndex::Walk(list, id);
+            EXPECT_EQ(Find(doc, id, deep), walked) << "id " << id << (deep ? " deep" : "");
+        }
+}

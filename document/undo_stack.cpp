@@ -141,22 +141,14 @@ bool Holds(const SnapshotPiece& piece, const BYTE* data, size_t size)
 
 } // namespace
 
-SnapshotPieceRef SnapshotPieceRef::Make(const BYTE* data, size_t size)
+SharedRef<SnapshotPiece> SnapshotPiece::Make(const BYTE* data, size_t size)
 {
     if (size > UINT32_MAX)
         throw std::length_error("snapshot piece");
     void* block = ::operator new(sizeof(SnapshotPiece) + size);
-    SnapshotPieceRef ref;
-    ref.m_piece = new (block) SnapshotPiece(uint32_t(size));
     if (size)
         std::memcpy(static_cast<BYTE*>(block) + sizeof(SnapshotPiece), data, size);
-    return ref;
-}
-
-SnapshotPieceRef::~SnapshotPieceRef()
-{
-    if (m_piece && --m_piece->m_refs == 0)
-        ::operator delete(m_piece);
+    return SharedRef<SnapshotPiece>(new (block) SnapshotPiece(uint32_t(size)));
 }
 
 namespace {
@@ -246,7 +238,7 @@ private:
             entry.piece = m_reference->GetPiece(i);
         } else {
             KeepAgreed();
-            entry.piece = SnapshotPieceRef::Make(m_bytes.data(), m_bytes.size());
+            entry.piece = SnapshotPiece::Make(m_bytes.data(), m_bytes.size());
             m_layout.fresh.emplace_back(i, entry.piece.get());
         }
         entry.objects = m_objects;
@@ -396,8 +388,8 @@ void CUndoAction::Write(IUndoDocument* document, SnapshotScratch* scratch, const
                 continue;
             }
         }
-        auto run = std::make_shared<SnapshotRun>();
-        run->count = end - begin;
+        SnapshotRunRef run(new SnapshotRun);
+        run->count = uint32_t(end - begin);
         std::move(first, last, run->entries.begin());
         m_runs.push_back(std::move(run));
     }

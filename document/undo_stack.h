@@ -21,6 +21,8 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 class CUndoAction;
@@ -85,55 +87,66 @@ public:
     virtual void ShowMessage(const char* /*text*/) {}
 };
 
+// A counted reference to a block that the undo stack's steps share: T keeps the count of its
+// holders (m_refs, 1 when made) in the block itself, and T::Free frees the block when the last
+// holder lets go. The undo stack is used from one thread only.
+template <class T>
+class SharedRef {
+public:
+    SharedRef() = default;
+    // Takes over a block just made, whose count is 1.
+    explicit SharedRef(T* made) : m_block(made) {}
+    SharedRef(const SharedRef& other) : m_block(other.m_block)
+    {
+        if (m_block)
+            ++m_block->m_refs;
+    }
+    SharedRef(SharedRef&& other) noexcept : m_block(other.m_block) { other.m_block = nullptr; }
+    SharedRef& operator=(SharedRef other) noexcept
+    {
+        std::swap(m_block, other.m_block);
+        return *this;
+    }
+    ~SharedRef()
+    {
+        if (m_block && --m_block->m_refs == 0)
+            T::Free(m_block);
+    }
+
+    // A block is changed only by the step that makes it, before any other holds it.
+    T* get() const { return m_block; }
+    T* operator->() const { return m_block; }
+    T& operator*() const { return *m_block; }
+    explicit operator bool() const { return m_block != nullptr; }
+    bool operator==(const SharedRef& other) const { return m_block == other.m_block; }
+    bool operator!=(const SharedRef& other) const { return m_block != other.m_block; }
+
+private:
+    T* m_block = nullptr;
+};
+
 // A run of snapshot bytes, shared by every step whose snapshot holds the same bytes. The bytes
 // follow the header in the same heap block, so that a piece costs one block of its own size and
 // a little more: a drawing's base step holds one piece for each of its shapes.
 class SnapshotPiece {
 public:
+    // A new piece holding a copy of the bytes, its hash 0.
+    static SharedRef<SnapshotPiece> Make(const BYTE* data, size_t size);
+
     const BYTE* data() const { return reinterpret_cast<const BYTE*>(this + 1); }
     size_t size() const { return m_size; }
 
     size_t hash = 0;
 
 private:
-    friend class SnapshotPieceRef;
-    SnapshotPiece(uint32_t size) : m_size(size) {}
+    friend class SharedRef<SnapshotPiece>;
+    explicit SnapshotPiece(uint32_t size) : m_size(size) {}
+    static void Free(SnapshotPiece* piece) { ::operator delete(piece); }
 
     uint32_t m_size;
-    // The refs that hold the piece. The undo stack is used from one thread only.
     uint32_t m_refs = 1;
 };
-
-// A counted reference to a piece; the last one to let go frees it.
-class SnapshotPieceRef {
-public:
-    SnapshotPieceRef() = default;
-    // A new piece holding a copy of the bytes, its hash 0.
-    static SnapshotPieceRef Make(const BYTE* data, size_t size);
-    SnapshotPieceRef(const SnapshotPieceRef& other) : m_piece(other.m_piece)
-    {
-        if (m_piece)
-            ++m_piece->m_refs;
-    }
-    SnapshotPieceRef(SnapshotPieceRef&& other) noexcept : m_piece(other.m_piece) { other.m_piece = nullptr; }
-    SnapshotPieceRef& operator=(SnapshotPieceRef other) noexcept
-    {
-        std::swap(m_piece, other.m_piece);
-        return *this;
-    }
-    ~SnapshotPieceRef();
-
-    // The piece is changed only by the step that makes it, before any other holds it.
-    SnapshotPiece* get() const { return m_piece; }
-    SnapshotPiece* operator->() const { return m_piece; }
-    SnapshotPiece& operator*() const { return *m_piece; }
-    explicit operator bool() const { return m_piece != nullptr; }
-    bool operator==(const SnapshotPieceRef& other) const { return m_piece == other.m_piece; }
-    bool operator!=(const SnapshotPieceRef& other) const { return m_piece != other.m_piece; }
-
-private:
-    SnapshotPiece* m_piece = nullptr;
-};
+using SnapshotPieceRef = SharedRef<SnapshotPiece>;
 
 // A run of a snapshot's consecutive pieces, with the archive's classes and objects before each and
 // the shapes each numbers; shared by every step whose snapshot holds the same pieces in the same
@@ -151,9 +164,14 @@ struct SnapshotRun {
     };
     // The first count entries are the run's.
     std::array<Entry, kLength> entries;
-    size_t count = 0;
+    uint32_t count = 0;
+
+private:
+    friend class SharedRef<SnapshotRun>;
+    static void Free(SnapshotRun* run) { delete run; }
+    uint32_t m_refs = 1;
 };
-using SnapshotRunRef = std::shared_ptr<const SnapshotRun>;
+using SnapshotRunRef = SharedRef<SnapshotRun>;
 
 // The classes an archive wrote, with their indices in index order.
 using SnapshotClasses = std::vector<std::pair<DWORD, const CRuntimeClass*>>;

@@ -334,9 +334,28 @@ CXmlNavigator::Attributes CXmlNavigator::GetAttributes(int record) const
     const ElementRecord& r = m_records[size_t(record)];
     const int limit = r.startTagEnd;
     auto inside = [limit](const TokenSpan& t) { return !t.none && t.left < limit && t.next <= limit; };
+    const char* text = m_text.data();
     TokenSpan t = NextToken(r.startTagBegin + 1); // the tag name
     int pos = t.next;
     for (;;) {
+        // The usual attribute, spaces, a name, '=' and a quoted value closed inside the tag, is
+        // taken at once, as the walk below takes it.
+        int i = pos;
+        while (i < limit && IsSpace(text[i]))
+            ++i;
+        int j = i;
+        while (j < limit && !IsNameStop(text[j]))
+            ++j;
+        if (j > i && text[i] != '"' && text[i] != '\'' && j + 2 <= limit && text[j] == '=' &&
+            (text[j + 1] == '"' || text[j + 1] == '\'')) {
+            const void* close = std::memchr(text + j + 2, text[j + 1], size_t(limit - (j + 2)));
+            if (close) {
+                const int c = int(static_cast<const char*>(close) - text);
+                out.Add({i, j - 1, j + 2, c - 1});
+                pos = c + 1;
+                continue;
+            }
+        }
         t = NextToken(pos);
         if (!inside(t))
             return out;

@@ -288,6 +288,12 @@ TEST(XmlNavigator, AttributesReadInOnePassAnswerAsEachLookUp)
         "<e d=\"open quote/>",
         "<e c=\"1\" z=\"&#x42;&#0;&bogus;\"/>",
         "<e/>",
+        "<e a=\"x>y\" b=\"2\"/></e>",
+        "<e a\"b=\"1\" b=\"2\"/>",
+        "<e a=\"\" b='it\"s' c=\"x'y\"/>",
+        "<e\ta=\"1\"\r\n b=\"2\"\n/>",
+        "<e a=\"1\"b=\"joined\" c=></e>",
+        "<e a=\"1\" b=>text</e>",
         "<e a='1' b='2' c='3' d='4' e='5' x='6' y='7' f='8' g='9' h='10' i='11' j='12' ab='13' a='14' k='15'/>",
     };
     for (const char* tag : tags) {

@@ -460,6 +460,10 @@ std::string CXmlNavigator::UnescapeText(int from, int to) const
     std::string out;
     if (from < 0 || to > Size() || from >= to)
         return out;
+    // Most values hold no reference at all.
+    const char* const begin = m_text.data() + from;
+    if (!std::memchr(begin, '&', size_t(to - from)))
+        return std::string(begin, size_t(to - from));
     out.reserve(size_t(to - from));
     static const struct {
         const char* text;

@@ -204,10 +204,20 @@ int CXmlNavigator::SkipNode(int lt) const
 int CXmlNavigator::FindSibling(int parent, int after, const char* name) const
 {
     int c = after ? m_records[size_t(after)].nextSibling : m_records[size_t(parent)].firstChild;
+    if (!name || !*name)
+        return c;
+    // NameMatch for each sibling, with the wanted name's length taken once.
+    const size_t length = std::strlen(name);
+    const char* text = m_text.data();
     for (; c; c = m_records[size_t(c)].nextSibling) {
-        if (!name || !*name)
-            return c;
-        if (NameMatch(NextToken(m_records[size_t(c)].startTagBegin + 1), name))
+        const TokenSpan t = NextToken(m_records[size_t(c)].startTagBegin + 1);
+        if (t.none)
+            continue;
+        const size_t n = size_t(t.Length());
+        if (n > length || (n > 0 && text[t.left] != name[0]) || std::memcmp(text + t.left, name, n) != 0)
+            continue;
+        const char next = name[n];
+        if (next == '\0' || next == ' ' || next == '=' || next == '/' || next == '[')
             return c;
     }
     return 0;

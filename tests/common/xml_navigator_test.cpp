@@ -98,6 +98,31 @@ TEST(XmlNavigator, EditsAfterParseKeepTheTableInStep)
     ExpectSameTableAfterParse(a);
 }
 
+// A wanted name finds the first child whose name is the wanted name, or its front followed by a
+// space, '=', '/' or '[' in the wanted name; no name or an empty one finds the first child.
+TEST(XmlNavigator, ChildNamesMatchTheFrontOfTheWantedName)
+{
+    const struct {
+        const char* wanted;
+        const char* content; // nullptr: none found
+    } cases[] = {
+        {"a", "2"},    {"ab", "1"},     {"a[x]", "2"},   {"a b", "2"},  {"ab=1", "1"}, {"b/c", "4"},
+        {"b", "4"},    {"abc", nullptr}, {"x", nullptr}, {"", "1"},     {nullptr, "1"},
+    };
+    for (const auto& c : cases) {
+        CXmlNavigator nav;
+        ASSERT_TRUE(nav.Parse("<r><ab>1</ab><a>2</a><a[x]>3</a[x]><b>4</b></r>"));
+        ASSERT_TRUE(nav.FindNext("r"));
+        const char* label = c.wanted ? c.wanted : "(none)";
+        if (!c.content) {
+            EXPECT_FALSE(nav.FindChild(c.wanted)) << label;
+            continue;
+        }
+        ASSERT_TRUE(nav.FindChild(c.wanted)) << label;
+        EXPECT_EQ(nav.GetChildContent(), c.content) << label;
+    }
+}
+
 TEST(XmlNavigator, ReadingPattern)
 {
     CXmlNavigator nav;

@@ -204,10 +204,20 @@ int CXmlNavigator::SkipNode(int lt) const
 int CXmlNavigator::FindSibling(int parent, int after, const char* name) const
 {
     int c = after ? m_records[size_t(after)].nextSibling : m_records[size_t(parent)].firstChild;
+    if (!name || !*name)
+        return c;
+    // NameMatch for each sibling, with the wanted name's length taken once.
+    const size_t length = std::strlen(name);
+    const char* text = m_text.data();
     for (; c; c = m_records[size_t(c)].nextSibling) {
-        if (!name || !*name)
-            return c;
-        if (NameMatch(NextToken(m_records[size_t(c)].startTagBegin + 1), name))
+        const TokenSpan t = NextToken(m_records[size_t(c)].startTagBegin + 1);
+        if (t.none)
+            continue;
+        const size_t n = size_t(t.Length());
+        if (n > length || (n > 0 && text[t.left] != name[0]) || std::memcmp(text + t.left, name, n) != 0)
+            continue;
+        const char next = name[n];
+        if (next == '\0' || next == ' ' || next == '=' || next == '/' || next == '[')
             return c;
     }
     return 0;
@@ -334,9 +344,28 @@ CXmlNavigator::Attributes CXmlNavigator::GetAttributes(int record) const
     const ElementRecord& r = m_records[size_t(record)];
     const int limit = r.startTagEnd;
     auto inside = [limit](const TokenSpan& t) { return !t.none && t.left < limit && t.next <= limit; };
+    const char* text = m_text.data();
     TokenSpan t = NextToken(r.startTagBegin + 1); // the tag name
     int pos = t.next;
     for (;;) {
+        // The usual attribute, spaces, a name, '=' and a quoted value closed inside the tag, is
+        // taken at once, as the walk below takes it.
+        int i = pos;
+        while (i < limit && IsSpace(text[i]))
+            ++i;
+        int j = i;
+        while (j < limit && !IsNameStop(text[j]))
+            ++j;
+        if (j > i && text[i] != '"' && text[i] != '\'' && j + 2 <= limit && text[j] == '=' &&
+            (text[j + 1] == '"' || text[j + 1] == '\'')) {
+            const void* close = std::memchr(text + j + 2, text[j + 1], size_t(limit - (j + 2)));
+            if (close) {
+                const int c = int(static_cast<const char*>(close) - text);
+                out.Add({i, j - 1, j + 2, c - 1});
+                pos = c + 1;
+                continue;
+            }
+        }
         t = NextToken(pos);
         if (!inside(t))
             return out;
@@ -441,6 +470,10 @@ std::string CXmlNavigator::UnescapeText(int from, int to) const
     std::string out;
     if (from < 0 || to > Size() || from >= to)
         return out;
+    // Most values hold no reference at all.
+    const char* const begin = m_text.data() + from;
+    if (!std::memchr(begin, '&', size_t(to - from)))
+        return std::string(begin, size_t(to - from));
     out.reserve(size_t(to - from));
     static const struct {
         const char* text;

@@ -55,14 +55,19 @@ void CKanvoDoc::OnFileNew()
 IKanvoView* CKanvoDoc::GetView()
 {
     // An object of the same type at the same address casts to the same place.
-    for (CView* view : Views()) {
+    const std::vector<CView*>& views = Views();
+    if (m_viewCasts.size() != views.size())
+        m_viewCasts.resize(views.size());
+    for (size_t i = 0; i < views.size(); ++i) {
+        CView* view = views[i];
         if (!view)
             continue;
         const std::type_info* type = &typeid(*view);
-        if (view != m_viewCast.view || type != m_viewCast.type)
-            m_viewCast = {view, type, dynamic_cast<IKanvoView*>(view)};
-        if (m_viewCast.editing)
-            return m_viewCast.editing;
+        ViewCast& cast = m_viewCasts[i];
+        if (view != cast.view || type != cast.type)
+            cast = {view, type, dynamic_cast<IKanvoView*>(view)};
+        if (cast.editing)
+            return cast.editing;
     }
     return nullptr;
 }

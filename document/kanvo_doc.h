@@ -252,14 +252,16 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The last view GetView cast, by address and type, with what the cast gave: shapes ask for
-    // the view at every step, and the cast across the view's bases costs far more than the check.
+    // What GetView cast for each of the document's views, by place in the list, address and type:
+    // shapes ask for the view at every step, and the cast across the view's bases costs far more
+    // than the check. One entry per view, so that views that are not editing views (the editing
+    // view need not come first) are not cast again at every call either.
     struct ViewCast {
         const CView* view = nullptr;
         const std::type_info* type = nullptr;
         IKanvoView* editing = nullptr;
     };
-    ViewCast m_viewCast;
+    std::vector<ViewCast> m_viewCasts;
     // The steps of ReadXmlDocument after parsing; throws the damaged-file error.
     BOOL ReadXmlContent(CXmlNavigator& nav);
     // Shapes, guidelines and the colour-scheme name gone, the page at its defaults with the

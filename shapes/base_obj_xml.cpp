@@ -175,20 +175,32 @@ BOOL CBaseObj::ReadXmlLabel(CXmlNavigator& nav)
         const CString type = object.Get("type");
         const int id = ToInt(object.Get("guid"));
         if (type.CompareNoCase("Text") == 0) {
-            // Held until it is placed, so that a damaged element leaks nothing.
-            auto held = std::make_unique<CTextObj>();
-            CTextObj* label = held.get();
-            label->SelectState |= SELECT_LABEL;
-            label->SetDocument(Document);
-            label->ObjectId = AdoptLoadedId(id, label->ObjectId);
-            label->ReadXml(nav, "Content");
-            if (LabelHasText(label)) {
-                held.release();
-                for (POSITION pos = Labels.GetHeadPosition(); pos;)
-                    delete Labels.GetNext(pos);
-                Labels.RemoveAll();
-                Labels.AddTail(label);
-                replaced = TRUE;
+            // The id the label gets, drawn and noted as making the label would, before anything
+            // that can throw.
+            const int labelId = AdoptLoadedId(id, NextObjectId());
+            // A label without text is not kept, so it is only checked, not made.
+            if (CTextObj::XmlHasText(nav, "Content")) {
+                // Back onto "object" as FindEnter left it, for the reading proper.
+                nav.Leave();
+                nav.Enter();
+                // Held until it is placed, so that a damaged element leaks nothing. Its id is the
+                // one drawn above: the counter is put back to where that left it.
+                const int counter = PeekObjectCounter();
+                auto held = std::make_unique<CTextObj>();
+                RewindObjectCounter(counter);
+                CTextObj* label = held.get();
+                label->ObjectId = labelId;
+                label->SelectState |= SELECT_LABEL;
+                label->SetDocument(Document);
+                label->ReadXml(nav, "Content");
+                if (LabelHasText(label)) {
+                    held.release();
+                    for (POSITION pos = Labels.GetHeadPosition(); pos;)
+                        delete Labels.GetNext(pos);
+                    Labels.RemoveAll();
+                    Labels.AddTail(label);
+                    replaced = TRUE;
+                }
             }
         }
         nav.Leave();

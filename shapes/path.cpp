@@ -75,11 +75,8 @@ Gdiplus::RectF CPath::FlatBounds() const
     if (m_boundsKnown && points.size() == m_boundsPoints.size() && Path.Types() == m_boundsTypes &&
         (points.empty() || std::memcmp(points.data(), m_boundsPoints.data(), points.size() * sizeof(points[0])) == 0))
         return m_bounds;
-    Gdiplus::GraphicsPath outline;
-    outline.AddPath(&Path, FALSE);
-    outline.Flatten(nullptr, 0.25f);
     Gdiplus::RectF r;
-    outline.GetBounds(&r);
+    Path.GetFlatBounds(&r, 0.25f);
     m_boundsPoints = Path.Points();
     m_boundsTypes = Path.Types();
     m_bounds = r;

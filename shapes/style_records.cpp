@@ -370,6 +370,14 @@ void TEXTINFO::ReadXml(CXmlNavigator& xml, const char* name)
     Alpha = e.Byte("Alpha");
 }
 
+void TEXTINFO::CheckXml(CXmlNavigator& xml, const char* name)
+{
+    // The font size is the one number ReadXml bounds.
+    ElementReader e(xml, name);
+    if (e.Found())
+        RequireBoundedNumbers({double(e.Int("FontSize"))});
+}
+
 // ---------------------------------------------------------------------------------------------
 // PROPERTIESINFO
 

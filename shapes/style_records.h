@@ -82,6 +82,9 @@ public:
     void Serialize(CArchive& ar) override;
     void WriteXml(CXmlNavigator& xml) const;
     void ReadXml(CXmlNavigator& xml, const char* name);
+    // Walks the element as ReadXml does and throws where ReadXml throws, keeping nothing: for a
+    // reader that drops what it reads.
+    static void CheckXml(CXmlNavigator& xml, const char* name);
 
     DWORD Color = 0xFF000000;
     DWORD Color2 = 0xFFFFFF00;

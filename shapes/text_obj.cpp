@@ -355,3 +355,32 @@ void CTextObj::ReadXml(CXmlNavigator& nav, const char* name)
     // Out of "Content".
     nav.Leave();
 }
+
+bool CTextObj::XmlHasText(CXmlNavigator& nav, const char* name)
+{
+    if (!name || std::strcmp(name, "Content") != 0)
+        return false;
+    if (!FindEnter(nav, "Content"))
+        return false;
+    // The position's numbers, checked as ReadXmlPosition reads them.
+    if (FindEnter(nav, "Position")) {
+        const CXmlNavigator::Attributes position = nav.GetCurrentAttributes();
+        for (const char* n : {"CenterX", "CenterY", "Width", "Height", "Angle"})
+            ToReal(position.Get(n));
+        nav.Leave();
+    }
+    if (FindEnter(nav, "Format")) {
+        TEXTINFO::CheckXml(nav, "TextInfo");
+        nav.Leave();
+    }
+    bool hasText = false;
+    if (FindEnter(nav, "Text")) {
+        const CString text = nav.GetCurrentAttribute("PlainText");
+        if (text.GetLength() > kMaxTextBytes)
+            throw CArchiveException(CArchiveException::genericException);
+        hasText = !text.IsEmpty();
+        nav.Leave();
+    }
+    nav.Leave();
+    return hasText;
+}

@@ -30,6 +30,9 @@ public:
     void DrawDragOutline(CDC* ctx, float dx, float dy) override;
     void WriteXml(CXmlNavigator& nav) override;
     void ReadXml(CXmlNavigator& nav, const char* name) override;
+    // Whether ReadXml of the same element would give a text: the same walk, throwing where ReadXml
+    // throws, keeping nothing. The navigator is left as ReadXml leaves it.
+    static bool XmlHasText(CXmlNavigator& nav, const char* name);
     // A text box or label keeps its text record itself.
     void GetTextInfo(TEXTINFO* out) override;
     void CreateConnectPoints() override;

@@ -20,7 +20,9 @@ size_t PageBytes()
 
 void* MapBlock(size_t bytes)
 {
-    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // The pages are made at once: a block is filled from the front right after it is made, and
+    // one call that makes them all costs far less than a fault at the first touch of each.
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (p == MAP_FAILED)
         throw std::bad_alloc();
     return p;

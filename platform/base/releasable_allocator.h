@@ -12,8 +12,8 @@ namespace vistrel {
 
 constexpr size_t kMappedBlockBytes = size_t(1) << 20;
 
-// Pages of their own for a block of `bytes`, zero-filled; throws std::bad_alloc when the system
-// gives none.
+// Pages of their own for a block of `bytes`, zero-filled and all made at once; throws
+// std::bad_alloc when the system gives none.
 void* MapBlock(size_t bytes);
 void UnmapBlock(void* block, size_t bytes);
 // Gives back the whole pages of block[from, to), a block of MapBlock: they read as zeros after.

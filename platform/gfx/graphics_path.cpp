@@ -622,8 +622,11 @@ Status GraphicsPath::Transform(const Matrix* matrix)
 
 namespace {
 
+// Gives the points that replace the curve from p0 through p1 and p2 to p3 to out, in order; the
+// last is p3 itself.
+template <typename Out>
 void FlattenBezier(const PointF& p0, const PointF& p1, const PointF& p2, const PointF& p3, double tolerance, int depth,
-                   std::vector<PointF>& out)
+                   Out& out)
 {
     // Distance of the control points from the chord bounds the curve's deviation.
     double dx = p3.X - p0.X, dy = p3.Y - p0.Y;
@@ -637,7 +640,7 @@ void FlattenBezier(const PointF& p0, const PointF& p1, const PointF& p2, const P
         d2 = std::fabs((p2.X - p0.X) * dy - (p2.Y - p0.Y) * dx) / len;
     }
     if (depth >= 16 || std::max(d1, d2) * 0.75 <= tolerance) {
-        out.push_back(p3);
+        out(p3);
         return;
     }
     auto mid = [](const PointF& a, const PointF& b) { return PointF((a.X + b.X) / 2, (a.Y + b.Y) / 2); };
@@ -645,6 +648,31 @@ void FlattenBezier(const PointF& p0, const PointF& p1, const PointF& p2, const P
     PointF p012 = mid(p01, p12), p123 = mid(p12, p23), m = mid(p012, p123);
     FlattenBezier(p0, p01, p012, m, tolerance, depth + 1, out);
     FlattenBezier(m, p123, p23, p3, tolerance, depth + 1, out);
+}
+
+// Walks the points Flatten makes of points and types, in order: a point that is not part of a curve
+// goes to out.Point(i); a curve's run of three points ending at index end goes to out as its
+// flattened points, then out.EndCurve(end).
+template <typename Out>
+void FlattenPoints(const std::vector<PointF>& points, const std::vector<uint8_t>& types, double tolerance, Out& out)
+{
+    const size_t n = points.size();
+    for (size_t i = 0; i < n;) {
+        const uint8_t kind = types[i] & PathPointTypePathTypeMask;
+        if (kind == PathPointTypeBezier && i + 2 < n && i > 0) {
+            FlattenBezier(points[i - 1], points[i], points[i + 1], points[i + 2], tolerance, 0, out);
+            out.EndCurve(i + 2);
+            i += 3;
+        } else {
+            out.Point(i);
+            ++i;
+        }
+    }
+}
+
+double FlattenTolerance(REAL flatness)
+{
+    return std::max(double(flatness), 1e-3);
 }
 
 } // namespace
@@ -658,31 +686,67 @@ Status GraphicsPath::Flatten(const Matrix* matrix, REAL flatness)
         if (s != Ok)
             return s;
     }
-    double tolerance = std::max(double(flatness), 1e-3);
-    std::vector<PointF> pts;
-    std::vector<uint8_t> types;
-    size_t n = points_.size();
-    for (size_t i = 0; i < n;) {
-        uint8_t kind = types_[i] & PathPointTypePathTypeMask;
-        if (kind == PathPointTypeBezier && i + 2 < n && i > 0) {
-            std::vector<PointF> seg;
-            FlattenBezier(points_[i - 1], points_[i], points_[i + 1], points_[i + 2], tolerance, 0, seg);
-            uint8_t flags = types_[i + 2] & uint8_t(PathPointTypeCloseSubpath | PathPointTypePathMarker);
+    struct Out {
+        const std::vector<PointF>& points;
+        const std::vector<uint8_t>& types;
+        std::vector<PointF> pts;
+        std::vector<uint8_t> typesOut;
+        std::vector<PointF> seg;
+        void Point(size_t i)
+        {
+            const uint8_t kind = types[i] & PathPointTypePathTypeMask;
+            pts.push_back(points[i]);
+            typesOut.push_back(kind == PathPointTypeBezier
+                                   ? uint8_t((types[i] & ~PathPointTypePathTypeMask) | PathPointTypeLine)
+                                   : types[i]);
+        }
+        void operator()(const PointF& p) { seg.push_back(p); }
+        // The curve's points, each a line point, the last with the flags of the curve's end point.
+        void EndCurve(size_t end)
+        {
+            const uint8_t flags = types[end] & uint8_t(PathPointTypeCloseSubpath | PathPointTypePathMarker);
             for (size_t k = 0; k < seg.size(); ++k) {
                 pts.push_back(seg[k]);
-                types.push_back(uint8_t(PathPointTypeLine | (k + 1 == seg.size() ? flags : 0)));
+                typesOut.push_back(uint8_t(PathPointTypeLine | (k + 1 == seg.size() ? flags : 0)));
             }
-            i += 3;
-        } else {
-            pts.push_back(points_[i]);
-            types.push_back(kind == PathPointTypeBezier
-                                ? uint8_t((types_[i] & ~PathPointTypePathTypeMask) | PathPointTypeLine)
-                                : types_[i]);
-            ++i;
+            seg.clear();
         }
+    } out{points_, types_, {}, {}, {}};
+    out.pts.reserve(points_.size());
+    out.typesOut.reserve(points_.size());
+    FlattenPoints(points_, types_, FlattenTolerance(flatness), out);
+    points_ = std::move(out.pts);
+    types_ = std::move(out.typesOut);
+    return Done();
+}
+
+Status GraphicsPath::GetFlatBounds(RectF* bounds, REAL flatness) const
+{
+    if (!bounds)
+        return Fail(InvalidParameter);
+    // A flatness Flatten refuses leaves the copy as it was.
+    if (!std::isfinite(flatness))
+        return GetBounds(bounds);
+    if (points_.empty()) {
+        *bounds = RectF();
+        return Done();
     }
-    points_ = std::move(pts);
-    types_ = std::move(types);
+    // GetBounds' box over the flattened points, taken in their order from the first on.
+    struct Out {
+        const std::vector<PointF>& points;
+        REAL x0, x1, y0, y1;
+        void operator()(const PointF& q)
+        {
+            x0 = std::min(x0, q.X);
+            x1 = std::max(x1, q.X);
+            y0 = std::min(y0, q.Y);
+            y1 = std::max(y1, q.Y);
+        }
+        void Point(size_t i) { (*this)(points[i]); }
+        void EndCurve(size_t) {}
+    } out{points_, points_[0].X, points_[0].X, points_[0].Y, points_[0].Y};
+    FlattenPoints(points_, types_, FlattenTolerance(flatness), out);
+    *bounds = RectF(out.x0, out.y0, out.x1 - out.x0, out.y1 - out.y0);
     return Done();
 }
 

@@ -114,6 +114,9 @@ public:
     // by half the pen width (times the miter limit for miter joins) and the extent of its caps.
     Status GetBounds(RectF* bounds, const Matrix* matrix = nullptr, const Pen* pen = nullptr) const;
     Status GetBounds(Rect* bounds, const Matrix* matrix = nullptr, const Pen* pen = nullptr) const;
+    // The bounds (without a pen) a copy of the path would have after Flatten(nullptr, flatness),
+    // found without making the copy.
+    Status GetFlatBounds(RectF* bounds, REAL flatness = 0.25f) const;
 
     // Inside the fill (open figures closed, the path's fill mode).
     bool IsVisible(const PointF& point, const Graphics* g = nullptr) const;

@@ -98,6 +98,31 @@ TEST(XmlNavigator, EditsAfterParseKeepTheTableInStep)
     ExpectSameTableAfterParse(a);
 }
 
+// A wanted name finds the first child whose name is the wanted name, or its front followed by a
+// space, '=', '/' or '[' in the wanted name; no name or an empty one finds the first child.
+TEST(XmlNavigator, ChildNamesMatchTheFrontOfTheWantedName)
+{
+    const struct {
+        const char* wanted;
+        const char* content; // nullptr: none found
+    } cases[] = {
+        {"a", "2"},    {"ab", "1"},     {"a[x]", "2"},   {"a b", "2"},  {"ab=1", "1"}, {"b/c", "4"},
+        {"b", "4"},    {"abc", nullptr}, {"x", nullptr}, {"", "1"},     {nullptr, "1"},
+    };
+    for (const auto& c : cases) {
+        CXmlNavigator nav;
+        ASSERT_TRUE(nav.Parse("<r><ab>1</ab><a>2</a><a[x]>3</a[x]><b>4</b></r>"));
+        ASSERT_TRUE(nav.FindNext("r"));
+        const char* label = c.wanted ? c.wanted : "(none)";
+        if (!c.content) {
+            EXPECT_FALSE(nav.FindChild(c.wanted)) << label;
+            continue;
+        }
+        ASSERT_TRUE(nav.FindChild(c.wanted)) << label;
+        EXPECT_EQ(nav.GetChildContent(), c.content) << label;
+    }
+}
+
 TEST(XmlNavigator, ReadingPattern)
 {
     CXmlNavigator nav;
@@ -288,6 +313,12 @@ TEST(XmlNavigator, AttributesReadInOnePassAnswerAsEachLookUp)
         "<e d=\"open quote/>",
         "<e c=\"1\" z=\"&#x42;&#0;&bogus;\"/>",
         "<e/>",
+        "<e a=\"x>y\" b=\"2\"/></e>",
+        "<e a\"b=\"1\" b=\"2\"/>",
+        "<e a=\"\" b='it\"s' c=\"x'y\"/>",
+        "<e\ta=\"1\"\r\n b=\"2\"\n/>",
+        "<e a=\"1\"b=\"joined\" c=></e>",
+        "<e a=\"1\" b=>text</e>",
         "<e a='1' b='2' c='3' d='4' e='5' x='6' y='7' f='8' g='9' h='10' i='11' j='12' ab='13' a='14' k='15'/>",
     };
     for (const char* tag : tags) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "platform/gfx/graphics_path.h"
 #include "platform/gfx/matrix.h"
@@ -255,6 +258,60 @@ TEST(GraphicsPath, FlattenBoundsAndHitTests)
     open.AddLine(0, 0, 10, 0);
     open.AddLine(10, 0, 10, 10);
     EXPECT_TRUE(open.IsVisible(8, 2));
+}
+
+// GetFlatBounds gives, bit for bit, the bounds of a flattened copy, for curves of every kind the
+// shapes make and for runs of curve points that Flatten leaves as they are.
+TEST(GraphicsPath, FlatBoundsAreTheBoundsOfTheFlattenedCopy)
+{
+    std::vector<std::pair<const char*, GraphicsPath>> paths;
+    auto add = [&](const char* name) -> GraphicsPath& { return paths.emplace_back(name, GraphicsPath()).second; };
+    add("empty");
+    add("rectangle").AddRectangle(RectF(3.5f, -2, 56, 29));
+    add("ellipse").AddEllipse(RectF(416.5f - 20.5f, 230 - 14, 41, 28));
+    add("tiny ellipse").AddEllipse(RectF(0.1f, 0.2f, 0.001f, 0.002f));
+    add("huge ellipse").AddEllipse(RectF(-1e7f, -3e6f, 2e7f, 6e6f));
+    add("flat ellipse").AddEllipse(RectF(10, 10, 300, 0));
+    add("arc").AddArc(RectF(5, 5, 90, 60), 30, 250);
+    add("pie").AddPie(RectF(-40, 10, 80, 80), -45, 300);
+    GraphicsPath& turned = add("turned ellipse");
+    turned.AddEllipse(100, 50, 80, 30);
+    Matrix m;
+    m.RotateAt(33, PointF(140, 65));
+    turned.Transform(&m);
+    GraphicsPath& two = add("two figures");
+    two.AddEllipse(0, 0, 10, 10);
+    two.AddBezier(PointF(50, 50), PointF(-20, 80), PointF(120, 90), PointF(60, 10));
+    add("degenerate curve").AddBezier(PointF(7, 7), PointF(7, 7), PointF(7, 7), PointF(7, 7));
+    add("curve back to its start").AddBezier(PointF(0, 0), PointF(40, 90), PointF(-40, 90), PointF(0, 0));
+    // Curve points that open a path or run out before three are kept as points.
+    const PointF loose[] = {{1, 2}, {30, -5}, {60, 40}, {-9, 12}, {4, 4}};
+    const uint8_t looseTypes[] = {PathPointTypeBezier, PathPointTypeBezier, PathPointTypeBezier, PathPointTypeBezier,
+                               PathPointTypeBezier};
+    paths.emplace_back("loose curve points", GraphicsPath(loose, looseTypes, 5));
+    // Curves of every shape, from a fixed sequence.
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(int(seed >> 8) % 200000) / 100.0f - 1000.0f;
+    };
+    for (int i = 0; i < 200; ++i)
+        add("random curve").AddBezier(PointF(next(), next()), PointF(next(), next()), PointF(next(), next()),
+                                      PointF(next(), next()));
+
+    for (const auto& [name, path] : paths) {
+        for (const float flatness : {0.25f, 1.0f, 1e-4f, 40.0f, std::numeric_limits<float>::quiet_NaN()}) {
+            GraphicsPath copy(path);
+            copy.Flatten(nullptr, flatness);
+            RectF expected, got;
+            copy.GetBounds(&expected);
+            EXPECT_EQ(path.GetFlatBounds(&got, flatness), Ok);
+            EXPECT_EQ(std::memcmp(&expected, &got, sizeof(RectF)), 0)
+                << name << " at " << flatness << ": " << expected.X << " " << expected.Y << " " << expected.Width
+                << " " << expected.Height << " against " << got.X << " " << got.Y << " " << got.Width << " "
+                << got.Height;
+        }
+    }
 }
 
 TEST(GraphicsPath, TransformAndReverse)

@@ -60,7 +60,7 @@ constexpr int kSquare = 32;
 // order, each rasterised as when drawn alone, so the pixels are those of drawing them one by one.
 // A shape cut by a clip is not always rasterised as that part of the whole shape, which is why the
 // canvas is not shared out in clipped parts.
-bool DrawPrintedShapesAtOnce(CKanvoDoc* doc, CDC* reference, CDC* canvasDC, const CBitmap& canvasBitmap, CSize canvas)
+bool DrawPrintedShapesAtOnce(CKanvoDoc* doc, CDC* canvasDC, const CBitmap& canvasBitmap, CSize canvas)
 {
     // The threads' contexts are made as the canvas's was: with no mapping and no clip.
     float mapping[6];
@@ -133,7 +133,7 @@ bool DrawPrintedShapesAtOnce(CKanvoDoc* doc, CDC* reference, CDC* canvasDC, cons
     for (unsigned t = 0; t < threadCount; ++t) {
         auto dc = std::make_unique<CDC>();
         auto bitmap = std::make_unique<CBitmap>();
-        if (!dc->CreateCompatibleDC(reference) || !bitmap->CreateSharing(canvasBitmap))
+        if (!dc->CreateCompatibleDC(nullptr) || !bitmap->CreateSharing(canvasBitmap))
             return false;
         dc->SelectObject(bitmap.get());
         contexts.push_back(std::move(dc));
@@ -290,10 +290,11 @@ HBITMAP CKanvoView::RenderPageBitmap(BOOL printerPaper)
     // A memory context drawing on the canvas's pixels in place, in the paper colour. The canvas is
     // drawn whole: cairo rasterises a shape that its target cuts otherwise than one it holds, so
     // drawing the page alone with a shifted origin would change the pixels at the page's edges.
-    CClientDC window(this);
+    // No window context is asked for: a memory context is the same whatever it is made from, while
+    // a window's context makes (and clears) the window's own picture when it has none.
     CDC mem;
     CBitmap bitmap;
-    if (!mem.CreateCompatibleDC(&window) ||
+    if (!mem.CreateCompatibleDC(nullptr) ||
         !bitmap.CreateOverPixels(vistrel::PixelBuffer(canvas.cx, canvas.cy, 0xFF000000u)))
         return nullptr;
     CBitmap* old = mem.SelectObject(&bitmap);
@@ -304,7 +305,7 @@ HBITMAP CKanvoView::RenderPageBitmap(BOOL printerPaper)
     if (BackgroundShape)
         BackgroundShape->DrawPageBackground(&mem, picture.cx, picture.cy);
     if (!printerPaper) {
-        if (!DrawPrintedShapesAtOnce(doc, &window, &mem, bitmap, canvas))
+        if (!DrawPrintedShapesAtOnce(doc, &mem, bitmap, canvas))
             doc->DrawAllShapes(&mem, this, FALSE);
     }
     else

@@ -269,9 +269,17 @@ void CKanvoView::DrawPage(CDC* ctx)
 
 HBITMAP CKanvoView::RenderPageBitmap(BOOL printerPaper)
 {
+    CBitmap bitmap;
+    if (!bitmap.CreateOverPixels(RenderPagePixels(printerPaper)))
+        return nullptr;
+    return static_cast<HBITMAP>(bitmap.Detach());
+}
+
+vistrel::PixelBuffer CKanvoView::RenderPagePixels(BOOL printerPaper)
+{
     CKanvoDoc* doc = GetKanvoDocument();
     if (!doc)
-        return nullptr;
+        return {};
     CWaitCursor wait;
     const PAGEINFO& page = doc->m_PageInfo;
     // The sizes of the picture and of the canvas it is cut from.
@@ -286,7 +294,7 @@ HBITMAP CKanvoView::RenderPageBitmap(BOOL printerPaper)
                        WholePixels(page.TopMargin + page.BottomMargin + float(picture.cy)));
     }
     if (picture.cx <= 0 || picture.cy <= 0 || canvas.cx <= 0 || canvas.cy <= 0)
-        return nullptr;
+        return {};
     // A memory context drawing on the canvas's pixels in place, in the paper colour. The canvas is
     // drawn whole: cairo rasterises a shape that its target cuts otherwise than one it holds, so
     // drawing the page alone with a shifted origin would change the pixels at the page's edges.
@@ -296,7 +304,7 @@ HBITMAP CKanvoView::RenderPageBitmap(BOOL printerPaper)
     CBitmap bitmap;
     if (!mem.CreateCompatibleDC(nullptr) ||
         !bitmap.CreateOverPixels(vistrel::PixelBuffer(canvas.cx, canvas.cy, 0xFF000000u)))
-        return nullptr;
+        return {};
     CBitmap* old = mem.SelectObject(&bitmap);
     mem.FillSolidRect(0, 0, canvas.cx, canvas.cy, PaperRgb(page.PaperColor));
     // The background over the picture's size, and the shapes as printed, at their places or
@@ -316,13 +324,13 @@ HBITMAP CKanvoView::RenderPageBitmap(BOOL printerPaper)
     // which stays where the canvas ends.
     vistrel::PixelBuffer cut = bitmap.TakePixels();
     if (cut.IsEmpty())
-        return nullptr;
+        return {};
     const int64_t left = int64_t(int(page.LeftMargin)), top = int64_t(int(page.TopMargin));
     if (left < 0 || top < 0 || left + picture.cx > canvas.cx || top + picture.cy > canvas.cy) {
         const vistrel::PixelBuffer whole = std::move(cut);
         cut = vistrel::PixelBuffer(picture.cx, picture.cy, 0xFFFFFFFFu);
         if (cut.IsEmpty())
-            return nullptr;
+            return {};
         const int64_t x0 = std::max<int64_t>(0, -left), x1 = std::min<int64_t>(picture.cx, canvas.cx - left);
         for (int64_t y = std::max<int64_t>(0, -top), y1 = std::min<int64_t>(picture.cy, canvas.cy - top); y < y1; ++y) {
             const uint32_t* from = whole.Row(int(y + top));
@@ -331,14 +339,12 @@ HBITMAP CKanvoView::RenderPageBitmap(BOOL printerPaper)
                 to[x] = from[x + left];
         }
     } else if (!cut.CropInPlace(int(left), int(top), picture.cx, picture.cy)) {
-        return nullptr;
+        return {};
     }
     uint32_t* pixels = cut.Data();
     for (size_t i = 0, n = cut.PixelCount(); i < n; ++i)
         pixels[i] |= 0xFF000000u;
-    if (!bitmap.CreateOverPixels(std::move(cut)))
-        return nullptr;
-    return static_cast<HBITMAP>(bitmap.Detach());
+    return cut;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -353,7 +359,7 @@ void CKanvoView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
     if (pInfo && pInfo->m_bPreview) {
         PreviewPicture.reset();
-        PreviewPicture = TakePagePicture(RenderPageBitmap(TRUE));
+        PreviewPicture = MakePagePicture(RenderPagePixels(TRUE));
     }
     CScrollView::OnBeginPrinting(pDC, pInfo);
 }

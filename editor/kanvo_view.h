@@ -143,6 +143,10 @@ public:
     // (FALSE) or on the default printer's paper (TRUE), the drawing as printed (no selection or
     // connection-point marks). Null when it cannot be made.
     HBITMAP RenderPageBitmap(BOOL printerPaper) override;
+    // The same picture as opaque 0xAARRGGBB pixels, for a caller that encodes them or keeps them
+    // as a picture: they are not premultiplied into a bitmap to be unpremultiplied again. Empty
+    // when the picture cannot be made.
+    vistrel::PixelBuffer RenderPagePixels(BOOL printerPaper);
     CWnd* GetViewWindow() override { return this; }
     void DrawPage(CDC* ctx) override;
     // Sets the default printer's paper from the page record; the paper size in hundredths of an

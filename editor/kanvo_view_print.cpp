@@ -16,6 +16,8 @@
 #include "shapes/extend_obj.h"
 #include "shapes/shape_graphics.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -52,6 +54,17 @@ constexpr size_t kFewestSharedShapes = 256;
 constexpr unsigned kMostDrawingThreads = 4;
 constexpr int kSquare = 32;
 
+// The processors this process may run on: those its affinity allows (a CPU set or taskset may allow
+// fewer than are online), else those online. More drawing threads than processors only take turns.
+unsigned UsableProcessors()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return unsigned(CPU_COUNT(&allowed));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // Draws the shapes as printed on the canvas (the bitmap selected into canvasDC) on several threads
 // at once when they are many and every one may be drawn so (DrawsPlainlyOnAnyThread); false, with
 // nothing drawn, otherwise. Each thread draws on a context of its own over a bitmap sharing the
@@ -60,7 +73,7 @@ constexpr int kSquare = 32;
 // order, each rasterised as when drawn alone, so the pixels are those of drawing them one by one.
 // A shape cut by a clip is not always rasterised as that part of the whole shape, which is why the
 // canvas is not shared out in clipped parts.
-bool DrawPrintedShapesAtOnce(CKanvoDoc* doc, CDC* reference, CDC* canvasDC, const CBitmap& canvasBitmap, CSize canvas)
+bool DrawPrintedShapesAtOnce(CKanvoDoc* doc, CDC* canvasDC, const CBitmap& canvasBitmap, CSize canvas)
 {
     // The threads' contexts are made as the canvas's was: with no mapping and no clip.
     float mapping[6];
@@ -90,7 +103,7 @@ bool DrawPrintedShapesAtOnce(CKanvoDoc* doc, CDC* reference, CDC* canvasDC, cons
         printed.push_back(shape);
         squares.push_back(touched);
     }
-    const unsigned threadCount = std::min(kMostDrawingThreads, std::max(1u, std::thread::hardware_concurrency()));
+    const unsigned threadCount = std::min(kMostDrawingThreads, UsableProcessors());
     if (printed.size() < kFewestSharedShapes || threadCount < 2)
         return false;
 
@@ -133,7 +146,7 @@ bool DrawPrintedShapesAtOnce(CKanvoDoc* doc, CDC* reference, CDC* canvasDC, cons
     for (unsigned t = 0; t < threadCount; ++t) {
         auto dc = std::make_unique<CDC>();
         auto bitmap = std::make_unique<CBitmap>();
-        if (!dc->CreateCompatibleDC(reference) || !bitmap->CreateSharing(canvasBitmap))
+        if (!dc->CreateCompatibleDC(nullptr) || !bitmap->CreateSharing(canvasBitmap))
             return false;
         dc->SelectObject(bitmap.get());
         contexts.push_back(std::move(dc));
@@ -269,9 +282,17 @@ void CKanvoView::DrawPage(CDC* ctx)
 
 HBITMAP CKanvoView::RenderPageBitmap(BOOL printerPaper)
 {
+    CBitmap bitmap;
+    if (!bitmap.CreateOverPixels(RenderPagePixels(printerPaper)))
+        return nullptr;
+    return static_cast<HBITMAP>(bitmap.Detach());
+}
+
+vistrel::PixelBuffer CKanvoView::RenderPagePixels(BOOL printerPaper)
+{
     CKanvoDoc* doc = GetKanvoDocument();
     if (!doc)
-        return nullptr;
+        return {};
     CWaitCursor wait;
     const PAGEINFO& page = doc->m_PageInfo;
     // The sizes of the picture and of the canvas it is cut from.
@@ -286,16 +307,17 @@ HBITMAP CKanvoView::RenderPageBitmap(BOOL printerPaper)
                        WholePixels(page.TopMargin + page.BottomMargin + float(picture.cy)));
     }
     if (picture.cx <= 0 || picture.cy <= 0 || canvas.cx <= 0 || canvas.cy <= 0)
-        return nullptr;
+        return {};
     // A memory context drawing on the canvas's pixels in place, in the paper colour. The canvas is
     // drawn whole: cairo rasterises a shape that its target cuts otherwise than one it holds, so
     // drawing the page alone with a shifted origin would change the pixels at the page's edges.
-    CClientDC window(this);
+    // No window context is asked for: a memory context is the same whatever it is made from, while
+    // a window's context makes (and clears) the window's own picture when it has none.
     CDC mem;
     CBitmap bitmap;
-    if (!mem.CreateCompatibleDC(&window) ||
+    if (!mem.CreateCompatibleDC(nullptr) ||
         !bitmap.CreateOverPixels(vistrel::PixelBuffer(canvas.cx, canvas.cy, 0xFF000000u)))
-        return nullptr;
+        return {};
     CBitmap* old = mem.SelectObject(&bitmap);
     mem.FillSolidRect(0, 0, canvas.cx, canvas.cy, PaperRgb(page.PaperColor));
     // The background over the picture's size, and the shapes as printed, at their places or
@@ -304,7 +326,7 @@ HBITMAP CKanvoView::RenderPageBitmap(BOOL printerPaper)
     if (BackgroundShape)
         BackgroundShape->DrawPageBackground(&mem, picture.cx, picture.cy);
     if (!printerPaper) {
-        if (!DrawPrintedShapesAtOnce(doc, &window, &mem, bitmap, canvas))
+        if (!DrawPrintedShapesAtOnce(doc, &mem, bitmap, canvas))
             doc->DrawAllShapes(&mem, this, FALSE);
     }
     else
@@ -315,13 +337,13 @@ HBITMAP CKanvoView::RenderPageBitmap(BOOL printerPaper)
     // which stays where the canvas ends.
     vistrel::PixelBuffer cut = bitmap.TakePixels();
     if (cut.IsEmpty())
-        return nullptr;
+        return {};
     const int64_t left = int64_t(int(page.LeftMargin)), top = int64_t(int(page.TopMargin));
     if (left < 0 || top < 0 || left + picture.cx > canvas.cx || top + picture.cy > canvas.cy) {
         const vistrel::PixelBuffer whole = std::move(cut);
         cut = vistrel::PixelBuffer(picture.cx, picture.cy, 0xFFFFFFFFu);
         if (cut.IsEmpty())
-            return nullptr;
+            return {};
         const int64_t x0 = std::max<int64_t>(0, -left), x1 = std::min<int64_t>(picture.cx, canvas.cx - left);
         for (int64_t y = std::max<int64_t>(0, -top), y1 = std::min<int64_t>(picture.cy, canvas.cy - top); y < y1; ++y) {
             const uint32_t* from = whole.Row(int(y + top));
@@ -330,14 +352,12 @@ HBITMAP CKanvoView::RenderPageBitmap(BOOL printerPaper)
                 to[x] = from[x + left];
         }
     } else if (!cut.CropInPlace(int(left), int(top), picture.cx, picture.cy)) {
-        return nullptr;
+        return {};
     }
     uint32_t* pixels = cut.Data();
     for (size_t i = 0, n = cut.PixelCount(); i < n; ++i)
         pixels[i] |= 0xFF000000u;
-    if (!bitmap.CreateOverPixels(std::move(cut)))
-        return nullptr;
-    return static_cast<HBITMAP>(bitmap.Detach());
+    return cut;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -352,7 +372,7 @@ void CKanvoView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
     if (pInfo && pInfo->m_bPreview) {
         PreviewPicture.reset();
-        PreviewPicture = TakePagePicture(RenderPageBitmap(TRUE));
+        PreviewPicture = MakePagePicture(RenderPagePixels(TRUE));
     }
     CScrollView::OnBeginPrinting(pDC, pInfo);
 }

@@ -38,7 +38,12 @@ std::unique_ptr<Gdiplus::Bitmap> TakePagePicture(HBITMAP page)
     CBitmap bitmap;
     if (!page || !bitmap.Attach(page))
         return nullptr;
-    auto picture = std::make_unique<Gdiplus::Bitmap>(bitmap.TakePixels(), Gdiplus::PixelFormat32bppRGB);
+    return MakePagePicture(bitmap.TakePixels());
+}
+
+std::unique_ptr<Gdiplus::Bitmap> MakePagePicture(vistrel::PixelBuffer pixels)
+{
+    auto picture = std::make_unique<Gdiplus::Bitmap>(std::move(pixels), Gdiplus::PixelFormat32bppRGB);
     if (picture->GetLastStatus() != Gdiplus::Ok)
         return nullptr;
     return picture;

@@ -60,7 +60,7 @@ void AddFileMethods(MethodList& list)
              [](CVistrelCtrl& c, const Args& a) {
                  CKanvoView* view = c.RequireView();
                  // The page picture, encoded from the pixels drawn; none is a failure.
-                 const std::unique_ptr<Gdiplus::Bitmap> bitmap = TakePagePicture(view->RenderPageBitmap(FALSE));
+                 const std::unique_ptr<Gdiplus::Bitmap> bitmap = MakePagePicture(view->RenderPagePixels(FALSE));
                  if (!bitmap)
                      return VARIANT::Bool(false);
                  // Saved by the format number.

@@ -5,9 +5,46 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace vistrel {
+
+// Blocks of pixels of at least kLargePixelBlockBytes get pages of their own, laid on 2 MiB
+// boundaries and marked for the kernel's transparent huge pages: the first touch of a page-sized
+// picture's fresh memory then takes a few faults rather than one for every 4 KiB, which on a
+// virtual machine costs as much as drawing the picture. Smaller blocks come from the heap.
+constexpr size_t kLargePixelBlockBytes = size_t(2) << 20;
+
+// Memory for a large block of `bytes`, zero-filled; throws std::bad_alloc when the system gives none.
+void* MapPixelBlock(size_t bytes);
+void UnmapPixelBlock(void* block, size_t bytes);
+
+template <class T> struct PixelAllocator {
+    using value_type = T;
+
+    PixelAllocator() = default;
+    template <class U> PixelAllocator(const PixelAllocator<U>&) {}
+
+    T* allocate(size_t n)
+    {
+        if (n > size_t(-1) / sizeof(T))
+            throw std::bad_alloc();
+        if (n * sizeof(T) >= kLargePixelBlockBytes)
+            return static_cast<T*>(MapPixelBlock(n * sizeof(T)));
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, size_t n)
+    {
+        if (n * sizeof(T) >= kLargePixelBlockBytes)
+            UnmapPixelBlock(p, n * sizeof(T));
+        else
+            ::operator delete(p);
+    }
+
+    template <class U> bool operator==(const PixelAllocator<U>&) const { return true; }
+    template <class U> bool operator!=(const PixelAllocator<U>&) const { return false; }
+};
 
 class PixelBuffer {
 public:
@@ -47,7 +84,7 @@ private:
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint32_t> pixels_;
+    std::vector<uint32_t, PixelAllocator<uint32_t>> pixels_;
 };
 
 }  // namespace vistrel

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/gfx/graphics.h"
@@ -107,19 +108,19 @@ inline uint32_t Unpremultiplied(uint32_t v)
 
 // Premultiplies (or unpremultiplies) n pixels in place. Opaque pixels and transparent black ones,
 // which both leave as they are, are passed over eight at a time: a page picture is mostly opaque,
-// a new bitmap transparent black.
+// a new bitmap transparent black. The eight are read as four 64-bit words, each two whole pixels,
+// whose alpha bytes are then bits 24-31 and 56-63 on either byte order.
 template <uint32_t (*Convert)(uint32_t)>
 void ConvertInPlace(uint32_t* pixels, size_t n)
 {
     constexpr size_t kRun = 8;
+    constexpr uint64_t kAlphas = 0xFF000000FF000000ull;
     size_t i = 0;
     for (; i + kRun <= n; i += kRun) {
-        uint32_t all = pixels[i], any = pixels[i];
-        for (size_t k = 1; k < kRun; ++k) {
-            all &= pixels[i + k];
-            any |= pixels[i + k];
-        }
-        if ((all >> 24) != 255 && any != 0)
+        uint64_t w[kRun / 2];
+        std::memcpy(w, pixels + i, sizeof w);
+        const uint64_t all = w[0] & w[1] & w[2] & w[3], any = w[0] | w[1] | w[2] | w[3];
+        if ((all & kAlphas) != kAlphas && any != 0)
             for (size_t k = 0; k < kRun; ++k)
                 pixels[i + k] = Convert(pixels[i + k]);
     }

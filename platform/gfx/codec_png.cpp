@@ -122,6 +122,14 @@ bool EncodePng(const EncodeSource& source, std::vector<uint8_t>& out)
         return false;
     }
     auto* bytes = new std::vector<uint8_t>;
+    // Room for the file at once, about the rows' own size (no more than deflate's stored blocks
+    // add): the pages are touched only as the file is written, where a growing vector would copy
+    // what it holds into fresh memory each time it doubles. Without the room it grows as usual.
+    try {
+        const size_t rows = size_t(px.Height()) * (1 + size_t(px.Width()) * (source.hasAlpha ? 4 : 3));
+        bytes->reserve(rows + rows / 64 + 4096);
+    } catch (const std::exception&) {
+    }
     auto* row = new std::vector<uint8_t>(size_t(px.Width()) * 4);
     volatile bool ok = false;
     if (setjmp(png_jmpbuf(png)) == 0) {

@@ -313,5 +313,11 @@ TEST_F(PagePictureExport, ManyShapesDrawnAtOnceAreTheCanvasCutAtTheMarginsPixelF
         const vistrel::PixelBuffer got = vistrel::BitmapPixels(handle);
         ::DeleteObject(handle);
         EXPECT_TRUE(got == want->Pixels()) << zoom << ": first difference " << FirstDifference(got, want->Pixels());
+        // The control's export, which encodes the page's pixels without a bitmap between, holds the
+        // bytes those pixels encode to.
+        TempDir dir;
+        const std::string exported = dir.File("many.png");
+        ASSERT_EQ(Call("ExportDocAsImage", {S(int16_t(5)), Str(exported)}), B(true)) << zoom;
+        EXPECT_TRUE(doc_test::ReadText(exported) == Encoded(*want, "image/png")) << zoom;
     }
 }

@@ -73,3 +73,36 @@ TEST(PixelBuffer, CropsInPlaceOnlyRectanglesInsideIt)
                     << c.x << "," << c.y << " " << c.w << "x" << c.h << " at " << x << "," << y;
     }
 }
+
+// Buffers of a page's size and more live in blocks of their own that start on a huge page
+// boundary; they hold their fill to the last pixel, and copy, crop and move as small ones do.
+TEST(PixelBuffer, LargeBuffersKeepTheirPixelsInBlocksOfTheirOwn)
+{
+    struct Size {
+        int w, h;
+    };
+    // Just under and at the block size, a canvas of odd rows, and one past a whole huge page.
+    const Size sizes[] = {{1024, 511}, {1024, 512}, {1171, 1500}, {1000, 1049}};
+    for (const Size& s : sizes) {
+        const size_t bytes = size_t(s.w) * size_t(s.h) * sizeof(uint32_t);
+        PixelBuffer b(s.w, s.h, 0xFF336699u);
+        ASSERT_EQ(b.PixelCount(), size_t(s.w) * size_t(s.h)) << s.w << "x" << s.h;
+        if (bytes >= vistrel::kLargePixelBlockBytes) {
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(b.Data()) % (uintptr_t(2) << 20), 0u) << s.w << "x" << s.h;
+        }
+        EXPECT_EQ(b.GetPixel(0, 0), 0xFF336699u);
+        EXPECT_EQ(b.GetPixel(s.w - 1, s.h - 1), 0xFF336699u);
+        b.SetPixel(s.w - 1, s.h - 1, 0x01020304u);
+        PixelBuffer copy = b;
+        EXPECT_TRUE(copy == b) << s.w << "x" << s.h;
+        EXPECT_NE(copy.Data(), b.Data());
+        ASSERT_TRUE(copy.CropInPlace(s.w / 2, s.h / 2, s.w - s.w / 2, s.h - s.h / 2));
+        EXPECT_EQ(copy.GetPixel(copy.Width() - 1, copy.Height() - 1), 0x01020304u);
+        EXPECT_EQ(copy.GetPixel(0, 0), 0xFF336699u);
+        const uint32_t* memory = b.Data();
+        PixelBuffer moved = std::move(b);
+        EXPECT_EQ(moved.Data(), memory);
+        EXPECT_EQ(moved.GetPixel(s.w - 1, s.h - 1), 0x01020304u);
+        EXPECT_EQ(PixelBuffer(s.w, s.h).GetPixel(s.w - 1, s.h - 1), 0u);
+    }
+}

@@ -411,6 +411,50 @@ TEST(Render, SurfacesSharingMemoryDrawOnTheSamePixels)
     EXPECT_EQ(owner.ShareMemory(), nullptr);
 }
 
+// A surface over a buffer premultiplies the buffer in place, and hands it back unpremultiplied,
+// passing runs of eight opaque or transparent black pixels over whole: the pixels are those of a
+// surface that copies the buffer, pixel by pixel, and of reading that surface back. Each row mixes
+// runs of each kind with runs holding one half-transparent, coloured-but-clear, opaque or
+// transparent pixel at each place, and ends in a part run.
+TEST(Render, BuffersTakenOverInPlaceConvertAsCopiesDo)
+{
+    const uint32_t odd[] = {0x80FF4020u, 0x00FFFFFFu, 0x01010203u, 0xFF102030u, 0x00000000u, 0xFE7F8081u};
+    const uint32_t runs[] = {0xFF123456u, 0x00000000u};
+    constexpr int kWidth = 8 * 2 * 8 + 5;
+    const int height = int(std::size(odd)) * int(std::size(runs));
+    vistrel::PixelBuffer pixels(kWidth, height);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t base = runs[size_t(y) % std::size(runs)], one = odd[size_t(y) / std::size(runs)];
+        for (int x = 0; x < kWidth; ++x) {
+            // Runs 0-7 hold the odd pixel at place 0-7; runs 8-15 are base or its opposite whole.
+            const int run = x / 8, place = x % 8;
+            uint32_t p = base;
+            if (run < 8 && place == run)
+                p = one;
+            else if (run >= 8 && run % 2)
+                p = base == 0 ? 0xFF000000u | uint32_t(x) : 0u;
+            else if (x >= 8 * 16)
+                p = place % 2 ? one : base;
+            pixels.SetPixel(x, y, p);
+        }
+    }
+    const MemorySurface copied(pixels);
+    const vistrel::PixelBuffer want = copied.ReadPixels();
+    MemorySurface inPlace{vistrel::PixelBuffer(pixels)};
+    ASSERT_EQ(inPlace.GetStatus(), Ok);
+    const vistrel::PixelBuffer read = inPlace.ReadPixels();
+    EXPECT_TRUE(read == want);
+    const vistrel::PixelBuffer taken = inPlace.TakePixels();
+    EXPECT_TRUE(taken == want);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (taken.GetPixel(x, y) != want.GetPixel(x, y) || read.GetPixel(x, y) != want.GetPixel(x, y)) {
+                ADD_FAILURE() << "first difference at " << x << "," << y << ": " << std::hex << taken.GetPixel(x, y)
+                              << " / " << read.GetPixel(x, y) << " beside " << want.GetPixel(x, y);
+                return;
+            }
+}
+
 TEST(Render, NativeContextKeepsItsOwnTransformAndClip)
 {
     // A window backend hands over a context already moved and clipped to the window's area.

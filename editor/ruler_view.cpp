@@ -104,13 +104,17 @@ void CRulerView::UpdateRuler(const RulerUpdate& update)
     if (mine) {
         if (!m_hWnd)
             return;
+        for (float& p : m_previous)
+            p = -1.0f;
+        // Nothing shows of a ruler without a client area, and one waiting for a paint of all of it
+        // is drawn by that paint: neither draws its picture now.
+        if (!RepaintShowsNow())
+            return;
         // Repainted at once through an off-screen bitmap; the repaint covers the marker lines.
         CClientDC client(this);
         CViewMemoryDC mem(&client);
         mem.FillBackground();
         DrawRulerPicture(mem.Target());
-        for (float& p : m_previous)
-            p = -1.0f;
     } else if (update.Mode == 3) {
         DrawMarkers();
     }
@@ -224,6 +228,15 @@ void CRulerView::DrawPendingPicture() const
         }
     }
     m_picture = std::move(picture);
+}
+
+bool CRulerView::RepaintShowsNow() const
+{
+    CRect client, update;
+    GetClientRect(&client);
+    if (client.IsRectEmpty())
+        return false;
+    return !GetUpdateRect(&update) || (update & client) != client;
 }
 
 void CRulerView::DrawRulerPicture(CDC* dc)

@@ -92,6 +92,8 @@ public:
 private:
     CRulerSplitterWnd* Splitter() const;
     void SetSizeCursor();
+    // Whether a repaint now would show: the ruler has a client area and no paint of all of it waits.
+    bool RepaintShowsNow() const;
 
     // Draws the picture asked for last, from the record as it was then, if it is not drawn yet.
     void DrawPendingPicture() const;

@@ -13,6 +13,7 @@
 #include "platform/com/container.h"
 #include "platform/com/dispatch_driver.h"
 #include "platform/com/registry.h"
+#include "platform/gfx/startup.h"
 #include "platform/win/headless/headless_backend.h"
 #include "sdk/vistrel_ids.h"
 #include "tools/script_parser.h"
@@ -226,6 +227,12 @@ int main(int argc, char** argv)
         RemoveTemporaryFolder();
         return registered;
     }
+
+    // The drawing layer starts now, and stays started for the run, so that its font map is
+    // prepared while the script is read and the control's library loads.
+    uintptr_t drawing = 0;
+    const vistrel::Gdiplus::GdiplusStartupInput drawingInput;
+    vistrel::Gdiplus::GdiplusStartup(&drawing, &drawingInput, nullptr);
 
     // The script first: an unreadable one fails before any control is made.
     std::string text;

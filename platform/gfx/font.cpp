@@ -24,6 +24,7 @@ std::mutex& FontLock()
 // The first family name of fontconfig's best match for a requested family.
 std::string MatchedFamily(const std::string& name)
 {
+    AwaitFontConfig();
     std::string result;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
@@ -89,6 +90,7 @@ DesignMetrics MetricsOf(const std::string& family, int style)
             return it->second;
     }
     DesignMetrics m{1854, 434}; // Liberation Sans, should no face load
+    AwaitFontConfig();
     PangoFontMap* map = pango_cairo_font_map_new();
     PangoContext* context = pango_font_map_create_context(map);
     PangoFontDescription* desc = text::Describe(family, 2048.0, style);
@@ -114,6 +116,7 @@ const std::vector<std::string>& InstalledNames()
 {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> out;
+        AwaitFontConfig();
         PangoFontMap* map = pango_cairo_font_map_new();
         PangoFontFamily** families = nullptr;
         int n = 0;
@@ -133,7 +136,9 @@ const std::vector<std::string>& InstalledNames()
 
 void PrepareFontMap()
 {
-    // The installed families and the default faces, resolved once now rather than at the first text.
+    // fontconfig first, which other threads wait for; then the installed families and the default
+    // faces, resolved once now rather than at the first text.
+    LoadFontConfig();
     InstalledNames();
     Resolvable("Arial");
     MetricsOf("Arial", 0);

@@ -2,7 +2,10 @@
 
 #include "platform/gfx/text_internal.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -26,11 +29,30 @@ public:
         if (started_)
             return;
         started_ = true;
+        {
+            std::lock_guard<std::mutex> loading(loadLock_);
+            if (!loaded_)
+                loading_ = true;
+        }
         try {
             thread_ = std::thread(PrepareFontMap);
         } catch (const std::system_error&) {
             PrepareFontMap();
         }
+    }
+    void LoadFontConfig()
+    {
+        FcInit();
+        // Loaded once for the process: a later start's preparation finds it loaded.
+        std::lock_guard<std::mutex> loading(loadLock_);
+        loaded_ = true;
+        loading_ = false;
+        loadDone_.notify_all();
+    }
+    void AwaitFontConfig()
+    {
+        std::unique_lock<std::mutex> loading(loadLock_);
+        loadDone_.wait(loading, [this] { return !loading_; });
     }
     void Wait()
     {
@@ -45,6 +67,11 @@ private:
     std::mutex lock_;
     bool started_ = false;
     std::thread thread_;
+    // Whether fontconfig is loaded, and whether a preparation is loading it now.
+    std::mutex loadLock_;
+    std::condition_variable loadDone_;
+    bool loaded_ = false;
+    bool loading_ = false;
 };
 
 FontMapPreparation& Preparation()
@@ -53,6 +80,16 @@ FontMapPreparation& Preparation()
     return preparation;
 }
 } // namespace
+
+void LoadFontConfig()
+{
+    Preparation().LoadFontConfig();
+}
+
+void AwaitFontConfig()
+{
+    Preparation().AwaitFontConfig();
+}
 
 Status GdiplusStartup(uintptr_t* token, const GdiplusStartupInput* input, void*)
 {

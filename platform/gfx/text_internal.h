@@ -16,6 +16,12 @@ namespace vistrel::Gdiplus {
 // The font map made ready at start-up, and the font caches freed at shut-down (startup.cpp).
 void PrepareFontMap();
 void ClearFontCaches();
+// Loads fontconfig's configuration and font list; the start-up's preparation calls it first.
+void LoadFontConfig();
+// Returns once a start-up's preparation has loaded fontconfig (at once when none is under way):
+// fontconfig loads its files afresh for every thread that asks before a load is done, so a
+// thread that needs it meanwhile waits for that load rather than doing it again.
+void AwaitFontConfig();
 class Graphics;
 }
 

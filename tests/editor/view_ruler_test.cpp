@@ -246,3 +246,31 @@ TEST(Rulers, MarkersStayingOnTheirPixelKeepTheirLines)
         EXPECT_EQ(s.ChangedColumns(), expected) << step[0] << " " << step[1] << " " << step[2];
     }
 }
+
+// A ruler scrolled while a paint of all of it waits leaves the repaint to that paint, and the paint
+// shows what a repaint at once shows.
+TEST(Rulers, AnUpdateWaitingForAWholePaintShowsAfterIt)
+{
+    ShownRuler s;
+    RulerUpdate scrolled = s.r;
+    scrolled.Mode = 2;
+    scrolled.ScrollX += 37;
+    RulerUpdate plain = s.r;
+    plain.Mode = 2;
+    s.h->UpdateRuler(scrolled);
+    const vistrel::PixelBuffer atOnce = s.w.backend->Snapshot(s.h);
+    s.h->UpdateRuler(plain);
+    EXPECT_TRUE(s.w.backend->Snapshot(s.h) == s.clean);
+    EXPECT_FALSE(atOnce == s.clean);
+
+    s.h->Invalidate(FALSE);
+    s.h->UpdateRuler(scrolled);
+    EXPECT_TRUE(s.w.backend->Snapshot(s.h) == s.clean);
+    s.w.backend->PaintAll();
+    EXPECT_TRUE(s.w.backend->Snapshot(s.h) == atOnce);
+    // With part of it waiting, the ruler is repainted at once.
+    const CRect part(0, 0, 10, 10);
+    s.h->InvalidateRect(&part, FALSE);
+    s.h->UpdateRuler(plain);
+    EXPECT_TRUE(s.w.backend->Snapshot(s.h) == s.clean);
+}

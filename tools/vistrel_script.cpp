@@ -9,6 +9,7 @@
 //   vistrel-script --register LIB | --unregister LIB          calls the library's registration
 
 #include "platform/base/folders.h"
+#include "platform/base/heap_pages.h"
 #include "platform/base/text_lines.h"
 #include "platform/com/container.h"
 #include "platform/com/dispatch_driver.h"
@@ -182,6 +183,9 @@ bool RunStatement(COleDispatchDriver& driver, const vistrel::DispatchTable* tabl
 
 int main(int argc, char** argv)
 {
+    // A run reads a drawing and draws it once, filling its heap front to back: on huge pages that
+    // takes a fault every 2 MiB rather than every 4 KiB.
+    vistrel::BackHeapWithHugePages();
     // Always headless, whatever DISPLAY and VISTREL_BACKEND say.
     setenv("VISTREL_BACKEND", "headless", 1);
     // A file size limit fails the write instead of ending the program.

@@ -47,13 +47,22 @@ size_t HugePageOnRequest()
     return size_t(bytes);
 }
 
+// Whether address space is had without being paid for until it is touched: under strict
+// accounting (overcommit mode 2) the room would count against every later block.
+bool RoomIsFree()
+{
+    std::ifstream overcommit("/proc/sys/vm/overcommit_memory");
+    int mode = 0;
+    return (overcommit >> mode) && mode != 2;
+}
+
 } // namespace
 
 bool BackHeapWithHugePages()
 {
 #if defined(__GLIBC__) && !defined(VISTREL_OTHER_ALLOCATOR)
     const size_t huge = HugePageOnRequest();
-    if (huge == 0)
+    if (huge == 0 || !RoomIsFree())
         return false;
     const uintptr_t before = reinterpret_cast<uintptr_t>(::sbrk(0));
     // mallopt answers 0 where another allocator stands in for glibc's.

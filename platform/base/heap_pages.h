@@ -9,7 +9,8 @@ namespace vistrel {
 // Reserves room for the heap's growth at once and marks it for huge pages; blocks up to a few MiB
 // then come from that room too. Only where glibc's allocator serves the heap and the kernel gives
 // huge pages on request; FALSE anywhere else (a sanitizer's allocator, no huge pages, a kernel
-// that gives them to all memory anyway, no room to reserve), the heap then growing as before.
+// that gives them to all memory anyway, strict accounting of address space, no room to reserve),
+// the heap then growing as before.
 // Call it first thing in main, before other threads start.
 bool BackHeapWithHugePages();
 

@@ -20,6 +20,7 @@
 
 namespace vistrel {
 
+#if defined(__GLIBC__) && !defined(VISTREL_OTHER_ALLOCATOR)
 namespace {
 
 // Room reserved for the heap's growth: address space only until it is touched.
@@ -57,6 +58,7 @@ bool RoomIsFree()
 }
 
 } // namespace
+#endif
 
 bool BackHeapWithHugePages()
 {

@@ -3,9 +3,10 @@
 // and the graphics layer's Bitmap. Pixels are stored row by row, top row first, one uint32_t each,
 // as 0xAARRGGBB (not premultiplied).
 
+#include "platform/base/paged_allocator.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <new>
 #include <vector>
 
 namespace vistrel {
@@ -20,31 +21,7 @@ constexpr size_t kLargePixelBlockBytes = size_t(2) << 20;
 void* MapPixelBlock(size_t bytes);
 void UnmapPixelBlock(void* block, size_t bytes);
 
-template <class T> struct PixelAllocator {
-    using value_type = T;
-
-    PixelAllocator() = default;
-    template <class U> PixelAllocator(const PixelAllocator<U>&) {}
-
-    T* allocate(size_t n)
-    {
-        if (n > size_t(-1) / sizeof(T))
-            throw std::bad_alloc();
-        if (n * sizeof(T) >= kLargePixelBlockBytes)
-            return static_cast<T*>(MapPixelBlock(n * sizeof(T)));
-        return static_cast<T*>(::operator new(n * sizeof(T)));
-    }
-    void deallocate(T* p, size_t n)
-    {
-        if (n * sizeof(T) >= kLargePixelBlockBytes)
-            UnmapPixelBlock(p, n * sizeof(T));
-        else
-            ::operator delete(p);
-    }
-
-    template <class U> bool operator==(const PixelAllocator<U>&) const { return true; }
-    template <class U> bool operator!=(const PixelAllocator<U>&) const { return false; }
-};
+template <class T> using PixelAllocator = PagedAllocator<T, kLargePixelBlockBytes, MapPixelBlock, UnmapPixelBlock>;
 
 class PixelBuffer {
 public:

@@ -4,8 +4,9 @@
 // system, so that the reader can give back the pages of the part it has finished with while it
 // goes on with the rest. Smaller blocks come from the ordinary heap.
 
+#include "platform/base/paged_allocator.h"
+
 #include <cstddef>
-#include <new>
 #include <string>
 
 namespace vistrel {
@@ -20,27 +21,13 @@ void UnmapBlock(void* block, size_t bytes);
 // Answers the end of what was given back (a page boundary), or from when nothing was.
 size_t ReleaseBlockPages(void* block, size_t from, size_t to);
 
-template <class T> struct ReleasableAllocator {
-    using value_type = T;
+template <class T> struct ReleasableAllocator : PagedAllocator<T, kMappedBlockBytes, MapBlock, UnmapBlock> {
+    template <class U> struct rebind {
+        using other = ReleasableAllocator<U>;
+    };
 
     ReleasableAllocator() = default;
     template <class U> ReleasableAllocator(const ReleasableAllocator<U>&) {}
-
-    T* allocate(size_t n)
-    {
-        if (n > size_t(-1) / sizeof(T))
-            throw std::bad_alloc();
-        if (n * sizeof(T) >= kMappedBlockBytes)
-            return static_cast<T*>(MapBlock(n * sizeof(T)));
-        return static_cast<T*>(::operator new(n * sizeof(T)));
-    }
-    void deallocate(T* p, size_t n)
-    {
-        if (n * sizeof(T) >= kMappedBlockBytes)
-            UnmapBlock(p, n * sizeof(T));
-        else
-            ::operator delete(p);
-    }
 
     // Gives back the whole pages of elements [from, to) of a block that holds at least `held`
     // elements (a vector's capacity, a string's capacity): nothing when the block is too small to
@@ -48,14 +35,11 @@ template <class T> struct ReleasableAllocator {
     // ReleaseBlockPages does.
     static size_t Release(T* block, size_t held, size_t from, size_t to)
     {
-        if (held * sizeof(T) < kMappedBlockBytes || from >= to)
+        if (!ReleasableAllocator::HasPagesOfItsOwn(held) || from >= to)
             return from;
         const size_t end = ReleaseBlockPages(block, from * sizeof(T), to * sizeof(T));
         return end / sizeof(T);
     }
-
-    template <class U> bool operator==(const ReleasableAllocator<U>&) const { return true; }
-    template <class U> bool operator!=(const ReleasableAllocator<U>&) const { return false; }
 };
 
 // Text whose front can be given back while the rest is still read.

@@ -118,7 +118,7 @@ export -f configure configure_checked configure_fuzz configure_sanitized
 # Starts Xvfb on a free display with an X authority file of its own holding a fresh cookie, and
 # exports DISPLAY and XAUTHORITY; stop_display ends it and removes the file.
 start_display() {
-  local n lock server
+  local n lock holder_parent
   xvfb_auth=$(mktemp)
   for n in $(seq 90 120); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
@@ -126,13 +126,15 @@ start_display() {
     timeout 86400 Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp -auth "$xvfb_auth" >/dev/null 2>&1 &
     xvfb_pid=$!
     # The display is ours once the server holding its lock is the one started here: another run
-    # starting at the same moment may have taken the number, and then this server exits.
+    # starting at the same moment may have taken the number, and then this server exits. The lock
+    # names the server's process, whose parent (the fourth field of its stat) is the timeout
+    # started here.
     for _ in $(seq 50); do
       kill -0 "$xvfb_pid" 2>/dev/null || break
       lock=$({ tr -dc '0-9' < "/tmp/.X$n-lock"; } 2>/dev/null || true)
-      server=""
-      [ -n "$lock" ] && { read -r _ _ _ server _ < "/proc/$lock/stat"; } 2>/dev/null
-      if [ -e "/tmp/.X11-unix/X$n" ] && [ "$server" = "$xvfb_pid" ]; then
+      holder_parent=""
+      [ -n "$lock" ] && { read -r _ _ _ holder_parent _ < "/proc/$lock/stat"; } 2>/dev/null
+      if [ -e "/tmp/.X11-unix/X$n" ] && [ "$holder_parent" = "$xvfb_pid" ]; then
         export DISPLAY=":$n" XAUTHORITY="$xvfb_auth"
         return 0
       fi

@@ -1,13 +1,18 @@
 // Laying out one long word in a narrow layout rectangle, as a shape label is drawn: a word of
 // range(0) characters wrapped into lines 90 pixels wide. The time should grow linearly with the
 // word's length.
+// Laying out and drawing many short words ("abcd " repeated to range(0) bytes) in a label box
+// range(1) pixels wide, centred as a label is: every word or few a line of its own. The time should
+// grow linearly with the text's length, up to the readers' bound of a label (1 MB).
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "platform/gfx/brush.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/graphics.h"
+#include "platform/gfx/string_format.h"
 #include "platform/gfx/surface.h"
 
 using namespace vistrel::Gdiplus;
@@ -30,6 +35,55 @@ void BM_LabelLongWord(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_LabelLongWord)->Arg(4 << 10)->Arg(16 << 10)->Arg(64 << 10)->Unit(benchmark::kMillisecond);
+
+std::string ShortWords(size_t bytes)
+{
+    std::string text;
+    text.reserve(bytes);
+    while (text.size() + 5 <= bytes)
+        text += "abcd ";
+    return text;
+}
+
+void BM_LabelShortWordsMeasure(benchmark::State& state)
+{
+    MemorySurface surface(100, 100);
+    Graphics g(&surface);
+    Font font("Arial", 16, FontStyleRegular, UnitPixel);
+    const std::string text = ShortWords(size_t(state.range(0)));
+    StringFormat format(0, LANG_NEUTRAL);
+    format.SetAlignment(StringAlignmentCenter);
+    const RectF layout(0, 0, REAL(state.range(1)), 40);
+    int lines = 0, fitted = 0;
+    for (auto _ : state) {
+        RectF box;
+        g.MeasureString(text.c_str(), -1, &font, layout, &format, &box, &fitted, &lines);
+        benchmark::DoNotOptimize(box);
+    }
+    state.counters["lines"] = lines;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LabelShortWordsMeasure)
+    ->ArgsProduct({{32 << 10, 128 << 10, 256 << 10, 1 << 20}, {1, 120}})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LabelShortWordsDraw(benchmark::State& state)
+{
+    MemorySurface surface(200, 100);
+    Graphics g(&surface);
+    Font font("Arial", 16, FontStyleRegular, UnitPixel);
+    const std::string text = ShortWords(size_t(state.range(0)));
+    StringFormat format(0, LANG_NEUTRAL);
+    format.SetAlignment(StringAlignmentCenter);
+    const RectF layout(0, 0, REAL(state.range(1)), 40);
+    SolidBrush brush(Color(255, 0, 0, 0));
+    for (auto _ : state)
+        g.DrawString(text.c_str(), -1, &font, layout, &format, &brush);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LabelShortWordsDraw)
+    ->ArgsProduct({{32 << 10, 128 << 10, 256 << 10, 1 << 20}, {1, 120}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -264,13 +264,14 @@ void CKanvoView::ClientToLogicalRect(CRect* rect)
 
 // The screen mapping OnPrepareDC sets is MM_TEXT with the viewport origin at minus the scroll
 // position: a page point is the client point moved by the scroll position, worked out here
-// without a device context (shapes ask for it at every repaint).
+// without a device context (shapes ask for it at every repaint). The shift saturates at the int
+// range, as every rectangle operation does: a shape far off the page after zooms stays far
+// outside the client area rather than wrapping into it.
 void CKanvoView::LogicalToClientRect(CRect* rect)
 {
     if (!rect)
         return;
-    const CPoint scroll = GetDeviceScrollPosition();
-    rect->OffsetRect(-scroll.x, -scroll.y);
+    *rect -= GetDeviceScrollPosition();
     rect->NormalizeRect();
 }
 

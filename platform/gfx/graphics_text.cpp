@@ -109,7 +109,8 @@ Status Graphics::DrawString(const char* string, int length, const Font* font, co
     cairo_save(d.cr);
     text::ApplyHint(d.cr, TextRenderingHint(d.state.textHint));
     if (detail::SetBrushSource(d.cr, *brush, d.Space())) {
-        text::TextBlock block(d.cr, TextOf(string, length), *font, WorldEm(*this, *font), layoutRect, f);
+        text::TextBlock block(d.cr, TextOf(string, length), *font, WorldEm(*this, *font), layoutRect, f,
+                              text::TextBlock::Part::Visible);
         block.Draw(d.cr);
         // A recorded picture without a frame of its own spans the layout rectangle of its text.
         if (auto* recording = dynamic_cast<RecordingSurface*>(d.surface)) {

@@ -2,6 +2,7 @@
 // anchors, custom and arrow caps, or different caps at the two ends) are built as geometry along
 // each open figure's end tangents, and the body is shortened by the caps' insets.
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -395,6 +396,66 @@ StrokePlan Plan(const GraphicsPath& path, const Pen& pen, double deviceScale)
     return plan;
 }
 
+// Cairo builds a polygon of its pen for round joins and caps with a number of vertices that grows
+// with the square root of the width in device units: a metafile's pen billions of units wide asks
+// for gigabytes. A stroke reaches no farther than the target's visible box can show beyond the
+// path: every visible point lies within dmin + diagonal of the path (dmin the distance from the
+// box's centre to the nearest point on the path), and a join hides a point within a few times
+// that only for turns of nearly 180 degrees. The half width handed to cairo is bounded by 16
+// times that reach and never more than cairo's coordinates span (2^22 device units).
+constexpr double kReachFactor = 16.0;
+constexpr double kMaxDeviceHalfWidth = double(1 << 22);
+
+// The farthest a stroke of path can reach, in device units, and still change what cr's target
+// shows (cr's current transformation maps the path to the device).
+double DeviceReach(cairo_t* cr, const GraphicsPath& path)
+{
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    double cx[4] = {x0, x1, x0, x1}, cy[4] = {y0, y0, y1, y1};
+    double bx0 = HUGE_VAL, by0 = HUGE_VAL, bx1 = -HUGE_VAL, by1 = -HUGE_VAL;
+    for (int i = 0; i < 4; ++i) {
+        cairo_user_to_device(cr, &cx[i], &cy[i]);
+        bx0 = std::min(bx0, cx[i]);
+        by0 = std::min(by0, cy[i]);
+        bx1 = std::max(bx1, cx[i]);
+        by1 = std::max(by1, cy[i]);
+    }
+    const double diagonal = std::hypot(bx1 - bx0, by1 - by0);
+    const double mx = (bx0 + bx1) / 2, my = (by0 + by1) / 2;
+    // The nearest point of the path that lies on it: figure starts, line points, curve ends.
+    const auto& pts = path.Points();
+    const auto& types = path.Types();
+    double nearest = HUGE_VAL;
+    int bezier = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const bool curve = (types[i] & PathPointTypePathTypeMask) == PathPointTypeBezier;
+        bezier = curve ? bezier + 1 : 0;
+        if (curve && bezier % 3 != 0)
+            continue;
+        double x = pts[i].X, y = pts[i].Y;
+        cairo_user_to_device(cr, &x, &y);
+        nearest = std::min(nearest, std::hypot(x - mx, y - my));
+    }
+    const double reach = kReachFactor * (nearest + diagonal) + kReachFactor;
+    return std::isfinite(reach) ? std::min(reach, kMaxDeviceHalfWidth) : kMaxDeviceHalfWidth;
+}
+
+// width in cr's current user units, made no wider than 2 * reach device units in any direction.
+double ShownWidth(cairo_t* cr, double width, double reach)
+{
+    // The largest stretch of the user-to-device matrix: its larger singular value.
+    double ax = 1, ay = 0, bx = 0, by = 1;
+    cairo_user_to_device_distance(cr, &ax, &ay);
+    cairo_user_to_device_distance(cr, &bx, &by);
+    const double p = ax * ax + ay * ay + bx * bx + by * by;
+    const double q = ax * by - ay * bx;
+    const double stretch = std::sqrt((p + std::sqrt(std::max(0.0, p * p - 4 * q * q))) / 2);
+    if (!(stretch > 0) || !std::isfinite(stretch))
+        return width;
+    return width / 2 * stretch > reach ? 2 * reach / stretch : width;
+}
+
 void SetStrokeStyle(cairo_t* cr, const StrokePlan& plan, const Pen& pen)
 {
     cairo_set_line_width(cr, plan.width);
@@ -531,10 +592,12 @@ void StrokePath(cairo_t* cr, const GraphicsPath& path, const Pen& pen, const Pai
     }
     AppendPath(cr, plan.body);
     SetStrokeStyle(cr, plan, pen);
+    const double reach = DeviceReach(cr, plan.body);
     if (!pen.Transform().IsIdentity()) {
         cairo_matrix_t pm = CairoMatrix(pen.Transform());
         cairo_transform(cr, &pm);
     }
+    cairo_set_line_width(cr, ShownWidth(cr, plan.width, reach));
     cairo_stroke(cr);
     cairo_restore(cr);
 
@@ -554,7 +617,7 @@ void StrokePath(cairo_t* cr, const GraphicsPath& path, const Pen& pen, const Pai
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
             cairo_fill(cr);
         } else {
-            SetCapStyle(cr, piece, plan.width);
+            SetCapStyle(cr, piece, ShownWidth(cr, plan.width, DeviceReach(cr, piece.path)));
             cairo_stroke(cr);
         }
     }

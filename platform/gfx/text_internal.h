@@ -23,7 +23,7 @@ void LoadFontConfig();
 // thread that needs it meanwhile waits for that load rather than doing it again.
 void AwaitFontConfig();
 class Graphics;
-}
+} // namespace vistrel::Gdiplus
 
 namespace vistrel::Gdiplus::text {
 
@@ -46,13 +46,31 @@ constexpr char kLineSeparator[] = "\xE2\x80\xA8"; // U+2028, a forced break that
 // back when nothing is cut. Linear in the length of text.
 std::string BreakLongStretches(PangoLayout* layout, const std::string& text, int width, std::vector<size_t>* inserted);
 
+// Pango adds up the advances of what is left of an item each time it breaks a line off it: a long
+// text of one font and script, one item, wrapped into many lines takes time quadratic in its
+// length. A text of more than kLongText bytes is cut into items of at least kItemChars characters
+// at break opportunities (where the lines may break anyway, never inside a word), each item ending
+// where a neutral attribute ends: the weight the font has already, which merges into the font's
+// description and changes nothing else.
+constexpr size_t kLongText = 16384;
+constexpr int kItemChars = 256;
+// The first prefix of a long text laid out for drawing only what can be seen (TextBlock).
+constexpr size_t kFirstPrefix = 1024;
+
+// Adds to attrs the ranges (of the font's weight) that end the items of text as above; nothing
+// for a text of at most kLongText bytes. Linear in the length of text.
+void EndItemsAtBreaks(PangoAttrList* attrs, const std::string& text, PangoWeight weight);
+
 // A string laid out in a layout rectangle: wrapped to its width (less the padding), aligned, and
 // the block placed by the line alignment. A rectangle of zero width does not wrap; zero width or
 // height places the block relative to the point (x, y).
 class TextBlock {
 public:
+    // What is laid out: every line, or for drawing only the lines that can be seen (a long text
+    // clipped to its rectangle); Bounds, Lines and Codepoints then count the lines laid out.
+    enum class Part { All, Visible };
     TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, double emSize, const RectF& layoutRect,
-              const StringFormat& format);
+              const StringFormat& format, Part part = Part::All);
     ~TextBlock();
     TextBlock(const TextBlock&) = delete;
     TextBlock& operator=(const TextBlock&) = delete;

@@ -95,8 +95,34 @@ std::string BreakLongStretches(PangoLayout* layout, const std::string& text, int
     return out;
 }
 
+void EndItemsAtBreaks(PangoAttrList* attrs, const std::string& text, PangoWeight weight)
+{
+    if (text.size() <= kLongText)
+        return;
+    const int chars = int(g_utf8_strlen(text.data(), gssize(text.size())));
+    std::vector<PangoLogAttr> breaks(size_t(chars) + 1);
+    pango_get_log_attrs(text.data(), int(text.size()), -1, pango_language_get_default(), breaks.data(),
+                        int(breaks.size()));
+    const char* begin = text.data();
+    const char* p = begin;
+    int count = 0;
+    size_t start = 0;
+    for (int i = 0; i < chars; ++i, p = g_utf8_next_char(p)) {
+        if (count >= kItemChars && (breaks[size_t(i)].is_line_break || breaks[size_t(i)].is_mandatory_break)) {
+            const size_t at = size_t(p - begin);
+            PangoAttribute* range = pango_attr_weight_new(weight);
+            range->start_index = guint(start);
+            range->end_index = guint(at);
+            pango_attr_list_insert(attrs, range);
+            start = at;
+            count = 0;
+        }
+        ++count;
+    }
+}
+
 TextBlock::TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, double emSize, const RectF& layoutRect,
-                     const StringFormat& format)
+                     const StringFormat& format, Part part)
     : rect_(layoutRect)
 {
     const int flags = format.GetFormatFlags();
@@ -133,7 +159,6 @@ TextBlock::TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, dou
     if (font.GetStyle() & FontStyleStrikeout)
         pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
     pango_layout_set_attributes(layout_, attrs);
-    pango_attr_list_unref(attrs);
 
     const bool rtl = flags & StringFormatFlagsDirectionRightToLeft;
     auto align = format.GetAlignment();
@@ -145,12 +170,56 @@ TextBlock::TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, dou
     std::vector<size_t> inserted;
     if (wrap) {
         const int width = TruncToInt(std::max(1.0, (rect_.Width - 2 * pad) * PANGO_SCALE));
-        const std::string broken = BreakLongStretches(layout_, valid, width, &inserted);
-        if (!inserted.empty())
-            pango_layout_set_text(layout_, broken.data(), int(broken.size()));
-        pango_layout_set_width(layout_, width);
-        pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
+        const PangoWeight weight = (font.GetStyle() & FontStyleBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL;
+        // text wrapped to the width, with the breaks cut into long stretches and the items of a
+        // long text ended at break opportunities.
+        auto wrapText = [&](const std::string& text) {
+            pango_layout_set_width(layout_, -1);
+            pango_layout_set_attributes(layout_, attrs);
+            pango_layout_set_text(layout_, text.data(), int(text.size()));
+            const std::string broken = BreakLongStretches(layout_, text, width, &inserted);
+            if (!inserted.empty())
+                pango_layout_set_text(layout_, broken.data(), int(broken.size()));
+            pango_layout_set_width(layout_, width);
+            pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
+            if (broken.size() > kLongText) {
+                PangoAttrList* items = pango_attr_list_copy(attrs);
+                EndItemsAtBreaks(items, broken, weight);
+                pango_layout_set_attributes(layout_, items);
+                pango_attr_list_unref(items);
+            }
+        };
+        // A long text drawn clipped to its rectangle from the top shows only the lines that reach
+        // into the rectangle. Wrapping is greedy, each line fixed by the text before it, so a
+        // prefix of the text gives those lines as the whole text would, all but its last line
+        // (cut short by the prefix's end): a prefix whose last line starts below the rectangle
+        // is enough. Prefixes grow fourfold until one is, so the time follows what is seen.
+        const bool visibleOnly = part == Part::Visible && clip_ && rect_.Height > 0 &&
+                                 format.GetLineAlignment() == StringAlignmentNear && valid.size() > kLongText;
+        if (visibleOnly) {
+            for (size_t prefix = kFirstPrefix;; prefix *= 4) {
+                if (prefix >= valid.size()) {
+                    wrapText(valid);
+                    break;
+                }
+                size_t cut = prefix;
+                while (cut > 0 && (static_cast<unsigned char>(valid[cut]) & 0xC0) == 0x80)
+                    --cut;
+                wrapText(valid.substr(0, cut));
+                PangoLayoutIter* last = pango_layout_get_iter(layout_);
+                while (pango_layout_iter_next_line(last)) {
+                }
+                int top = 0, bottom = 0;
+                pango_layout_iter_get_line_yrange(last, &top, &bottom);
+                pango_layout_iter_free(last);
+                if (top / double(PANGO_SCALE) > rect_.Height)
+                    break;
+            }
+        } else {
+            wrapText(valid);
+        }
     }
+    pango_attr_list_unref(attrs);
 
     // Lines shown: all of them, or with LineLimit only those wholly inside the rectangle.
     double shownBottom = 0;

@@ -53,6 +53,8 @@ TransferLimits TransferLimitsFromEnvironment()
     limits.lowSpeedBytes =
         long(NumberSetting("VISTREL_NET_LOW_SPEED_LIMIT", kMaxLowSpeedBytes, uint64_t(limits.lowSpeedBytes)));
     limits.maxDownloadBytes = NumberSetting("VISTREL_NET_MAX_DOWNLOAD", kMaxDownloadBytes, limits.maxDownloadBytes);
+    limits.totalSeconds =
+        long(NumberSetting("VISTREL_NET_TOTAL_TIMEOUT", kMaxLimitSeconds, uint64_t(limits.totalSeconds)));
     return limits;
 }
 
@@ -117,6 +119,7 @@ Easy NewEasy(const char* protocols, const std::string& agent)
     Lib().easy_setopt(e, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
     Lib().easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytes);
     Lib().easy_setopt(e, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
+    Lib().easy_setopt(e, CURLOPT_TIMEOUT, limits.totalSeconds);
     Lib().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     Lib().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!agent.empty())

@@ -6,8 +6,9 @@
 // operations speak ftp only. TLS peers and host names are verified. Proxies come from the usual
 // environment variables (the platform's preconfigured access). No compressed transfer is asked
 // for. User names and passwords go only to curl's own options, never into a URL, a message or a
-// trace; curl's verbose output stays off. Every transfer blocks the caller; a connect timeout and
-// a low-speed limit bound the wait, and a download's length is bounded (TransferLimits).
+// trace; curl's verbose output stays off. Every transfer blocks the caller; a connect timeout, a
+// low-speed limit and a total time bound the wait, and a download's length is bounded
+// (TransferLimits).
 
 #include "platform/afx/exception.h"
 #include "platform/base/cstring.h"
@@ -71,21 +72,24 @@ namespace vistrel::net {
 
 // Bounds of every transfer: the connection must be made within the connect timeout, a transfer
 // that moves fewer than lowSpeedBytes a second for stallSeconds fails, and so does a download (a
-// URL read, an FTP file fetched) that announces or delivers more than maxDownloadBytes.
+// URL read, an FTP file fetched) that announces or delivers more than maxDownloadBytes. A
+// transfer still running totalSeconds after it began fails whatever its speed: a server that
+// trickles just above the low speed would otherwise hold the caller's thread for as long as it
+// likes.
 struct TransferLimits {
     long connectTimeoutSeconds = 15;
     long stallSeconds = 20;
     long lowSpeedBytes = 10;
     uint64_t maxDownloadBytes = uint64_t(1) << 30;
+    long totalSeconds = 300;
 };
 // The limits in force: those last set, else those of the environment, read at the first call.
 TransferLimits GetTransferLimits();
 void SetTransferLimits(const TransferLimits& limits);
-// The defaults with the environment's settings in place of them: VISTREL_NET_CONNECT_TIMEOUT and
-// VISTREL_NET_LOW_SPEED_TIME in seconds, VISTREL_NET_LOW_SPEED_LIMIT in bytes a second and
-// VISTREL_NET_MAX_DOWNLOAD in bytes, each a decimal number from 1 to its largest value
-// (kMaxLimitSeconds, kMaxLowSpeedBytes, kMaxDownloadBytes); an unset, empty or other value keeps
-// the default.
+// The defaults with the environment's settings in place of them: VISTREL_NET_CONNECT_TIMEOUT,
+// VISTREL_NET_LOW_SPEED_TIME and VISTREL_NET_TOTAL_TIMEOUT in seconds, VISTREL_NET_LOW_SPEED_LIMIT in bytes a second
+// and VISTREL_NET_MAX_DOWNLOAD in bytes, each a decimal number from 1 to its largest value (kMaxLimitSeconds,
+// kMaxLowSpeedBytes, kMaxDownloadBytes); an unset, empty or other value keeps the default.
 TransferLimits TransferLimitsFromEnvironment();
 inline constexpr long kMaxLimitSeconds = 86400;
 inline constexpr long kMaxLowSpeedBytes = 1L << 30;

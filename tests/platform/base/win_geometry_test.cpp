@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(WinTypes, ColourMacrosKeepRedInTheLowByte)
 {
     static_assert(RGB(0x12, 0x34, 0x56) == 0x00563412u);
@@ -59,4 +61,115 @@ TEST(CRect, IntersectAndUnionIgnoreEmptyOperands)
         u.UnionRect(c.a, c.b);
         EXPECT_EQ(u, c.uni);
     }
+}
+
+// Every operation is defined for every int: a result beyond the 32-bit range is clamped to it
+// (saturating), never wrapped, so a rectangle far outside a window neither turns inside out nor
+// lands inside it.
+TEST(CRect, ArithmeticSaturatesAtTheIntRange)
+{
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+
+    // Widths and heights (as a view left them after zooms: 1476395303 - -671088356).
+    struct Span {
+        int from, to, expected;
+    } spans[] = {
+        {-671088356, 1476395303, kMax},
+        {kMin, kMax, kMax},
+        {kMax, kMin, kMin},
+        {kMin, 0, kMax},
+        {0, kMin, kMin},
+        {10, 30, 20},
+        {-5, -5, 0},
+    };
+    for (const Span& s : spans) {
+        const CRect r(s.from, s.from, s.to, s.to);
+        EXPECT_EQ(r.Width(), s.expected) << s.from << " " << s.to;
+        EXPECT_EQ(r.Height(), s.expected) << s.from << " " << s.to;
+        EXPECT_EQ(r.Size(), CSize(s.expected, s.expected));
+        EXPECT_EQ(bool(r.IsRectEmpty()), s.expected <= 0);
+    }
+    EXPECT_EQ(CRect(kMax, kMax, kMax, kMax).CenterPoint(), CPoint(kMax, kMax));
+    EXPECT_EQ(CRect(kMin, kMin, kMax, kMax).CenterPoint(), CPoint(0, 0));
+
+    // Inflating, deflating and moving clamp each edge.
+    struct Change {
+        const char* what;
+        CRect (*apply)();
+        CRect expected;
+    } changes[] = {
+        {"inflate past the minimum",
+         [] {
+             CRect r(kMin, -10, 10, kMax - 2);
+             r.InflateRect(6, 6);
+             return r;
+         },
+         CRect(kMin, -16, 16, kMax)},
+        {"inflate by the extremes",
+         [] {
+             CRect r(0, 0, 0, 0);
+             r.InflateRect(kMin, kMax, kMax, kMin);
+             return r;
+         },
+         CRect(kMax, -kMax, kMax, kMin)},
+        {"deflate by the minimum",
+         [] {
+             CRect r(-1, 1, 1, -1);
+             r.DeflateRect(kMin, kMin);
+             return r;
+         },
+         CRect(kMin, -kMax, kMax, kMax)},
+        {"deflate by a size of the minimum",
+         [] {
+             CRect r(5, 5, 5, 5);
+             r.DeflateRect(CSize(kMin, kMin));
+             return r;
+         },
+         CRect(kMin + 5, kMin + 5, kMax, kMax)},
+        {"offset below the minimum",
+         [] {
+             CRect r(-2026473350, 0, 100, 10);
+             r.OffsetRect(-134217438, kMax);
+             return r;
+         },
+         CRect(kMin, kMax, -134217338, kMax)},
+        {"move to the extremes",
+         [] {
+             CRect r(kMin, kMin, kMax, kMax);
+             r.MoveToXY(kMax, kMin);
+             return r;
+         },
+         CRect(kMax, kMin, kMax, kMax)},
+        {"minus the minimum point", [] { return CRect(0, 0, 10, 10) - CPoint(kMin, kMin); },
+         CRect(kMax, kMax, kMax, kMax)},
+        {"plus and minus in place",
+         [] {
+             CRect r(kMax - 1, kMin + 1, 0, 0);
+             r += CPoint(5, -5);
+             r -= CPoint(kMin, 0);
+             return r;
+         },
+         CRect(kMax, kMin, kMax, -5)},
+        {"from a corner and a size", [] { return CRect(CPoint(kMax - 3, kMin + 3), CSize(10, -10)); },
+         CRect(kMax - 3, kMin + 3, kMax, kMin)},
+    };
+    for (const Change& c : changes)
+        EXPECT_EQ(c.apply(), c.expected) << c.what;
+
+    // Points and sizes likewise.
+    CPoint p(kMax, kMin);
+    p.Offset(1, -1);
+    EXPECT_EQ(p, CPoint(kMax, kMin));
+    EXPECT_EQ(-CPoint(kMin, kMax), CPoint(kMax, -kMax));
+    EXPECT_EQ(CPoint(kMin, 0) - CPoint(1, kMin), CSize(kMin, kMax));
+    EXPECT_EQ(CPoint(kMax, 0) + CSize(1, 1), CPoint(kMax, 1));
+    EXPECT_EQ(CSize(kMax, kMin) + CSize(kMax, kMin), CSize(kMax, kMin));
+    EXPECT_EQ(-CSize(kMin, 0), CSize(kMax, 0));
+
+    // Intersections and unions of extreme rectangles keep their meaning.
+    const CRect client(0, 0, 640, 480);
+    EXPECT_EQ(CRect(-671088356, -671088356, 1476395303, 1476395303) & client, client);
+    EXPECT_TRUE((CRect(kMin, kMin, kMin + 5, kMin + 5) & client).IsRectNull());
+    EXPECT_EQ(CRect(kMin, 0, 0, 1) | CRect(0, 0, kMax, 1), CRect(kMin, 0, kMax, 1));
 }

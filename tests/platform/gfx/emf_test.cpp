@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <utility>
@@ -10,6 +12,7 @@
 
 #include "platform/gfx/emf.h"
 #include "platform/gfx/graphics.h"
+#include "platform/peak_memory.h"
 #include "support/emf_test_support.h"
 
 using namespace vistrel::Gdiplus;
@@ -323,4 +326,31 @@ TEST(Emf, TextIsDecodedFromUtf16WithSurrogatePairs)
     };
     for (const auto& [units, utf8] : cases)
         EXPECT_EQ(differing(played(units), drawn(utf8)), 0) << utf8;
+}
+
+// A metafile found by fuzzing: its pen (EMR_CREATEPEN) is 888,235,516 units wide. Played onto
+// 64 x 64 pixels, cairo's stroke asked for 2 GB for the polygon of such a pen; the stroke handed
+// over is bounded by what the bitmap can show, and the picture is the one the full width drew.
+TEST(Emf, APenWiderThanTheBitmapPlaysInLittleMemory)
+{
+    std::ifstream in(VISTREL_SOURCE_DIR "/fuzz/seeds/fuzz_emf/wide_pen.emf", std::ios::binary);
+    const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(bytes.size(), 348u);
+    auto emf = EnhMetafile::FromBytes(bytes.data(), bytes.size());
+    ASSERT_TRUE(emf);
+    Bitmap bitmap(64, 64, PixelFormat32bppARGB);
+    const long peak = test_memory::PeakGrowthKiB([&] {
+        Graphics g(&bitmap);
+        emf->Play(g, RectF(0, 0, 64, 64));
+    });
+    if (peak >= 0) {
+        EXPECT_LT(peak, 32 * 1024);
+    }
+    // The wide pen's blue band along the top, the black of a later stroke below it, the rest
+    // untouched.
+    for (int x = 0; x < 64; x += 7) {
+        EXPECT_EQ(bitmap.Pixels().GetPixel(x, 0), 0xFF0000FFu) << x;
+        EXPECT_EQ(bitmap.Pixels().GetPixel(x, 8), 0xFF000000u) << x;
+        EXPECT_EQ(bitmap.Pixels().GetPixel(x, 40), 0u) << x;
+    }
 }

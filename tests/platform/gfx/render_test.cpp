@@ -11,6 +11,7 @@
 #include <cairo.h>
 
 #include "platform/gfx/graphics.h"
+#include "platform/peak_memory.h"
 
 using namespace vistrel::Gdiplus;
 
@@ -270,6 +271,69 @@ TEST(Render, StrokesOfTooManyDashesAreDrawnSolid)
             EXPECT_EQ(t.At(4, 20), kRed);
             EXPECT_EQ(t.At(12, 20), k.dashed ? kWhite : kRed);
         }
+}
+
+// A pen far wider than its target: cairo is handed no more width than the target can show, so
+// the stroke takes little memory (cairo's pen for round joins grows with the width: a width of a
+// billion asked for gigabytes) and covers what a pen wide enough to cover the target covers,
+// whatever the caps, joins, alignment and transforms.
+TEST(Render, APenWiderThanItsTargetCoversWhatItCanShow)
+{
+    struct Case {
+        const char* what;
+        LineCap cap;
+        LineJoin join;
+        PenAlignment alignment;
+        REAL worldScale, worldTurn, penScale;
+    } cases[] = {
+        {"flat, miter", LineCapFlat, LineJoinMiter, PenAlignmentCenter, 1, 0, 1},
+        {"round, round", LineCapRound, LineJoinRound, PenAlignmentCenter, 1, 0, 1},
+        {"square, bevel", LineCapSquare, LineJoinBevel, PenAlignmentCenter, 1, 0, 1},
+        {"triangle caps", LineCapTriangle, LineJoinRound, PenAlignmentCenter, 1, 0, 1},
+        {"inset", LineCapFlat, LineJoinRound, PenAlignmentInset, 1, 0, 1},
+        {"scaled and turned world", LineCapFlat, LineJoinMiter, PenAlignmentCenter, 0.001f, 30, 1},
+        {"flattened pen", LineCapRound, LineJoinRound, PenAlignmentCenter, 1, 0, 0.001f},
+    };
+    const PointF figure[] = {PointF(20, 24), PointF(40, 30), PointF(34, 44), PointF(24, 40)};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto draw = [&](REAL deviceWidth) {
+            auto c = std::make_unique<Canvas>(64, 64);
+            c->g.TranslateTransform(32, 32);
+            c->g.RotateTransform(k.worldTurn);
+            c->g.ScaleTransform(k.worldScale, k.worldScale);
+            c->g.TranslateTransform(-32, -32);
+            Pen pen(Color(kRed), deviceWidth / k.worldScale);
+            pen.SetLineCap(k.cap, k.cap, DashCapFlat);
+            pen.SetLineJoin(k.join);
+            pen.SetAlignment(k.alignment);
+            pen.ScaleTransform(1, k.penScale);
+            GraphicsPath path;
+            path.AddLines(figure, 4);
+            if (k.alignment == PenAlignmentInset)
+                path.CloseFigure();
+            else
+                path.AddBezier(PointF(24, 40), PointF(10, 60), PointF(60, 60), PointF(50, 20));
+            c->g.DrawPath(&pen, &path);
+            c->g.Flush();
+            return c;
+        };
+        std::unique_ptr<Canvas> huge;
+        const long peak = test_memory::PeakGrowthKiB([&] { huge = draw(1e9f); });
+        if (peak >= 0) {
+            EXPECT_LT(peak, 32 * 1024);
+        }
+        // 2,000 device pixels: wide enough to cover the whole target, and handed to cairo as it is.
+        const std::unique_ptr<Canvas> wide = draw(2000);
+        int differing = 0, red = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                differing += huge->surface.GetPixel(x, y) != wide->surface.GetPixel(x, y);
+                red += wide->surface.GetPixel(x, y) == kRed;
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(red, 0);
+    }
 }
 
 TEST(Render, ZeroWidthPenDrawsOnePixel)

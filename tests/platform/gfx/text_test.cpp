@@ -212,8 +212,8 @@ TEST(Text, LongWordBreaksIntoFullLines)
     StringFormat oneLine(StringFormatFlagsLineLimit);
     RectF box;
     int perLine = 0, lines = 0;
-    ASSERT_EQ(c.g.MeasureString(word.c_str(), -1, &font, RectF(0, 0, 90, font.GetHeight(&c.g) * 1.5f), &oneLine,
-                                &box, &perLine, &lines),
+    ASSERT_EQ(c.g.MeasureString(word.c_str(), -1, &font, RectF(0, 0, 90, font.GetHeight(&c.g) * 1.5f), &oneLine, &box,
+                                &perLine, &lines),
               Ok);
     ASSERT_EQ(lines, 1);
     ASSERT_GT(perLine, 1);
@@ -235,4 +235,92 @@ TEST(Text, LongWordBreaksIntoFullLines)
         EXPECT_EQ(fitted, int(k.text.size()));
         EXPECT_LE(box.Width, 90.0f);
     }
+}
+
+namespace {
+
+// About bytes of ordinary words (with kerned pairs, ligatures, a word wider than a line and a few
+// paragraphs), ending in a blank.
+std::string Words(size_t bytes)
+{
+    static const char* const words[] = {"AVAT",    "To",     "Yes",   "water,", "LT", "office", "ffl",   "Wave",
+                                        "a",       "lorem",  "ipsum", "P.",     "Ta", "Vo",     "fjord", "x",
+                                        "quickly", "brown.", "\n",    "Tj",     "WA", "yo"};
+    std::string text;
+    for (size_t i = 0; text.size() < bytes; ++i) {
+        text += words[(i * 7 + i / 5) % (sizeof words / sizeof *words)];
+        if (i % 97 == 40)
+            text.append(300, 'm');
+        text += ' ';
+    }
+    return text;
+}
+
+} // namespace
+
+// A long text, whose items are ended at break opportunities and of which a drawing lays out only
+// the beginning it can show, shows and fits what an ordinary text does: drawn in its box it is,
+// pixel for pixel, the drawing of its first 4 KB (which fill the box); measured with LineLimit it
+// fits the same lines and characters in the same height. (20 KB is past the length where a text
+// counts as long.)
+TEST(Text, ALongTextShowsAndFitsWhatItsBeginningDoes)
+{
+    Font font("Arial", 16, FontStyleRegular, UnitPixel);
+    const std::string whole = Words(20000);
+    const std::string begin = whole.substr(0, whole.rfind(' ', 4096) + 1);
+    struct Box {
+        float width, height;
+    } boxes[] = {{120, 300}, {1, 60}, {400, 200}, {37.5f, 120}};
+    int ink = 0;
+    for (StringAlignment align : {StringAlignmentNear, StringAlignmentCenter, StringAlignmentFar})
+        for (const Box& b : boxes) {
+            SCOPED_TRACE(testing::Message() << "align " << int(align) << ", box " << b.width << " x " << b.height);
+            const RectF rect(3, 4, b.width, b.height);
+            StringFormat format(0, LANG_NEUTRAL);
+            format.SetAlignment(align);
+            Canvas longer(420, 320), shorter(420, 320);
+            ink += longer.Draw(whole, font, rect, &format).count;
+            shorter.Draw(begin, font, rect, &format);
+            const PixelBuffer a = longer.surface.ReadPixels(), c = shorter.surface.ReadPixels();
+            int differing = 0;
+            for (int y = 0; y < a.Height(); ++y)
+                for (int x = 0; x < a.Width(); ++x)
+                    differing += a.GetPixel(x, y) != c.GetPixel(x, y);
+            EXPECT_EQ(differing, 0);
+
+            StringFormat limited(StringFormatFlagsLineLimit, LANG_NEUTRAL);
+            limited.SetAlignment(align);
+            RectF boxLong, boxShort;
+            int fittedLong = 0, linesLong = 0, fittedShort = 0, linesShort = 0;
+            longer.g.MeasureString(whole.c_str(), -1, &font, rect, &limited, &boxLong, &fittedLong, &linesLong);
+            shorter.g.MeasureString(begin.c_str(), -1, &font, rect, &limited, &boxShort, &fittedShort, &linesShort);
+            EXPECT_GT(linesLong, 0);
+            EXPECT_EQ(linesLong, linesShort);
+            EXPECT_EQ(fittedLong, fittedShort);
+            EXPECT_EQ(boxLong.Height, boxShort.Height);
+        }
+    EXPECT_GT(ink, 0);
+}
+
+// Short words in a box narrower than any character: every one of them a line of its own. A long
+// text of them, laid out whole with its items ended at break opportunities, fills as many lines
+// as its repeating pattern gives in ordinary texts.
+TEST(Text, ALongTextOfShortWordsFillsTheLinesOfItsPattern)
+{
+    Canvas c(10, 10);
+    Font font("Arial", 16, FontStyleRegular, UnitPixel);
+    auto linesOf = [&](int words) {
+        std::string text;
+        for (int i = 0; i < words; ++i)
+            text += "abcd ";
+        RectF box;
+        int fitted = 0, lines = 0;
+        EXPECT_EQ(c.g.MeasureString(text.c_str(), -1, &font, RectF(0, 0, 1, 40), nullptr, &box, &fitted, &lines), Ok);
+        EXPECT_EQ(fitted, int(text.size())) << words;
+        return lines;
+    };
+    const int ordinary = linesOf(400), twice = linesOf(800);
+    const int perWord = (twice - ordinary) / 400;
+    EXPECT_EQ(perWord, 5);
+    EXPECT_EQ(linesOf(4400), ordinary + 4000 * perWord);
 }

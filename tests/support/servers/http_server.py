@@ -8,8 +8,10 @@ Routes:
   GET /short           Content-Length 1000, 10 bytes sent, then the connection closes
   GET /flaky/KEY       500 twice for each KEY, then "served on the third attempt"
   GET /slow...         Content-Length 40, then one byte every quarter of a second
+  GET /trickle...      Content-Length 72, then 12 bytes a second: quick enough for the low-speed rule
   GET /silent...       no reply at all, the connection held open
   GET /endless...      a body without length that never ends
+  POST /trickle...     the reply of GET /trickle
   POST anything        the reply of LOG/reply.status (200) and LOG/reply.body (empty)
 Every request is recorded in LOG as N.line (request line), N.headers (raw header lines) and N.body.
 With CERT and KEY it speaks TLS.
@@ -56,6 +58,13 @@ class Handler(socketserver.StreamRequestHandler):
         self.wfile.write(head.encode() + b"\r\n" + body)
         self.wfile.flush()
 
+    def trickle(self):
+        self.wfile.write(b"HTTP/1.1 200 X\r\nContent-Length: 72\r\nConnection: close\r\n\r\n")
+        for _ in range(6):
+            self.wfile.write(b"t" * 12)
+            self.wfile.flush()
+            time.sleep(1)
+
     def handle(self):
         line = self.rfile.readline(65537)
         if not line:
@@ -75,7 +84,9 @@ class Handler(socketserver.StreamRequestHandler):
         method, target = line.decode("latin-1").split()[:2]
         url = urllib.parse.urlsplit(target)
         path = url.path
-        if method == "POST":
+        if path.startswith("/trickle"):
+            self.trickle()
+        elif method == "POST":
             status = int(read_file(os.path.join(LOG, "reply.status"), b"200"))
             self.reply(status, read_file(os.path.join(LOG, "reply.body"), b""))
         elif path.startswith("/files/"):

@@ -233,7 +233,7 @@ TEST_F(RegistryTest, WithoutHomeThePasswordDatabaseGivesTheFolder)
         unsetenv("HOME");
 }
 
-TEST_F(RegistryTest, ALibraryOthersCanWriteOrNamedWithoutAFolderIsNotLoaded)
+TEST_F(RegistryTest, ALibraryOthersCanWriteOrNamedByARelativePathIsNotLoaded)
 {
     const fs::path lib = dir / "libcontrol.so";
     std::ofstream(lib) << "not a library";
@@ -242,10 +242,9 @@ TEST_F(RegistryTest, ALibraryOthersCanWriteOrNamedWithoutAFolderIsNotLoaded)
         int mode;
         const char* why;
     } cases[] = {
-        {lib.string(), 0666, "writable by others"},
-        {lib.string(), 0775, "writable by others"},
-        {"libcontrol.so", 0644, "not a path"},
-        {(dir / "missing.so").string(), 0644, "no such file"},
+        {lib.string(), 0666, "writable by others"},          {lib.string(), 0775, "writable by others"},
+        {"libcontrol.so", 0644, "not an absolute path"},     {"./libcontrol.so", 0644, "not an absolute path"},
+        {"sub/libcontrol.so", 0644, "not an absolute path"}, {(dir / "missing.so").string(), 0644, "no such file"},
         {dir.string(), 0755, "not a regular file"},
     };
     for (const auto& c : cases) {

@@ -41,9 +41,12 @@ bool ControlSite::Create(const std::string& classIdOrProgId, const std::string& 
     ClassRecord record;
     const bool isId = GuidFromString(classIdOrProgId, &clsid);
     if (library.empty()) {
-        const bool found = isId ? FindClass(clsid, &record) : FindClassByProgID(classIdOrProgId, &record);
+        std::string refused;
+        const bool found =
+            isId ? FindClass(clsid, &record, &refused) : FindClassByProgID(classIdOrProgId, &record, &refused);
         if (!found)
-            return fail("registry", "no entry for " + classIdOrProgId + " in " + RegistryPath());
+            return fail("registry", "no entry for " + classIdOrProgId + " in " + RegistryPath() +
+                                        (refused.empty() ? "" : "; " + refused));
         clsid = record.clsid;
         m_libraryPath = record.library;
     } else {

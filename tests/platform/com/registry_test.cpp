@@ -170,13 +170,18 @@ TEST_F(RegistryTest, OnlyARegularFileOfBoundedSizeThatNoOneElseCanWriteIsRead)
     for (const int mode : {0664, 0646, 0666}) {
         SCOPED_TRACE(mode);
         fs::permissions(path, fs::perms(mode));
-        EXPECT_FALSE(vistrel::FindClass(kClass, &r));
+        // Refused, and said why.
+        std::string refused;
+        EXPECT_FALSE(vistrel::FindClass(kClass, &r, &refused));
+        EXPECT_EQ(refused, path.string() + " refused: writable by others");
         EXPECT_EQ(vistrel::EditRegistry([](vistrel::RegistryFile&) {}), REGDB_E_READREGDB);
         EXPECT_EQ(test_files::ReadText(path), entry);
     }
     fs::permissions(path, fs::perms(0644));
     std::ofstream(path, std::ios::app) << std::string(vistrel::RegistryFile::kMaxRegistryBytes, ';');
-    EXPECT_FALSE(vistrel::FindClass(kClass, &r));
+    std::string refused;
+    EXPECT_FALSE(vistrel::FindClassByProgID("x", &r, &refused));
+    EXPECT_EQ(refused, path.string() + " refused: larger than 1048576 bytes");
 
     // A pipe with no writer and an endless device fail at once.
     const fs::path fifo = dir / "fifo.ini";
@@ -184,9 +189,13 @@ TEST_F(RegistryTest, OnlyARegularFileOfBoundedSizeThatNoOneElseCanWriteIsRead)
     for (const std::string& other : {fifo.string(), std::string("/dev/zero"), dir.string()}) {
         SCOPED_TRACE(other);
         vistrel::RegistryFile f;
-        EXPECT_FALSE(f.Load(other));
+        std::string why;
+        EXPECT_FALSE(f.Load(other, &why));
+        EXPECT_EQ(why, "not a regular file");
         setenv("VISTREL_REGISTRY", other.c_str(), 1);
-        EXPECT_FALSE(vistrel::FindClass(kClass, &r));
+        std::string refused;
+        EXPECT_FALSE(vistrel::FindClass(kClass, &r, &refused));
+        EXPECT_EQ(refused, other + " refused: not a regular file");
     }
     // A missing file is an empty registry.
     vistrel::RegistryFile f;

@@ -1,6 +1,7 @@
 #include "document/undo_stack.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <new>
@@ -561,10 +562,43 @@ CUndoAction* CUndoStack::AddAction(const CString& name)
     m_undo.push_front(std::move(action));
     // Nothing can be redone after a new step.
     m_redo.clear();
+    // Past the byte budget the oldest steps go too.
+    while (m_undo.size() > 2 && GetHeldBytes() > m_byteBudget)
+        m_undo.pop_back();
     // The document is modified.
     if (m_document)
         m_document->SetModifiedFlag(TRUE);
     return added;
+}
+
+uint64_t CUndoStack::ByteBudgetFromEnvironment()
+{
+    const char* text = std::getenv("VISTREL_UNDO_MAX_BYTES");
+    if (!text || !*text)
+        return kDefaultByteBudget;
+    uint64_t value = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9')
+            return kDefaultByteBudget;
+        value = value * 10 + uint64_t(*p - '0');
+        if (value > kMaxByteBudget)
+            return kDefaultByteBudget;
+    }
+    return value >= 1 ? value : kDefaultByteBudget;
+}
+
+uint64_t CUndoStack::GetHeldBytes() const
+{
+    // From the bottom of the undo list up through the redo list, each step shares only with the
+    // one below it.
+    if (m_undo.empty())
+        return 0;
+    uint64_t held = m_undo.back()->GetSnapshotLength();
+    for (size_t i = 0; i + 1 < m_undo.size(); ++i)
+        held += m_undo[i]->GetNewBytes();
+    for (const auto& step : m_redo)
+        held += step->GetNewBytes();
+    return held;
 }
 
 CUndoAction* CUndoStack::AddZoomAction(const CString& name, float newZoom, float oldZoom, int newZoomIndex,

@@ -268,6 +268,11 @@ public:
     using ActionList = std::deque<std::unique_ptr<CUndoAction>>;
 
     static constexpr int kLimit = 100;
+    // The most snapshot bytes both lists hold together unless VISTREL_UNDO_MAX_BYTES says otherwise
+    // (a decimal number from 1 to kMaxByteBudget).
+    static constexpr uint64_t kDefaultByteBudget = uint64_t(512) << 20;
+    static constexpr uint64_t kMaxByteBudget = uint64_t(1) << 40;
+    static uint64_t ByteBudgetFromEnvironment();
     static constexpr const char* kZoomStep = "ZoomView";
     static constexpr const char* kPageSetupStep = "Page Setup";
 
@@ -279,7 +284,9 @@ public:
     IUndoDocument* GetDocument() const { return m_document; }
 
     // Records a step named name with a snapshot of the present state; drops the oldest step
-    // beyond the limit and everything that could have been redone; marks the document modified.
+    // beyond the limit and everything that could have been redone, then the oldest steps while
+    // the list holds more than the byte budget, down to the new step and the one below it (the
+    // last edit can always be undone); marks the document modified.
     CUndoAction* AddAction(const CString& name);
     CUndoAction* AddZoomAction(const CString& name, float newZoom, float oldZoom, int newZoomIndex, int oldZoomIndex);
     // AddAction with the text of a string-table id (empty for an id without one).
@@ -304,6 +311,13 @@ public:
     // Deletes every step of both lists.
     void ResetAction();
 
+    // The byte budget: read from the environment when the stack is made.
+    void SetByteBudget(uint64_t bytes) { m_byteBudget = bytes; }
+    uint64_t GetByteBudget() const { return m_byteBudget; }
+    // The snapshot bytes both lists hold: a step shares the pieces of the one below it that did not
+    // change, so each holds the bytes it added, and the bottom step its whole snapshot.
+    uint64_t GetHeldBytes() const;
+
     // Newest step first in both lists.
     const ActionList& GetUndoList() const { return m_undo; }
     const ActionList& GetRedoList() const { return m_redo; }
@@ -318,6 +332,7 @@ private:
     IUndoDocument* m_document = nullptr;
     // Kept across ResetAction, as the document keeps its size.
     SnapshotScratch m_scratch;
+    uint64_t m_byteBudget = ByteBudgetFromEnvironment();
 };
 
 // The text of the string-table entries that name undo steps; nullptr for any other id.

@@ -105,6 +105,22 @@ float BoundedArg(const Args& a, size_t i)
     return v;
 }
 
+float PositiveArg(const Args& a, size_t i)
+{
+    const float v = BoundedArg(a, i);
+    if (!(v > 0.0f))
+        AfxThrowOleDispatchException(0, ParameterName(i) + " is not above zero");
+    return v;
+}
+
+float NonNegativeArg(const Args& a, size_t i)
+{
+    const float v = BoundedArg(a, i);
+    if (!(v >= 0.0f))
+        AfxThrowOleDispatchException(0, ParameterName(i) + " is below zero");
+    return v;
+}
+
 void RequireShapeWithinBound(double cx, double cy, double w, double h)
 {
     // Half the diagonal reaches the farthest corner at any turn.

@@ -60,6 +60,10 @@ inline BOOL BoolArg(const Args& a, size_t i)
 // than the bound of numbers read from files, so that every drawing the control makes reads back.
 // Anything else refuses the call before it changes anything.
 float BoundedArg(const Args& a, size_t i);
+// The same, and above zero, or zero or more: the page's sizes and grid space, and its margins, which
+// a file read back with anything else would have replaced.
+float PositiveArg(const Args& a, size_t i);
+float NonNegativeArg(const Args& a, size_t i);
 // Refuses the call unless a shape centred at (cx, cy), w by h and turned any way, keeps within
 // that bound.
 void RequireShapeWithinBound(double cx, double cy, double w, double h);

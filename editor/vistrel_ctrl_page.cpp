@@ -16,13 +16,14 @@ PAGEINFO& Page(CVistrelCtrl& c)
     return c.RequireDoc()->m_PageInfo;
 }
 
-// Sizes, margins and the grid space are numbers a file holds (BoundedArg); others refuse the call.
+// Sizes, margins and the grid space are numbers a file holds and keeps as they are: sizes and the
+// grid space above zero, margins zero or more (PositiveArg, NonNegativeArg); others refuse the call.
 void AddSizeMethods(MethodList& list)
 {
     list.AddVoid(118, "SetPageMargin", {{VT_R4, "left"}, {VT_R4, "top"}, {VT_R4, "right"}, {VT_R4, "bottom"}},
                  [](CVistrelCtrl& c, const Args& a) {
-                     const float left = BoundedArg(a, 0), top = BoundedArg(a, 1), right = BoundedArg(a, 2),
-                                 bottom = BoundedArg(a, 3);
+                     const float left = NonNegativeArg(a, 0), top = NonNegativeArg(a, 1), right = NonNegativeArg(a, 2),
+                                 bottom = NonNegativeArg(a, 3);
                      CKanvoDoc* doc = c.RequireDoc();
                      doc->m_PageInfo.LeftMargin = left;
                      doc->m_PageInfo.TopMargin = top;
@@ -40,7 +41,7 @@ void AddSizeMethods(MethodList& list)
              [](CVistrelCtrl& c, const Args&) { return VARIANT::Float(Page(c).BottomMargin); });
     // A standard paper code replaces the size again: the size holds only on a custom page.
     list.AddVoid(123, "SetPagePaperSize", {{VT_R4, "width"}, {VT_R4, "height"}}, [](CVistrelCtrl& c, const Args& a) {
-        const float width = BoundedArg(a, 0), height = BoundedArg(a, 1);
+        const float width = PositiveArg(a, 0), height = PositiveArg(a, 1);
         CKanvoDoc* doc = c.RequireDoc();
         doc->m_PageInfo.PageWidth = width;
         doc->m_PageInfo.PageHeight = height;
@@ -84,7 +85,7 @@ void AddColorRulerGridMethods(MethodList& list)
              [](CVistrelCtrl& c, const Args&) { return VARIANT::Short(int16_t(Page(c).RulerUnit)); });
     AddColorPair(list, 135, "SetGridColor", "clrGrid", 136, "GetGridColor", &PAGEINFO::GridColor);
     list.AddVoid(137, "SetGridSpace", {{VT_R4, "space"}}, [](CVistrelCtrl& c, const Args& a) {
-        const float space = BoundedArg(a, 0);
+        const float space = PositiveArg(a, 0);
         Page(c).GridSpace = space;
     });
     list.AddVoid(138, "SetSubGridNum", {{VT_I2, "num"}},

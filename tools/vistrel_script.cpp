@@ -19,15 +19,18 @@
 #include "sdk/vistrel_ids.h"
 #include "tools/script_parser.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -57,8 +60,86 @@ void ClaimTemporaryFolder()
         setenv("TMPDIR", g_temp.c_str(), 1);
 }
 
+// The folder's path for the signal handler, which may not touch g_temp's memory.
+char g_tempPath[4096];
+
+// Removes what the open folder holds, folders depth levels down at most, with calls a signal
+// handler may make only.
+void RemoveFolderContents(int folder, int depth)
+{
+    alignas(8) char buffer[4096];
+    for (;;) {
+        const long n = syscall(SYS_getdents64, folder, buffer, sizeof buffer);
+        if (n <= 0)
+            return;
+        bool removed = false;
+        for (long at = 0; at < n;) {
+            // struct linux_dirent64: inode, offset, record length, type, name.
+            const auto* entry = reinterpret_cast<const unsigned char*>(buffer + at);
+            unsigned short length = 0;
+            std::memcpy(&length, entry + 16, sizeof length);
+            if (length == 0 || at + length > n)
+                return;
+            const unsigned char type = entry[18];
+            const char* name = reinterpret_cast<const char*>(entry + 19);
+            at += length;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                continue;
+            if (type == DT_DIR && depth > 0) {
+                const int inner = openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (inner >= 0) {
+                    RemoveFolderContents(inner, depth - 1);
+                    close(inner);
+                }
+            }
+            if (unlinkat(folder, name, type == DT_DIR ? AT_REMOVEDIR : 0) == 0)
+                removed = true;
+        }
+        // Entries went while the folder was read: read it again from its start.
+        if (removed)
+            lseek(folder, 0, SEEK_SET);
+    }
+}
+
+// Ended by a signal: the folder goes, then the signal ends the program as it would have (its
+// handler was reset as it ran, and it is delivered again once the handler returns).
+void RemoveTemporaryFolderOnSignal(int signal)
+{
+    const int saved = errno;
+    if (g_tempPath[0]) {
+        const int folder = open(g_tempPath, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folder >= 0) {
+            RemoveFolderContents(folder, 16);
+            close(folder);
+        }
+        rmdir(g_tempPath);
+    }
+    raise(signal);
+    errno = saved;
+}
+
+// The signals that end a run from outside remove the folder too; one the harness was started
+// with ignored stays ignored.
+void RemoveTemporaryFolderOnSignals()
+{
+    if (g_temp.empty() || g_temp.size() >= sizeof g_tempPath)
+        return;
+    std::memcpy(g_tempPath, g_temp.c_str(), g_temp.size() + 1);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction old {};
+        if (sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action {};
+        action.sa_handler = RemoveTemporaryFolderOnSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
 void RemoveTemporaryFolder()
 {
+    g_tempPath[0] = 0;
     if (g_temp.empty())
         return;
     std::error_code ignored;
@@ -192,6 +273,7 @@ int main(int argc, char** argv)
     signal(SIGXFSZ, SIG_IGN);
     ClaimStandardStreams();
     ClaimTemporaryFolder();
+    RemoveTemporaryFolderOnSignals();
 
     std::string library, script, registerLib;
     bool list = false, unregister = false, haveRegister = false;
@@ -226,6 +308,15 @@ int main(int argc, char** argv)
         else
             Fail("more than one script given");
     }
+    // A library named on the command line is taken from the current folder, as the one who named it
+    // meant; the loader is given it absolute (a relative path is refused wherever else it comes from).
+    for (std::string* path : {&library, &registerLib})
+        if (!path->empty() && (*path)[0] != '/') {
+            std::error_code failed;
+            const std::filesystem::path absolute = std::filesystem::absolute(*path, failed);
+            if (!failed)
+                *path = absolute.string();
+        }
     if (haveRegister) {
         const int registered = RunRegistration(registerLib, !unregister);
         RemoveTemporaryFolder();

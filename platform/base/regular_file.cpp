@@ -1,6 +1,7 @@
 #include "platform/base/regular_file.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,19 +10,36 @@ namespace vistrel {
 
 namespace {
 
-template <class Buffer> bool ReadInto(const char* path, uint64_t maxBytes, Buffer& out, bool owned = false)
+template <class Buffer>
+bool ReadInto(const char* path, uint64_t maxBytes, Buffer& out, bool owned = false, std::string* why = nullptr)
 {
     out.clear();
-    if (!path || !*path)
+    auto fail = [&](const std::string& text) {
+        if (why)
+            *why = text;
+        out.clear();
+        out.shrink_to_fit();
         return false;
+    };
+    if (!path || !*path)
+        return fail("no such file");
     // O_NONBLOCK: opening a pipe that has no writer returns at once instead of waiting for one.
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
-        return false;
+        return fail(std::string("cannot be opened (") + std::strerror(errno) + ")");
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 && uint64_t(st.st_size) <= maxBytes &&
-              (!owned || OwnedByUserOrRoot(st.st_uid, st.st_mode));
-    if (ok) {
+    std::string refused;
+    if (::fstat(fd, &st) != 0)
+        refused = "cannot be read";
+    else if (!S_ISREG(st.st_mode))
+        refused = "not a regular file";
+    else if (st.st_size < 0 || uint64_t(st.st_size) > maxBytes)
+        refused = "larger than " + std::to_string(maxBytes) + " bytes";
+    else if (owned && st.st_uid != ::getuid() && st.st_uid != 0)
+        refused = "owned by another user";
+    else if (owned && !OwnedByUserOrRoot(st.st_uid, st.st_mode))
+        refused = "writable by others";
+    if (refused.empty()) {
         out.reserve(size_t(st.st_size));
         char buffer[65536];
         for (;;) {
@@ -29,24 +47,20 @@ template <class Buffer> bool ReadInto(const char* path, uint64_t maxBytes, Buffe
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
-                ok = false;
+                refused = "cannot be read";
                 break;
             }
             if (n == 0)
                 break;
             if (uint64_t(out.size()) + uint64_t(n) > maxBytes) {
-                ok = false;
+                refused = "larger than " + std::to_string(maxBytes) + " bytes";
                 break;
             }
             out.insert(out.end(), buffer, buffer + n);
         }
     }
     ::close(fd);
-    if (!ok) {
-        out.clear();
-        out.shrink_to_fit();
-    }
-    return ok;
+    return refused.empty() || fail(refused);
 }
 
 } // namespace
@@ -75,9 +89,9 @@ bool IsOwnedRegularFile(const char* path, std::string* why)
     return true;
 }
 
-bool ReadOwnedRegularFile(const char* path, uint64_t maxBytes, std::string& out)
+bool ReadOwnedRegularFile(const char* path, uint64_t maxBytes, std::string& out, std::string* why)
 {
-    return ReadInto(path, maxBytes, out, true);
+    return ReadInto(path, maxBytes, out, true, why);
 }
 
 bool ReadRegularFile(const char* path, uint64_t maxBytes, std::string& out)

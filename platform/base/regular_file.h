@@ -23,7 +23,8 @@ bool IsOwnedRegularFile(const char* path, std::string* why);
 bool ReadRegularFile(const char* path, uint64_t maxBytes, std::string& out);
 bool ReadRegularFile(const char* path, uint64_t maxBytes, std::vector<uint8_t>& out);
 bool ReadRegularFile(const char* path, uint64_t maxBytes, ReleasableString& out);
-// The same, and also false when the open file is not owned as OwnedByUserOrRoot asks.
-bool ReadOwnedRegularFile(const char* path, uint64_t maxBytes, std::string& out);
+// The same, and also false when the open file is not owned as OwnedByUserOrRoot asks; why then says
+// why the file was not read.
+bool ReadOwnedRegularFile(const char* path, uint64_t maxBytes, std::string& out, std::string* why = nullptr);
 
 } // namespace vistrel

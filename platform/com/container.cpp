@@ -1,7 +1,7 @@
 #include "platform/com/container.h"
 
 #include "platform/base/number_text.h"
-#include "platform/base/regular_file.h"
+#include "platform/base/trusted_library.h"
 #include "platform/com/registry.h"
 
 #include <dlfcn.h>
@@ -10,25 +10,7 @@ namespace vistrel {
 
 void* LoadControlLibrary(const std::string& path, std::string* error)
 {
-    // A library is named by its path, and only one that no one but the user or root could have
-    // written is loaded.
-    std::string why;
-    if (path.find('/') == std::string::npos)
-        why = "not a path";
-    else
-        IsOwnedRegularFile(path.c_str(), &why);
-    if (!why.empty()) {
-        if (error)
-            *error = path + ": " + why;
-        return nullptr;
-    }
-    dlerror();
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle && error) {
-        const char* why = dlerror();
-        *error = why ? why : "cannot load the library";
-    }
-    return handle;
+    return LoadTrustedLibrary(path, error);
 }
 
 void* LibrarySymbol(void* library, const char* name)
@@ -59,9 +41,12 @@ bool ControlSite::Create(const std::string& classIdOrProgId, const std::string& 
     ClassRecord record;
     const bool isId = GuidFromString(classIdOrProgId, &clsid);
     if (library.empty()) {
-        const bool found = isId ? FindClass(clsid, &record) : FindClassByProgID(classIdOrProgId, &record);
+        std::string refused;
+        const bool found =
+            isId ? FindClass(clsid, &record, &refused) : FindClassByProgID(classIdOrProgId, &record, &refused);
         if (!found)
-            return fail("registry", "no entry for " + classIdOrProgId + " in " + RegistryPath());
+            return fail("registry", "no entry for " + classIdOrProgId + " in " + RegistryPath() +
+                                        (refused.empty() ? "" : "; " + refused));
         clsid = record.clsid;
         m_libraryPath = record.library;
     } else {

@@ -15,8 +15,9 @@ using DllCanUnloadNowFn = HRESULT (*)();
 using DllRegisterServerFn = HRESULT (*)();
 
 // Loads a library (kept loaded for the life of the process: its classes stay registered with the
-// platform). Null, with the loader's reason in error, on failure; a path without a folder, or a file
-// that is not a regular file of the user's or root's that only its owner can write, is refused.
+// platform). Null, with the loader's reason in error, on failure; a path that is not absolute, or a
+// file that is not a regular file of the user's or root's that only its owner can write, is refused
+// (LoadTrustedLibrary).
 void* LoadControlLibrary(const std::string& path, std::string* error);
 // An exported symbol of a loaded library, or null.
 void* LibrarySymbol(void* library, const char* name);

@@ -73,7 +73,7 @@ const char* SystemRegistryPath()
     return "/etc/vistrel/registry.ini";
 }
 
-bool RegistryFile::Load(const std::string& path)
+bool RegistryFile::Load(const std::string& path, std::string* why)
 {
     head_.clear();
     sections_.clear();
@@ -83,7 +83,7 @@ bool RegistryFile::Load(const std::string& path)
     // It names the libraries that get loaded: a regular file of bounded size that no one but the
     // user or root could have written.
     std::string text;
-    if (!ReadOwnedRegularFile(path.c_str(), kMaxRegistryBytes, text))
+    if (!ReadOwnedRegularFile(path.c_str(), kMaxRegistryBytes, text, why))
         return false;
     Parse(text);
     return true;
@@ -288,12 +288,16 @@ bool ReadClass(const RegistryFile& file, const std::string& section, ClassRecord
     return true;
 }
 
-template <class Match> bool FindInRegistries(Match match, ClassRecord* record)
+template <class Match> bool FindInRegistries(Match match, ClassRecord* record, std::string* refused)
 {
     for (const std::string& path : {RegistryPath(), std::string(SystemRegistryPath())}) {
         RegistryFile file;
-        if (!file.Load(path))
+        std::string why;
+        if (!file.Load(path, &why)) {
+            if (refused)
+                *refused += (refused->empty() ? "" : "; ") + path + " refused: " + why;
             continue;
+        }
         for (const std::string& s : file.Sections())
             if (match(file, s) && ReadClass(file, s, record))
                 return true;
@@ -303,13 +307,14 @@ template <class Match> bool FindInRegistries(Match match, ClassRecord* record)
 
 } // namespace
 
-bool FindClass(const CLSID& clsid, ClassRecord* record)
+bool FindClass(const CLSID& clsid, ClassRecord* record, std::string* refused)
 {
     const std::string want = ClassSection(clsid);
-    return FindInRegistries([&](const RegistryFile&, const std::string& s) { return SameText(s, want); }, record);
+    return FindInRegistries([&](const RegistryFile&, const std::string& s) { return SameText(s, want); }, record,
+                            refused);
 }
 
-bool FindClassByProgID(const std::string& progId, ClassRecord* record)
+bool FindClassByProgID(const std::string& progId, ClassRecord* record, std::string* refused)
 {
     if (progId.empty())
         return false;
@@ -318,7 +323,7 @@ bool FindClassByProgID(const std::string& progId, ClassRecord* record)
             std::string p;
             return f.Get(s, "ProgID", &p) && SameText(p, progId);
         },
-        record);
+        record, refused);
 }
 
 HRESULT CLSIDFromProgID(const std::string& progId, CLSID* clsid)

@@ -25,8 +25,8 @@ class RegistryFile {
 public:
     // Reads the file; a missing file (or an empty path) is an empty registry. False when the file
     // exists but cannot be read, is not a regular file, is larger than kMaxRegistryBytes, or is not
-    // the user's or root's alone to write.
-    bool Load(const std::string& path);
+    // the user's or root's alone to write; why then says which.
+    bool Load(const std::string& path, std::string* why = nullptr);
     static constexpr uint64_t kMaxRegistryBytes = 1 << 20;
     void Parse(const std::string& text);
     // The lines as read, each ended by '\n', with the edits' lines in their places: a file read and
@@ -83,9 +83,10 @@ struct ClassRecord {
     DWORD miscStatus = 0;
     std::vector<CATID> categories;
 };
-// Looks in the user's file, then in the system-wide one.
-bool FindClass(const CLSID& clsid, ClassRecord* record);
-bool FindClassByProgID(const std::string& progId, ClassRecord* record);
+// Looks in the user's file, then in the system-wide one; a file that is refused is passed over, and
+// refused says which and why ("PATH refused: REASON", joined by "; ").
+bool FindClass(const CLSID& clsid, ClassRecord* record, std::string* refused = nullptr);
+bool FindClassByProgID(const std::string& progId, ClassRecord* record, std::string* refused = nullptr);
 // The class id of a ProgID, as CLSIDFromProgID.
 HRESULT CLSIDFromProgID(const std::string& progId, CLSID* clsid);
 

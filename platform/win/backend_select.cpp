@@ -1,5 +1,7 @@
 #include "platform/win/window_backend.h"
 
+#include "platform/base/trusted_library.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -101,15 +103,12 @@ bool LoadBackendModule(const std::string& path, const char* name, std::string* e
             *error = why;
         return false;
     };
-    if (path.empty() || path[0] != '/')
-        return fail("the backend module's path is not absolute: " + path);
-    dlerror();
-    // Resolved whole now, so that a module built against another platform library fails here, with
-    // the loader's reason, rather than at its first call. It stays loaded: its factory is registered.
-    if (!dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-        const char* why = dlerror();
-        return fail(std::string("cannot load ") + path + ": " + (why ? why : "unknown error"));
-    }
+    // Under the rule of every library loaded by path, and resolved whole now, so that a module built
+    // against another platform library fails here, with the loader's reason, rather than at its first
+    // call. It stays loaded: its factory is registered.
+    std::string why;
+    if (!LoadTrustedLibrary(path, &why))
+        return fail("cannot load " + why);
     if (!Factories().count(name))
         return fail(path + " registers no backend named " + name);
     return true;

@@ -147,8 +147,9 @@ using BackendFactory = std::unique_ptr<WindowBackend> (*)();
 void RegisterBackendFactory(const char* name, BackendFactory factory);
 // The path of a backend module named fileName beside the platform library, wherever that was loaded from.
 std::string BackendModulePath(const std::string& fileName);
-// Loads the backend module at an absolute path, which registers the factory called name as it loads.
-// False with the reason in *error when the module cannot be loaded or registers no such factory.
+// Loads the backend module at an absolute path, which registers the factory called name as it loads;
+// the module passes the rule of every library loaded by path first (LoadTrustedLibrary). False with
+// the reason in *error when the module is refused, cannot be loaded or registers no such factory.
 bool LoadBackendModule(const std::string& path, const char* name, std::string* error);
 // Makes the default headless backend; defined by the headless backend.
 std::unique_ptr<WindowBackend> MakeHeadlessBackend();

@@ -3,8 +3,10 @@
 #include "document/page_info.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -335,6 +337,147 @@ TEST(UndoStack, LongRecordsKeepOnlyWhatChangedAsNew)
         stack.Redo();
         EXPECT_EQ(doc.Snapshot(), states[i]) << "redo of " << edits[i - 1].name;
     }
+}
+
+// The bytes the steps of both lists hold, each piece counted once however many steps share it.
+uint64_t DistinctPieceBytes(const CUndoStack& stack)
+{
+    std::set<const SnapshotPiece*> seen;
+    uint64_t bytes = 0;
+    for (const CUndoStack::ActionList* list : {&stack.GetUndoList(), &stack.GetRedoList()})
+        for (const auto& step : *list)
+            for (const SnapshotPieceRef& piece : step->GetPieces())
+                if (seen.insert(piece.get()).second)
+                    bytes += piece->size();
+    return bytes;
+}
+
+// Every record changes in every step (a whole drawing nudged), so that each step adds a whole
+// snapshot's worth of pieces.
+void NudgeAll(LongRecordDocument& doc, int by)
+{
+    for (std::vector<int>& record : doc.records)
+        for (int& v : record)
+            v += by;
+}
+
+// The bytes held are those of the pieces the steps hold, through shared and changed records,
+// undo and redo, a new step over the redo list and the oldest steps dropped at the step limit.
+TEST(UndoStack, HeldBytesAreThoseOfTheDistinctPieces)
+{
+    LongRecordDocument doc;
+    for (int i = 0; i < 20; ++i)
+        doc.records.emplace_back(50, i);
+    CUndoStack stack;
+    stack.SetDocument(&doc);
+    stack.ResetWithDeferredBase("Open File");
+    EXPECT_EQ(stack.GetHeldBytes(), 0u);
+    stack.TakeBaseSnapshot();
+    EXPECT_EQ(stack.GetHeldBytes(), DistinctPieceBytes(stack));
+    for (int i = 0; i < 130; ++i) {
+        if (i % 3 == 0)
+            NudgeAll(doc, 1);
+        else
+            doc.records[size_t(i) % doc.records.size()].push_back(i);
+        stack.AddAction("Edit");
+        if (i % 10 == 5) {
+            stack.Undo();
+            stack.Undo();
+            EXPECT_EQ(stack.GetHeldBytes(), DistinctPieceBytes(stack)) << "after undo, step " << i;
+            stack.Redo();
+        }
+        ASSERT_EQ(stack.GetHeldBytes(), DistinctPieceBytes(stack)) << "step " << i;
+    }
+    EXPECT_EQ(stack.GetUndoList().size(), size_t(CUndoStack::kLimit));
+}
+
+// Past the byte budget the oldest steps go, as at the step limit: a budget of exactly what the
+// steps hold keeps them all, one byte less drops the oldest, and the step below the oldest kept is
+// the state undo stops at. However small the budget, the last edit can be undone.
+TEST(UndoStack, TheOldestStepsGoPastTheByteBudget)
+{
+    constexpr int kEdits = 6;
+    auto run = [](uint64_t budget, LongRecordDocument& doc, CUndoStack& stack) {
+        doc.records.assign(30, std::vector<int>(40, 7));
+        stack.SetDocument(&doc);
+        stack.SetByteBudget(budget);
+        stack.AddAction("Open File");
+        for (int i = 1; i <= kEdits; ++i) {
+            NudgeAll(doc, 1);
+            stack.AddAction(("Nudge " + std::to_string(i)).c_str());
+        }
+    };
+    uint64_t all = 0;
+    {
+        LongRecordDocument doc;
+        CUndoStack stack;
+        run(CUndoStack::kMaxByteBudget, doc, stack);
+        ASSERT_EQ(stack.GetUndoList().size(), size_t(kEdits + 1));
+        all = stack.GetHeldBytes();
+        // Each step changed every record: it holds about a whole snapshot of its own.
+        EXPECT_GT(all, uint64_t(kEdits) * 30 * 40 * 4);
+    }
+    const struct {
+        uint64_t budget;
+        size_t steps;
+    } cases[] = {{all, kEdits + 1}, {all - 1, kEdits}, {1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "budget " << c.budget);
+        LongRecordDocument doc;
+        CUndoStack stack;
+        run(c.budget, doc, stack);
+        ASSERT_EQ(stack.GetUndoList().size(), c.steps);
+        if (c.steps > 2) {
+            EXPECT_LE(stack.GetHeldBytes(), c.budget);
+        }
+        EXPECT_EQ(stack.GetHeldBytes(), DistinctPieceBytes(stack));
+        // The bottom step is the base: undo goes down to its state and no further.
+        const int oldest = kEdits + 1 - int(c.steps);
+        EXPECT_EQ(stack.GetUndoList().back()->ActionName,
+                  oldest == 0 ? CString("Open File") : CString(("Nudge " + std::to_string(oldest)).c_str()));
+        while (stack.CanUndo())
+            stack.Undo();
+        EXPECT_EQ(doc.records[0][0], 7 + oldest);
+        EXPECT_EQ(stack.GetRedoList().size(), c.steps - 1);
+        while (stack.CanRedo())
+            stack.Redo();
+        EXPECT_EQ(doc.records[29][39], 7 + kEdits);
+    }
+}
+
+// The budget is a decimal number of bytes from 1 to the largest; anything else keeps the default.
+TEST(UndoStack, TheByteBudgetComesFromTheEnvironment)
+{
+    const char* old = std::getenv("VISTREL_UNDO_MAX_BYTES");
+    const std::string saved = old ? old : "";
+    const struct {
+        const char* text; // nullptr: unset
+        uint64_t budget;
+    } cases[] = {
+        {nullptr, CUndoStack::kDefaultByteBudget},
+        {"", CUndoStack::kDefaultByteBudget},
+        {"1048576", 1048576},
+        {"1", 1},
+        {"1099511627776", CUndoStack::kMaxByteBudget},
+        {"1099511627777", CUndoStack::kDefaultByteBudget},
+        {"99999999999999999999999", CUndoStack::kDefaultByteBudget},
+        {"0", CUndoStack::kDefaultByteBudget},
+        {"-5", CUndoStack::kDefaultByteBudget},
+        {"12MB", CUndoStack::kDefaultByteBudget},
+        {" 12", CUndoStack::kDefaultByteBudget},
+    };
+    for (const auto& c : cases) {
+        if (c.text)
+            ::setenv("VISTREL_UNDO_MAX_BYTES", c.text, 1);
+        else
+            ::unsetenv("VISTREL_UNDO_MAX_BYTES");
+        EXPECT_EQ(CUndoStack().GetByteBudget(), c.budget) << (c.text ? c.text : "(unset)");
+    }
+    if (old)
+        ::setenv("VISTREL_UNDO_MAX_BYTES", saved.c_str(), 1);
+    else
+        ::unsetenv("VISTREL_UNDO_MAX_BYTES");
+    EXPECT_EQ(CUndoStack::kDefaultByteBudget, uint64_t(512) << 20);
 }
 
 } // namespace

@@ -49,12 +49,20 @@ TEST_F(AutomationTest, NumbersPastTheFileBoundAreRefusedAndTheDrawingReadsBack)
         {"ScaleItem3", {F(1e7f), F(1)}, true, "exception: the shape would leave the drawing's range"},
         {"MoveOffset", {F(float(1 << 28)), F(0)}, true, "exception: the shape would leave the drawing's range"},
         {"MoveTo", {F(float(1 << 28)), F(0)}, true, "exception: the shape would leave the drawing's range"},
-        {"RotateAt", {F(180), F(float(1 << 28) - 1), F(0)}, true,
+        {"RotateAt",
+         {F(180), F(float(1 << 28) - 1), F(0)},
+         true,
          "exception: the shape would leave the drawing's range"},
         // The page.
         {"SetPageMargin", {F(1), F(kBeyond), F(3), F(4)}, false, "exception: parameter 2 is out of range"},
         {"SetPagePaperSize", {F(past), F(400)}, false, "exception: parameter 1 is out of range"},
         {"SetGridSpace", {F(-kBeyond)}, false, "exception: parameter 1 is out of range"},
+        // Numbers a file holds that its readers would replace: the value read back would differ.
+        {"SetGridSpace", {F(0)}, false, "exception: parameter 1 is not above zero"},
+        {"SetGridSpace", {F(-5)}, false, "exception: parameter 1 is not above zero"},
+        {"SetPagePaperSize", {F(500), F(0)}, false, "exception: parameter 2 is not above zero"},
+        {"SetPagePaperSize", {F(-1), F(400)}, false, "exception: parameter 1 is not above zero"},
+        {"SetPageMargin", {F(1), F(2), F(-0.5f), F(4)}, false, "exception: parameter 3 is below zero"},
     };
     const float margin = Doc()->m_PageInfo.LeftMargin, topMargin = Doc()->m_PageInfo.TopMargin,
                 paper = Doc()->m_PageInfo.PageWidth, grid = Doc()->m_PageInfo.GridSpace;
@@ -85,6 +93,9 @@ TEST_F(AutomationTest, NumbersPastTheFileBoundAreRefusedAndTheDrawingReadsBack)
     Call("SetShadowMode", {L(a->ObjectId), S(1)});
     Call("Rotate", {L(a->ObjectId), F(0)}); // the repaint rectangle taken again with them
     EXPECT_FLOAT_EQ(a->LineInfo.Width, float(1 << 28));
+    // The smallest page numbers taken are kept by a save and an open.
+    Call("SetGridSpace", {F(0.25f)});
+    Call("SetPageMargin", {F(0), F(0), F(0), F(0)});
     doc_test::TempDir dir;
     for (const char* name : {"limits.kvd", "limits.xml"}) {
         const std::string path = dir.File(name);
@@ -92,6 +103,8 @@ TEST_F(AutomationTest, NumbersPastTheFileBoundAreRefusedAndTheDrawingReadsBack)
         CKanvoDoc back;
         EXPECT_TRUE(back.OnOpenDocument(path.c_str())) << name;
         EXPECT_EQ(back.GetObjects().GetCount(), 1) << name;
+        EXPECT_EQ(back.m_PageInfo.GridSpace, 0.25f) << name;
+        EXPECT_EQ(back.m_PageInfo.LeftMargin, 0.0f) << name;
     }
 }
 

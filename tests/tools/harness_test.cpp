@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace harness_test;
@@ -389,4 +393,116 @@ TEST(ControlLibrary, ExportsExactlyTheFourEntryPoints)
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer",
                                                "DllUnregisterServer"}));
+}
+
+// A registry whose library is named relative to the current folder is refused, as a bare name is,
+// wherever the container runs; a registry file refused as a whole says why, not only that the class
+// has no entry. A library named on the command line is the one the person meant, from their folder.
+TEST_F(HarnessTest, RelativeLibrariesAndRefusedRegistriesSayWhy)
+{
+    fs::copy_file(kLibrary, dir / "libvistrel.so");
+    const std::string entry = "[{0D00DB79-F2EF-4976-B5AF-75E00585D2D0}]\nProgID=VISTREL.VistrelCtrl.1\nLibrary=";
+    const std::string cd = "cd '" + dir.string() + "' &&";
+    for (const char* relative : {"./libvistrel.so", "libvistrel.so", "sub/../libvistrel.so"}) {
+        SCOPED_TRACE(relative);
+        std::ofstream(registry) << entry << relative << "\n";
+        const Outcome r = Harness("", "bShowGrid\n", cd);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, std::string("vistrel-script: control not created: load library: ") + relative +
+                             ": not an absolute path\n");
+    }
+    std::ofstream(registry) << entry << (dir / "libvistrel.so").string() << "\n";
+    fs::permissions(registry, fs::perms(0666));
+    Outcome r = Harness("", "bShowGrid\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("vistrel-script: control not created: registry: no entry for "
+                          "{0D00DB79-F2EF-4976-B5AF-75E00585D2D0} in " +
+                              registry.string() + "; " + registry.string() + " refused: writable by others\n",
+                          0),
+              0u)
+        << r.err;
+    fs::permissions(registry, fs::perms(0644));
+    r = Harness("", "bShowGrid\n", cd);
+    EXPECT_EQ(r.out, "TRUE\n") << r.err;
+    // From the command line, relative to the current folder.
+    r = Harness("--library libvistrel.so", "bShowGrid\n", cd);
+    EXPECT_EQ(r.out, "TRUE\n") << r.err;
+    EXPECT_EQ(r.status, 0);
+}
+
+// Ended from outside by a signal, the harness removes its temporary folder, with whatever the
+// libraries left in it, and ends as that signal ends a program.
+TEST_F(HarnessTest, ItsTemporaryFolderGoesWhenASignalEndsIt)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const fs::path tmp = dir / ("tmp-" + std::to_string(signal));
+        fs::create_directories(tmp);
+        int input[2];
+        ASSERT_EQ(pipe(input), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            // The harness reads its script to the end first: it waits on the pipe until signalled.
+            dup2(input[0], 0);
+            close(input[0]);
+            close(input[1]);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            for (const int s : {SIGTERM, SIGINT, SIGHUP})
+                ::signal(s, SIG_DFL);
+            setenv("TMPDIR", tmp.c_str(), 1);
+            setenv("VISTREL_REGISTRY", registry.c_str(), 1);
+            execl(kHarness.c_str(), kHarness.c_str(), "--library", kLibrary.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(input[0]);
+        ASSERT_GT(pid, 0);
+        // Its private folder, once made, with what a library would keep there.
+        fs::path folder;
+        for (int i = 0; i < 1000 && folder.empty(); ++i) {
+            for (const auto& e : fs::directory_iterator(tmp))
+                folder = e.path();
+            if (folder.empty())
+                usleep(10000);
+        }
+        ASSERT_FALSE(folder.empty());
+        fs::create_directories(folder / "scratch" / "deeper");
+        std::ofstream(folder / "scratch" / "deeper" / "file") << std::string(100000, 'x');
+        std::ofstream(folder / "top.tmp") << "x";
+        for (int i = 0; i < 300; ++i)
+            std::ofstream(folder / "scratch" / ("f" + std::to_string(i))) << i;
+        ASSERT_EQ(kill(pid, signal), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        close(input[1]);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_FALSE(fs::exists(folder));
+        EXPECT_TRUE(fs::is_empty(tmp));
+    }
+}
+
+// Under a limit on address space a little above the heap's usual room (1 GiB), the harness reserves
+// less and runs: it opens a drawing and exports it, which starts the drawing layer's threads.
+TEST_F(HarnessTest, RunsUnderALimitOnAddressSpaceJustAboveItsHeapRoom)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under such a limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under such a limit";
+#endif
+#endif
+    const std::string sample = std::string(VISTREL_SOURCE_DIR) + "/scripts/demo/flowchart.xml";
+    const fs::path png = dir / "out.png";
+    const std::string script = "OpenDocument(\"" + sample + "\")\nExportDocAsImage(5, \"" + png.string() + "\")\n";
+    for (const char* limit : {"1080000", "1100000", "1140000", "1300000"}) {
+        SCOPED_TRACE(limit);
+        fs::remove(png);
+        const Outcome r = Harness("--library " + kLibrary, script, std::string("ulimit -v ") + limit + ";");
+        EXPECT_EQ(r.out, "TRUE\nTRUE\n") << r.err;
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(fs::exists(png));
+    }
 }

@@ -1,6 +1,7 @@
 #include "platform/base/heap_pages.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -96,4 +98,54 @@ TEST(HeapPages, TheHeapIsMarkedOnlyWhereTheRoomWasHadAndEveryBlockStillServes)
         return BlocksHoldTheirBytes() ? 0 : 5;
     });
     EXPECT_EQ(failed, 0);
+}
+
+namespace {
+
+// The process's VmSize or VmData, in bytes.
+uint64_t StatusBytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field, 0) == 0)
+            return std::stoull(line.substr(std::strlen(field))) * 1024;
+    return 0;
+}
+
+// Under a limit that leaves a little more than the whole room, what the process does after the
+// call still has room: a thread (its stack) and a block of 100 MiB (a mapping of its own).
+int RoomLeftUnder(int resource, const char* field)
+{
+    const uint64_t limit = StatusBytes(field) + (uint64_t(1) << 30) + (uint64_t(64) << 20);
+    const struct rlimit r {
+        limit, limit
+    };
+    if (setrlimit(resource, &r) != 0)
+        return 10;
+    const uintptr_t before = reinterpret_cast<uintptr_t>(sbrk(0));
+    const bool marked = vistrel::BackHeapWithHugePages();
+    const uintptr_t after = reinterpret_cast<uintptr_t>(sbrk(0));
+    // At most what leaves half of the limit's unused part to the rest.
+    if (after - before > limit / 2 + (size_t(8) << 20))
+        return 11;
+    if (marked && after - before < (size_t(256) << 20))
+        return 12;
+    bool ran = false;
+    std::thread([&] { ran = true; }).join();
+    if (!ran)
+        return 13;
+    void* volatile block = std::malloc(size_t(100) << 20);
+    if (!block)
+        return 14;
+    std::memset(block, 1, size_t(100) << 20);
+    std::free(block);
+    return BlocksHoldTheirBytes() ? 0 : 15;
+}
+
+} // namespace
+
+TEST(HeapPages, UnderALimitJustAboveTheRoomTheRestOfTheProcessStillHasRoom)
+{
+    EXPECT_EQ(InChild([] { return RoomLeftUnder(RLIMIT_AS, "VmSize:"); }), 0) << "address space";
+    EXPECT_EQ(InChild([] { return RoomLeftUnder(RLIMIT_DATA, "VmData:"); }), 0) << "data";
 }

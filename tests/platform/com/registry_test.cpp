@@ -170,13 +170,18 @@ TEST_F(RegistryTest, OnlyARegularFileOfBoundedSizeThatNoOneElseCanWriteIsRead)
     for (const int mode : {0664, 0646, 0666}) {
         SCOPED_TRACE(mode);
         fs::permissions(path, fs::perms(mode));
-        EXPECT_FALSE(vistrel::FindClass(kClass, &r));
+        // Refused, and said why.
+        std::string refused;
+        EXPECT_FALSE(vistrel::FindClass(kClass, &r, &refused));
+        EXPECT_EQ(refused, path.string() + " refused: writable by others");
         EXPECT_EQ(vistrel::EditRegistry([](vistrel::RegistryFile&) {}), REGDB_E_READREGDB);
         EXPECT_EQ(test_files::ReadText(path), entry);
     }
     fs::permissions(path, fs::perms(0644));
     std::ofstream(path, std::ios::app) << std::string(vistrel::RegistryFile::kMaxRegistryBytes, ';');
-    EXPECT_FALSE(vistrel::FindClass(kClass, &r));
+    std::string refused;
+    EXPECT_FALSE(vistrel::FindClassByProgID("x", &r, &refused));
+    EXPECT_EQ(refused, path.string() + " refused: larger than 1048576 bytes");
 
     // A pipe with no writer and an endless device fail at once.
     const fs::path fifo = dir / "fifo.ini";
@@ -184,9 +189,13 @@ TEST_F(RegistryTest, OnlyARegularFileOfBoundedSizeThatNoOneElseCanWriteIsRead)
     for (const std::string& other : {fifo.string(), std::string("/dev/zero"), dir.string()}) {
         SCOPED_TRACE(other);
         vistrel::RegistryFile f;
-        EXPECT_FALSE(f.Load(other));
+        std::string why;
+        EXPECT_FALSE(f.Load(other, &why));
+        EXPECT_EQ(why, "not a regular file");
         setenv("VISTREL_REGISTRY", other.c_str(), 1);
-        EXPECT_FALSE(vistrel::FindClass(kClass, &r));
+        std::string refused;
+        EXPECT_FALSE(vistrel::FindClass(kClass, &r, &refused));
+        EXPECT_EQ(refused, other + " refused: not a regular file");
     }
     // A missing file is an empty registry.
     vistrel::RegistryFile f;
@@ -233,7 +242,7 @@ TEST_F(RegistryTest, WithoutHomeThePasswordDatabaseGivesTheFolder)
         unsetenv("HOME");
 }
 
-TEST_F(RegistryTest, ALibraryOthersCanWriteOrNamedWithoutAFolderIsNotLoaded)
+TEST_F(RegistryTest, ALibraryOthersCanWriteOrNamedByARelativePathIsNotLoaded)
 {
     const fs::path lib = dir / "libcontrol.so";
     std::ofstream(lib) << "not a library";
@@ -242,10 +251,9 @@ TEST_F(RegistryTest, ALibraryOthersCanWriteOrNamedWithoutAFolderIsNotLoaded)
         int mode;
         const char* why;
     } cases[] = {
-        {lib.string(), 0666, "writable by others"},
-        {lib.string(), 0775, "writable by others"},
-        {"libcontrol.so", 0644, "not a path"},
-        {(dir / "missing.so").string(), 0644, "no such file"},
+        {lib.string(), 0666, "writable by others"},          {lib.string(), 0775, "writable by others"},
+        {"libcontrol.so", 0644, "not an absolute path"},     {"./libcontrol.so", 0644, "not an absolute path"},
+        {"sub/libcontrol.so", 0644, "not an absolute path"}, {(dir / "missing.so").string(), 0644, "no such file"},
         {dir.string(), 0755, "not a regular file"},
     };
     for (const auto& c : cases) {

@@ -34,6 +34,9 @@ TEST(BackendModule, ModuleThatCannotBeHadGivesItsReason)
     const fs::path dir = fs::temp_directory_path() / ("vistrel-module-" + std::to_string(getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "text.so") << "not a library\n";
+    fs::create_directories(dir / "writable");
+    fs::copy_file(kPlatformDir / "libvistrel-gtk.so", dir / "writable" / "libvistrel-gtk.so");
+    fs::permissions(dir / "writable" / "libvistrel-gtk.so", fs::perms(0666));
     struct Case {
         std::string path;
         const char* name;
@@ -42,8 +45,12 @@ TEST(BackendModule, ModuleThatCannotBeHadGivesItsReason)
     const Case cases[] = {
         {(dir / "missing.so").string(), "gtk", "cannot load " + (dir / "missing.so").string() + ": "},
         {(dir / "text.so").string(), "gtk", "cannot load " + (dir / "text.so").string() + ": "},
-        {"libvistrel-gtk.so", "gtk", "not absolute"},
-        {"", "gtk", "not absolute"},
+        {"libvistrel-gtk.so", "gtk", "libvistrel-gtk.so: not an absolute path"},
+        {"./libvistrel-gtk.so", "gtk", "./libvistrel-gtk.so: not an absolute path"},
+        {"", "gtk", "not an absolute path"},
+        // The module itself, where others could have written it: refused before its code runs.
+        {(dir / "writable" / "libvistrel-gtk.so").string(), "gtk",
+         "cannot load " + (dir / "writable" / "libvistrel-gtk.so").string() + ": writable by others"},
         // Loads (it is this very platform library) but makes no backend of that name.
         {vistrel::BackendModulePath("libvistrel-platform.so"), "nothing", "registers no backend named nothing"},
     };

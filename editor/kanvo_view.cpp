@@ -204,11 +204,15 @@ void CKanvoView::OnInitialUpdate()
 
 void CKanvoView::OnSize(UINT nType, int cx, int cy)
 {
+    const CPoint before = GetDeviceScrollPosition();
     CScrollView::OnSize(nType, cx, cy);
-    // The first few size changes lay the canvas out afresh; later ones keep the scroll position.
+    // The first few size changes lay the canvas out afresh; later ones keep the scroll position,
+    // unless a larger window leaves it beyond the new range: the rulers follow it there.
     if (SizeCount < kFullSizeUpdates) {
         UpdateBothRulers();
         UpdateScrollSizes();
+    } else if (GetDeviceScrollPosition() != before) {
+        UpdateBothRulers();
     }
     ++SizeCount;
 }

@@ -103,6 +103,9 @@ public:
     void OnSize(UINT nType, int cx, int cy);
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    // Every scroll, whatever moved it (wheel, keys, the bars, autoscroll), ends with both rulers
+    // at the position reached.
+    BOOL OnScrollBy(CSize sizeScroll, BOOL bDoScroll = TRUE) override;
     // Scroll view mapping; a printer gets 100 page units per inch from the page's margins.
     void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
 

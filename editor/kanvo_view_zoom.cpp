@@ -79,6 +79,17 @@ void CKanvoView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
     CScrollView::OnVScroll(nSBCode, nPos, pScrollBar);
 }
 
+BOOL CKanvoView::OnScrollBy(CSize sizeScroll, BOOL bDoScroll)
+{
+    // The scroll bars' messages hand the rulers the position before their step and only the bars'
+    // closing end-of-scroll brings them to the final one; the wheel and the keys send none, so the
+    // rulers take the position here, after the step.
+    const BOOL scrolled = CScrollView::OnScrollBy(sizeScroll, bDoScroll);
+    if (scrolled && bDoScroll)
+        UpdateBothRulers();
+    return scrolled;
+}
+
 void CKanvoView::UpdateScrollSizes()
 {
     CKanvoDoc* doc = GetKanvoDocument();

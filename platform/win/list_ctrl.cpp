@@ -2,6 +2,7 @@
 
 #include "platform/win/control_paint.h"
 #include "platform/win/image_list.h"
+#include "platform/win/tool_tips.h"
 #include "platform/win/window_backend.h"
 
 #include <algorithm>
@@ -43,7 +44,10 @@ int CListCtrl::InsertItem(int nItem, LPCTSTR lpszItem, int nImage)
 {
     if (nItem < 0 || nItem > GetItemCount())
         nItem = GetItemCount();
-    m_items.insert(m_items.begin() + nItem, Item{lpszItem ? lpszItem : "", nImage, 0, 0});
+    Item item;
+    item.text = lpszItem ? lpszItem : "";
+    item.image = nImage;
+    m_items.insert(m_items.begin() + nItem, std::move(item));
     if (m_hot >= nItem)
         ++m_hot;
     if (m_mark >= nItem)
@@ -319,6 +323,133 @@ int CListCtrl::Edge() const
     return (GetExStyle() & WS_EX_STATICEDGE) ? 1 : 0;
 }
 
+namespace {
+
+constexpr const char* kEllipsis = "\xE2\x80\xA6"; // U+2026
+
+int TextWidth(CDC& dc, const std::string& text)
+{
+    return text.empty() ? 0 : int(dc.GetTextExtent(text.c_str(), int(text.size())).cx);
+}
+
+// The longest start of text that fits width with the ellipsis after it (just the ellipsis when
+// none does), cut at a character's start and without the blanks before the ellipsis.
+std::string Elide(CDC& dc, const std::string& text, int width)
+{
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+            starts.push_back(i);
+    starts.push_back(text.size());
+    auto cut = [&](size_t n) {
+        std::string s = text.substr(0, starts[n]);
+        while (!s.empty() && s.back() == ' ')
+            s.pop_back();
+        return s + kEllipsis;
+    };
+    size_t lo = 0, hi = starts.size() - 1; // characters kept: lo fits, hi does not
+    if (TextWidth(dc, cut(hi)) <= width)
+        return cut(hi);
+    while (hi - lo > 1) {
+        const size_t mid = (lo + hi) / 2;
+        (TextWidth(dc, cut(mid)) <= width ? lo : hi) = mid;
+    }
+    return cut(lo);
+}
+
+// The text wrapped between words into lines no wider than width, at most maxLines of them: the
+// last line shown takes what remains, cut with an ellipsis when it does not fit; a word wider than
+// a line is cut the same way. The lines are joined by line breaks.
+std::string FitLabel(CDC& dc, const std::string& text, int width, int maxLines)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            if (!word.empty())
+                words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty())
+        words.push_back(word);
+    std::vector<std::string> lines;
+    std::string line;
+    for (const std::string& w : words) {
+        const std::string longer = line.empty() ? w : line + " " + w;
+        if (line.empty() || TextWidth(dc, longer) <= width) {
+            line = longer;
+        } else {
+            lines.push_back(line);
+            line = w;
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    if (int(lines.size()) > maxLines) {
+        // The last line shown holds the rest of the text, which cannot fit.
+        std::string rest;
+        for (size_t i = size_t(maxLines) - 1; i < lines.size(); ++i)
+            rest += (rest.empty() ? "" : " ") + lines[i];
+        lines.resize(size_t(maxLines));
+        lines.back() = Elide(dc, rest, width);
+    }
+    std::string out;
+    for (std::string& l : lines) {
+        if (TextWidth(dc, l) > width)
+            l = Elide(dc, l, width);
+        out += (out.empty() ? "" : "\n") + l;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string CListCtrl::ShownLabel(int nItem) const
+{
+    if (nItem < 0 || nItem >= GetItemCount())
+        return std::string();
+    const Item& it = m_items[size_t(nItem)];
+    if (it.text.empty())
+        return std::string();
+    // The space below the icon, inside the cell.
+    const CRect cell = Cell(nItem);
+    const int width = cell.Width() - 2 * kLabelInset;
+    const int height = cell.bottom - (cell.top + kIconTop + IconSize().cy + kLabelGap);
+    if (it.shownFrom == it.text && it.shownWidth == width && it.shownHeight == height && it.shownFont == m_hFont)
+        return it.shown;
+    CDC dc;
+    CFont* old = dc.SelectObject(ViewFont());
+    CRect one(0, 0, 0, 0);
+    dc.DrawText("Ag", 2, &one, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+    // At least one line, as a label never vanishes altogether.
+    const int lines = std::max(1, height / std::max(1, int(one.Height())));
+    it.shown = FitLabel(dc, it.text, std::max(1, width), lines);
+    dc.SelectObject(old);
+    it.shownFrom = it.text;
+    it.shownWidth = width;
+    it.shownHeight = height;
+    it.shownFont = m_hFont;
+    return it.shown;
+}
+
+INT_PTR CListCtrl::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
+{
+    UINT flags = 0;
+    const int i = HitTest(point, &flags);
+    if (i < 0 || m_items[size_t(i)].text.empty())
+        return -1;
+    if (pTI) {
+        pTI->hwnd = m_hWnd;
+        pTI->uId = UINT_PTR(i);
+        GetItemRect(i, &pTI->rect, LVIR_BOUNDS);
+        pTI->text = m_items[size_t(i)].text.c_str();
+    }
+    return INT_PTR(i);
+}
+
 CSize CListCtrl::IconSize() const
 {
     return m_pNormal && m_pNormal->IsCreated() ? m_pNormal->GetImageSize() : CSize(0, 0);
@@ -356,7 +487,7 @@ BOOL CListCtrl::GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const
     // The label: the text's wrapped size, centred under the icon, within the cell.
     CRect label(cell.left + kLabelInset, iconRect.bottom + kLabelGap, cell.right - kLabelInset,
                 iconRect.bottom + kLabelGap);
-    const std::string& text = m_items[size_t(nItem)].text;
+    const std::string text = ShownLabel(nItem);
     if (!text.empty()) {
         CDC dc;
         CFont* old = dc.SelectObject(ViewFont());
@@ -466,7 +597,8 @@ void CListCtrl::DrawItem(CDC& dc, int nItem, bool forDrag)
     if (m_pNormal && it.image >= 0)
         m_pNormal->DrawEx(&dc, it.image, icon.TopLeft(), CSize(0, 0), CLR_NONE, selected ? selBack : CLR_DEFAULT,
                           ILD_TRANSPARENT | (selected ? ILD_BLEND50 : 0));
-    if (it.text.empty())
+    const std::string shown = ShownLabel(nItem);
+    if (shown.empty())
         return;
     const bool hot = !forDrag && nItem == m_hot && (m_exStyle & (LVS_EX_ONECLICKACTIVATE | LVS_EX_UNDERLINEHOT));
     COLORREF text = m_textColor;
@@ -492,7 +624,7 @@ void CListCtrl::DrawItem(CDC& dc, int nItem, bool forDrag)
     const int oldMode = dc.SetBkMode(TRANSPARENT);
     CRect box = label;
     box.InflateRect(1, 0);
-    dc.DrawText(it.text.c_str(), int(it.text.size()), &box, kLabelFormat);
+    dc.DrawText(shown.c_str(), int(shown.size()), &box, kLabelFormat);
     dc.SetBkMode(oldMode);
     dc.SetTextColor(oldText);
     dc.SelectObject(oldFont);
@@ -622,6 +754,19 @@ void CListCtrl::CopyControlState(const CWnd& previous)
 
 LRESULT CListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // The pointer's messages pass the tool-tip filter first: an item's tip is its whole label.
+    switch (message) {
+    case WM_MOUSEMOVE:
+    case WM_MOUSELEAVE:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_KEYDOWN:
+        vistrel::RelayToToolTips(*this, message, wParam, lParam);
+        break;
+    default:
+        break;
+    }
     const bool tracks = (m_exStyle & (LVS_EX_ONECLICKACTIVATE | LVS_EX_TRACKSELECT | LVS_EX_UNDERLINEHOT)) != 0;
     switch (message) {
     case WM_SETREDRAW:

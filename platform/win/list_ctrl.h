@@ -162,6 +162,11 @@ public:
     CImageList* CreateDragImage(int nItem, LPPOINT lpPoint);
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The item under the pointer, its whole label as its tip.
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
+    // An item's label as the view shows it: wrapped between words into the lines that fit below the
+    // icon in the item's cell, the last of them ending in an ellipsis when the label goes on.
+    std::string ShownLabel(int nItem) const;
     // Keeps the items with their states and data, the image lists, the selection mark, the spacing,
     // colours, extended style, hot cursor, font and scrolling of the list view taken over.
     void CopyControlState(const CWnd& previous) override;
@@ -197,6 +202,12 @@ protected:
         int image = -1;
         UINT state = 0;
         DWORD_PTR data = 0;
+        // The label as last fitted, and what it was fitted to: a hit test asks for every item.
+        mutable std::string shown;
+        mutable std::string shownFrom;
+        mutable int shownWidth = -1;
+        mutable int shownHeight = -1;
+        mutable void* shownFont = nullptr;
     };
     std::vector<Item> m_items;
     CImageList* m_pNormal = nullptr;

@@ -1,12 +1,14 @@
 // The side bar and the gallery in a real window: buttons, icons and the selected folder on screen,
-// a folder press that switches folders, and an item dragged out with its picture following the
-// pointer.
+// a folder press that switches folders, an item dragged out with its picture following the
+// pointer, and long names that fit their items with the whole name as the item's tip.
 #include "control_window_gui.h"
 #include "editor/outbar_ctrl.h"
 #include "editor/qm_list_ctrl.h"
 #include "platform/win/dc.h"
 #include "platform/win/gtk/gtk_backend.h"
 #include "platform/win/image_list.h"
+#include "platform/win/tool_tips.h"
+#include "support/list_label_support.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +106,59 @@ TEST(OutBarGui, TheBarInARealWindowSwitchesFoldersAndDragsItemsOut)
     EXPECT_FALSE(d.dragging);
     EXPECT_TRUE(backend->CaptureDragImage(&at).IsEmpty());
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
+
+    bar.DestroyWindow();
+    owner.DestroyWindow();
+    backend->RunUntilIdle();
+    backend->Reset();
+}
+
+TEST(OutBarGui, LongNamesInTheGalleryFitTheirItemsAndShowWholeInTheirTips)
+{
+    vistrel::GtkBackend* backend = vistrel::GtkBackend::Current();
+    ASSERT_NE(backend, nullptr) << "the gui tests need a display and VISTREL_BACKEND=gtk";
+    backend->Reset();
+    Owner owner;
+    ASSERT_TRUE(
+        owner.CreateEx(0, nullptr, "names", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 440, 440), nullptr, 0));
+    CKVOutBarCtrl bar;
+    ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 180, 360), &owner, 32800, 252));
+    CQmListCtrl gallery;
+    ASSERT_TRUE(gallery.CreateEx(WS_EX_STATICEDGE, WS_CHILD | WS_VISIBLE | LVS_ICON | LVS_SINGLESEL, CRect(0, 0, 0, 0),
+                                 &bar, 32801));
+    CImageList images;
+    ASSERT_TRUE(images.Create(32, 32, ILC_COLOR32 | ILC_MASK, 8, 1));
+    images.Add(vistrel::PixelBuffer(32, 32, 0xFFFF0000u));
+    gallery.SetImageList(&images, LVSIL_NORMAL);
+    gallery.SetIconSpacing(80, 65);
+    const std::vector<std::string>& names = list_labels::LongNames();
+    for (size_t i = 0; i < names.size(); ++i)
+        gallery.InsertItem(int(i), names[i].c_str(), 0);
+    bar.AddFolderWnd("Shapes", &gallery, 0);
+    ASSERT_EQ(bar.SetSelFolder(0), 1);
+    backend->RunUntilIdle();
+
+    const vistrel::PixelBuffer shot = backend->CaptureWindow(&owner);
+    CRect g;
+    gallery.GetWindowRect(&g);
+    owner.ScreenToClient(&g);
+    for (int i = 0; i < int(names.size()); ++i) {
+        SCOPED_TRACE(names[size_t(i)]);
+        // Nothing of the label shows below its last whole line, on the screen.
+        CRect below = list_labels::BelowWholeLines(gallery, i, CSize(80, 65));
+        below.OffsetRect(g.TopLeft());
+        int ink = 0;
+        for (int y = below.top; y < below.bottom; ++y)
+            for (int x = below.left + 1; x < below.right - 1; ++x)
+                ink += Rgb(shot, CPoint(x, y)) != 0xA0C1EEu;
+        EXPECT_EQ(ink, 0) << "rows " << below.top << " to " << below.bottom;
+        // The pointer over the item: its tip is the whole name.
+        CRect label;
+        gallery.GetItemRect(i, &label, LVIR_LABEL);
+        ASSERT_TRUE(backend->SimulateMouseMove(&gallery, label.CenterPoint()));
+        backend->RunUntilIdle();
+        EXPECT_EQ(vistrel::CurrentToolTip().text, names[size_t(i)]);
+    }
 
     bar.DestroyWindow();
     owner.DestroyWindow();

@@ -5,8 +5,11 @@
 #include "platform/win/image_list.h"
 #include "platform/win/list_ctrl.h"
 
+#include "platform/win/tool_tips.h"
+#include "support/list_label_support.h"
 #include "win_test_support.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -154,7 +157,9 @@ protected:
         list.ClientToScreen(&p);
         return p;
     }
-    uint32_t Pixel(int x, int y)
+    uint32_t Pixel(int x, int y) { return Picture().GetPixel(x, y); }
+    // The view as it paints itself.
+    vistrel::PixelBuffer Picture()
     {
         vistrel::UpdateAllWindows();
         CDC dc;
@@ -166,7 +171,7 @@ protected:
         CBitmap* old = dc.SelectObject(&bm);
         list.SendMessage(WM_PAINT, reinterpret_cast<WPARAM>(dc.m_hDC));
         dc.SelectObject(old);
-        return vistrel::BitmapPixels(bm).GetPixel(x, y);
+        return vistrel::BitmapPixels(bm);
     }
 
     NotifyParentWnd parent;
@@ -204,6 +209,53 @@ TEST_F(ListView, ItemsLieInIconSpacingCellsWithTheIconCentredAboveTheLabel)
     EXPECT_EQ(list.GetItemText(1, 0), CString("Item 0"));
     EXPECT_TRUE(list.DeleteAllItems());
     EXPECT_EQ(list.GetItemCount(), 0);
+}
+
+TEST_F(ListView, LongLabelsFitTheirCellEndingInAnEllipsisWithTheWholeNameAsTheTip)
+{
+    list.DeleteAllItems();
+    list.SetBkColor(RGB(160, 193, 238));
+    list.SetTextBkColor(CLR_NONE);
+    const std::vector<std::string>& names = list_labels::LongNames();
+    for (size_t i = 0; i < names.size(); ++i)
+        list.InsertItem(int(i), names[i].c_str(), 0);
+    list.InsertItem(int(names.size()), "Short", 0);
+    const int lineHeight = list_labels::LineHeight(list);
+    ASSERT_GT(lineHeight, 0);
+    const vistrel::PixelBuffer picture = Picture();
+    for (int i = 0; i <= int(names.size()); ++i) {
+        const std::string whole = list.GetItemText(i, 0).GetString();
+        SCOPED_TRACE(whole);
+        CPoint cell;
+        CRect label;
+        list.GetItemPosition(i, &cell);
+        list.GetItemRect(i, &label, LVIR_LABEL);
+        // The label's box lies in its cell and holds whole lines only.
+        EXPECT_LE(label.bottom, cell.y + 65);
+        EXPECT_EQ(label.Height() % lineHeight, 0);
+        const std::string shown = list.ShownLabel(i);
+        if (whole == "Short") {
+            EXPECT_EQ(shown, whole);
+        } else {
+            // Cut where it must be, after as much of the name as fits, with the ellipsis.
+            ASSERT_GE(shown.size(), 3u);
+            EXPECT_EQ(shown.substr(shown.size() - 3), "\xE2\x80\xA6");
+            std::string words = shown.substr(0, shown.size() - 3);
+            std::replace(words.begin(), words.end(), '\n', ' ');
+            EXPECT_EQ(whole.rfind(words, 0), 0u) << "the shown text starts the name: " << shown;
+        }
+        // Nothing of the label shows below its last whole line.
+        const CRect below = list_labels::BelowWholeLines(list, i, CSize(80, 65));
+        int ink = 0;
+        for (int y = std::max(0, int(below.top)); y < below.bottom; ++y)
+            for (int x = below.left + 1; x < below.right - 1; ++x)
+                ink += picture.GetPixel(x, y) != 0xFFA0C1EEu;
+        EXPECT_EQ(ink, 0) << "rows " << below.top << " to " << below.bottom;
+        // The tip over the item is its whole name.
+        TOOLINFO ti;
+        EXPECT_EQ(list.OnToolHitTest(label.CenterPoint(), &ti), i);
+        EXPECT_EQ(std::string(ti.text.GetString()), whole);
+    }
 }
 
 TEST_F(ListView, ItsVerticalBarShowsOnceTheItemsPassTheClientArea)

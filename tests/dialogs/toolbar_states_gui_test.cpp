@@ -118,7 +118,12 @@ TEST(ToolbarStatesGui, UndoFollowsTheStepATextDialogRecords)
     EXPECT_EQ(ButtonsOffTheirHandlers(*frame), "");
     EXPECT_FALSE(ButtonEnabled(*frame, ID_EDIT_UNDO)) << "the editor has nothing to undo";
     // A press on the empty page ends the mode with its step: Undo comes up at once.
-    ASSERT_TRUE(backend->SimulateClick(view, CPoint(600, 380)));
+    CRect client;
+    view->GetClientRect(&client);
+    const CPoint empty(client.right - 40, client.bottom - 40);
+    ASSERT_TRUE(backend->SimulateMouseMove(view, empty));
+    RunFor(*backend, 600); // past the double-click time
+    ASSERT_TRUE(backend->SimulateClick(view, empty));
     RunFor(*backend, 100);
     ASSERT_FALSE((view->GetEditMode() == CKanvoView::kEditModeText));
     EXPECT_TRUE(ButtonEnabled(*frame, ID_EDIT_UNDO));

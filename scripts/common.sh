@@ -171,7 +171,8 @@ start_wm_display() {
   wm_xvfb_pid=$xvfb_started_pid
   export VISTREL_WM_DISPLAY=$xvfb_started_display XAUTHORITY="$xvfb_auth"
   # The window manager's own configuration is Debian's default; nothing of the user's is read.
-  DISPLAY=$VISTREL_WM_DISPLAY XDG_CONFIG_HOME=$(mktemp -d) timeout 86400 openbox --sm-disable >/dev/null 2>&1 &
+  wm_config=$(mktemp -d)
+  DISPLAY=$VISTREL_WM_DISPLAY XDG_CONFIG_HOME=$wm_config timeout 86400 openbox --sm-disable >/dev/null 2>&1 &
   wm_pid=$!
   # The tests wait for the window manager to announce itself on the display; a window manager that
   # could not start is reported here.
@@ -190,6 +191,8 @@ stop_display() {
     wait "$pid" 2>/dev/null || true
   done
   [ -n "${xvfb_auth:-}" ] && rm -f "$xvfb_auth"
+  [ -n "${wm_config:-}" ] && rm -rf "$wm_config"
+  wm_config=""
   xvfb_pid=""
   wm_xvfb_pid=""
   wm_pid=""

@@ -49,15 +49,19 @@ function(vistrel_code_library name dir)
 endfunction()
 
 # vistrel_test(NAME DIR LIBS...): one GoogleTest executable from DIR/*.cpp. Files named
-# *_gui_test.cpp go into NAME_gui (label gui), *_net_test.cpp into NAME_net (label net),
-# the rest into NAME (label unit).
+# *_gui_test.cpp go into NAME_gui (label gui), *_wm_test.cpp into NAME_wm (label gui too, run on the
+# display with a window manager: see tests/support/wm_session.h), *_net_test.cpp into NAME_net
+# (label net), the rest into NAME (label unit).
 function(vistrel_test name dir)
   file(GLOB all CONFIGURE_DEPENDS ${dir}/*.cpp)
   set(files_unit "")
   set(files_gui "")
   set(files_net "")
+  set(files_wm "")
   foreach(f ${all})
-    if(f MATCHES "_gui_test\\.cpp$")
+    if(f MATCHES "_wm_test\\.cpp$")
+      list(APPEND files_wm ${f})
+    elseif(f MATCHES "_gui_test\\.cpp$")
       list(APPEND files_gui ${f})
     elseif(f MATCHES "_net_test\\.cpp$")
       list(APPEND files_net ${f})
@@ -65,7 +69,7 @@ function(vistrel_test name dir)
       list(APPEND files_unit ${f})
     endif()
   endforeach()
-  foreach(kind unit gui net)
+  foreach(kind unit gui wm net)
     if(NOT files_${kind})
       continue()
     endif()
@@ -79,13 +83,21 @@ function(vistrel_test name dir)
       set(limit 300)
     endif()
     add_executable(${exe} ${files_${kind}})
+    # The window manager's tests are gui tests on another display, which their program switches to
+    # before the backend opens one.
+    set(group ${kind})
+    if(kind STREQUAL "wm")
+      set(group gui)
+      target_sources(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/wm_display.cpp)
+      target_link_libraries(${exe} PRIVATE vistrel_gtk PkgConfig::VISTREL_TEST_X11)
+    endif()
     target_compile_options(${exe} PRIVATE ${VISTREL_TEST_FLAGS})
     # unit_tests, gui_tests and net_tests build every test program of their label, so that a build
     # that runs one label builds no other.
-    if(NOT TARGET ${kind}_tests)
-      add_custom_target(${kind}_tests)
+    if(NOT TARGET ${group}_tests)
+      add_custom_target(${group}_tests)
     endif()
-    add_dependencies(${kind}_tests ${exe})
+    add_dependencies(${group}_tests ${exe})
     target_link_libraries(${exe} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
     # GoogleTest's and GoogleMock's headers are most of what a test file parses: a program of several
     # files compiles them once (for three files or fewer, compiling them in each costs less).
@@ -101,13 +113,13 @@ function(vistrel_test name dir)
                                               VISTREL_BINARY_DIR="${CMAKE_BINARY_DIR}")
     # Every test runs with the build's system folder (Config.xml and its libraries); a test that
     # needs another makes its own.
-    if(kind STREQUAL "gui")
+    if(group STREQUAL "gui")
       set(backend gtk)
     else()
       set(backend headless)
     endif()
     # gui tests share one display, its pointer, keyboard focus and clipboard: they run one at a time.
-    if(kind STREQUAL "gui")
+    if(group STREQUAL "gui")
       set(serial TRUE)
     else()
       set(serial FALSE)
@@ -129,7 +141,7 @@ function(vistrel_test name dir)
     # Parameterised tests carry their own names (a shape class, say): CTest keeps the name GoogleTest
     # gives, without the printed parameter.
     gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-                         PROPERTIES TIMEOUT ${limit} LABELS ${kind} RUN_SERIAL ${serial}
+                         PROPERTIES TIMEOUT ${limit} LABELS ${group} RUN_SERIAL ${serial}
                                     ENVIRONMENT "VISTREL_BACKEND=${backend}"
                                     ENVIRONMENT_MODIFICATION "VISTREL_SYSTEM_DIR=set:${CMAKE_BINARY_DIR}/system")
   endforeach()

@@ -115,53 +115,96 @@ sanitizer_env() {
 export root CCACHE_DIR CCACHE_BASEDIR CCACHE_NOHASHDIR CCACHE_SLOPPINESS
 export -f configure configure_checked configure_fuzz configure_sanitized
 
-# Starts Xvfb on a free display with an X authority file of its own holding a fresh cookie, and
-# exports DISPLAY and XAUTHORITY; stop_display ends it and removes the file.
-start_display() {
-  local n lock holder_parent
-  xvfb_auth=$(mktemp)
+# start_xvfb AUTH: starts Xvfb on a free display whose cookie goes into the X authority file AUTH;
+# sets xvfb_started_pid and xvfb_started_display (":N").
+start_xvfb() {
+  local auth=$1 n lock holder_parent pid
   for n in $(seq 90 120); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    xauth -q -f "$xvfb_auth" add ":$n" . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
-    timeout 86400 Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp -auth "$xvfb_auth" >/dev/null 2>&1 &
-    xvfb_pid=$!
+    xauth -q -f "$auth" add ":$n" . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
+    timeout 86400 Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp -auth "$auth" >/dev/null 2>&1 &
+    pid=$!
     # The display is ours once the server holding its lock is the one started here: another run
     # starting at the same moment may have taken the number, and then this server exits. The lock
     # names the server's process, whose parent (the fourth field of its stat) is the timeout
     # started here.
     for _ in $(seq 50); do
-      kill -0 "$xvfb_pid" 2>/dev/null || break
+      kill -0 "$pid" 2>/dev/null || break
       lock=$({ tr -dc '0-9' < "/tmp/.X$n-lock"; } 2>/dev/null || true)
       holder_parent=""
       [ -n "$lock" ] && { read -r _ _ _ holder_parent _ < "/proc/$lock/stat"; } 2>/dev/null
-      if [ -e "/tmp/.X11-unix/X$n" ] && [ "$holder_parent" = "$xvfb_pid" ]; then
-        export DISPLAY=":$n" XAUTHORITY="$xvfb_auth"
+      if [ -e "/tmp/.X11-unix/X$n" ] && [ "$holder_parent" = "$pid" ]; then
+        xvfb_started_pid=$pid
+        xvfb_started_display=":$n"
         return 0
       fi
       sleep 0.1
     done
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
   done
   echo "Xvfb did not start" >&2
   return 1
 }
 
-stop_display() {
-  if [ -n "${xvfb_pid:-}" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
+# Starts Xvfb on a free display with an X authority file of its own holding a fresh cookie, and
+# exports DISPLAY and XAUTHORITY; stop_display ends it and removes the file.
+start_display() {
+  [ -n "${xvfb_auth:-}" ] || xvfb_auth=$(mktemp)
+  start_xvfb "$xvfb_auth" || return 1
+  xvfb_pid=$xvfb_started_pid
+  export DISPLAY=$xvfb_started_display XAUTHORITY="$xvfb_auth"
+}
+
+# Starts a second Xvfb with openbox managing it and exports VISTREL_WM_DISPLAY: the gui tests named
+# *_wm_test.cpp run there, where a window manager stacks, places, decorates and focuses the windows
+# as on a desktop; the other gui tests keep the bare display of start_display. Its cookie goes into
+# the same authority file, so XAUTHORITY serves both. stop_display ends it too.
+start_wm_display() {
+  if [ -z "${xvfb_auth:-}" ]; then
+    # A file of our own, holding the cookies of the display already in use too.
+    xvfb_auth=$(mktemp)
+    local existing=${XAUTHORITY:-$HOME/.Xauthority}
+    [ -n "${DISPLAY:-}" ] && [ -r "$existing" ] && cat "$existing" >"$xvfb_auth"
   fi
+  start_xvfb "$xvfb_auth" || return 1
+  wm_xvfb_pid=$xvfb_started_pid
+  export VISTREL_WM_DISPLAY=$xvfb_started_display XAUTHORITY="$xvfb_auth"
+  # The window manager's own configuration is Debian's default; nothing of the user's is read.
+  wm_config=$(mktemp -d)
+  DISPLAY=$VISTREL_WM_DISPLAY XDG_CONFIG_HOME=$wm_config timeout 86400 openbox --sm-disable >/dev/null 2>&1 &
+  wm_pid=$!
+  # The tests wait for the window manager to announce itself on the display; a window manager that
+  # could not start is reported here.
+  sleep 0.3
+  if ! kill -0 "$wm_pid" 2>/dev/null; then
+    echo "openbox did not start on $VISTREL_WM_DISPLAY" >&2
+    return 1
+  fi
+}
+
+stop_display() {
+  local pid
+  for pid in "${wm_pid:-}" "${wm_xvfb_pid:-}" "${xvfb_pid:-}"; do
+    [ -n "$pid" ] || continue
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   [ -n "${xvfb_auth:-}" ] && rm -f "$xvfb_auth"
+  [ -n "${wm_config:-}" ] && rm -rf "$wm_config"
+  wm_config=""
   xvfb_pid=""
+  wm_xvfb_pid=""
+  wm_pid=""
   xvfb_auth=""
   return 0
 }
 
-# Starts Xvfb when no display is reachable, for the gui-labelled tests.
+# Starts what the gui-labelled tests need and is not there yet: Xvfb when no display is reachable,
+# and the window manager's display when VISTREL_WM_DISPLAY names none.
 ensure_display() {
-  if [ -n "${DISPLAY:-}" ]; then return 0; fi
+  if [ -n "${DISPLAY:-}" ] && [ -n "${VISTREL_WM_DISPLAY:-}" ]; then return 0; fi
   trap stop_display EXIT
-  start_display
+  if [ -z "${DISPLAY:-}" ]; then start_display || return 1; fi
+  if [ -z "${VISTREL_WM_DISPLAY:-}" ]; then start_wm_display || return 1; fi
 }

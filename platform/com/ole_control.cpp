@@ -22,6 +22,7 @@ IMPLEMENT_DYNAMIC(COleControl, CWnd)
 
 BEGIN_MESSAGE_MAP(COleControl, CWnd)
 ON_WM_PAINT()
+ON_WM_GETDLGCODE()
 END_MESSAGE_MAP()
 
 COleControl::COleControl() = default;

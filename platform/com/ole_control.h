@@ -137,6 +137,9 @@ public:
     virtual COlePropertyPage* CreatePropPage(int) { return nullptr; }
 
     void OnPaint();
+    // A control asks for every key that reaches its windows, Tab, Enter and Escape among them: the
+    // dialog it sits in does not take them for its own buttons.
+    UINT OnGetDlgCode() { return DLGC_WANTALLKEYS; }
     DECLARE_MESSAGE_MAP()
 
 protected:

@@ -47,6 +47,14 @@ const DialogTemplate* FindDialogTemplate(UINT id)
     return it == Templates().end() ? nullptr : it->second;
 }
 
+std::vector<UINT> RegisteredDialogTemplates()
+{
+    std::vector<UINT> ids;
+    for (const auto& [id, t] : Templates())
+        ids.push_back(id);
+    return ids;
+}
+
 CSize DialogBaseUnits(const std::string& fontName, int pointSize)
 {
     if (pointSize <= 0)
@@ -93,7 +101,7 @@ CFont* DialogTemplateFont(const std::string& fontName, int pointSize)
 
 int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
 {
-    CWnd* owner = AfxGetMainWnd();
+    CWnd* owner = CWnd::GetSafeOwner();
     if (CWnd::GetCapture())
         ReleaseCapture();
     return vistrel::Backend().MessageBox(owner, lpszText ? lpszText : "", "", nType);
@@ -595,7 +603,9 @@ void vistrel::CreateTemplateControls(CWnd* parent, const DialogTemplate& t, CSiz
 
 INT_PTR CDialog::DoModal()
 {
-    CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
+    // Without a parent the dialog is owned by the window the user works in (a control's dialog by
+    // the window of the program it sits in).
+    CWnd* parent = m_pParentWnd ? m_pParentWnd : CWnd::GetSafeOwner();
     if (CWnd::GetCapture())
         ReleaseCapture();
     m_nModalResult = -1;
@@ -609,8 +619,20 @@ INT_PTR CDialog::DoModal()
     HWND oldFocusH = oldFocus ? oldFocus->m_hWnd : nullptr;
 
     m_bInModalLoop = TRUE;
+    CRect created;
+    GetWindowRect(&created);
     BOOL focusDefault = BOOL(SendMessage(WM_INITDIALOG, 0, 0));
     if (CWnd::FromHandle(self) == this && m_nModalResult == -1) {
+        // A dialog that gave itself another size as it started, and no place of its own, stays
+        // centred on its owner.
+        CRect now;
+        GetWindowRect(&now);
+        if (top && now.TopLeft() == created.TopLeft() && now.Size() != created.Size()) {
+            CRect o;
+            top->GetWindowRect(&o);
+            SetWindowPos(nullptr, o.left + (o.Width() - now.Width()) / 2, o.top + (o.Height() - now.Height()) / 2, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
         if (top && topWasEnabled)
             top->EnableWindow(FALSE);
         ShowWindow(SW_SHOW);
@@ -721,9 +743,12 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg)
     CWnd* target = CWnd::FromHandle(pMsg->hwnd);
     if (target && target != this && !IsChild(target))
         return FALSE;
-    UINT code = target ? UINT(target->SendMessage(WM_GETDLGCODE, pMsg->wParam, 0)) : 0;
-    if (code & DLGC_WANTALLKEYS)
-        return FALSE;
+    // A window from the focus up to the dialog that asks for every key gets them: a control sited in
+    // the dialog keeps Enter and Escape for its own windows (its view, its in-place editor), and
+    // the dialog's OK and Cancel answer them only while one of the dialog's own controls has the focus.
+    for (CWnd* w = target; w && w != this; w = (w->GetStyle() & WS_CHILD) ? w->GetParent() : nullptr)
+        if (UINT(w->SendMessage(WM_GETDLGCODE, pMsg->wParam, 0)) & DLGC_WANTALLKEYS)
+            return FALSE;
     switch (pMsg->wParam) {
     case VK_RETURN: {
         int def = IDOK;

@@ -40,6 +40,8 @@ void RegisterDialogTemplate(const DialogTemplate* dialogTemplate);
 // Takes a template back: dialogs of that id fail to be created until it is registered again.
 void UnregisterDialogTemplate(UINT id);
 const DialogTemplate* FindDialogTemplate(UINT id);
+// The ids of every template registered now, in increasing order.
+std::vector<UINT> RegisteredDialogTemplates();
 
 // Average character width and height of a dialog font in pixels, from which dialog units are converted:
 // x pixels = x units * width / 4, y pixels = y units * height / 8.

@@ -7,6 +7,7 @@
 #include "platform/win/owner_draw.h"
 #include "platform/win/sys_menu.h"
 #include "platform/win/tool_tips.h"
+#include "platform/win/win_app.h"
 #include "platform/win/window_colors.h"
 
 #include "platform/base/deferred_reports.h"
@@ -190,8 +191,15 @@ void CWnd::DestroyTree()
     }
     if (s.focus == m_hWnd)
         s.focus = nullptr;
-    if (s.active == m_hWnd)
+    if (s.active == m_hWnd) {
+        // The owner of an active pop-up that goes is active again (a modal dialog's window, say),
+        // when it is still there.
         s.active = nullptr;
+        if (!m_pParent && m_pOwner)
+            for (const auto& [h, w] : s.handles)
+                if (w == m_pOwner && h != m_hWnd)
+                    s.active = w->GetTopLevelParent()->m_hWnd;
+    }
     if (s.mainWnd == this)
         s.mainWnd = nullptr;
     if (s.lastDownWnd == m_hWnd)
@@ -1025,6 +1033,15 @@ CWnd* CWnd::SetActiveWindow()
 CWnd* CWnd::GetActiveWindow()
 {
     return FromHandle(Sys().active);
+}
+
+CWnd* CWnd::GetSafeOwner(CWnd* pParent)
+{
+    CWinApp* app = AfxGetApp();
+    for (CWnd* w : {pParent, AfxGetMainWnd(), app ? app->m_pMainWnd : nullptr, GetActiveWindow()})
+        if (w && w->m_hWnd && FromHandle(w->m_hWnd) == w)
+            return w->GetTopLevelParent();
+    return nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

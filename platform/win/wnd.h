@@ -239,6 +239,11 @@ public:
     static CWnd* GetFocus();
     CWnd* SetActiveWindow();
     static CWnd* GetActiveWindow();
+    // The window a modal window of pParent is owned by: pParent when given; else the main window, or
+    // the application's, or the active window, for a control that opens a dialog of its own inside
+    // another program's window; always a top-level window (a pop-up is never owned by a child).
+    // Null when there is none of them.
+    static CWnd* GetSafeOwner(CWnd* pParent = nullptr);
 
     // Scroll bars kept by the window (WS_HSCROLL / WS_VSCROLL).
     int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE);

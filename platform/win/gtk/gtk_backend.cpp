@@ -143,6 +143,29 @@ bool CoversScreen(CWnd* w, const CRect& r)
     return r.left <= 0 && r.top <= 0 && r.right >= screen.cx && r.bottom >= screen.cy;
 }
 
+// Moves a top-level window to the model's rectangle r. A window owned by another keeps the place the
+// model gives it relative to its owner, measured from where the owner's client area shows (the
+// window manager may have put the owner elsewhere than the model asked), and that place is its client
+// area's (static gravity), whatever frame the window manager adds around it. A window over the whole
+// screen stays where the screen is.
+void MoveTopLevel(GtkNode& n, const CRect& r)
+{
+    GtkWindow* owner = CoversScreen(n.wnd, r) ? nullptr : gtk_window_get_transient_for(GTK_WINDOW(n.window));
+    auto* o = owner ? static_cast<GtkNode*>(g_object_get_data(G_OBJECT(owner), "vistrel-node")) : nullptr;
+    CWnd* ownerWnd = o ? CWnd::FromHandle(o->hwnd) : nullptr;
+    GdkWindow* ow = ownerWnd ? gtk_widget_get_window(o->layout) : nullptr;
+    if (ow && gdk_window_is_visible(ow)) {
+        int ox = 0, oy = 0;
+        gdk_window_get_origin(ow, &ox, &oy);
+        CRect placed;
+        ownerWnd->GetWindowRect(&placed);
+        gtk_window_set_gravity(GTK_WINDOW(n.window), GDK_GRAVITY_STATIC);
+        gtk_window_move(GTK_WINDOW(n.window), ox + r.left - placed.left, oy + r.top - placed.top);
+        return;
+    }
+    gtk_window_move(GTK_WINDOW(n.window), r.left, r.top);
+}
+
 void PutChild(GtkNode& parent, GtkNode& child, const CRect& r)
 {
     gtk_layout_put(GTK_LAYOUT(parent.layout), child.layout, r.left, r.top);
@@ -343,11 +366,12 @@ void GtkBackend::WindowCreated(CWnd* w)
         // A pop-up without caption has no frame.
         if ((w->GetStyle() & WS_POPUP) && (w->GetStyle() & WS_CAPTION) != WS_CAPTION)
             gtk_window_set_decorated(GTK_WINDOW(n.window), FALSE);
-        gtk_window_move(GTK_WINDOW(n.window), r.left, r.top);
-        gtk_window_set_default_size(GTK_WINDOW(n.window), std::max(1, r.Width()), std::max(1, r.Height()));
+        // Owned by its owner's top-level window: the window manager keeps it above that one.
         if (CWnd* owner = w->GetParent())
             if (GtkNode* o = impl.Find(owner->GetTopLevelParent()); o && o->window)
                 gtk_window_set_transient_for(GTK_WINDOW(n.window), GTK_WINDOW(o->window));
+        MoveTopLevel(n, r);
+        gtk_window_set_default_size(GTK_WINDOW(n.window), std::max(1, r.Width()), std::max(1, r.Height()));
         g_signal_connect(n.window, "delete-event", G_CALLBACK(OnDelete), &n);
         g_signal_connect(n.window, "configure-event", G_CALLBACK(OnConfigure), &n);
         g_signal_connect(n.window, "focus-in-event", G_CALLBACK(OnFocusIn), &n);
@@ -397,7 +421,7 @@ void GtkBackend::WindowChanged(CWnd* w)
     bool visible = (w->GetStyle() & WS_VISIBLE) != 0;
     if (n->window) {
         if (r.TopLeft() != n->placedRect.TopLeft())
-            gtk_window_move(GTK_WINDOW(n->window), r.left, r.top);
+            MoveTopLevel(*n, r);
         if (r.Size() != n->placedRect.Size()) {
             n->pendingSize = gtk_widget_get_mapped(n->window);
             n->askedSize = CSize(std::max(1, r.Width()), std::max(1, r.Height()));
@@ -414,7 +438,16 @@ void GtkBackend::WindowChanged(CWnd* w)
         }
         if (visible != n->placedVisible) {
             if (visible) {
-                gtk_window_move(GTK_WINDOW(n->window), r.left, r.top);
+                // Shown while its owner is disabled, as a modal dialog disables it first: modal to
+                // the owner, a dialog to the window manager, both told before the window maps.
+                CWnd* owner = w->GetParent();
+                if (owner && !owner->GetTopLevelParent()->IsWindowEnabled() &&
+                    gtk_window_get_transient_for(GTK_WINDOW(n->window))) {
+                    gtk_window_set_modal(GTK_WINDOW(n->window), TRUE);
+                    if (!gtk_widget_get_realized(n->window))
+                        gtk_window_set_type_hint(GTK_WINDOW(n->window), GDK_WINDOW_TYPE_HINT_DIALOG);
+                }
+                MoveTopLevel(*n, r);
                 gtk_window_resize(GTK_WINDOW(n->window), std::max(1, r.Width()), std::max(1, r.Height()));
                 gtk_window_present(GTK_WINDOW(n->window));
             } else {

@@ -7,6 +7,7 @@
 #include "platform/win/answer_hooks.h"
 #include "platform/win/window_backend.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,12 @@ public:
     // Where a top-level window's client area shows on the display (root-window coordinates); false
     // while it has no native window.
     bool NativeClientOrigin(CWnd* topLevel, POINT* origin);
+    // The X window of a top-level window, as the window manager and other clients name it; 0 while it
+    // has none.
+    unsigned long NativeWindowId(CWnd* topLevel);
+    // Runs fn once from GTK's main loop after the time given, also while a native modal loop runs (a
+    // native dialog, a popup menu), for tests that act in it as a user would.
+    void RunLater(std::function<void()> fn, unsigned milliseconds);
 
     struct Impl;
     Impl& impl() { return *impl_; }

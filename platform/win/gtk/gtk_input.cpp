@@ -427,6 +427,27 @@ bool GtkBackend::SimulateKey(UINT vk, bool press)
     return ok;
 }
 
+unsigned long GtkBackend::NativeWindowId(CWnd* topLevel)
+{
+    GtkNode* n = impl().Find(topLevel);
+    GdkWindow* gw = n && n->window ? gtk_widget_get_window(n->window) : nullptr;
+    return gw && GDK_IS_X11_WINDOW(gw) ? GDK_WINDOW_XID(gw) : 0;
+}
+
+void GtkBackend::RunLater(std::function<void()> fn, unsigned milliseconds)
+{
+    auto* held = new std::function<void()>(std::move(fn));
+    g_timeout_add(
+        milliseconds,
+        [](gpointer data) -> gboolean {
+            auto* f = static_cast<std::function<void()>*>(data);
+            (*f)();
+            delete f;
+            return G_SOURCE_REMOVE;
+        },
+        held);
+}
+
 bool GtkBackend::SimulateKeyStroke(UINT vk)
 {
     return SimulateKey(vk, true) && SimulateKey(vk, false);

@@ -18,9 +18,8 @@ namespace {
 GtkWindow* OwnerWindow(CWnd* owner)
 {
     GtkBackend::Impl* impl = CurrentImpl();
-    if (!owner)
-        owner = AfxGetMainWnd();
-    GtkNode* n = impl && owner ? impl->Find(owner->GetTopLevelParent()) : nullptr;
+    owner = CWnd::GetSafeOwner(owner);
+    GtkNode* n = impl && owner ? impl->Find(owner) : nullptr;
     return n && n->window ? GTK_WINDOW(n->window) : nullptr;
 }
 
@@ -94,6 +93,12 @@ int GtkBackend::MessageBox(CWnd* owner, const std::string& text, const std::stri
 void GtkBackend::DialogReady(CDialog* dialog)
 {
     HWND h = dialog->m_hWnd;
+    // The dialog is a modal window, also to a hook that answers it (a dialog shown while its owner
+    // is disabled already is one, see WindowChanged).
+    if (GtkNode* n = impl_->Find(dialog); n && n->window) {
+        gtk_window_set_modal(GTK_WINDOW(n->window), TRUE);
+        gtk_window_set_type_hint(GTK_WINDOW(n->window), GDK_WINDOW_TYPE_HINT_DIALOG);
+    }
     if (onDialog) {
         onDialog(*dialog);
         // A hook that left the dialog open has given no answer: it is cancelled, as in headless.
@@ -101,11 +106,7 @@ void GtkBackend::DialogReady(CDialog* dialog)
             dialog->EndDialog(IDCANCEL);
         return;
     }
-    // The dialog shows as a modal window; its loop runs until a button ends it.
-    if (GtkNode* n = impl_->Find(dialog); n && n->window) {
-        gtk_window_set_modal(GTK_WINDOW(n->window), TRUE);
-        gtk_window_set_type_hint(GTK_WINDOW(n->window), GDK_WINDOW_TYPE_HINT_DIALOG);
-    }
+    // Its loop runs until a button ends it.
 }
 
 namespace {
@@ -461,16 +462,19 @@ UINT GtkBackend::TrackPopupMenu(CWnd* owner, const std::vector<PopupMenuItem>& i
 {
     if (onPopupMenu)
         return onPopupMenu(items, screen);
-    GtkWindow* top = OwnerWindow(owner);
-    GdkWindow* gw = top ? gtk_widget_get_window(GTK_WIDGET(top)) : nullptr;
+    GtkBackend::Impl* impl = CurrentImpl();
+    CWnd* topWnd = CWnd::GetSafeOwner(owner);
+    GtkNode* top = impl && topWnd ? impl->Find(topWnd) : nullptr;
+    // The model's screen points are placed by the client area's own window: the window manager's
+    // frame and a header bar above it move it within the top-level window.
+    GdkWindow* gw = top && top->window ? gtk_widget_get_window(top->layout) : nullptr;
     if (!gw)
         return 0;
     if (CWnd::GetCapture())
         ReleaseCapture();
     MenuRun run;
     GtkWidget* menu = BuildMenu(items, run);
-    // The point in the owner's top-level window, from the model's screen coordinates.
-    CWnd* topWnd = (owner ? owner : AfxGetMainWnd())->GetTopLevelParent();
+    // The point in the owner's client area, from the model's screen coordinates.
     CRect tr;
     topWnd->GetWindowRect(&tr);
     GdkRectangle at{screen.x - tr.left, screen.y - tr.top, 1, 1};

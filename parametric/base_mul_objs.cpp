@@ -5,6 +5,7 @@
 
 #include "platform/base/float_int.h"
 #include "shapes/frame_math.h"
+#include "shapes/label_follow.h"
 #include "shapes/shape_registry.h"
 #include "shapes/text_obj.h"
 
@@ -72,6 +73,8 @@ void CBaseMulObjs::Serialize(CArchive& ar)
 
 void CBaseMulObjs::ScaleWithLabels(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
 {
+    // The labels go where the rescale carries the frame.
+    const LabelsFollowFrame follow(*this);
     // The second proportion, like the first, before the pieces are rebuilt at the new frame.
     const float old = gw - dw;
     if (old != 0.0f)

@@ -5,6 +5,7 @@
 #include "platform/win/doc_view.h"
 #include "shapes/ctrl_pt.h"
 #include "shapes/frame_math.h"
+#include "shapes/label_follow.h"
 #include "shapes/pack_obj.h"
 #include "shapes/pen_factory.h"
 #include "shapes/readable_range.h"
@@ -744,6 +745,8 @@ void CBaseObj::RescaleShadowOffsets()
 
 void CBaseObj::ScaleWithLabels(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
 {
+    // The labels go where the rescale carries the frame.
+    const LabelsFollowFrame follow(*this);
     MarkLabels(2);
     ScaleAt(angle, gw, gh, dw, dh, ox, oy);
     RescaleShadowOffsets();

@@ -4,6 +4,7 @@
 #include "platform/afx/file_numbers.h"
 #include "platform/base/float_int.h"
 #include "shapes/frame_math.h"
+#include "shapes/label_follow.h"
 #include "shapes/shape_xml.h"
 
 #include <cerrno>
@@ -136,6 +137,8 @@ void CVectorBase::UpdateCtrlPts()
 
 void CVectorBase::ScaleWithLabels(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
 {
+    // The labels go where the rescale carries the frame.
+    const LabelsFollowFrame follow(*this);
     MarkLabels(2);
     // The kind's proportion follows the change of the rescaled width, untruncated, and before the
     // outline is rebuilt at the new frame, which uses it.

@@ -52,9 +52,18 @@ inline float RescaledValue(double v)
     return float(std::isfinite(v) && std::fabs(v - nearest) < 1e-3 ? nearest : v);
 }
 
-// A length rescaled by a factor, computed in double.
+// The largest float below 2^31: a float no larger converts to an int without overflow.
+constexpr float kMaxIntFloat = 2147483520.0f;
+
+// A length rescaled by a factor, computed in double; a product beyond the int range saturates.
 inline float RescaledLength(double v, double factor)
 {
     const double r = v * factor;
-    return std::isfinite(r) ? RescaledValue(r) : float(v);
+    if (!std::isfinite(r))
+        return float(v);
+    if (r >= double(kMaxIntFloat))
+        return kMaxIntFloat;
+    if (r <= -double(kMaxIntFloat))
+        return -kMaxIntFloat;
+    return RescaledValue(r);
 }

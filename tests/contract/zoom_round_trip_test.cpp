@@ -322,3 +322,37 @@ TEST(ZoomRoundTripGroups, MembersComeBack)
         ExpectSamePicture(picture, Draw(doc));
     }
 }
+
+// At every zoom the labels are where the zoom carries their shape and as large as it makes them:
+// a zoom scales every point about the page's top-left corner.
+TEST_P(ZoomRoundTripContract, LabelsGoWithTheirShape)
+{
+    for (const float z : {0.5f, 2.0f, 0.1f, 5.0f, 0.75f}) {
+        SCOPED_TRACE(z);
+        Page page(GetParam());
+        CBaseObj& shape = *page.shape;
+        struct Was {
+            const CBaseObj* label;
+            float cx, cy, w, h;
+        };
+        std::vector<Was> was;
+        for (POSITION pos = shape.Labels.GetHeadPosition(); pos;)
+            if (const CBaseObj* label = shape.Labels.GetNext(pos))
+                was.push_back({label, label->CenterX, label->CenterY, label->Width, label->Height});
+        const float cx = shape.CenterX, cy = shape.CenterY;
+        ZoomTo(page.doc, z);
+        const PAGEINFO& p = page.doc.m_PageInfo;
+        // A class that the zoom leaves as it is keeps its labels too.
+        const bool scaled = shape.CenterX != cx || shape.CenterY != cy;
+        const float k = scaled ? z : 1.0f;
+        auto at = [&](float v, float o) { return o + (v - o) * k; };
+        for (const Was& w : was) {
+            EXPECT_NEAR(w.label->CenterX, at(w.cx, p.LeftMargin), 0.01) << "label centre";
+            EXPECT_NEAR(w.label->CenterY, at(w.cy, p.TopMargin), 0.01) << "label centre";
+            EXPECT_NEAR(w.label->Width, w.w * k, 0.01) << "label width";
+            EXPECT_NEAR(w.label->Height, w.h * k, 0.01) << "label height";
+        }
+        if (HasFailure())
+            return;
+    }
+}

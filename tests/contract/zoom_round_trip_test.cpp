@@ -8,6 +8,7 @@
 #include "document/kanvo_doc.h"
 #include "lines/connect_line.h"
 #include "parametric/srect.h"
+#include "platform/win/gdi_objects.h"
 #include "shapes/extend_obj.h"
 #include "shapes/pack_obj.h"
 #include "shapes/text_obj.h"
@@ -88,22 +89,15 @@ void Collect(CBaseObj& shape, std::vector<double>* out)
             Collect(*member, out);
 }
 
-struct Picture {
-    std::vector<COLORREF> pixels;
-};
-
 constexpr int kPageW = 640, kPageH = 400;
 
-Picture Draw(CKanvoDoc& doc)
+// The page's shapes drawn on a white canvas, read back in one go.
+vistrel::PixelBuffer Draw(CKanvoDoc& doc)
 {
     canvas_test::Canvas canvas(kPageW, kPageH, RGB(255, 255, 255));
     for (CBaseObj* shape : doc.GetShapeList())
         shape->Draw(&canvas.mem);
-    Picture p;
-    for (int y = 0; y < kPageH; ++y)
-        for (int x = 0; x < kPageW; ++x)
-            p.pixels.push_back(canvas.mem.GetPixel(x, y));
-    return p;
+    return vistrel::BitmapPixels(HBITMAP(canvas.bitmap.m_hObject));
 }
 
 // Pixels whose colour differs by more than 64 levels in a channel, and where they lie.
@@ -112,24 +106,25 @@ struct Difference {
     CRect box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
 };
 
-Difference Differing(const Picture& a, const Picture& b)
+Difference Differing(const vistrel::PixelBuffer& a, const vistrel::PixelBuffer& b)
 {
     Difference d;
-    for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i) {
-        const COLORREF p = a.pixels[i], q = b.pixels[i];
-        if (std::abs(int(GetRValue(p)) - int(GetRValue(q))) > 64 ||
-            std::abs(int(GetGValue(p)) - int(GetGValue(q))) > 64 ||
-            std::abs(int(GetBValue(p)) - int(GetBValue(q))) > 64) {
-            const int x = int(i) % kPageW, y = int(i) / kPageW;
+    for (int y = 0; y < a.Height() && y < b.Height(); ++y)
+        for (int x = 0; x < a.Width() && x < b.Width(); ++x) {
+            const uint32_t p = a.GetPixel(x, y), q = b.GetPixel(x, y);
+            bool differs = false;
+            for (int shift : {0, 8, 16})
+                differs = differs || std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)) > 64;
+            if (!differs)
+                continue;
             ++d.count;
             d.box = CRect(std::min(int(d.box.left), x), std::min(int(d.box.top), y), std::max(int(d.box.right), x + 1),
                           std::max(int(d.box.bottom), y + 1));
         }
-    }
     return d;
 }
 
-void ExpectSamePicture(const Picture& before, const Picture& after)
+void ExpectSamePicture(const vistrel::PixelBuffer& before, const vistrel::PixelBuffer& after)
 {
     const Difference d = Differing(before, after);
     EXPECT_LE(d.count, 4) << "the page picture changed in (" << d.box.left << ", " << d.box.top << ")-(" << d.box.right
@@ -268,7 +263,7 @@ TEST_P(ZoomRoundTripContract, ChainsBackToTheStartGiveTheDrawingBack)
             ZoomTo(page.doc, chain.start);
         const std::vector<double> values = page.Values();
         const std::vector<double> numbers = page.Numbers();
-        const Picture picture = Draw(page.doc);
+        const vistrel::PixelBuffer picture = Draw(page.doc);
         for (float z : chain.zooms)
             ZoomTo(page.doc, z);
         ExpectSame(values, page.Values(), 0.01, "value");
@@ -313,7 +308,7 @@ TEST(ZoomRoundTripGroups, MembersComeBack)
             ZoomTo(doc, chain.start);
         std::vector<double> before;
         Collect(*group, &before);
-        const Picture picture = Draw(doc);
+        const vistrel::PixelBuffer picture = Draw(doc);
         for (float z : chain.zooms)
             ZoomTo(doc, z);
         std::vector<double> after;

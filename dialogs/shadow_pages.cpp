@@ -171,8 +171,8 @@ void CShapeStypePage::ApplyShadowStyle(int style)
             owner.backControl.EnableWindow(FALSE);
         } else if (style <= 11) {
             const StyleGeometry& g = kStyleGeometry[style];
-            shadow.OffsetX = g.offsetX;
-            shadow.OffsetY = g.offsetY;
+            shadow.OffsetX = float(g.offsetX);
+            shadow.OffsetY = float(g.offsetY);
             shadow.Angle = g.angle;
             shadow.ShadowScale = g.scale;
         } else if (style == 12 && owner.shadowDialog) {

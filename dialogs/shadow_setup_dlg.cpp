@@ -5,6 +5,7 @@
 #include "dialogs/format_dialog.h"
 #include "editor/dialog_runners.h"
 #include "editor/kanvo_view.h"
+#include "platform/base/float_int.h"
 #include "platform/win/icons.h"
 
 #include <algorithm>
@@ -173,8 +174,8 @@ BOOL CShadowSetupDlg::OnInitDialog()
 void CShadowSetupDlg::LoadValuesFromRecord()
 {
     m_nAngle = m_shadowInfo.Angle;
-    m_nOffsetX = m_shadowInfo.OffsetX;
-    m_nOffsetY = m_shadowInfo.OffsetY;
+    m_nOffsetX = StoredWhole(m_shadowInfo.OffsetX);
+    m_nOffsetY = StoredWhole(m_shadowInfo.OffsetY);
     // A stored scale that is no number, or out of all measure, shows as 0 or at the edge.
     const float scale = m_shadowInfo.ShadowScale;
     m_nScale = std::isfinite(scale) ? int(std::clamp(scale * 100.0f, -1.0e6f, 1.0e6f)) : 0;
@@ -292,8 +293,8 @@ void CShadowSetupDlg::OnNudge(UINT nID)
         m_nOffsetX = nudged(m_nOffsetX, step.dx);
         m_nOffsetY = nudged(m_nOffsetY, step.dy);
     }
-    m_shadowInfo.OffsetX = m_nOffsetX;
-    m_shadowInfo.OffsetY = m_nOffsetY;
+    m_shadowInfo.OffsetX = float(m_nOffsetX);
+    m_shadowInfo.OffsetY = float(m_nOffsetY);
     UpdateData(FALSE);
     RefreshPreview();
 }

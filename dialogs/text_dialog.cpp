@@ -15,6 +15,14 @@
 
 namespace {
 
+// The zoom the view's drawing shows, by which a text measured at zoom 1 is sized on the page.
+float ViewZoom(CKanvoView* view)
+{
+    CKanvoDoc* doc = view ? view->GetKanvoDocument() : nullptr;
+    const float zoom = doc ? doc->m_PageInfo.Zoom : 1.0f;
+    return std::isfinite(zoom) && zoom > 0.0f ? zoom : 1.0f;
+}
+
 // The face text boxes are drawn with when their own is not installed.
 constexpr const char* kDrawingFallbackFace = "Arial";
 
@@ -149,9 +157,11 @@ void CTextDlg::CreateText()
     TakePageFormat(format);
     // The top edge at the insertion point, centred on it. The centre is not rounded, so that an
     // odd height does not move the top edge half a pixel up.
+    // Measured at zoom 1, sized at the zoom the drawing shows.
+    const float zoom = ViewZoom(m_pView);
     const float cx = float(m_record.InsertX);
-    const float cy = float(m_record.InsertY) + float(size.cy) / 2.0f;
-    text->SetPosition(Gdiplus::PointF(cx, cy), float(size.cx), float(size.cy), 0);
+    const float cy = float(m_record.InsertY) + float(size.cy) * zoom / 2.0f;
+    text->SetPosition(Gdiplus::PointF(cx, cy), float(size.cx) * zoom, float(size.cy) * zoom, 0);
     doc->AddAndSelectObject(text);
     m_pView->InvalidateClient();
     // A further Apply edits the new text.
@@ -192,9 +202,11 @@ void CTextDlg::EditText(CTextObj* target)
     // The format and the text.
     TakePageFormat(target->TextInfo);
     target->Text = m_fontPage.m_text;
-    // Sized to the text about its centre. A side of zero (the header label of a new box has no
-    // height) cannot be scaled: the measured size is then set directly.
-    const float w = float(size.cx), h = float(size.cy);
+    // Sized to the text about its centre, at the zoom the drawing shows (the text is measured at
+    // zoom 1). A side of zero (the header label of a new box has no height) cannot be scaled: the
+    // measured size is then set directly.
+    const float zoom = ViewZoom(m_pView);
+    const float w = float(size.cx) * zoom, h = float(size.cy) * zoom;
     if (target->Width > 0.0f && target->Height > 0.0f && std::isfinite(target->Width) && std::isfinite(target->Height))
         target->Scale(w / target->Width, h / target->Height, 0.0f, 0.0f);
     else

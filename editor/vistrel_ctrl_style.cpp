@@ -219,8 +219,8 @@ void AddShadowMethods(MethodList& list)
                  [](CVistrelCtrl& c, const Args& a) {
                      const int x = TruncToInt(BoundedArg(a, 1)), y = TruncToInt(BoundedArg(a, 2));
                      EditRecord(c, LongArg(a, 0), kShadow, [&](SHADOWINFO& r) {
-                         r.OffsetX = x;
-                         r.OffsetY = y;
+                         r.OffsetX = float(x);
+                         r.OffsetY = float(y);
                      });
                  });
     list.Add(89, "GetShadowScale", VT_R4, kId, [](CVistrelCtrl& c, const Args& a) {
@@ -233,11 +233,11 @@ void AddShadowMethods(MethodList& list)
     });
     list.Add(91, "GetShadowHOffset", VT_R4, kId, [](CVistrelCtrl& c, const Args& a) {
         return ReadRecord(c, LongArg(a, 0), kShadow, VARIANT::Float(0),
-                          [](const SHADOWINFO& r) { return VARIANT::Float(float(r.OffsetX)); });
+                          [](const SHADOWINFO& r) { return VARIANT::Float(float(StoredWhole(r.OffsetX))); });
     });
     list.Add(92, "GetShadowVOffset", VT_R4, kId, [](CVistrelCtrl& c, const Args& a) {
         return ReadRecord(c, LongArg(a, 0), kShadow, VARIANT::Float(0),
-                          [](const SHADOWINFO& r) { return VARIANT::Float(float(r.OffsetY)); });
+                          [](const SHADOWINFO& r) { return VARIANT::Float(float(StoredWhole(r.OffsetY))); });
     });
 }
 

@@ -6,6 +6,7 @@
 #include "platform/base/float_int.h"
 #include "shapes/brush_factory.h"
 #include "shapes/frame_math.h"
+#include "shapes/label_follow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -211,6 +212,8 @@ void CConVectorObj::ScaleEnds(float angle, float w, float h, float dw, float dh,
 
 void CConVectorObj::ScaleWithLabels(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
 {
+    // The labels go where the rescale carries the frame.
+    const LabelsFollowFrame follow(*this);
     MarkLabels(2);
     ScaleEnds(angle, gw, gh, dw, dh, ox, oy);
     RescaleShadowOffsets();

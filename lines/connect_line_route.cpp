@@ -3,6 +3,7 @@
 // its axis, following glued shapes, turning, group scaling and the re-gluing after a drag.
 
 #include "lines/connect_line.h"
+#include "shapes/label_follow.h"
 
 #include <cmath>
 
@@ -349,6 +350,8 @@ void CConnectLine::UpdateRouteScales(float w, float h, PointF c)
 
 void CConnectLine::ScaleWithLabels(float, float gw, float gh, float, float, float ox, float oy)
 {
+    // The labels go where the rescale carries the frame.
+    const LabelsFollowFrame follow(*this);
     // The route scales as a whole, corner by corner, without simplifying.
     MarkLabels(2);
     if (!ConnectPoint.IsEmpty()) {

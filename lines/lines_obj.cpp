@@ -7,6 +7,7 @@
 #include "lines/owned_list.h"
 #include "platform/base/float_int.h"
 #include "shapes/frame_math.h"
+#include "shapes/label_follow.h"
 #include "shapes/shape_graphics.h"
 #include "shapes/shape_registry.h"
 #include "shapes/text_obj.h"
@@ -342,7 +343,16 @@ void CLinesObj::ScaleAt(float angle, float gw, float gh, float dw, float dh, flo
     BuildPath();
 }
 
-void CLinesObj::ScaleWithLabels(float, float, float, float, float, float, float) {}
+void CLinesObj::ScaleWithLabels(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
+{
+    // A chain is rescaled with the drawing and in a rescaled group as any shape is, its labels
+    // and shadow offsets with it.
+    const LabelsFollowFrame follow(*this);
+    MarkLabels(2);
+    ScaleAt(angle, gw, gh, dw, dh, ox, oy);
+    RescaleShadowOffsets();
+    MarkLabels(0);
+}
 
 void CLinesObj::ResizeByHandle(float dw, float dh, int n)
 {

@@ -5,6 +5,7 @@
 
 #include "platform/base/float_int.h"
 #include "shapes/frame_math.h"
+#include "shapes/label_follow.h"
 #include "shapes/shape_registry.h"
 #include "shapes/text_obj.h"
 
@@ -61,21 +62,24 @@ void CBaseMulObjs::CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document)
 void CBaseMulObjs::Serialize(CArchive& ar)
 {
     CMultiPathVector::Serialize(ar);
-    if (ar.IsStoring())
-        ar << SecondAdjustValue;
-    else
-        ar >> SecondAdjustValue;
+    if (ar.IsStoring()) {
+        ar << StoredWhole(SecondAdjustValue);
+    } else {
+        int value = 0;
+        ar >> value;
+        SecondAdjustValue = float(value);
+    }
 }
 
 void CBaseMulObjs::ScaleWithLabels(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
 {
-    CVectorBase::ScaleWithLabels(angle, gw, gh, dw, dh, ox, oy);
+    // The labels go where the rescale carries the frame.
+    const LabelsFollowFrame follow(*this);
+    // The second proportion, like the first, before the pieces are rebuilt at the new frame.
     const float old = gw - dw;
-    if (old != 0.0f) {
-        const float v = float(SecondAdjustValue) * gw / old;
-        if (std::isfinite(v))
-            SecondAdjustValue = TruncToInt(v);
-    }
+    if (old != 0.0f)
+        SecondAdjustValue = RescaledLength(SecondAdjustValue, double(gw) / double(old));
+    CVectorBase::ScaleWithLabels(angle, gw, gh, dw, dh, ox, oy);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -96,7 +100,8 @@ void CBaseMulObjs::BuildPieces()
         AdjustValue = TruncToInt(e.W / 8);
         SecondAdjustValue = TruncToInt(e.H / 2);
         // A first outline of the document, with the wave depth as it is.
-        const float w = float(AdjustValue), yb = e.B - float(AdjustValue / 2);
+        const int a = TruncToInt(AdjustValue);
+        const float w = float(a), yb = e.B - float(a / 2);
         CPath* doc = AddPiece(PIECE_FRAME | PATH_FILLED);
         doc->Path.AddBezier(PointF(e.L, yb), PointF(e.L + e.W / 3, yb + 1.7f * w), PointF(e.R - e.W / 3, yb - 1.7f * w),
                             PointF(e.R, yb));

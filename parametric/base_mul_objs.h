@@ -25,7 +25,7 @@ public:
     void BuildPieces() override;
 
     // Kind 2: the size of the corner triangle.
-    int SecondAdjustValue = 0;
+    float SecondAdjustValue = 0;
 
 private:
     // The label of kind 3 over the header band: centred at (CX, T + a/2), W - 2a wide, a high.

@@ -239,6 +239,22 @@ void CComposeObj::ReadXml(CXmlNavigator& nav, const char* name)
 // ---------------------------------------------------------------------------------------------
 // Copying and the archive
 
+void CComposeObj::ScaleWithLabels(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
+{
+    const float old = gw - dw;
+    const float zoom = Document ? Document->GetZoom() : 0.0f, last = Document ? Document->GetLastRescaleZoom() : 0.0f;
+    for (CBaseObj* m : Members) {
+        if (auto* member = dynamic_cast<CVectorBase*>(m); member && old != 0.0f)
+            member->AdjustValue = RescaledLength(member->AdjustValue, double(gw) / double(old));
+        if (m->ShadowInfo.FillMode != 0 && last != 0.0f) {
+            const double factor = double(zoom) / double(last);
+            m->ShadowInfo.OffsetX = RescaledLength(m->ShadowInfo.OffsetX, factor);
+            m->ShadowInfo.OffsetY = RescaledLength(m->ShadowInfo.OffsetY, factor);
+        }
+    }
+    CVectorBase::ScaleWithLabels(angle, gw, gh, dw, dh, ox, oy);
+}
+
 void CComposeObj::CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document)
 {
     if (!dest || !src || dest == src)

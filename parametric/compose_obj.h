@@ -36,6 +36,9 @@ public:
     // the element does not hold.
     void ReadXml(CXmlNavigator& nav, const char* name) override;
     void SetColors(DWORD line, DWORD fillFore, DWORD fillBack, DWORD shadowFore, DWORD shadowBack, DWORD text) override;
+    // The members' own adjustment values and shadow offsets follow the rescale as the whole's do;
+    // their frames follow the whole's when its outline is rebuilt.
+    void ScaleWithLabels(float angle, float gw, float gh, float dw, float dh, float ox, float oy) override;
 
     // Operations this class adds.
     // The last (front) member's bounds, raised to at least 1 x 1; (0, 0, 1, 1) without members.

@@ -5,6 +5,7 @@
 
 #include "platform/afx/file_numbers.h"
 #include "shapes/frame_math.h"
+#include "shapes/label_follow.h"
 
 #include <cmath>
 
@@ -182,6 +183,8 @@ void CMultiConVector::UpdateCtrlPts()
 
 void CMultiConVector::ScaleWithLabels(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
 {
+    // The labels go where the rescale carries the frame.
+    const LabelsFollowFrame follow(*this);
     // The glued handles, turned back into the rescaled frame, scaled about its origin by the
     // frame's change and turned again.
     const float w0 = gw - dw, h0 = gh - dh;

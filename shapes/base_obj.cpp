@@ -5,6 +5,7 @@
 #include "platform/win/doc_view.h"
 #include "shapes/ctrl_pt.h"
 #include "shapes/frame_math.h"
+#include "shapes/label_follow.h"
 #include "shapes/pack_obj.h"
 #include "shapes/pen_factory.h"
 #include "shapes/readable_range.h"
@@ -315,15 +316,16 @@ void CBaseObj::Scale(float sx, float sy, float cx, float cy)
 
 PointF CBaseObj::RefitToFrame(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
 {
-    CenterX = gw * AnchorRatios.X + ox;
-    CenterY = gh * AnchorRatios.Y + oy;
+    // Whole numbers kept whole, so that rescaling back gives the frame back.
+    CenterX = RescaledValue(gw * AnchorRatios.X + ox);
+    CenterY = RescaledValue(gh * AnchorRatios.Y + oy);
     const double c = std::cos(Angle2 * kDegToRad);
     const float c2 = float(c * c), s2 = 1 - c2;
     // SizeRatios: W/a, H/b, W/b, H/a.
     const float ownDw = SizeRatios[0] * dw * c2 + SizeRatios[2] * dh * s2;
     const float ownDh = SizeRatios[1] * dh * c2 + SizeRatios[3] * dw * s2;
-    Width += ownDw;
-    Height += ownDh;
+    Width = RescaledValue(Width + ownDw);
+    Height = RescaledValue(Height + ownDh);
     RotateCenterAbout(angle, ox, oy);
     return PointF(ownDw, ownDh);
 }
@@ -735,12 +737,16 @@ void CBaseObj::RescaleShadowOffsets()
     const float zoom = Document->GetZoom(), last = Document->GetLastRescaleZoom();
     if (last == 0.0f)
         return;
-    ShadowInfo.OffsetX = TruncToCoord(double(ShadowInfo.OffsetX) * zoom / last);
-    ShadowInfo.OffsetY = TruncToCoord(double(ShadowInfo.OffsetY) * zoom / last);
+    // Untruncated, so that zooming back gives the offsets back.
+    const double factor = double(zoom) / double(last);
+    ShadowInfo.OffsetX = RescaledLength(ShadowInfo.OffsetX, factor);
+    ShadowInfo.OffsetY = RescaledLength(ShadowInfo.OffsetY, factor);
 }
 
 void CBaseObj::ScaleWithLabels(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
 {
+    // The labels go where the rescale carries the frame.
+    const LabelsFollowFrame follow(*this);
     MarkLabels(2);
     ScaleAt(angle, gw, gh, dw, dh, ox, oy);
     RescaleShadowOffsets();

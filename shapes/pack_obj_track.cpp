@@ -3,6 +3,7 @@
 // stands in for a large group while it is dragged.
 
 #include "shapes/frame_math.h"
+#include "shapes/label_follow.h"
 #include "shapes/pack_obj.h"
 #include "shapes/pack_obj_connector.h"
 #include "shapes/readable_range.h"
@@ -132,6 +133,8 @@ void CPackObj::ScaleAt(float angle, float gw, float gh, float dw, float dh, floa
 
 void CPackObj::ScaleWithLabels(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
 {
+    // The labels go where the rescale carries the frame.
+    const LabelsFollowFrame follow(*this);
     // Smart connectors re-place their route handles from route scales: taken in the frame before
     // it changes.
     TakeRouteScales();

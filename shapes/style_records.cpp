@@ -2,6 +2,7 @@
 
 #include "common/xml_color.h"
 #include "platform/afx/file_numbers.h"
+#include "platform/base/float_int.h"
 #include "platform/base/number_text.h"
 
 IMPLEMENT_SERIAL(LINEINFO, CObject, 0)
@@ -259,11 +260,14 @@ void SHADOWINFO::CopyFrom(const SHADOWINFO& src)
 void SHADOWINFO::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar.WriteFixed(Alpha, FillMode, OffsetX, OffsetY, Angle, ShadowScale, ShadowMode, TexturePos,
-                      StoredColor(ForeColor), StoredColor(BackColor));
+        ar.WriteFixed(Alpha, FillMode, StoredWhole(OffsetX), StoredWhole(OffsetY), Angle, ShadowScale, ShadowMode,
+                      TexturePos, StoredColor(ForeColor), StoredColor(BackColor));
     } else {
-        ar >> Alpha >> FillMode >> OffsetX >> OffsetY >> Angle >> ShadowScale >> ShadowMode >> TexturePos;
-        RequireBoundedNumbers({double(OffsetX), double(OffsetY), double(Angle)});
+        int x = 0, y = 0;
+        ar >> Alpha >> FillMode >> x >> y >> Angle >> ShadowScale >> ShadowMode >> TexturePos;
+        RequireBoundedNumbers({double(x), double(y), double(Angle)});
+        OffsetX = float(x);
+        OffsetY = float(y);
         RequireFiniteNumbers({ShadowScale});
         ForeColor = LoadColor(ar);
         BackColor = LoadColor(ar);
@@ -280,8 +284,8 @@ void SHADOWINFO::WriteXml(CXmlNavigator& xml) const
     e.Set("BackColor", ArgbToHex(BackColor));
     e.Set("Alpha", Int(Alpha));
     e.Set("TexturePos", Int(TexturePos));
-    e.Set("OffsetX", Int(OffsetX));
-    e.Set("OffsetY", Int(OffsetY));
+    e.Set("OffsetX", Int(StoredWhole(OffsetX)));
+    e.Set("OffsetY", Int(StoredWhole(OffsetY)));
     e.Set("Angle", Fixed2(double(Angle)));
 }
 
@@ -296,8 +300,8 @@ void SHADOWINFO::ReadXml(CXmlNavigator& xml, const char* name)
     BackColor = e.Color("BackColor");
     Alpha = e.Byte("Alpha");
     TexturePos = e.Int("TexturePos");
-    OffsetX = e.Int("OffsetX");
-    OffsetY = e.Int("OffsetY");
+    OffsetX = float(e.Int("OffsetX"));
+    OffsetY = float(e.Int("OffsetY"));
     Angle = e.Int("Angle"); // "30.00" reads as 30
     RequireBoundedNumbers({double(OffsetX), double(OffsetY), double(Angle)});
 }

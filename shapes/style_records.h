@@ -68,8 +68,10 @@ public:
     // The picture of a texture shadow; owned, never archived.
     std::unique_ptr<vistrel::PixelBuffer> Texture;
     int TexturePos = -2;
-    int OffsetX = 0;
-    int OffsetY = 0;
+    // Whole numbers at zoom 1; held as floats so that rescaling them by a zoom loses nothing, and
+    // stored as whole numbers.
+    float OffsetX = 0;
+    float OffsetY = 0;
     int Angle = 0;
     float ShadowScale = 1.0f;
 };

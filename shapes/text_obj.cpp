@@ -232,6 +232,17 @@ void CTextObj::DrawCtrlPts(CDC* ctx)
         }
 }
 
+namespace {
+
+// The zoom at which the drawing shows (1 without a document or with a zoom that is no factor).
+float DrawingZoom(IKanvoDoc* document)
+{
+    const float zoom = document ? document->GetZoom() : 1.0f;
+    return std::isfinite(zoom) && zoom > 0.0f ? zoom : 1.0f;
+}
+
+} // namespace
+
 void CTextObj::RenderText(Gdiplus::Graphics* graphics, bool printing)
 {
     if (!graphics || Text.IsEmpty())
@@ -242,7 +253,10 @@ void CTextObj::RenderText(Gdiplus::Graphics* graphics, bool printing)
     // The parallelogram of the frame and the layout rectangle.
     const PointF dest[3] = {FrameHandles[HANDLE_TOP_LEFT].GetPos(), FrameHandles[HANDLE_TOP_RIGHT].GetPos(),
                             FrameHandles[HANDLE_BOTTOM_LEFT].GetPos()};
-    const RectF layout(0, 0, Width, Height);
+    // The text is laid out in the frame as it is at zoom 1, at the font size of its record, and
+    // that picture is mapped onto the frame as it is now: the zoom sizes the text with its frame.
+    const float zoom = DrawingZoom(Document);
+    const RectF layout(0, 0, Width / zoom, Height / zoom);
     // The picture is recorded in memory; its frame is the layout rectangle, so that mapped onto
     // the parallelogram the text keeps its size whatever its length.
     Gdiplus::Metafile picture(layout, Gdiplus::MetafileFrameUnitPixel, Gdiplus::EmfTypeEmfPlusDual);

@@ -4,6 +4,7 @@
 #include "platform/afx/file_numbers.h"
 #include "platform/base/float_int.h"
 #include "shapes/frame_math.h"
+#include "shapes/label_follow.h"
 #include "shapes/shape_xml.h"
 
 #include <cerrno>
@@ -40,12 +41,14 @@ void CVectorBase::Serialize(CArchive& ar)
 {
     CExtendObj::Serialize(ar);
     if (ar.IsStoring()) {
-        ar.WriteFixed(AdjustValue, MemberBounds.X, MemberBounds.Y, MemberBounds.X + MemberBounds.Width,
+        ar.WriteFixed(StoredWhole(AdjustValue), MemberBounds.X, MemberBounds.Y, MemberBounds.X + MemberBounds.Width,
                       MemberBounds.Y + MemberBounds.Height);
     } else {
+        int value = 0;
         float l = 0, t = 0, r = 0, b = 0;
-        ar >> AdjustValue >> l >> t >> r >> b;
-        RequireBoundedNumbers({double(AdjustValue), l, t, r, b});
+        ar >> value >> l >> t >> r >> b;
+        RequireBoundedNumbers({double(value), l, t, r, b});
+        AdjustValue = float(value);
         MemberBounds = RectF(l, t, r - l, b - t);
     }
 }
@@ -134,16 +137,16 @@ void CVectorBase::UpdateCtrlPts()
 
 void CVectorBase::ScaleWithLabels(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
 {
+    // The labels go where the rescale carries the frame.
+    const LabelsFollowFrame follow(*this);
     MarkLabels(2);
+    // The kind's proportion follows the change of the rescaled width, untruncated, and before the
+    // outline is rebuilt at the new frame, which uses it.
+    const float old = gw - dw;
+    if (old != 0.0f)
+        AdjustValue = RescaledLength(AdjustValue, double(gw) / double(old));
     ScaleAt(angle, gw, gh, dw, dh, ox, oy);
     RescaleShadowOffsets();
-    // The kind's proportion follows the change of the rescaled width.
-    const float old = gw - dw;
-    if (old != 0.0f) {
-        const float v = float(AdjustValue) * gw / old;
-        if (std::isfinite(v))
-            AdjustValue = TruncToInt(v);
-    }
     MarkLabels(0);
 }
 
@@ -179,7 +182,7 @@ void CVectorBase::WriteXml(CXmlNavigator& nav)
         return;
     const int content = nav.GetRecord(object).firstChild;
     if (content > 0)
-        nav.SetAttribute(content, kAdjustValueAttribute, shape_xml::Int(AdjustValue).GetString());
+        nav.SetAttribute(content, kAdjustValueAttribute, shape_xml::Int(StoredWhole(AdjustValue)).GetString());
 }
 
 void CVectorBase::ReadXml(CXmlNavigator& nav, const char* name)
@@ -191,7 +194,7 @@ void CVectorBase::ReadXml(CXmlNavigator& nav, const char* name)
             const int content = nav.GetRecord(object).firstChild;
             int value = 0;
             if (content > 0 && ParseAdjustValue(nav.GetAttribute(content, kAdjustValueAttribute), &value))
-                AdjustValue = value;
+                AdjustValue = float(value);
         }
     }
     CExtendObj::ReadXml(nav, name);

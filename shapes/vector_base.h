@@ -29,8 +29,9 @@ public:
     void WriteXml(CXmlNavigator& nav) override;
     void ReadXml(CXmlNavigator& nav, const char* name) override;
 
-    // The kind's proportion that an adjustment handle controls.
-    int AdjustValue = 0;
+    // The kind's proportion that an adjustment handle controls: a whole number at zoom 1, held
+    // as a float so that rescaling it by a zoom loses nothing; stored as a whole number.
+    float AdjustValue = 0;
     // Cached bounds of the members or pieces of a composite shape (the piece rectangle of the
     // multi-path shapes, the member rectangle of the composed shapes).
     Gdiplus::RectF MemberBounds;

@@ -32,3 +32,38 @@ inline int TruncToCoord(double v)
         return -kMaxDeviceCoordinate;
     return int(v);
 }
+
+// A length that a rescale carries as a float but that files and records hold as a whole number:
+// a value within float error of a whole number is that number, any other is truncated toward zero
+// as the stored form always was.
+inline int StoredWhole(double v)
+{
+    const double nearest = std::nearbyint(v);
+    return std::fabs(v - nearest) < 1e-3 ? TruncToInt(nearest) : TruncToInt(v);
+}
+
+// A coordinate or length that a rescale computed: one within float error of a whole number is
+// that number, so that a chain of rescales that comes back to the factor it started at gives back
+// the whole numbers it started with (drawing truncates, where an error below a whole number would
+// move a pixel).
+inline float RescaledValue(double v)
+{
+    const double nearest = std::nearbyint(v);
+    return float(std::isfinite(v) && std::fabs(v - nearest) < 1e-3 ? nearest : v);
+}
+
+// The largest float below 2^31: a float no larger converts to an int without overflow.
+constexpr float kMaxIntFloat = 2147483520.0f;
+
+// A length rescaled by a factor, computed in double; a product beyond the int range saturates.
+inline float RescaledLength(double v, double factor)
+{
+    const double r = v * factor;
+    if (!std::isfinite(r))
+        return float(v);
+    if (r >= double(kMaxIntFloat))
+        return kMaxIntFloat;
+    if (r <= -double(kMaxIntFloat))
+        return -kMaxIntFloat;
+    return RescaledValue(r);
+}

@@ -507,6 +507,42 @@ TEST_F(TextDialogTest, ALabelWithoutHeightGetsTheMeasuredFrame)
     EXPECT_LT(frame.Height(), 1000);
 }
 
+// The text is measured at zoom 1 and drawn with the zoom; away from 100 % the Text command sizes
+// the label to the text at the zoom the drawing shows, about the label's centre.
+TEST_F(TextDialogTest, AwayFromAHundredPercentTheLabelIsSizedToTheTextAtTheZoom)
+{
+    if (a->Labels.IsEmpty()) {
+        auto* made = new CTextObj;
+        made->SetSelectBits(SELECT_LABEL, TRUE);
+        made->SetDocument(Doc());
+        a->Labels.AddTail(made);
+    }
+    auto* label = dynamic_cast<CTextObj*>(a->Labels.GetHead());
+    ASSERT_NE(label, nullptr);
+    for (const float zoom : {2.0f, 0.5f}) {
+        SCOPED_TRACE(zoom);
+        Call("ZoomView", {F(zoom)});
+        label->Text = "";
+        label->SetPositionMarked(Gdiplus::PointF(300, 270), 100, 30, 0);
+        View()->Select(a, FALSE);
+        OnTextDialog([&](CTextDlg& dlg, CTextFontPage& page) {
+            page.m_faceBox.ChooseItem(page.m_faceBox.FindStringExact(-1, "Liberation Sans"));
+            TextEdit(page).TypeText("Read input");
+            dlg.ClickButton(IDOK);
+        });
+        shown = false;
+        Command(kTextCommand);
+        ASSERT_TRUE(shown);
+        const CSize size = Measured("Read input", "Liberation Sans", label->TextInfo.FontSize, 0);
+        EXPECT_EQ(label->Text, "Read input");
+        EXPECT_NEAR(label->Width, float(size.cx) * zoom, 0.01);
+        EXPECT_NEAR(label->Height, float(size.cy) * zoom, 0.01);
+        EXPECT_NEAR(label->CenterX, 300.0f, 0.01);
+        EXPECT_NEAR(label->CenterY, 270.0f, 0.01);
+        Call("ZoomView", {F(1.0f)});
+    }
+}
+
 TEST_F(TextDialogTest, TheAutomationMethodsOpenIt)
 {
     CTextObj* text = AddText(400, 200, "hello");

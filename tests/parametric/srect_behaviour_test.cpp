@@ -2,6 +2,7 @@
 // in a container's rescale.
 
 #include "platform/afx/exception.h"
+#include "platform/base/float_int.h"
 #include "srect_test_support.h"
 
 #include <climits>
@@ -206,21 +207,24 @@ TEST(PredefinedShapeRescale, AContainerRescaleScalesTheValueByItsWidth)
     struct Case {
         int before;
         float newWidth, widthChange;
-        int after;
+        float after;
+        int stored;
     };
-    // New width over old width; an old width of 0 or a quotient that is not finite keeps a, and a
-    // product past the int range saturates.
-    const Case cases[] = {{25, 300, 100, 37},
-                          {25, 200, -200, 12},
-                          {25, 100, 100, 25},
-                          {25, 3e38f, 2e38f, 25},
-                          {1000000, 30000, 29999, INT_MAX},
-                          {1000000, -30000, -30001, INT_MIN}};
+    // New width over old width, untruncated and in double (widths near the float range still give
+    // their quotient), so that rescaling back gives a back; the record holds it truncated. An old
+    // width of 0 keeps a, and a product past the int range saturates.
+    const Case cases[] = {{25, 300, 100, 37.5f, 37},
+                          {25, 200, -200, 12.5f, 12},
+                          {25, 100, 100, 25, 25},
+                          {25, 3e38f, 2e38f, 75, 75},
+                          {1000000, 30000, 29999, kMaxIntFloat, int(kMaxIntFloat)},
+                          {1000000, -30000, -30001, -kMaxIntFloat, -int(kMaxIntFloat)}};
     for (const Case& c : cases) {
         std::unique_ptr<CSRect> s = Place(1);
-        s->AdjustValue = c.before;
+        s->AdjustValue = float(c.before);
         s->ScaleWithLabels(0, c.newWidth, 100, c.widthChange, 0, 0, 0);
-        EXPECT_EQ(s->AdjustValue, c.after) << c.newWidth << " " << c.widthChange;
+        EXPECT_FLOAT_EQ(s->AdjustValue, c.after) << c.newWidth << " " << c.widthChange;
+        EXPECT_EQ(StoredWhole(s->AdjustValue), c.stored) << c.newWidth << " " << c.widthChange;
     }
     // The shape's own resize leaves a alone.
     std::unique_ptr<CSRect> s = Place(1);

@@ -6,13 +6,26 @@
 
 using Gdiplus::PointF;
 
+// The value follows the rescaled width untruncated, so that rescaling back gives it back; its
+// record holds it truncated, as a whole number.
 TEST(VectorBase, AdjustValueFollowsTheRescaledWidth)
 {
-    for (auto [gw, dw, want] : {std::tuple{150.0f, 50.0f, 30}, {133.0f, 33.0f, 26}, {100.0f, 100.0f, 20}}) {
+    for (auto [gw, dw, want, stored] :
+         {std::tuple{150.0f, 50.0f, 30.0f, 30}, {133.0f, 33.0f, 26.6f, 26}, {100.0f, 100.0f, 20.0f, 20}}) {
         CVectorBase s;
         s.AdjustValue = 20;
         s.ScaleWithLabels(0, gw, 100, dw, 0, 0, 0);
-        EXPECT_EQ(s.AdjustValue, want) << gw << " " << dw;
+        EXPECT_NEAR(s.AdjustValue, want, 1e-4) << gw << " " << dw;
+        const std::vector<BYTE> bytes = doc_test::RecordOf(s);
+        ASSERT_GE(bytes.size(), 20u);
+        int32_t adjust;
+        std::memcpy(&adjust, bytes.data() + bytes.size() - 20, 4);
+        EXPECT_EQ(adjust, stored) << gw << " " << dw;
+        // And back, from a width it had.
+        if (gw - dw > 0) {
+            s.ScaleWithLabels(0, gw - dw, 100, -dw, 0, 0, 0);
+            EXPECT_FLOAT_EQ(s.AdjustValue, 20.0f) << gw << " " << dw;
+        }
     }
 }
 

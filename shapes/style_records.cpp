@@ -148,6 +148,7 @@ void LINEINFO::CopyFrom(const LINEINFO& src)
 void LINEINFO::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
+        RequireBoundedNumbers({Width, double(StartSize), double(EndSize)});
         ar.WriteFixed(StoredColor(Color), Width, Style, Cap, Alpha, StartStyle, StartSize, EndStyle, EndSize,
                       LineExtra);
     } else {
@@ -259,6 +260,8 @@ void SHADOWINFO::CopyFrom(const SHADOWINFO& src)
 void SHADOWINFO::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
+        RequireBoundedNumbers({double(OffsetX), double(OffsetY), double(Angle)});
+        RequireFiniteNumbers({ShadowScale});
         ar.WriteFixed(Alpha, FillMode, OffsetX, OffsetY, Angle, ShadowScale, ShadowMode, TexturePos,
                       StoredColor(ForeColor), StoredColor(BackColor));
     } else {
@@ -327,6 +330,7 @@ void TEXTINFO::CopyFrom(const TEXTINFO& src)
 void TEXTINFO::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
+        RequireBoundedNumbers({double(FontSize)});
         ar.WriteFixed(StoredColor(Color), StoredColor(Color2), VAlignMode, HAlignMode);
         ar << FontName;
         ar.WriteFixed(FontSize, bBold, bUnderline, bItalic);

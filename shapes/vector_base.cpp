@@ -40,6 +40,8 @@ void CVectorBase::Serialize(CArchive& ar)
 {
     CExtendObj::Serialize(ar);
     if (ar.IsStoring()) {
+        RequireBoundedNumbers({double(AdjustValue), MemberBounds.X, MemberBounds.Y, MemberBounds.X + MemberBounds.Width,
+                               MemberBounds.Y + MemberBounds.Height});
         ar.WriteFixed(AdjustValue, MemberBounds.X, MemberBounds.Y, MemberBounds.X + MemberBounds.Width,
                       MemberBounds.Y + MemberBounds.Height);
     } else {

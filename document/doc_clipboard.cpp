@@ -7,8 +7,10 @@
 #include "shapes/ddb_obj.h"
 #include "shapes/embedded_file_item.h"
 #include "shapes/ole_draw_obj.h"
+#include "shapes/pack_obj.h"
 #include "shapes/shape_registry.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -54,6 +56,20 @@ private:
     HGLOBAL m_block;
     void* m_data;
 };
+
+// The greatest z value of the shapes and of every member of their groups, at any depth; 0 for none.
+float TopZValue(const std::vector<CBaseObj*>& shapes)
+{
+    float top = 0.0f;
+    for (CBaseObj* shape : shapes) {
+        if (!shape)
+            continue;
+        top = std::max(top, shape->ZValue);
+        if (CPackObj* group = CPackObj::AsPack(shape))
+            top = std::max(top, TopZValue(group->GetMembers()));
+    }
+    return top;
+}
 
 } // namespace
 
@@ -259,6 +275,11 @@ void CDocClipboard::LoadSelection(CArchive& ar)
             return;
         pasted->SetDocument(Document);
     }
+    // On top of the z order: the copy (and each member of a pasted selection or group, in its own
+    // order) is numbered above every shape of the drawing, so that the list, the picture, a
+    // dissolved selection and both files all stack the copies over the originals.
+    float z = TopZValue(Document->GetShapeList()) + 1.0f;
+    pasted->AssignOrder(&z);
     Document->AddAndSelectObject(pasted);
     pasted->MoveBy(Gdiplus::PointF(offset, offset));
     if (pasted != entry) {

@@ -117,6 +117,8 @@ void CGuidelineObj::Serialize(CArchive& ar)
         return (DWORD(a) << 24) | (DWORD(r) << 16) | (DWORD(g) << 8) | DWORD(b);
     };
     if (ar.IsStoring()) {
+        RequireBoundedNumbers({m_position, double(m_viewRect.left), double(m_viewRect.top), double(m_viewRect.right),
+                               double(m_viewRect.bottom), double(m_scrollPos.x), double(m_scrollPos.y)});
         putColor(m_color);
         putColor(m_selectedColor);
         ar << m_position << int(m_horizontal ? 1 : 0) << int(m_selected ? 1 : 0) << m_id;

@@ -498,6 +498,33 @@ void CKanvoDoc::WriteUndoSnapshot(CArchive& ar, SnapshotCutter* cutter)
     ar.m_bSnapshot = false;
 }
 
+BOOL CKanvoDoc::EditWithinNumberRule(const std::function<void()>& edit)
+{
+    // The drawing before the edit, as an undo step holds it. A drawing that cannot be written
+    // already is left to the edit as it stands.
+    CMemFile before(4096);
+    bool saved = true;
+    try {
+        CArchive ar(&before, CArchive::store);
+        WriteUndoSnapshot(ar);
+        ar.Close();
+    } catch (const CException&) {
+        saved = false;
+    }
+    edit();
+    if (!saved || DrawingKeepsNumberRule())
+        return TRUE;
+    // Put back; the shapes read take their own ids again, so the ids their reading drew are free.
+    const int counter = PeekObjectCounter();
+    before.SeekToBegin();
+    CArchive ar(&before, CArchive::load);
+    ReadUndoSnapshot(ar);
+    ar.Close();
+    RewindObjectCounter(counter);
+    RepaintView(FALSE);
+    return FALSE;
+}
+
 void CKanvoDoc::ReadUndoSnapshot(CArchive& ar)
 {
     IKanvoView* view = GetView();

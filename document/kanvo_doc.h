@@ -13,9 +13,10 @@
 #include "platform/win/doc_view.h"
 #include "shapes/kanvo_services.h"
 
+#include <functional>
 #include <memory>
-#include <typeinfo>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 class CBaseObj;
@@ -199,8 +200,27 @@ public:
         bool m_owner = false;
     };
 
-    // The XML document; the geometry is written as it is at zoom 1.0.
+    // The XML document; the geometry is written as it is at zoom 1.0. Throws the damaged-file
+    // error when that geometry breaks the rule for numbers of files.
     CString WriteXmlDocument();
+    // The XML document in memory; FALSE, with nothing written, for a drawing whose file its own
+    // reader would refuse.
+    BOOL XmlBytes(std::string* bytes);
+    // Whether every number of every record of the shapes keeps the rule for numbers of files
+    // (platform/afx/file_numbers.h), that is whether their archive, their undo snapshot and the
+    // document read from their XML can be read back: the records are written to a scratch archive,
+    // whose writer refuses what its reader would.
+    BOOL ShapesKeepNumberRule(CObList& shapes);
+    // Whether every shape keeps the rule after a rescale between the two zooms; the shapes stay as
+    // they are.
+    BOOL CanRescale(float fromZoom, float toZoom);
+    // Whether the drawing keeps the rule both as held (its archive and undo snapshots) and at zoom
+    // 1.0, as its XML holds it.
+    BOOL DrawingKeepsNumberRule();
+    // Runs an edit of the shapes. When it leaves a drawing that breaks that rule, the shapes
+    // and the page record are put back as they were before it (the view's selection with them) and
+    // FALSE is returned.
+    BOOL EditWithinNumberRule(const std::function<void()>& edit);
     // Reads an XML document into this one, bringing the geometry to the zoom in force. FALSE
     // for text that is not well-formed or holds a number that breaks the rule for numbers read
     // from files (platform/afx/file_numbers.h).
@@ -264,6 +284,9 @@ private:
     std::vector<ViewCast> m_viewCasts;
     // The steps of ReadXmlDocument after parsing; throws the damaged-file error.
     BOOL ReadXmlContent(CXmlNavigator& nav);
+    // After an XML read has built every shape: FALSE, with the bad-file message, when one breaks
+    // the rule for numbers of files.
+    BOOL CheckReadShapes();
     // Shapes, guidelines and the colour-scheme name gone, the page at its defaults with the
     // zoom kept.
     void ClearContents();

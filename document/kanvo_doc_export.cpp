@@ -220,7 +220,9 @@ void CKanvoDoc::SaveAs()
     }
     // The XML text.
     if (index == kXmlIndex) {
-        WriteOrThrow(target, WriteXmlDocument().str());
+        if (!XmlBytes(&bytes))
+            throw CArchiveException(CArchiveException::genericException, target);
+        WriteOrThrow(target, bytes);
         return;
     }
     // A picture of the page at 100 %.

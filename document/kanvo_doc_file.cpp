@@ -96,7 +96,9 @@ BOOL CKanvoDoc::OpenArchive(const char* path)
         return FALSE;
     }
     ClearSavedSelection(GetShapeList());
-    return TRUE;
+    // The archive's reader has bounded every number as held; a drawing that its XML could not
+    // hold at zoom 1.0 is refused as well, so that whatever opens saves in both formats.
+    return m_PageInfo.Zoom == 1.0f || CanRescale(m_PageInfo.Zoom, 1.0f);
 }
 
 void CKanvoDoc::ClearSavedSelection(const std::vector<CBaseObj*>& shapes)
@@ -148,7 +150,7 @@ BOOL CKanvoDoc::OpenXml(const char* path)
         shape->UpdateBounds();
         shape->InvalidateOffset(0, 0);
     }
-    return TRUE;
+    return CheckReadShapes();
 }
 
 BOOL CKanvoDoc::OnOpenDocument(LPCTSTR path)
@@ -220,8 +222,9 @@ BOOL CKanvoDoc::SaveDocument(LPCTSTR path)
             return FALSE;
         break;
     case DocumentFormat::xml:
-        // The XML text, without terminator.
-        bytes = WriteXmlDocument().str();
+        // The XML text, without terminator; a drawing its reader would refuse is not written.
+        if (!XmlBytes(&bytes))
+            return FALSE;
         break;
     case DocumentFormat::picture:
         // A picture of the page by the extension.

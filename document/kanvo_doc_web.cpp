@@ -132,10 +132,12 @@ BOOL CKanvoDoc::SaveWebFile(CString url, long type)
             return FALSE;
         break;
     }
-    case 1:
-        if (!ReplaceFile(path.c_str(), WriteXmlDocument().str()))
+    case 1: {
+        std::string bytes;
+        if (!XmlBytes(&bytes) || !ReplaceFile(path.c_str(), bytes))
             return FALSE;
         break;
+    }
     case 7:
         if (!WriteWebPackage(&path))
             return FALSE;

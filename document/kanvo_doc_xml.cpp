@@ -9,6 +9,7 @@
 #include "platform/base/number_text.h"
 #include "platform/win/dialog.h"
 #include "shapes/base_obj.h"
+#include "shapes/object_counter.h"
 #include "shapes/pack_obj.h"
 #include "shapes/pack_obj_connector.h"
 #include "shapes/shape_registry.h"
@@ -52,11 +53,26 @@ void MakeGlueTwoSided(IKanvoDoc& doc, const std::vector<CBaseObj*>& shapes)
     }
 }
 
-// The shapes as they would be at zoom 1.0, copied through an archive so that ids, glue records
-// and everything else come along; the document's own shapes stay as they are.
-class ShapesAtUnitZoom {
+// A file that only counts what is written to it: an archive written to see whether it can be.
+class DiscardingFile : public CFile {
 public:
-    ShapesAtUnitZoom(CKanvoDoc& doc, CObList& shapes)
+    void Write(const void*, UINT count) override { m_length += count; }
+    uint64_t GetLength() const override { return m_length; }
+    uint64_t GetPosition() const override { return m_length; }
+    void Flush() override {}
+    void Close() override {}
+    void Abort() override {}
+
+private:
+    uint64_t m_length = 0;
+};
+
+// Copies of the shapes rescaled from one zoom to another, made through an archive so that ids,
+// glue records and everything else come along; the document's own shapes stay as they are. Throws
+// the damaged-file error for a shape whose record breaks the rule for numbers of files.
+class ScaledCopies {
+public:
+    ScaledCopies(CKanvoDoc& doc, CObList& shapes, float fromZoom, float toZoom)
     {
         CMemFile file(4096);
         {
@@ -74,10 +90,10 @@ public:
         std::vector<CBaseObj*> list;
         for (POSITION pos = m_shapes.GetHeadPosition(); pos;)
             list.push_back(m_shapes.GetNext(pos));
-        doc.ScaleWithLabels(list, doc.m_PageInfo.Zoom, 1.0f);
+        doc.ScaleWithLabels(list, fromZoom, toZoom);
         doc.m_PageInfo.LastZoom = lastZoom;
     }
-    ~ShapesAtUnitZoom()
+    ~ScaledCopies()
     {
         while (!m_shapes.IsEmpty())
             delete m_shapes.RemoveHead();
@@ -117,11 +133,14 @@ CString CKanvoDoc::WriteXmlDocument()
     nav.Append("Objects", nullptr, FALSE, TRUE);
     nav.Enter();
     // Every shape, back to front, with the geometry it has at zoom 1.0.
-    std::unique_ptr<ShapesAtUnitZoom> unitZoom;
+    std::unique_ptr<ScaledCopies> unitZoom;
     CObList* shapes = &m_objects;
     if (m_PageInfo.Zoom != 1.0f) {
-        unitZoom = std::make_unique<ShapesAtUnitZoom>(*this, m_objects);
+        unitZoom = std::make_unique<ScaledCopies>(*this, m_objects, m_PageInfo.Zoom, 1.0f);
         shapes = &unitZoom->Shapes();
+        // The reader refuses a number past the rule at zoom 1.0 as much as at the zoom in force.
+        if (!ShapesKeepNumberRule(*shapes))
+            throw CArchiveException(CArchiveException::genericException);
     }
     std::vector<int> memberIds;
     for (POSITION pos = shapes->GetHeadPosition(); pos;) {
@@ -150,6 +169,71 @@ CString CKanvoDoc::WriteXmlDocument()
     nav.Leave();
     nav.Leave();
     return nav.GetText();
+}
+
+BOOL CKanvoDoc::XmlBytes(std::string* bytes)
+{
+    // The shapes as held are what the reader gives back; a file it would refuse is not written.
+    if (!ShapesKeepNumberRule(m_objects))
+        return FALSE;
+    try {
+        *bytes = WriteXmlDocument().str();
+    } catch (const CException&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CKanvoDoc::ShapesKeepNumberRule(CObList& shapes)
+{
+    // The archive's writer refuses every number that its reader would refuse.
+    try {
+        DiscardingFile file;
+        CArchive ar(&file, CArchive::store);
+        ar.m_pDocument = this;
+        shapes.Serialize(ar);
+        ar.Close();
+    } catch (const CException&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CKanvoDoc::CanRescale(float fromZoom, float toZoom)
+{
+    if (m_objects.IsEmpty() || fromZoom == toZoom)
+        return TRUE;
+    // The copies draw ids that no shape keeps: the next shape made gets the id it would have got.
+    // One shape at a time, so that no more than one copy is held.
+    const int counter = PeekObjectCounter();
+    BOOL kept = TRUE;
+    for (POSITION pos = m_objects.GetHeadPosition(); pos && kept;) {
+        CObList one;
+        one.AddTail(m_objects.GetNext(pos));
+        try {
+            ScaledCopies copy(*this, one, fromZoom, toZoom);
+            kept = ShapesKeepNumberRule(copy.Shapes());
+        } catch (const CException&) {
+            kept = FALSE;
+        }
+        RewindObjectCounter(counter);
+    }
+    return kept;
+}
+
+BOOL CKanvoDoc::DrawingKeepsNumberRule()
+{
+    return ShapesKeepNumberRule(m_objects) && (m_PageInfo.Zoom == 1.0f || CanRescale(m_PageInfo.Zoom, 1.0f));
+}
+
+BOOL CKanvoDoc::CheckReadShapes()
+{
+    // A shape whose record, as built from the file, breaks the rule for numbers of files could be
+    // neither undone nor saved: the file is damaged.
+    if (ShapesKeepNumberRule(m_objects))
+        return TRUE;
+    AfxMessageBox(kBadXmlMessage, MB_OK);
+    return FALSE;
 }
 
 BOOL CKanvoDoc::ReadXmlDocument(const char* text)

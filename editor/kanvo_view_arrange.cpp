@@ -276,9 +276,12 @@ void CKanvoView::OnAlignCommand(UINT id)
         shape->InvalidateOffset(0, 0);
         doc->SetModifiedFlag(TRUE);
     } else if (shape->GetTypeCode() == TYPE_MULSEL) {
-        // A multiple selection aligns its members.
-        if (auto* multiple = dynamic_cast<CMulSelObj*>(shape))
-            multiple->DoAlignCommand(int(id));
+        // A multiple selection aligns its members. An arrangement that would carry a member past
+        // the bound of numbers of files (a group with no width made as wide as the anchor) is
+        // refused: the drawing stays as it was, without a step.
+        auto* multiple = dynamic_cast<CMulSelObj*>(shape);
+        if (multiple && !doc->EditWithinNumberRule([&] { multiple->DoAlignCommand(int(id)); }))
+            return;
     }
     // One undo step for the alignment.
     doc->AddActionById(kAlignStep);

@@ -250,6 +250,10 @@ BOOL CKanvoView::SetZoom(float factor)
     }
     if (!std::isfinite(zoom) || zoom <= 0.0f)
         return FALSE;
+    // A zoom that would carry a shape past the rule for numbers of files, where neither its undo
+    // step nor its file could be read back, is refused before anything changes.
+    if (!doc->CanRescale(oldZoom, zoom))
+        return FALSE;
     page.Zoom = zoom;
     // The page rectangles at the new zoom.
     doc->UpdatePageRects();

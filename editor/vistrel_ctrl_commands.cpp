@@ -79,8 +79,9 @@ CMulSelObj* SelectedMultiple(CVistrelCtrl& c)
 void AddMultipleOperation(MethodList& list, DISPID dispid, const char* name, void (CMulSelObj::*operation)())
 {
     list.AddVoid(dispid, name, {}, [operation](CVistrelCtrl& c, const Args&) {
-        if (CMulSelObj* multiple = SelectedMultiple(c))
-            (multiple->*operation)();
+        CMulSelObj* multiple = SelectedMultiple(c);
+        if (multiple && !c.RequireDoc()->EditWithinNumberRule([&] { (multiple->*operation)(); }))
+            AfxThrowOleDispatchException(0, "the shape would leave the drawing's range");
     });
 }
 

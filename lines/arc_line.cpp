@@ -45,6 +45,8 @@ void CArcLine::Serialize(CArchive& ar)
 {
     CLine::Serialize(ar);
     if (ar.IsStoring()) {
+        RequireBoundedNumbers({ptXDot, ptYDot, XRadius, YRadius});
+        RequireFiniteNumbers({XDotScale, YDotScale, XCorScale, YCorScale});
         ar << ptXDot << ptYDot << XDotScale << YDotScale << XCorScale << YCorScale << XRadius << YRadius;
     } else {
         ar >> ptXDot >> ptYDot >> XDotScale >> YDotScale >> XCorScale >> YCorScale >> XRadius >> YRadius;

@@ -46,6 +46,8 @@ void CConBarVectorObj::Serialize(CArchive& ar)
     CConVectorObj::Serialize(ar);
     if (ar.IsStoring()) {
         for (const PointF& p : Corners)
+            RequireBoundedNumbers({p.X, p.Y});
+        for (const PointF& p : Corners)
             ar << p.X << p.Y;
     } else {
         for (PointF& p : Corners) {

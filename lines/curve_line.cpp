@@ -94,6 +94,9 @@ void CCurveLine::Serialize(CArchive& ar)
 {
     CLine::Serialize(ar);
     if (ar.IsStoring()) {
+        RequireFiniteNumbers({Tension});
+        for (int i = 0; i < CurvePathData.Count; ++i)
+            RequireBoundedNumbers({CurvePathData.Points[i].X, CurvePathData.Points[i].Y});
         ar << Tension << CurvePathData.Count;
         for (int i = 0; i < CurvePathData.Count; ++i)
             ar << CurvePathData.Points[i].X << CurvePathData.Points[i].Y << BYTE(CurvePathData.Types[i]);

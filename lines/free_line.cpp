@@ -38,9 +38,13 @@ Gdiplus::Color CFreeLineObj::PenColor() const
 void CFreeLineObj::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << UINT(Color) << Width << Hidden << Alpha;
+        RequireBoundedNumbers({Width});
         Gdiplus::PathData data;
-        if (StrokePath.GetPathData(&data) != Gdiplus::Ok || data.Count <= 0) {
+        const bool points = StrokePath.GetPathData(&data) == Gdiplus::Ok && data.Count > 0;
+        for (int i = 0; points && i < data.Count; ++i)
+            RequireBoundedNumbers({data.Points[i].X, data.Points[i].Y});
+        ar << UINT(Color) << Width << Hidden << Alpha;
+        if (!points) {
             ar << 0;
             return;
         }

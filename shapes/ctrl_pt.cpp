@@ -197,6 +197,13 @@ BOOL CCtrlPt::HitTestF(float x, float y, int tol) const
     return XCenter - tol <= x && x <= XCenter + tol && YCenter - tol <= y && y <= YCenter + tol;
 }
 
+void CCtrlPt::Store(CArchive& ar) const
+{
+    RequireBoundedNumbers({double(Radio), XCenter, YCenter});
+    RequireFiniteNumbers({XScale, YScale});
+    ar.WriteFixed(Radio, XCenter, YCenter, Visible, Type, XScale, YScale);
+}
+
 void CCtrlPt::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {

@@ -64,7 +64,8 @@ public:
     // Radio, XCenter, YCenter, Visible, Type, XScale, YScale: 28 bytes.
     void Serialize(CArchive& ar) override;
     // The record as Serialize stores it, inline for the runs of points that every shape holds.
-    void Store(CArchive& ar) const { ar.WriteFixed(Radio, XCenter, YCenter, Visible, Type, XScale, YScale); }
+    // Throws the damaged-file error for a number the reader would refuse.
+    void Store(CArchive& ar) const;
     // Reads the next child element called name of the navigator's current element, if there is
     // one; a missing attribute reads as 0. Successive calls read successive elements.
     virtual void ReadXml(CXmlNavigator& xml, const char* name);

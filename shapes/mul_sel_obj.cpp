@@ -57,9 +57,10 @@ void CMulSelObj::InitMulSel()
 void CMulSelObj::Serialize(CArchive& ar)
 {
     CPackObj::Serialize(ar);
-    if (ar.IsStoring())
+    if (ar.IsStoring()) {
+        RequireBoundedNumbers({AdoptedAngle});
         ar << AdoptedAngle;
-    else {
+    } else {
         ar >> AdoptedAngle;
         RequireBoundedNumbers({AdoptedAngle});
     }

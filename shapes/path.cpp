@@ -30,6 +30,8 @@ void StorePoints(CArchive& ar, const GraphicsPath& path, TypeOrder order)
         ar << 0;
         return;
     }
+    for (size_t i = 0; i < size_t(count); ++i)
+        RequireBoundedNumbers({points[i].X, points[i].Y});
     ar << count;
     for (size_t i = 0; i < size_t(count); ++i) {
         if (order == TypeOrder::TypeFirst)

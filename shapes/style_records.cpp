@@ -149,6 +149,7 @@ void LINEINFO::CopyFrom(const LINEINFO& src)
 void LINEINFO::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
+        RequireBoundedNumbers({Width, double(StartSize), double(EndSize)});
         ar.WriteFixed(StoredColor(Color), Width, Style, Cap, Alpha, StartStyle, StartSize, EndStyle, EndSize,
                       LineExtra);
     } else {
@@ -260,8 +261,11 @@ void SHADOWINFO::CopyFrom(const SHADOWINFO& src)
 void SHADOWINFO::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar.WriteFixed(Alpha, FillMode, StoredWhole(OffsetX), StoredWhole(OffsetY), Angle, ShadowScale, ShadowMode,
-                      TexturePos, StoredColor(ForeColor), StoredColor(BackColor));
+        const int x = StoredWhole(OffsetX), y = StoredWhole(OffsetY);
+        RequireBoundedNumbers({double(x), double(y), double(Angle)});
+        RequireFiniteNumbers({ShadowScale});
+        ar.WriteFixed(Alpha, FillMode, x, y, Angle, ShadowScale, ShadowMode, TexturePos, StoredColor(ForeColor),
+                      StoredColor(BackColor));
     } else {
         int x = 0, y = 0;
         ar >> Alpha >> FillMode >> x >> y >> Angle >> ShadowScale >> ShadowMode >> TexturePos;
@@ -331,6 +335,7 @@ void TEXTINFO::CopyFrom(const TEXTINFO& src)
 void TEXTINFO::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
+        RequireBoundedNumbers({double(FontSize)});
         ar.WriteFixed(StoredColor(Color), StoredColor(Color2), VAlignMode, HAlignMode);
         ar << FontName;
         ar.WriteFixed(FontSize, bBold, bUnderline, bItalic);

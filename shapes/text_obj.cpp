@@ -71,6 +71,10 @@ void CTextObj::Serialize(CArchive& ar)
     CExtendObj::Serialize(ar);
     if (ar.IsStoring()) {
         for (const POINT& p : ReservedPoints)
+            RequireBoundedNumbers({double(p.x), double(p.y)});
+        RequireBoundedNumbers(
+            {double(ReservedRect.X), double(ReservedRect.Y), double(ReservedRect.Width), double(ReservedRect.Height)});
+        for (const POINT& p : ReservedPoints)
             ar.WriteFixed(int(p.x), int(p.y));
         ar << Text;
         ar.WriteFixed(int(0), ReservedRect.X, ReservedRect.Y, ReservedRect.Width, ReservedRect.Height, int(0));

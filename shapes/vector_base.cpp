@@ -41,7 +41,10 @@ void CVectorBase::Serialize(CArchive& ar)
 {
     CExtendObj::Serialize(ar);
     if (ar.IsStoring()) {
-        ar.WriteFixed(StoredWhole(AdjustValue), MemberBounds.X, MemberBounds.Y, MemberBounds.X + MemberBounds.Width,
+        const int value = StoredWhole(AdjustValue);
+        RequireBoundedNumbers({double(value), MemberBounds.X, MemberBounds.Y, MemberBounds.X + MemberBounds.Width,
+                               MemberBounds.Y + MemberBounds.Height});
+        ar.WriteFixed(value, MemberBounds.X, MemberBounds.Y, MemberBounds.X + MemberBounds.Width,
                       MemberBounds.Y + MemberBounds.Height);
     } else {
         int value = 0;

@@ -278,8 +278,10 @@ void DrawAll(CKanvoDoc& doc)
 } // namespace
 
 // The rule for numbers read from files: not finite, or beyond 2^28 in magnitude, and the file is
-// damaged; within the bound, however absurd for drawing, it opens and draws. Run under the
-// sanitizer build, drawing what opens shows that no conversion overflows.
+// damaged; within the bound, however absurd for drawing, it opens and draws. The writers keep the
+// same rule: a drawing whose archive would be refused is saved in neither format (the save fails
+// and writes nothing). Run under the sanitizer build, drawing what opens shows that no conversion
+// overflows.
 TEST(HostileFiles, NumbersFromFilesFailBeyondTheBoundAndDrawWithinIt)
 {
     vistrel::HeadlessBackend::Install().Reset();
@@ -353,7 +355,15 @@ TEST(HostileFiles, NumbersFromFilesFailBeyondTheBoundAndDrawWithinIt)
                 s->SetPosition(Gdiplus::PointF(300, 300), 80, 40, 0);
                 doc.AddObject(s);
                 c.spoil(doc, *s);
-                ASSERT_TRUE(doc.SaveDocument(path.c_str())) << c.what;
+                std::filesystem::remove(path);
+                // The XML's guidelines are read as the page record's values are, replaced when unusable:
+                // a guideline of the XML keeps no rule its writer could break.
+                const bool writes = c.archiveOpens || (!archive && std::strcmp(c.what, "guideline at 1e30") == 0);
+                ASSERT_EQ(doc.SaveDocument(path.c_str()), writes ? TRUE : FALSE) << c.what << " in " << name;
+                if (!writes) {
+                    EXPECT_FALSE(std::filesystem::exists(path)) << c.what << " in " << name;
+                    continue;
+                }
             }
             const bool opens = archive ? c.archiveOpens : c.xmlOpens;
             CKanvoDoc doc;

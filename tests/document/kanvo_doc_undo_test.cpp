@@ -3,6 +3,7 @@
 #include "support/doc_snapshot_support.h"
 #include "support/doc_test_support.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -124,9 +125,10 @@ using doc_test::FullSnapshot;
 
 } // namespace
 
-// A step whose snapshot cannot be read back (a shape past the file number rule got into it) makes
-// Undo and Redo fail, and each failure leaves the document and the steps as they were.
-TEST(DocumentUndo, ASnapshotThatCannotBeReadLeavesTheDocumentAsItWas)
+// A step whose snapshot could not be read back (a shape past the file number rule) is never
+// recorded: its snapshot fails as it is written, and the steps and the document stay as they were,
+// so that every step recorded undoes and redoes.
+TEST(DocumentUndo, AStepWhoseSnapshotCouldNotBeReadIsNotRecorded)
 {
     CKanvoDoc doc;
     ASSERT_TRUE(doc.OnNewDocument());
@@ -135,35 +137,23 @@ TEST(DocumentUndo, ASnapshotThatCannotBeReadLeavesTheDocumentAsItWas)
     for (int i = 0; i < 9; ++i)
         shapes.push_back(Placed(doc, 100.0f + 50.0f * float(i)));
     undo.AddActionById(51452);
-    shapes[4]->CenterX = 3.0e8f;
-    undo.AddActionById(51454);
-    shapes[4]->CenterX = 400;
     shapes[5]->MoveBy(PointF(7, 0));
     undo.AddActionById(51454);
-
-    // The step below has the unreadable shape: Undo fails and changes nothing.
-    const std::vector<BYTE> before = FullSnapshot(doc);
-    EXPECT_THROW(undo.Undo(), CArchiveException);
+    const size_t steps = undo.GetUndoList().size();
+    for (const auto& spoil : std::vector<std::function<void()>>{[&] { shapes[4]->CenterX = 3.0e8f; },
+                                                                [&] { shapes[2]->CenterY = -3.0e8f; }}) {
+        spoil();
+        EXPECT_THROW(undo.AddActionById(51454), CArchiveException);
+        EXPECT_EQ(undo.GetUndoList().size(), steps);
+        EXPECT_EQ(undo.GetUndoName(), "Move");
+        EXPECT_EQ(doc.GetShapeList(), std::vector<CBaseObj*>(shapes.begin(), shapes.end()));
+        shapes[4]->CenterX = 300;
+        shapes[2]->CenterY = 300;
+    }
+    // Every step recorded reads back.
+    while (undo.CanUndo())
+        EXPECT_NO_THROW(undo.Undo());
+    while (undo.CanRedo())
+        EXPECT_NO_THROW(undo.Redo());
     EXPECT_EQ(doc.GetObjects().GetCount(), 9);
-    EXPECT_EQ(FullSnapshot(doc), before);
-    EXPECT_EQ(undo.GetUndoList().size(), 4u);
-    EXPECT_EQ(undo.GetUndoName(), "Move");
-    EXPECT_FALSE(undo.CanRedo());
-    EXPECT_EQ(First(doc)->Document, &doc);
-
-    // The same for Redo into it: back to the first step, then forward.
-    undo.ResetAction();
-    undo.AddActionById(51452);
-    shapes = {};
-    for (CBaseObj* s : doc.GetShapeList())
-        shapes.push_back(dynamic_cast<CExtendObj*>(s));
-    shapes[2]->CenterY = -3.0e8f;
-    undo.AddActionById(51454);
-    undo.Undo();
-    const std::vector<BYTE> first = FullSnapshot(doc);
-    EXPECT_THROW(undo.Redo(), CArchiveException);
-    EXPECT_EQ(doc.GetObjects().GetCount(), 9);
-    EXPECT_EQ(FullSnapshot(doc), first);
-    EXPECT_TRUE(undo.CanRedo());
-    EXPECT_FALSE(undo.CanUndo());
 }

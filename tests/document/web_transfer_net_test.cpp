@@ -316,6 +316,7 @@ TEST_F(WebTransfer, OpenWebFileOpensArchivesAndXmlByTheName)
     server->Serve("plan.xml", ReadText(std::string(VISTREL_FIXTURES_DIR) + "/automation/two_shapes.xml"));
     server->Serve("junk.kvd", "this is no drawing");
     server->Serve("junk.xml", "<open");
+    // A file that does not open leaves the drawing as it was.
     struct Case {
         const char* name;
         bool ok;
@@ -323,8 +324,8 @@ TEST_F(WebTransfer, OpenWebFileOpensArchivesAndXmlByTheName)
         bool requested;
     } cases[] = {
         {"plan.kvd", true, 2, true},   {"plan.kvd.xml", true, 2, true}, {"plan.xml", true, 2, true},
-        {"plan.KVD", false, 1, false}, {"gone.kvd", false, 1, true},    {"junk.kvd", false, 0, true},
-        {"junk.xml", false, 0, true},
+        {"plan.KVD", false, 1, false}, {"gone.kvd", false, 1, true},    {"junk.kvd", false, 1, true},
+        {"junk.xml", false, 1, true},
     };
     for (const Case& c : cases) {
         CKanvoDoc doc;

@@ -8,6 +8,7 @@
 #include "platform/win/headless/headless_backend.h"
 #include "shapes/extend_obj.h"
 #include "support/archive_support.h"
+#include "support/doc_snapshot_support.h"
 #include "support/doc_test_support.h"
 #include "support/http_test_server.h"
 
@@ -337,6 +338,12 @@ TEST_F(WebTransfer, OpenWebFileOpensArchivesAndXmlByTheName)
         EXPECT_EQ(server->Requests().size() > before, c.requested) << c.name;
         if (c.shapes == 1) {
             EXPECT_EQ(doc.GetObjects().GetHead(), kept) << c.name;
+        }
+        // The opened drawing is the base step, in both forms.
+        if (c.ok) {
+            ASSERT_EQ(doc.GetUndoStack().GetUndoList().size(), 1u) << c.name;
+            EXPECT_EQ(doc.GetUndoStack().GetUndoList().back()->GetSnapshotBytes(), doc_test::FullSnapshot(doc))
+                << c.name;
         }
     }
     CKanvoDoc doc;

@@ -132,9 +132,14 @@ public:
     // The archive: colour-scheme name, page record, shapes, guidelines.
     void Serialize(CArchive& ar) override;
     BOOL OnNewDocument() override;
-    // Reads an archive or an XML text by the file name. FALSE when the file cannot be read, and
-    // the document is then empty.
+    // Reads an archive or an XML text by the file name. FALSE when the file cannot be read: the
+    // drawing, its page record, selection, undo steps, path name and modified flag are then as
+    // they were. An archive that cannot be read whole is reported as damaged.
     BOOL OnOpenDocument(LPCTSTR path) override;
+    // A new document read from an XML text, as OnNewDocument followed by ReadXmlDocument makes it
+    // (no path name, the base step "New", modified), its base step holding what was read. FALSE
+    // for a text that does not read, with the drawing as OnOpenDocument leaves it.
+    BOOL ReadXmlAsNewDocument(const char* text);
     // Writes an archive or an XML text by the file name, through a temporary file beside it that
     // replaces the old one only once it is complete. FALSE when nothing was saved.
     BOOL SaveDocument(LPCTSTR path);
@@ -293,13 +298,28 @@ private:
     // AddObject's placement; inZOrder says that the list is in ascending z order.
     void PlaceObject(CBaseObj* shape, POSITION position, bool inZOrder);
     void DeleteAllGuidelines();
+    // The drawing taken out of the document while a file is read in its place, given back
+    // unless the read succeeds (kanvo_doc_file.cpp).
+    class DrawingHold;
+    // What a new document's page shows: grid tile, scroll sizes and a repaint.
+    void ShowNewPage();
+    // Reads the archive into the emptied document; FALSE, after the damaged-file message for an
+    // archive that does not read whole, when it cannot be read.
     BOOL OpenArchive(const char* path);
     // An opened drawing has nothing selected: the shapes lose the selection marks they were
     // saved with, and a multiple selection saved in an archive gives its members back.
     void ClearSavedSelection(const std::vector<CBaseObj*>& shapes);
     // The archive in memory; FALSE when writing it failed.
     BOOL ArchiveBytes(std::string* bytes);
+    // A new document read from an XML file (ReadXmlAsNewDocument's result), as OpenWebFile
+    // opens one.
     BOOL OpenXml(const char* path);
+    // Reads an XML file into the emptied document, with the steps that each loaded shape and the
+    // view take after it.
+    BOOL ReadXmlFile(const char* path);
+    // A new document made by read (an XML reader of the emptied document), kept only when read
+    // answers TRUE.
+    BOOL ReadAsNewDocument(const std::function<BOOL()>& read);
     // The library file of Config.xml's entry for the id; empty when there is none.
     std::string FindLibraryPath(const CString& libraryId);
     // The library read from the file, or null.

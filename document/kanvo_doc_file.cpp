@@ -7,10 +7,12 @@
 #include "platform/afx/file.h"
 #include "platform/base/text_encoding.h"
 #include "platform/win/dc.h"
+#include "platform/win/dialog.h"
 #include "platform/win/scroll_view.h"
 #include "shapes/base_obj.h"
 #include "shapes/mul_sel_obj.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -18,6 +20,8 @@ namespace {
 
 constexpr int kArchiveBuffer = 4096;
 constexpr UINT kOpenFileStep = 51521;
+// The class library's message for an archive that does not read.
+constexpr const char* kBadArchiveMessage = "Unexpected file format.";
 
 } // namespace
 
@@ -65,22 +69,106 @@ BOOL CKanvoDoc::OnNewDocument()
     // The class library's step.
     if (!CDocument::OnNewDocument())
         return FALSE;
-    IKanvoView* view = GetView();
     // to 4. No selection, no shapes, no guidelines; the default page with the zoom in force.
     ClearContents();
+    ShowNewPage();
+    // The base step "New", which marks the document modified.
+    ResetUndo("New");
+    // The new document is ready.
+    return TRUE;
+}
+
+void CKanvoDoc::ShowNewPage()
+{
     // Grid tile, scroll sizes and a repaint.
-    if (view) {
+    if (IKanvoView* view = GetView()) {
         view->BuildGridTile();
         if (auto* scroll = dynamic_cast<CScrollView*>(view))
             scroll->SetScrollSizes(MM_TEXT, GetScrollExtent(), CSize(500, 500), CSize(30, 30));
         view->UpdateScrollSizes();
         view->InvalidateClient();
     }
-    // The base step "New", which marks the document modified.
-    ResetUndo("New");
-    // The new document is ready.
-    return TRUE;
 }
+
+// A file is read into the emptied document while the drawing it replaces waits here, whole: its
+// shapes and guidelines (the same objects), scheme name, page record, selection, path name and
+// modified flag. A read that fails gives it back as it was; the undo steps are left alone until
+// the read has succeeded.
+class CKanvoDoc::DrawingHold {
+public:
+    explicit DrawingHold(CKanvoDoc& doc) : m_doc(doc)
+    {
+        if (IKanvoView* view = doc.GetView()) {
+            // A text edited in place ends, keeping its text, as emptying the document ends it.
+            if (view->GetEditMode() == kEditModeText)
+                view->DeselectAll();
+            m_selection = view->GetSelection();
+            view->ClearSelectionList();
+        }
+        m_shapes.AddTail(&doc.m_objects);
+        doc.m_objects.RemoveAll();
+        m_guidelines.AddTail(&doc.m_guidelines);
+        doc.m_guidelines.RemoveAll();
+        m_scheme = doc.m_ColorSchemeName;
+        m_page = doc.m_PageInfo;
+        m_path = doc.m_strPathName;
+        m_modified = doc.IsModified();
+        // The document as a new one starts: the page at its defaults, with the zoom kept.
+        doc.ClearContents();
+    }
+    ~DrawingHold()
+    {
+        if (m_kept)
+            return;
+        // What the read made goes, with any selection it made.
+        IKanvoView* view = m_doc.GetView();
+        if (view)
+            view->ClearSelectionList();
+        m_doc.DeleteAllShapes();
+        m_doc.DeleteAllGuidelines();
+        m_doc.m_objects.AddTail(&m_shapes);
+        m_shapes.RemoveAll();
+        m_doc.m_guidelines.AddTail(&m_guidelines);
+        m_guidelines.RemoveAll();
+        m_doc.m_ColorSchemeName = m_scheme;
+        m_doc.m_PageInfo = m_page;
+        m_doc.m_strPathName = m_path;
+        m_doc.SetModifiedFlag(m_modified);
+        if (view) {
+            view->RestoreSelectionList(m_selection);
+            // The view showed the page the read was making.
+            view->BuildGridTile();
+            view->UpdateScrollSizes();
+            view->InvalidateClient();
+        }
+    }
+    DrawingHold(const DrawingHold&) = delete;
+    DrawingHold& operator=(const DrawingHold&) = delete;
+
+    // The read succeeded: the drawing it replaces is deleted.
+    void Keep()
+    {
+        m_kept = true;
+        while (!m_shapes.IsEmpty())
+            delete m_shapes.RemoveHead();
+        while (!m_guidelines.IsEmpty())
+            delete m_guidelines.RemoveHead();
+    }
+
+private:
+    // The view's edit mode while a text is edited in place.
+    static constexpr int kEditModeText = 4;
+
+    CKanvoDoc& m_doc;
+    ShapeList m_shapes;
+    GuidelineList m_guidelines;
+    CString m_scheme;
+    PAGEINFO m_page;
+    CString m_path;
+    BOOL m_modified = FALSE;
+    std::vector<CBaseObj*> m_selection;
+    bool m_kept = false;
+};
 
 BOOL CKanvoDoc::OpenArchive(const char* path)
 {
@@ -88,11 +176,18 @@ BOOL CKanvoDoc::OpenArchive(const char* path)
     if (!ReadWholeFile(path, &bytes))
         return FALSE;
     try {
+        // Blocks a file lost read back as zeros, and the page record is never all zeros.
+        if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == 0; }))
+            throw CArchiveException(CArchiveException::genericException);
         CMemFile file(reinterpret_cast<const BYTE*>(bytes.data()), UINT(bytes.size()));
         CArchive ar(&file, CArchive::load, kArchiveBuffer);
         Serialize(ar);
+        // The file holds the archive and nothing after it.
+        if (ar.GetBytesLeft() != 0)
+            throw CArchiveException(CArchiveException::genericException);
         ar.Close();
     } catch (const CException&) {
+        AfxMessageBox(kBadArchiveMessage, MB_OK);
         return FALSE;
     }
     ClearSavedSelection(GetShapeList());
@@ -119,10 +214,10 @@ void CKanvoDoc::ClearSavedSelection(const std::vector<CBaseObj*>& shapes)
     }
 }
 
-BOOL CKanvoDoc::OpenXml(const char* path)
+BOOL CKanvoDoc::ReadXmlFile(const char* path)
 {
-    if (!OnNewDocument())
-        return FALSE;
+    // What a new document's page shows, as OnNewDocument leaves it.
+    ShowNewPage();
     vistrel::ReleasableString bytes;
     if (!ReadWholeFile(path, &bytes))
         return FALSE;
@@ -153,30 +248,51 @@ BOOL CKanvoDoc::OpenXml(const char* path)
     return CheckReadShapes();
 }
 
+BOOL CKanvoDoc::ReadAsNewDocument(const std::function<BOOL()>& read)
+{
+    DrawingHold held(*this);
+    if (!read())
+        return FALSE;
+    held.Keep();
+    // A new document's state: no path name, and a base step "New" holding what was read, which
+    // marks the document modified.
+    m_strPathName.Empty();
+    ResetUndo("New");
+    return TRUE;
+}
+
+BOOL CKanvoDoc::OpenXml(const char* path)
+{
+    return ReadAsNewDocument([&] { return ReadXmlFile(path); });
+}
+
+BOOL CKanvoDoc::ReadXmlAsNewDocument(const char* text)
+{
+    return ReadAsNewDocument([&] {
+        ShowNewPage();
+        return ReadXmlDocument(text);
+    });
+}
+
 BOOL CKanvoDoc::OnOpenDocument(LPCTSTR path)
 {
     if (!path)
         return FALSE;
-    // No shapes, no selection; an archive brings its own guidelines and scheme name, so the
-    // old ones go too.
-    ClearContents();
-    // The steps of the drawing that goes; a base step it left deferred is never taken.
-    m_undoStack.ResetAction();
+    // The drawing waits aside, whole, until the file has been read; the document is emptied as a
+    // new one is.
+    DrawingHold held(*this);
     // The format by the file name: an archive when it holds ".kvd", else XML when it
     // holds ".xml", else an archive.
     const DocumentFormat format = FormatOfPath(path);
-    const BOOL ok = format == DocumentFormat::xml ? OpenXml(path) : OpenArchive(path);
+    const BOOL ok = format == DocumentFormat::xml ? ReadXmlFile(path) : OpenArchive(path);
     if (!ok) {
-        // A failed open leaves an empty document with a fresh base step, and keeps its path.
-        ClearContents();
-        ResetUndo("New");
-        RepaintView(FALSE);
+        // The drawing comes back as it was, with its steps, path name and modified flag.
         return FALSE;
     }
-    // A fresh undo stack whose base step is the opened state; its snapshot waits for the first
-    // change, so that a document opened only to be read or exported never writes one.
+    held.Keep();
+    // A fresh undo stack whose base step holds the opened state.
     const char* baseName = FindUndoActionText(kOpenFileStep);
-    m_undoStack.ResetWithDeferredBase(CString(baseName ? baseName : ""));
+    ResetUndo(CString(baseName ? baseName : ""));
     // Path name and title; not modified.
     SetPathName(path, FALSE);
     SetModifiedFlag(FALSE);

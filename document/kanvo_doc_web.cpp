@@ -89,10 +89,13 @@ BOOL CKanvoDoc::OpenWebFile(CString url)
     const std::string path = folder + "/" + name;
     if (!HttpDownloadFile(url, CString(path)))
         return FALSE;
-    // Open it as an archive or as XML text (a new document, then the text read into it).
+    // Open it as an archive or as XML text (a new document, then the text read into it). A file
+    // that does not open leaves the drawing and the view as they were.
     const BOOL opened = archive ? OnOpenDocument(path.c_str()) : OpenXml(path.c_str());
+    if (!opened)
+        return FALSE;
     IKanvoView* view = GetView();
-    if (!archive && opened && view)
+    if (!archive && view)
         view->InvalidateClient();
     // Page size, grid tile, scroll sizes, repaint, and the select tool.
     ComputePageSize();
@@ -102,7 +105,7 @@ BOOL CKanvoDoc::OpenWebFile(CString url)
         view->InvalidateClient();
         view->ArmSelectTool();
     }
-    return opened;
+    return TRUE;
 }
 
 bool UploadReplyReportsFailure(const std::string& reply)

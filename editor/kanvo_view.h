@@ -66,6 +66,7 @@ public:
     void RebuildMultiSelection() override;
     std::vector<CBaseObj*> GetSelection() override;
     void ClearSelectionList() override;
+    void RestoreSelectionList(const std::vector<CBaseObj*>& shapes) override;
     CRect GetPasteRect() override;
     CPoint ClientToPagePoint(CPoint client) override
     {

@@ -473,13 +473,15 @@ void CKanvoView::OnFileOpen()
                     this);
     if (dlg.DoModal() != IDOK)
         return;
-    // The document from the file: by its name, or as XML text whatever its name.
+    // The document from the file: by its name, or as XML text whatever its name. A file that does
+    // not open leaves the drawing and the view as they were.
     {
         CWaitCursor wait;
         const CString path = dlg.GetPathName();
         if (dlg.m_ofn.nFilterIndex != 2) {
-            doc->OnOpenDocument(path.GetString());
-        } else if (doc->OnNewDocument()) {
+            if (!doc->OnOpenDocument(path.GetString()))
+                return;
+        } else {
             CString text;
             CFile file;
             if (file.Open(path.GetString(), CFile::modeRead | CFile::shareDenyWrite)) {
@@ -491,8 +493,9 @@ void CKanvoView::OnFileOpen()
                 }
                 file.Close();
             }
-            // The reader reports text that is not a drawing itself.
-            doc->ReadXmlDocument(text.GetString());
+            // A new document from the text; the reader reports text that is not a drawing itself.
+            if (!doc->ReadXmlAsNewDocument(text.GetString()))
+                return;
             InvalidateClient();
         }
     }

@@ -47,6 +47,13 @@ void CKanvoView::ClearSelectionList()
     Selection.RemoveAll();
 }
 
+void CKanvoView::RestoreSelectionList(const std::vector<CBaseObj*>& shapes)
+{
+    Selection.RemoveAll();
+    for (CBaseObj* shape : shapes)
+        Selection.AddTail(shape);
+}
+
 void CKanvoView::UnselectListed(bool repaint)
 {
     for (CBaseObj* shape : CopyOf(Selection)) {

@@ -68,6 +68,10 @@ public:
     // Empties the selection list without touching the shapes in it (they may be gone already,
     // as when an undo step replaces every shape).
     virtual void ClearSelectionList() = 0;
+    // Puts back a selection list that ClearSelectionList emptied, head first, without touching
+    // the shapes in it (their selection marks are as they were): a drawing taken out while a file
+    // was read comes back with its selection.
+    virtual void RestoreSelectionList(const std::vector<CBaseObj*>& shapes) { (void)shapes; }
     // An empty rectangle at the page point of client (10, 10): where pasted objects go.
     virtual CRect GetPasteRect() = 0;
     // The page point of a client point of the view.

@@ -78,15 +78,22 @@ void NestGroups(CKanvoDoc& doc, int depth)
     doc.AddObject(top);
 }
 
-// The document after a failed open: empty, with a usable default page.
-void ExpectEmptyAndUsable(CKanvoDoc& doc, const char* what)
-{
-    EXPECT_TRUE(doc.GetObjects().IsEmpty()) << what;
-    EXPECT_TRUE(doc.GetGuidelines().IsEmpty()) << what;
-    EXPECT_TRUE(std::isfinite(doc.m_PageInfo.PageWidth) && doc.m_PageInfo.PageWidth > 0) << what;
-    EXPECT_EQ(doc.m_PageInfo.PaperIndex, 12) << what;
-    EXPECT_FALSE(doc.GetUndoStack().CanUndo()) << what;
-}
+// A document holding one shape, which a failed open leaves as it was: the same shape, a usable
+// default page and nothing to undo.
+struct OneShapeDocument {
+    CKanvoDoc doc;
+    CBaseObj* kept = new CExtendObj;
+    OneShapeDocument() { doc.AddObject(kept); }
+    void ExpectAsItWas(const std::string& what)
+    {
+        ASSERT_EQ(doc.GetObjects().GetCount(), 1) << what;
+        EXPECT_EQ(doc.GetObjects().GetHead(), kept) << what;
+        EXPECT_TRUE(doc.GetGuidelines().IsEmpty()) << what;
+        EXPECT_TRUE(std::isfinite(doc.m_PageInfo.PageWidth) && doc.m_PageInfo.PageWidth > 0) << what;
+        EXPECT_EQ(doc.m_PageInfo.PaperIndex, 12) << what;
+        EXPECT_FALSE(doc.GetUndoStack().CanUndo()) << what;
+    }
+};
 
 } // namespace
 
@@ -130,13 +137,17 @@ TEST(HostileFiles, DamagedArchivesFailCleanly)
         {"groups nested too deep", Saved([](CKanvoDoc& doc) { NestGroups(doc, CPackObj::kMaxNesting + 5); })},
     };
     doc_test::TempDir dir;
+    auto& backend = vistrel::HeadlessBackend::Install();
     for (const Case& c : cases) {
+        backend.Reset();
         const std::string path = dir.File("hostile.kvd");
         doc_test::WriteBytes(path, c.bytes);
-        CKanvoDoc doc;
-        doc.AddObject(new CExtendObj);
-        EXPECT_FALSE(doc.OnOpenDocument(path.c_str())) << c.what;
-        ExpectEmptyAndUsable(doc, c.what);
+        OneShapeDocument d;
+        EXPECT_FALSE(d.doc.OnOpenDocument(path.c_str())) << c.what;
+        d.ExpectAsItWas(c.what);
+        // Refused as damaged, as damaged XML is.
+        ASSERT_EQ(backend.MessageBoxLog().size(), 1u) << c.what;
+        EXPECT_EQ(backend.MessageBoxLog()[0].text, "Unexpected file format.") << c.what;
     }
     // The undamaged file and a moderate nesting open.
     const std::string path = dir.File("good.kvd");
@@ -217,10 +228,9 @@ TEST(HostileFiles, PathsThatAreNoRegularFilesFailAtOnce)
     doc_test::WriteBytes(large, {});
     std::filesystem::resize_file(large, kMaxDocumentFileBytes + 1);
     for (const std::string& path : {pipeKvd, pipeXml, folder, device, large}) {
-        CKanvoDoc doc;
-        doc.AddObject(new CExtendObj);
-        EXPECT_FALSE(doc.OnOpenDocument(path.c_str())) << path;
-        ExpectEmptyAndUsable(doc, path.c_str());
+        OneShapeDocument d;
+        EXPECT_FALSE(d.doc.OnOpenDocument(path.c_str())) << path;
+        d.ExpectAsItWas(path);
     }
 }
 
@@ -366,12 +376,14 @@ TEST(HostileFiles, NumbersFromFilesFailBeyondTheBoundAndDrawWithinIt)
                 }
             }
             const bool opens = archive ? c.archiveOpens : c.xmlOpens;
-            CKanvoDoc doc;
-            EXPECT_EQ(doc.OnOpenDocument(path.c_str()), opens ? TRUE : FALSE) << c.what << " in " << name;
             if (!opens) {
-                ExpectEmptyAndUsable(doc, c.what);
+                OneShapeDocument d;
+                EXPECT_FALSE(d.doc.OnOpenDocument(path.c_str())) << c.what << " in " << name;
+                d.ExpectAsItWas(c.what);
                 continue;
             }
+            CKanvoDoc doc;
+            EXPECT_TRUE(doc.OnOpenDocument(path.c_str())) << c.what << " in " << name;
             EXPECT_EQ(doc.GetObjects().GetCount(), 1) << c.what << " in " << name;
             const PAGEINFO& p = doc.m_PageInfo;
             EXPECT_TRUE(std::isfinite(p.Zoom) && p.Zoom > 0 && p.Zoom <= bound) << c.what;
@@ -384,7 +396,7 @@ TEST(HostileFiles, NumbersFromFilesFailBeyondTheBoundAndDrawWithinIt)
     doc_test::WriteText(path, "<KanvoDocument><Page><Objects><object type=\"Rectangle\" guid=\"1\"><Content>"
                               "<Position CenterX=\"1e30\" CenterY=\"10\" Width=\"10\" Height=\"10\" Angle=\"0\"/>"
                               "</Content></object></Objects></Page></KanvoDocument>");
-    CKanvoDoc doc;
-    EXPECT_FALSE(doc.OnOpenDocument(path.c_str()));
-    ExpectEmptyAndUsable(doc, "CenterX=\"1e30\"");
+    OneShapeDocument d;
+    EXPECT_FALSE(d.doc.OnOpenDocument(path.c_str()));
+    d.ExpectAsItWas("CenterX=\"1e30\"");
 }

@@ -118,7 +118,7 @@ TEST(DocumentXml, ReaderSkipsWhatItCannotMakeAndReadsThePage)
     EXPECT_EQ(other.m_PageInfo.PaperIndex, 12);
 }
 
-TEST(DocumentXml, MalformedTextIsReportedAndAFailedOpenLeavesAnEmptyDocument)
+TEST(DocumentXml, MalformedTextIsReportedAndAFailedOpenLeavesTheDrawingAsItWas)
 {
     auto& backend = vistrel::HeadlessBackend::Install();
     backend.Reset();
@@ -126,21 +126,27 @@ TEST(DocumentXml, MalformedTextIsReportedAndAFailedOpenLeavesAnEmptyDocument)
     const std::string path = dir.File("bad.xml");
     doc_test::WriteText(path, "<KanvoDocument><Page></KanvoDocument>");
     CKanvoDoc doc;
-    doc.AddObject(new CExtendObj);
-    doc.AddGuideline(new CGuidelineObj);
+    auto* shape = new CExtendObj;
+    doc.AddObject(shape);
+    auto* guideline = new CGuidelineObj;
+    doc.AddGuideline(guideline);
     doc.m_PageInfo.PaperIndex = 3;
     EXPECT_FALSE(doc.OnOpenDocument(path.c_str()));
     ASSERT_EQ(backend.MessageBoxLog().size(), 1u);
     EXPECT_EQ(backend.MessageBoxLog()[0].text, "Bad XML File for Rostavel!");
-    EXPECT_TRUE(doc.GetObjects().IsEmpty());
-    EXPECT_TRUE(doc.GetGuidelines().IsEmpty());
-    EXPECT_EQ(doc.m_PageInfo.PaperIndex, 12);
+    ASSERT_EQ(doc.GetObjects().GetCount(), 1);
+    EXPECT_EQ(doc.GetObjects().GetHead(), shape);
+    ASSERT_EQ(doc.GetGuidelines().GetCount(), 1);
+    EXPECT_EQ(doc.GetGuidelines().GetHead(), guideline);
+    EXPECT_EQ(doc.m_PageInfo.PaperIndex, 3);
     EXPECT_FALSE(doc.GetUndoStack().CanUndo());
     EXPECT_TRUE(doc.GetPathName().IsEmpty());
     // A missing file fails the same way, without a message.
     EXPECT_FALSE(doc.OnOpenDocument(dir.File("missing.xml").c_str()));
     EXPECT_FALSE(doc.OnOpenDocument(dir.File("missing.kvd").c_str()));
     EXPECT_EQ(backend.MessageBoxLog().size(), 1u);
+    EXPECT_EQ(doc.GetObjects().GetHead(), shape);
+    EXPECT_EQ(doc.m_PageInfo.PaperIndex, 3);
 }
 
 namespace {

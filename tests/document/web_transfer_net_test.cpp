@@ -8,6 +8,7 @@
 #include "platform/win/headless/headless_backend.h"
 #include "shapes/extend_obj.h"
 #include "support/archive_support.h"
+#include "support/doc_snapshot_support.h"
 #include "support/doc_test_support.h"
 #include "support/http_test_server.h"
 
@@ -316,6 +317,7 @@ TEST_F(WebTransfer, OpenWebFileOpensArchivesAndXmlByTheName)
     server->Serve("plan.xml", ReadText(std::string(VISTREL_FIXTURES_DIR) + "/automation/two_shapes.xml"));
     server->Serve("junk.kvd", "this is no drawing");
     server->Serve("junk.xml", "<open");
+    // A file that does not open leaves the drawing as it was.
     struct Case {
         const char* name;
         bool ok;
@@ -323,8 +325,8 @@ TEST_F(WebTransfer, OpenWebFileOpensArchivesAndXmlByTheName)
         bool requested;
     } cases[] = {
         {"plan.kvd", true, 2, true},   {"plan.kvd.xml", true, 2, true}, {"plan.xml", true, 2, true},
-        {"plan.KVD", false, 1, false}, {"gone.kvd", false, 1, true},    {"junk.kvd", false, 0, true},
-        {"junk.xml", false, 0, true},
+        {"plan.KVD", false, 1, false}, {"gone.kvd", false, 1, true},    {"junk.kvd", false, 1, true},
+        {"junk.xml", false, 1, true},
     };
     for (const Case& c : cases) {
         CKanvoDoc doc;
@@ -336,6 +338,12 @@ TEST_F(WebTransfer, OpenWebFileOpensArchivesAndXmlByTheName)
         EXPECT_EQ(server->Requests().size() > before, c.requested) << c.name;
         if (c.shapes == 1) {
             EXPECT_EQ(doc.GetObjects().GetHead(), kept) << c.name;
+        }
+        // The opened drawing is the base step, in both forms.
+        if (c.ok) {
+            ASSERT_EQ(doc.GetUndoStack().GetUndoList().size(), 1u) << c.name;
+            EXPECT_EQ(doc.GetUndoStack().GetUndoList().back()->GetSnapshotBytes(), doc_test::FullSnapshot(doc))
+                << c.name;
         }
     }
     CKanvoDoc doc;

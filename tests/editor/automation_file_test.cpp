@@ -1,6 +1,7 @@
 #include "automation_fixture.h"
 
 #include "shapes/extend_obj.h"
+#include "support/doc_snapshot_support.h"
 #include "support/doc_test_support.h"
 #include "support/file_size_limit.h"
 #include "support/picture_readers.h"
@@ -145,8 +146,10 @@ TEST_F(AutomationTest, ArchiveIsOpenedStyledAndSavedWithTheLineRecordsAsBuiltByH
     EXPECT_TRUE(picture_test::ReadPng(png, &p));
     // A folder that does not exist: FALSE, nothing written.
     EXPECT_EQ(Call("SaveDocument", {Str(dir.File("missing/x.kvd"))}), B(false));
+    // A file that is not there leaves the drawing as it was.
+    const std::vector<BYTE> before = doc_test::DocumentArchive(*Doc());
     EXPECT_EQ(Call("OpenDocument", {Str(dir.File("missing.kvd"))}), B(false));
-    EXPECT_TRUE(Doc()->GetObjects().IsEmpty());
+    EXPECT_EQ(doc_test::DocumentArchive(*Doc()), before);
 }
 
 TEST_F(AutomationTest, AClassLibraryExceptionInADocumentMethodIsFalseElsewhereADispatchException)

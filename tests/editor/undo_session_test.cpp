@@ -200,8 +200,8 @@ TEST_F(ViewInputTest, UndoAfterAChangeWithoutAStepGivesBackTheStepBelow)
     }
 }
 
-// An open defers its base step's snapshot to the first change, whichever way that change comes:
-// undoing everything after it must still give back the opened document, byte for byte.
+// The opened document is the base step, whichever way the first change comes: undoing everything
+// after it must give back the opened document, byte for byte.
 TEST_F(ViewInputTest, TheOpenedDocumentComesBackAfterAnyFirstChange)
 {
     doc_test::TempDir dir;
@@ -219,6 +219,18 @@ TEST_F(ViewInputTest, TheOpenedDocumentComesBackAfterAnyFirstChange)
              Click(CPoint(500, 300));
              Key({}, VK_RIGHT);
          }},
+        // Code that changes the drawing and records its step with no entry point of the control
+        // before it, as a dialog, a timer or a side bar drop may.
+        {"change from anywhere",
+         [&] {
+             Shapes()[0]->MoveBy(Gdiplus::PointF(12, 7));
+             Doc()->GetUndoStack().AddAction("Move");
+         }},
+        {"page change from anywhere",
+         [&] {
+             Doc()->m_PageInfo.GridSpace = 3.0f;
+             Doc()->GetUndoStack().AddAction("Page Setup");
+         }},
     };
     for (const auto& c : firstChanges) {
         SCOPED_TRACE(c.name);
@@ -226,14 +238,12 @@ TEST_F(ViewInputTest, TheOpenedDocumentComesBackAfterAnyFirstChange)
         CKanvoDoc& doc = *Doc();
         CUndoStack& undo = doc.GetUndoStack();
         const State opened{doc_test::FullSnapshot(doc), doc_test::DocumentArchive(doc)};
-        // Opened and read, nothing written yet.
-        EXPECT_EQ(Call("GetLineWidth", {L(Shapes()[0]->ObjectId)}).vt, VT_R4);
-        EXPECT_TRUE(undo.IsBaseDeferred());
+        // The base step holds the opened document from the open on.
         ASSERT_EQ(undo.GetUndoList().size(), 1u);
         EXPECT_FALSE(undo.CanUndo());
+        EXPECT_EQ(undo.GetUndoList().back()->GetSnapshotBytes(), opened.snapshot);
 
         c.change();
-        EXPECT_FALSE(undo.IsBaseDeferred());
         EXPECT_EQ(undo.GetUndoList().back()->GetSnapshotBytes(), opened.snapshot);
         Call("MoveOffset", {L(Shapes()[0]->ObjectId), F(30), F(20)});
         Call("AddAction", {Str("Move")});
@@ -241,6 +251,33 @@ TEST_F(ViewInputTest, TheOpenedDocumentComesBackAfterAnyFirstChange)
             Call("Undo", {S(1)});
         EXPECT_EQ(doc_test::FullSnapshot(doc), opened.snapshot);
         EXPECT_EQ(doc_test::DocumentArchive(doc), opened.archive);
+    }
+}
+
+// 200 % from the zoom box, undone, then a recorded step undone: the opened drawing comes back at
+// 100 %, as the zoom box shows, in both formats.
+TEST_F(ViewInputTest, TheZoomBoxStepUndoneLeavesTheOpenedDrawingAsTheBase)
+{
+    doc_test::TempDir dir;
+    for (const char* name : {"drawing.kvd", "drawing.xml"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir.File(name);
+        ASSERT_TRUE(Doc()->SaveDocument(path.c_str()));
+        ASSERT_TRUE(Doc()->OnOpenDocument(path.c_str()));
+        CKanvoDoc& doc = *Doc();
+        const std::vector<BYTE> opened = doc_test::DocumentArchive(doc);
+        CZoomComboBox& box = Frame()->m_wndZoomBox;
+        box.ChooseItem(1); // "200%"
+        ASSERT_EQ(doc.m_PageInfo.Zoom, 2.0f);
+        Call("Undo", {S(1)});
+        Call("MoveOffset", {L(Shapes()[0]->ObjectId), F(30), F(20)});
+        Call("AddAction", {Str("Move")});
+        Call("Undo", {S(1)});
+        EXPECT_EQ(doc.m_PageInfo.Zoom, 1.0f);
+        CString shown;
+        box.GetLBText(box.GetCurSel(), shown);
+        EXPECT_EQ(shown, "100%");
+        EXPECT_EQ(doc_test::DocumentArchive(doc), opened);
     }
 }
 

@@ -277,8 +277,11 @@ TEST(OpenCommand, XmlFilterReadsAnyFileAsXmlAndFailsCleanly)
         r.filterIndex = 2;
         return true;
     };
+    CBaseObj* kept = w.doc->GetShapeList().at(0);
     w.view->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
-    EXPECT_EQ(w.doc->GetObjects().GetCount(), 0);
+    // The text is no drawing: reported, and the drawing stays.
+    ASSERT_EQ(w.doc->GetObjects().GetCount(), 1);
+    EXPECT_EQ(w.doc->GetShapeList()[0], kept);
     ASSERT_EQ(w.backend->MessageBoxLog().size(), 1u);
     EXPECT_EQ(w.backend->MessageBoxLog()[0].text, "Bad XML File for Rostavel!");
 }

@@ -6,6 +6,7 @@
 #include "shapes/vector_rect.h"
 #include "support/pack_test_support.h"
 
+#include <limits>
 #include <string>
 
 using Gdiplus::PointF;
@@ -299,4 +300,28 @@ TEST(ViewEditCommands, PageRectanglesMapToTheClientAsTheScreenMappingDoes)
         w.view->ClientToLogicalRect(&client);
         EXPECT_EQ(client, wantClient) << scroll.x << "," << scroll.y;
     }
+}
+
+// Page rectangles at the ends of the int range (shapes far off the page after zooms) come to the
+// client saturated, and invalidating one invalidates the part of the client area it covers,
+// never a wrapped one.
+TEST(ViewEditCommands, ExtremePageRectanglesSaturateInTheClient)
+{
+    EditorWindow w;
+    w.view->ScrollToPosition(CPoint(120, 200));
+    ASSERT_EQ(w.view->GetDeviceScrollPosition(), CPoint(120, 200));
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    CRect far(kMin, kMin, kMin + 6, kMax);
+    w.view->LogicalToClientRect(&far);
+    EXPECT_EQ(far, CRect(kMin, kMin, kMin, kMax - 200));
+
+    CRect covering(-671088356, -671088356, 1476395303, 1476395303);
+    w.view->LogicalToClientRect(&covering);
+    w.view->ValidateRect(nullptr);
+    w.view->InvalidateClientRect(covering);
+    CRect client, update;
+    w.view->GetClientRect(&client);
+    ASSERT_FALSE(client.IsRectEmpty());
+    EXPECT_TRUE(w.view->GetUpdateRect(&update));
+    EXPECT_EQ(update, client);
 }

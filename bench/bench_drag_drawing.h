@@ -1,7 +1,7 @@
 #pragma once
 // The drawing of the on-screen drag benchmark, written as the document's XML: groups of 16 objects,
-// each of eight predefined flowchart shapes with a text in two rows of four, four connectors glued
-// from the upper row to the lower one, three free labels and one rectangle. The groups lie in a grid
+// each of four connectors, glued from the upper row to the lower one of eight predefined flowchart
+// shapes with a text in two rows of four above them, three free labels and one rectangle. The groups lie in a grid
 // of cells of 240 x 200 pixels from the page's top-left corner; the page grows with the grid.
 
 #include <algorithm>
@@ -178,20 +178,20 @@ inline DragDrawing MakeDragDrawing(int objects)
     int guid = 1;
     for (int g = 0; g < d.groups; ++g) {
         // Guids: the shapes (each with its label after it), then the connectors, the labels and the
-        // rectangle.
+        // rectangle. The connectors lie below the shapes, so that a press on a shape takes the shape.
         const int shapes = guid, lines = guid + 16;
-        for (int i = 0; i < 8; ++i) {
-            float cx, cy;
-            d.ShapeCentre(g, i, &cx, &cy);
-            const Connection c{i < 4 ? 2 : 0, lines + i % 4, i < 4 ? 1 : 2};
-            x += Shape(shapes + 2 * i, g + i, cx, cy, &c, 1);
-        }
         for (int i = 0; i < 4; ++i) {
             float cx, top, bottom;
             d.ShapeCentre(g, i, &cx, &top);
             d.ShapeCentre(g, i + 4, &cx, &bottom);
             x += Connector(lines + i, shapes + 2 * i, shapes + 2 * (i + 4), cx, top + DragDrawing::kShapeHeight / 2,
                            bottom - DragDrawing::kShapeHeight / 2);
+        }
+        for (int i = 0; i < 8; ++i) {
+            float cx, cy;
+            d.ShapeCentre(g, i, &cx, &cy);
+            const Connection c{i < 4 ? 2 : 0, lines + i % 4, i < 4 ? 1 : 2};
+            x += Shape(shapes + 2 * i, g + i, cx, cy, &c, 1);
         }
         guid = lines + 4;
         float left, top;

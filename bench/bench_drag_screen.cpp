@@ -228,6 +228,7 @@ struct Geometry {
     CBaseObj* target; // the shape dragged
     float cx = 0, cy = 0, w = 0, h = 0;
     CPoint empty; // a page point no object covers
+    CPoint press; // a page point that presses on the target
 
     POINT ToScreen(float x, float y) const { return POINT{origin.x + int(x) - scroll.x, origin.y + int(y) - scroll.y}; }
 };
@@ -285,8 +286,19 @@ Geometry Prepare(int objects)
         float ex, ey;
         d.EmptyPoint(group, &ex, &ey);
         g.empty = CPoint(int(ex), int(ey));
-        if (g.target && e.view->ShapeAt(CPoint(int(g.cx - g.w / 3), int(g.cy))) != g.target) {
-            std::fprintf(stderr, "bench_drag_screen: the target is not the shape under its press point\n");
+        // A point of the target that presses on it, not on a connector glued to it.
+        bool pressable = false;
+        if (g.target)
+            for (const float fx : {-1.0f / 3, 1.0f / 3, -0.4f, 0.4f, 0.0f})
+                for (const float fy : {0.0f, -0.3f, 0.3f}) {
+                    const CPoint p(int(g.cx + fx * g.w), int(g.cy + fy * g.h));
+                    if (!pressable && e.view->ShapeAt(p) == g.target) {
+                        g.press = p;
+                        pressable = true;
+                    }
+                }
+        if (!pressable) {
+            std::fprintf(stderr, "bench_drag_screen: no point presses on the target\n");
             g.target = nullptr;
         }
         if (e.view->ShapeAt(g.empty)) {
@@ -348,8 +360,8 @@ void BM_DragStep(benchmark::State& state, Kind kind, int objects)
             return false;
         switch (kind) {
         case Kind::Move:
-            // Left of the centre, clear of the glued connector's end.
-            press = g.ToScreen(g.cx - g.w / 3, g.cy);
+            // Clear of the glued connectors.
+            press = g.ToScreen(float(g.press.x), float(g.press.y));
             a = POINT{press.x + 4, press.y + 2};
             b = POINT{press.x + 12, press.y + 6};
             break;

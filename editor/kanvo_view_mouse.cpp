@@ -104,8 +104,9 @@ bool CKanvoView::DragStepArea(CBaseObj* tracked, CRect* area)
         CBaseObj* connector = doc->FindObjectByIdDeep(rec.ObjID);
         if (!connector)
             continue;
-        CRect c = connector->RepaintRect;
-        c.NormalizeRect();
+        // Its path's bounds: the stored repaint rectangle of a connector read from a file may reach
+        // back to the page's corner.
+        CRect c = Box(connector->GetBounds(nullptr, FALSE));
         c.UnionRect(CRect(c), shape);
         c.InflateRect(kConnectorReach, kConnectorReach);
         r.UnionRect(CRect(r), c);

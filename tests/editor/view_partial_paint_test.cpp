@@ -96,8 +96,7 @@ TEST_F(ViewPartialPaintTest, EveryStepOfTheMouseOperationsLeavesTheWholePicture)
         ExpectWholePicture(std::string("the press of ") + p.name);
         for (int i = 1; i <= 6; ++i) {
             Move(p.from + CPoint(p.delta.x * i, p.delta.y * i));
-            ExpectWholePicture(std::string(p.name) + ", step " + std::to_string(i),
-                               i > 1 && std::string(p.name) != "a rubber band");
+            ExpectWholePicture(std::string(p.name) + ", step " + std::to_string(i), i > 1);
         }
         // Back three steps, as a pointer that turns.
         Move(p.from + CPoint(p.delta.x * 3, p.delta.y * 3));

@@ -5,7 +5,9 @@
 // drag of a shape (its outline follows), a size handle (the shape follows), a rubber band, and the
 // connector tool's hover from one connection point of a shape to another (the highlight follows).
 // Counters: the median and the 90th percentile of the steps, in milliseconds. A step is one
-// benchmark iteration (manual time); the screen settles between steps.
+// benchmark iteration (manual time); the screen settles between steps. Without a minimum time of
+// its own a case runs for a second of steps; the short form (--benchmark_min_time=0.01, as CTest
+// runs it) takes a step or a few per case and leaves out the largest drawing.
 //
 // The window and the control run on the main thread in the window layer's own loop; the benchmark
 // runs on a thread of its own with its own connection to the display, and hands the window thread
@@ -443,16 +445,20 @@ void BM_DragStep(benchmark::State& state, Kind kind, int objects)
     Report(state, samples);
 }
 
-void RegisterAll()
+// A short run (a minimum time below 0.1 s, as CTest's bench stage asks) leaves out the largest
+// drawing, whose opening alone takes seconds.
+void RegisterAll(bool shortRun)
 {
     const std::pair<Kind, const char*> kinds[] = {
         {Kind::Move, "Move"}, {Kind::Handle, "Handle"}, {Kind::Band, "Band"}, {Kind::Hover, "Hover"}};
     for (int objects : {16, 1024, 10240})
-        for (const auto& [kind, name] : kinds)
-            benchmark::RegisterBenchmark((std::string("BM_DragStep/") + name + "/" + std::to_string(objects)).c_str(),
-                                         [kind = kind, objects](benchmark::State& s) { BM_DragStep(s, kind, objects); })
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
+        if (!shortRun || objects < 10000)
+            for (const auto& [kind, name] : kinds)
+                benchmark::RegisterBenchmark(
+                    (std::string("BM_DragStep/") + name + "/" + std::to_string(objects)).c_str(),
+                    [kind = kind, objects](benchmark::State& s) { BM_DragStep(s, kind, objects); })
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
@@ -463,9 +469,12 @@ int main(int argc, char** argv)
     XInitThreads();
     // Without a minimum time of its own a run takes a second of steps (a short run asks for less).
     std::vector<char*> args(argv, argv + argc);
-    bool timed = false;
+    bool timed = false, shortRun = false;
     for (char* a : args)
-        timed = timed || std::strncmp(a, "--benchmark_min_time", 20) == 0;
+        if (std::strncmp(a, "--benchmark_min_time=", 21) == 0) {
+            timed = true;
+            shortRun = std::atof(a + 21) < 0.1;
+        }
     static char fullRun[] = "--benchmark_min_time=1";
     if (!timed)
         args.push_back(fullRun);
@@ -493,7 +502,7 @@ int main(int argc, char** argv)
     }
     g_editor = editor;
     editor->host.SetTimer(kQueueTimer, 20);
-    RegisterAll();
+    RegisterAll(shortRun);
     std::thread runner([] {
         benchmark::RunSpecifiedBenchmarks();
         g_finished = true;

@@ -291,10 +291,24 @@ void CKanvoDoc::DeleteAllGuidelines()
 void CKanvoDoc::DrawAllShapes(CDC* dc, IKanvoView* view, BOOL interactive)
 {
     const bool marks = interactive && !(view && view->GetEditMode() == 4);
+    // A paint on the screen draws its clip box only: a shape whose repaint rectangle (all it draws,
+    // with its marks, connection points and labels) lies wholly outside it is passed over, so that
+    // a drag step repaints the few shapes round the pointer and not the whole drawing. A shape with
+    // no repaint rectangle yet is drawn. The box is widened by a little for antialiased edges.
+    constexpr int kEdgeMargin = 4;
+    CRect clip;
+    const bool cull = interactive && dc && !dc->IsPrinting() && dc->GetClipBox(&clip) != 1 /* NULLREGION */;
+    clip.InflateRect(kEdgeMargin, kEdgeMargin);
     for (POSITION pos = m_objects.GetHeadPosition(); pos;) {
         CBaseObj* shape = m_objects.GetNext(pos);
         if (!shape)
             continue;
+        if (cull && !shape->RepaintRect.IsRectEmpty()) {
+            CRect r = shape->RepaintRect;
+            r.NormalizeRect();
+            if (r.right < clip.left || r.left > clip.right || r.bottom < clip.top || r.top > clip.bottom)
+                continue;
+        }
         if (marks)
             shape->Draw(dc);
         else if (interactive || IsPrintedShape(shape))

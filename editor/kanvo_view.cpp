@@ -281,8 +281,14 @@ void CKanvoView::LogicalToClientRect(CRect* rect)
 
 void CKanvoView::InvalidateClientRect(const CRect& rect)
 {
-    if (m_hWnd)
+    if (!m_hWnd)
+        return;
+    // Outside a drag step the area stands for the whole view: what the operations repaint was
+    // always the whole picture, and some change more than the areas they name.
+    if (PartialStep)
         InvalidateRect(&rect, FALSE);
+    else
+        Invalidate(FALSE);
 }
 
 void CKanvoView::TrackContextMenu(UINT menuId, CPoint clientPoint)

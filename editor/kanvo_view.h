@@ -376,6 +376,10 @@ public:
     // The shape the current drag's BeginTrack went to; dropped when it leaves the selection or
     // the document, so a drag never goes on with another shape.
     CBaseObj* TrackedShape = nullptr;
+    // Set while a mouse move of a drag (body, size handle, rubber band) handles its step: the
+    // areas the step invalidates are repainted alone. At any other time an invalidated area stands
+    // for the whole client area, which a paint then draws whole.
+    bool PartialStep = false;
     // A selected guideline is being dragged (its copy in DragGuidelines); a new one is being
     // pulled out of a ruler.
     BOOL GuidelineDrag = FALSE;
@@ -488,6 +492,10 @@ private:
     void BeginTrackOf(CBaseObj* shape, UINT flags, int x, int y);
     // The first selected shape while it is the one the drag began with, else null.
     CBaseObj* LiveTrackedShape();
+    // The page area a step of a shape's drag may change: the shape with its dragged frame, and the
+    // connectors glued to it, which follow the frame. False when it cannot be bounded (a group, a
+    // multiple selection, a shape that is no box): the step then repaints the whole view.
+    bool DragStepArea(CBaseObj* tracked, CRect* area);
     // Lets go of a shape that leaves the selection or the document.
     void ForgetShape(CBaseObj* shape);
     // The three track points of a shape as ruler marker lines.

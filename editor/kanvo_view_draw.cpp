@@ -41,6 +41,11 @@ void CKanvoView::OnDraw(CDC* pDC)
     CDC* dc = mem.Target();
     mem.FillBackground();
     {
+        // The page with its grid is drawn whole even when a part is repainted: the grid's texture
+        // lands on the same pixels only when it is filled from the same place.
+        const int saved = mem.IsOffScreen() ? dc->SaveDC() : 0;
+        if (saved)
+            dc->SelectClipRgnNull();
         Graphics g(dc->GetSafeHdc());
         // Desk, shadow strips and the page's border.
         if (!printing) {
@@ -58,6 +63,8 @@ void CKanvoView::OnDraw(CDC* pDC)
         if (!printing && page.bShowGrid)
             DrawGrid(&g);
         g.Flush();
+        if (saved)
+            dc->RestoreDC(saved);
     }
     // and 6. The page background, then every shape with its marks.
     DrawPage(dc);

@@ -333,5 +333,5 @@ void CKanvoView::AutoscrollTest(CPoint client)
         SetTimer(kAutoscrollTimer, kAutoscrollPeriod);
     else
         KillTimer(kAutoscrollTimer);
-    Invalidate(FALSE);
+    // The band's own step has invalidated its old and new frame; a scroll repaints what it moves.
 }

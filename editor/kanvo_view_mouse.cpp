@@ -9,6 +9,7 @@
 #include "shapes/mul_sel_obj.h"
 #include "shapes/readable_range.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -68,6 +69,50 @@ CBaseObj* CKanvoView::LiveTrackedShape()
 {
     CBaseObj* first = FirstSelected();
     return first && first == TrackedShape ? first : nullptr;
+}
+
+namespace {
+
+// Arrowheads and the stubs of a routed connector reach this far beyond its ends.
+constexpr int kConnectorReach = 24;
+
+CRect Box(const Gdiplus::RectF& r)
+{
+    return CRect(int(std::floor(r.X)), int(std::floor(r.Y)), int(std::ceil(r.X + r.Width)),
+                 int(std::ceil(r.Y + r.Height)));
+}
+
+} // namespace
+
+bool CKanvoView::DragStepArea(CBaseObj* tracked, CRect* area)
+{
+    CKanvoDoc* doc = GetKanvoDocument();
+    if (!tracked || !doc || (tracked->TypeCode & TYPE_GROUP_FAMILY) || (tracked->TypeCode & TYPE_LINE_FAMILY) ||
+        !(tracked->TypeCode & TYPE_EXTEND))
+        return false;
+    auto* box = dynamic_cast<CExtendObj*>(tracked);
+    if (!box)
+        return false;
+    CRect r = tracked->RepaintRect;
+    r.NormalizeRect();
+    if (tracked->TrackRect.Width > 0 && tracked->TrackRect.Height > 0)
+        r.UnionRect(CRect(r), Box(tracked->TrackRect));
+    r.UnionRect(CRect(r), Box(tracked->Frame));
+    // A glued connector runs from its other end to the dragged frame.
+    const CRect shape = r;
+    for (const ConnectionRecord& rec : box->ConnectInfo) {
+        CBaseObj* connector = doc->FindObjectByIdDeep(rec.ObjID);
+        if (!connector)
+            continue;
+        // Its path's bounds: the stored repaint rectangle of a connector read from a file may reach
+        // back to the page's corner.
+        CRect c = Box(connector->GetBounds(nullptr, FALSE));
+        c.UnionRect(CRect(c), shape);
+        c.InflateRect(kConnectorReach, kConnectorReach);
+        r.UnionRect(CRect(r), c);
+    }
+    *area = r;
+    return true;
 }
 
 void CKanvoView::ForgetShape(CBaseObj* shape)
@@ -169,6 +214,14 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
     const CPoint client = point;
     const bool buttonDown = (nFlags & MK_LBUTTON) != 0;
     const bool ctrl = (nFlags & MK_CONTROL) != 0;
+    // A step of a drag under way repaints what it changes, and no more.
+    CRect stepArea;
+    CBaseObj* stepShape = ActionState == 34 || ActionState == 35 ? LiveTrackedShape() : nullptr;
+    PartialStep = ActionState == 1 || (stepShape && DragStepArea(stepShape, &stepArea));
+    struct StepEnd {
+        bool& partial;
+        ~StepEnd() { partial = false; }
+    } stepEnd{PartialStep};
     // The old highlights go.
     InvalidateHighlights();
     SnapPointHighlight = Gdiplus::PointF(-1.0f, -1.0f);
@@ -272,8 +325,19 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
         break;
     case 34:
     case 35:
-        if (CBaseObj* tracked = LiveTrackedShape())
+        if (CBaseObj* tracked = LiveTrackedShape()) {
             track(tracked);
+            // The area before the step and after it: glued connectors do not name theirs.
+            CRect after;
+            if (PartialStep && tracked == stepShape && DragStepArea(tracked, &after)) {
+                for (CRect r : {stepArea, after}) {
+                    LogicalToClientRect(&r);
+                    InvalidateClientRect(r);
+                }
+            } else {
+                InvalidateClient();
+            }
+        }
         break;
     case 38:
         if (!buttonDown) {

@@ -1,5 +1,7 @@
 #include "editor/view_memory_dc.h"
 
+#include "platform/gfx/surface.h"
+
 CViewMemoryDC::CViewMemoryDC(CDC* owner) : m_pDC(owner), m_bMemDC(!owner->IsPrinting())
 {
     m_pDC->GetClipBox(&m_rect);
@@ -9,7 +11,14 @@ CViewMemoryDC::CViewMemoryDC(CDC* owner) : m_pDC(owner), m_bMemDC(!owner->IsPrin
     CRect device = m_rect;
     m_pDC->LPtoDP(&device);
     device.NormalizeRect();
-    if (!CreateCompatibleDC(m_pDC) || !m_bitmap.CreateCompatibleBitmap(m_pDC, device.Width(), device.Height())) {
+    // A paint of a part of a window draws on a bitmap of the whole window clipped to the part: every
+    // shape, brush and pattern then lands on the pixels that a paint of the whole window gives it
+    // (a bitmap of the part alone would shift the grid's texture and the antialiased edges by a
+    // rounding).
+    const vistrel::Gdiplus::Surface* window = m_pDC->GetSurface();
+    const bool whole = window && window->Width() > 0 && window->Height() > 0;
+    const CSize size = whole ? CSize(window->Width(), window->Height()) : device.Size();
+    if (!CreateCompatibleDC(m_pDC) || !m_bitmap.CreateCompatibleBitmap(m_pDC, size.cx, size.cy)) {
         // Without room for the bitmap the drawing goes straight to the window.
         if (m_hDC)
             DeleteDC();
@@ -17,11 +26,17 @@ CViewMemoryDC::CViewMemoryDC(CDC* owner) : m_pDC(owner), m_bMemDC(!owner->IsPrin
         return;
     }
     m_oldBitmap = SelectObject(&m_bitmap);
-    // The same mapping as the window's, with the box's corner at the bitmap's origin.
+    // The same mapping as the window's; on a bitmap of the box alone, the box's corner at its origin.
     SetMapMode(m_pDC->GetMapMode());
     SetWindowExt(m_pDC->GetWindowExt());
     SetViewportExt(m_pDC->GetViewportExt());
-    SetWindowOrg(m_rect.left, m_rect.top);
+    if (whole) {
+        SetWindowOrg(m_pDC->GetWindowOrg());
+        SetViewportOrg(m_pDC->GetViewportOrg());
+        IntersectClipRect(&m_rect);
+    } else {
+        SetWindowOrg(m_rect.left, m_rect.top);
+    }
 }
 
 CViewMemoryDC::~CViewMemoryDC()

@@ -1045,7 +1045,12 @@ CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd)
     pWnd->GetUpdateRect(&upd);
     m_ps.rcPaint = upd;
     m_ps.fErase = pWnd->NeedsErase();
-    m_pSurface = vistrel::WindowSurface(pWnd);
+    // As BeginPaint's context it draws inside the update area only, and only that area is shown
+    // anew; a paint with no update area (sent by hand) may draw anywhere.
+    const bool clipped = !upd.IsRectEmpty();
+    m_pSurface = vistrel::WindowSurface(pWnd, clipped ? &m_ps.rcPaint : nullptr);
+    if (clipped && m_pSurface)
+        IntersectClipRect(&upd);
     pWnd->ValidateRect(nullptr);
     if (m_ps.fErase)
         m_ps.fErase = !pWnd->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(static_cast<CDC*>(this)), 0);
@@ -1060,7 +1065,7 @@ CClientDC::CClientDC(CWnd* pWnd) : m_pWnd(pWnd)
 
 CClientDC::~CClientDC() = default;
 
-vistrel::Gdiplus::Surface* vistrel::WindowSurface(CWnd* pWnd)
+vistrel::Gdiplus::Surface* vistrel::WindowSurface(CWnd* pWnd, const RECT* drawn)
 {
-    return pWnd && pWnd->m_hWnd ? Backend().PaintSurface(pWnd) : nullptr;
+    return pWnd && pWnd->m_hWnd ? Backend().PaintSurface(pWnd, drawn) : nullptr;
 }

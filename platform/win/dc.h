@@ -384,8 +384,9 @@ protected:
 
 namespace vistrel {
 // The surface a window paints on; supplied by the backend (headless: a memory surface of the
-// client size, made on first use and kept per window).
-Gdiplus::Surface* WindowSurface(CWnd* pWnd);
+// client size, made on first use and kept per window). drawn, when given, is the only part of the
+// client area the caller draws on (a paint's update area); null for anywhere.
+Gdiplus::Surface* WindowSurface(CWnd* pWnd, const RECT* drawn = nullptr);
 // Gives a painter in device pixels the context's clip (nothing when the context does not clip).
 void ApplyDeviceClip(Gdiplus::Graphics& g, const CDC& dc);
 } // namespace vistrel

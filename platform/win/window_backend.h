@@ -83,7 +83,9 @@ public:
     // with a display shows them).
     virtual void ScrollBarsChanged(CWnd*) {}
     // The surface a window's paint draws on, sized to its client area; null when there is none.
-    virtual Gdiplus::Surface* PaintSurface(CWnd*) { return nullptr; }
+    // drawn, when given, is the only part of the client area that the caller draws on (a backend
+    // with a display shows that part anew); null for anywhere.
+    virtual Gdiplus::Surface* PaintSurface(CWnd*, const RECT* /*drawn*/ = nullptr) { return nullptr; }
     virtual void CursorChanged(HCURSOR) {}
     virtual void CaptureChanged(CWnd*) {}
     // The window with the keyboard focus changed (null: none).

@@ -512,7 +512,7 @@ void GtkBackend::InvalidateRequested(CWnd* w)
         impl_->paintIdle = g_idle_add_full(G_PRIORITY_HIGH_IDLE, &PaintIdle, nullptr, nullptr);
 }
 
-Gdiplus::Surface* GtkBackend::PaintSurface(CWnd* w)
+Gdiplus::Surface* GtkBackend::PaintSurface(CWnd* w, const RECT* drawn)
 {
     GtkNode* n = impl_->Find(w);
     if (!n || n->control)
@@ -522,12 +522,20 @@ Gdiplus::Surface* GtkBackend::PaintSurface(CWnd* w)
     if (r.IsRectEmpty())
         return nullptr;
     auto& s = n->surface;
+    bool fresh = false;
     if (!s || s->Width() != r.Width() || s->Height() != r.Height()) {
         s = std::make_unique<Gdiplus::MemorySurface>(r.Width(), r.Height());
         s->Clear(Gdiplus::Color(255, 255, 255, 255));
+        fresh = true;
     }
-    // What is drawn now, in a paint or through a client DC, shows at the next frame.
-    gtk_widget_queue_draw(n->layout);
+    // What is drawn now, in a paint or through a client DC, shows at the next frame: the part drawn
+    // on, or all of a new surface. A drag repaints a few pixels of a large view; showing the whole
+    // window anew for each step would copy all of it.
+    CRect area;
+    if (drawn && !fresh && area.IntersectRect(*drawn, r))
+        gtk_widget_queue_draw_area(n->layout, area.left, area.top, area.Width(), area.Height());
+    else if (!drawn || fresh)
+        gtk_widget_queue_draw(n->layout);
     return s.get();
 }
 

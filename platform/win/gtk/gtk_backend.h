@@ -32,7 +32,7 @@ public:
     void WindowChanged(CWnd* w) override;
     void InvalidateRequested(CWnd* w) override;
     void ScrollBarsChanged(CWnd* w) override;
-    Gdiplus::Surface* PaintSurface(CWnd* w) override;
+    Gdiplus::Surface* PaintSurface(CWnd* w, const RECT* drawn = nullptr) override;
     void CursorChanged(HCURSOR c) override;
     void CaptureChanged(CWnd* w) override;
     void FocusChanged(CWnd* w) override;

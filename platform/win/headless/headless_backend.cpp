@@ -98,7 +98,7 @@ void HeadlessBackend::WindowDestroyed(CWnd* w)
     surfaces_.erase(w->m_hWnd);
 }
 
-Gdiplus::Surface* HeadlessBackend::PaintSurface(CWnd* w)
+Gdiplus::Surface* HeadlessBackend::PaintSurface(CWnd* w, const RECT*)
 {
     CRect r;
     w->GetClientRect(&r);

@@ -73,7 +73,7 @@ public:
     void CursorChanged(HCURSOR c) override { cursor_ = c; }
     void WindowDestroyed(CWnd* w) override;
     // A memory surface of the window's client size, kept until the window goes or changes size.
-    Gdiplus::Surface* PaintSurface(CWnd* w) override;
+    Gdiplus::Surface* PaintSurface(CWnd* w, const RECT* drawn = nullptr) override;
     // What the window's last paints left on its surface (empty before the first paint).
     PixelBuffer Snapshot(CWnd* w) const;
     HCURSOR LastCursor() const { return cursor_; }

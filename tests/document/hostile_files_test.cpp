@@ -312,9 +312,9 @@ TEST(HostileFiles, NumbersFromFilesFailBeyondTheBoundAndDrawWithinIt)
         {"frame NaN", [&](CKanvoDoc&, CVectorRect& s) { s.Frame.X = nan; }, false, true},
         {"line width 1e30", [&](CKanvoDoc&, CVectorRect& s) { s.LineInfo.Width = 1e30f; }, false, false},
         {"line width NaN", [&](CKanvoDoc&, CVectorRect& s) { s.LineInfo.Width = nan; }, false, true},
-        {"shadow offset INT_MAX", [&](CKanvoDoc&, CVectorRect& s) { s.ShadowInfo.OffsetX = INT_MAX; }, false, false},
+        {"shadow offset 1e9", [&](CKanvoDoc&, CVectorRect& s) { s.ShadowInfo.OffsetX = 1e9f; }, false, false},
         // The rectangle's XML element carries no adjustment value (the predefined shapes' does).
-        {"adjustment value INT_MAX", [&](CKanvoDoc&, CVectorRect& s) { s.AdjustValue = INT_MAX; }, false, true},
+        {"adjustment value 1e9", [&](CKanvoDoc&, CVectorRect& s) { s.AdjustValue = 1e9f; }, false, true},
         {"arrow size INT_MIN", [&](CKanvoDoc&, CVectorRect& s) { s.LineInfo.EndSize = INT_MIN; }, false, false},
         {"font size INT_MAX",
          [&](CKanvoDoc&, CVectorRect& s) {

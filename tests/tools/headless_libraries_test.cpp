@@ -71,7 +71,7 @@ TEST(HeadlessStart, ScriptRunInProcessMapsNoDisplayOrNetworkLibrary)
         vistrel::PumpMessages();
         site.Dispatch()->AddRef();
         COleDispatchDriver driver(site.Dispatch());
-        const std::string sample = std::string(VISTREL_SOURCE_DIR) + "/scripts/demo/flowchart.xml";
+        const std::string sample = VISTREL_SOURCE_DIR "/scripts/demo/flowchart.xml";
         VARIANT opened = driver.InvokeHelper(driver.GetDispId("OpenDocument"), DISPATCH_METHOD, VT_BOOL, {},
                                              {VARIANT::String(sample)}, "OpenDocument");
         EXPECT_NE(opened.lVal, 0);
@@ -98,7 +98,7 @@ TEST(HeadlessStart, ScriptRunInProcessMapsNoDisplayOrNetworkLibrary)
 TEST_F(HarnessTest, HarnessLoadsNoDisplayOrNetworkLibrary)
 {
     const fs::path log = dir / "loader";
-    const std::string sample = std::string(VISTREL_SOURCE_DIR) + "/scripts/demo/flowchart.xml";
+    const std::string sample = VISTREL_SOURCE_DIR "/scripts/demo/flowchart.xml";
     const Outcome r = Harness("--library " + kLibrary,
                               "OpenDocument(\"" + sample + "\")\nExportDocAsImage(5, \"" + (dir / "p.png").string() +
                                   "\")\n",

@@ -140,11 +140,13 @@ void CBaseObj::Serialize(CArchive& ar)
                                ShadowAnchor.Y, Width, Height, Angle, Angle2, CenterX, CenterY});
         RequireFiniteNumbers({AnchorRatios.X, AnchorRatios.Y, SizeRatios[0], SizeRatios[1], SizeRatios[2],
                               SizeRatios[3], Aspect, ZValue});
-        ar.WriteFixed(int(TypeCode), ObjectId, int(LockState), int(SelectState), PackCode, bounded(RepaintRect.left),
-                      bounded(RepaintRect.top), bounded(RepaintRect.right), bounded(RepaintRect.bottom), Frame.X,
-                      Frame.Y, Frame.X + Frame.Width, Frame.Y + Frame.Height, ShadowAnchor.X, ShadowAnchor.Y,
-                      AnchorRatios.X, AnchorRatios.Y, SizeRatios[1], SizeRatios[0], SizeRatios[3], SizeRatios[2],
-                      Aspect, Width, Height, Angle, Angle2, CenterX, CenterY, SubID);
+        CRect stored = RepaintRect;
+        UniteStoredReach(&stored);
+        ar.WriteFixed(int(TypeCode), ObjectId, int(LockState), int(SelectState), PackCode, bounded(stored.left),
+                      bounded(stored.top), bounded(stored.right), bounded(stored.bottom), Frame.X, Frame.Y,
+                      Frame.X + Frame.Width, Frame.Y + Frame.Height, ShadowAnchor.X, ShadowAnchor.Y, AnchorRatios.X,
+                      AnchorRatios.Y, SizeRatios[1], SizeRatios[0], SizeRatios[3], SizeRatios[2], Aspect, Width, Height,
+                      Angle, Angle2, CenterX, CenterY, SubID);
         ar << ClassName << StoredText;
         ar.WriteFixed(ZValue, StoredValue, ColorLock);
         ar << TemplateInfo << Url;
@@ -517,6 +519,14 @@ void CBaseObj::InvalidateAreaF(float x, float y, float w, float h)
 }
 
 void CBaseObj::UpdateBounds() {}
+
+void CBaseObj::UniteStoredReach(CRect* r)
+{
+    for (POSITION pos = Labels.GetHeadPosition(); pos;)
+        if (CBaseObj* label = Labels.GetNext(pos))
+            if (LabelHasText(label))
+                label->UniteStoredReach(r);
+}
 
 RectF CBaseObj::GetBounds(RectF* out, BOOL store)
 {

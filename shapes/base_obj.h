@@ -72,6 +72,11 @@ public:
     virtual void InvalidateOffset(int dx, int dy);
     virtual void InvalidateArea(int x, int y, int w, int h);
     virtual void UpdateBounds();
+    // Widens a repaint rectangle as the archive stores it: there a text object's rectangle takes
+    // in its reserved rectangle, and so reaches the page origin, and so does every rectangle that
+    // takes in that one (an owner's of its labels, a group's of its members). The repaint
+    // rectangle the view invalidates and culls by holds only what is drawn.
+    virtual void UniteStoredReach(CRect* r);
     virtual CRect GetStrokeBounds(CRect* out);
     virtual Gdiplus::RectF GetBounds(Gdiplus::RectF* out, BOOL store);
     virtual Gdiplus::PointF UpdateShadowAnchor(Gdiplus::PointF* out = nullptr);

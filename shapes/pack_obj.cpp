@@ -511,6 +511,13 @@ void CPackObj::UpdateBounds()
     }
 }
 
+void CPackObj::UniteStoredReach(CRect* r)
+{
+    CExtendObj::UniteStoredReach(r);
+    for (CBaseObj* m : GetMembers())
+        m->UniteStoredReach(r);
+}
+
 RectF CPackObj::GetBounds(RectF* out, BOOL store)
 {
     RectF u(0, 0, 0, 0);

@@ -36,6 +36,7 @@ public:
     void CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document) override;
     void InvalidateOffset(int dx, int dy) override;
     void UpdateBounds() override;
+    void UniteStoredReach(CRect* r) override;
     Gdiplus::RectF GetBounds(Gdiplus::RectF* out, BOOL store) override;
     Gdiplus::PointF UpdateShadowAnchor(Gdiplus::PointF* out = nullptr) override;
     BOOL HitTest(int x, int y) override;

@@ -108,21 +108,20 @@ CRect CTextObj::GetStrokeRect()
 
 void CTextObj::UpdateBounds()
 {
-    // The frame's repaint area first.
+    // The frame's repaint area widened by the stroke.
     CExtendObj::UpdateBounds();
-    CRect r = RepaintRect;
-    auto unite = [&r](int x, int y, int right, int bottom) {
-        r.left = std::min<LONG>(r.left, x);
-        r.top = std::min<LONG>(r.top, y);
-        r.right = std::max<LONG>(r.right, right);
-        r.bottom = std::max<LONG>(r.bottom, bottom);
-    };
-    // The reserved rectangle takes part even when it is all zero.
-    unite(ReservedRect.X, ReservedRect.Y, ReservedRect.X + ReservedRect.Width, ReservedRect.Y + ReservedRect.Height);
-    // Widened by the stroke.
     const CRect stroke = GetStrokeRect();
-    unite(stroke.left, stroke.top, stroke.right, stroke.bottom);
-    RepaintRect = r;
+    RepaintRect.SetRect(std::min(RepaintRect.left, stroke.left), std::min(RepaintRect.top, stroke.top),
+                        std::max(RepaintRect.right, stroke.right), std::max(RepaintRect.bottom, stroke.bottom));
+}
+
+void CTextObj::UniteStoredReach(CRect* r)
+{
+    // The reserved rectangle takes part even when it is all zero.
+    r->SetRect(std::min<LONG>(r->left, ReservedRect.X), std::min<LONG>(r->top, ReservedRect.Y),
+               std::max<LONG>(r->right, ReservedRect.X + ReservedRect.Width),
+               std::max<LONG>(r->bottom, ReservedRect.Y + ReservedRect.Height));
+    CExtendObj::UniteStoredReach(r);
 }
 
 void CTextObj::CreateConnectPoints() {}

@@ -23,6 +23,7 @@ public:
     CBaseObj* Clone(IKanvoDoc* document) override;
     void CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document) override;
     void UpdateBounds() override;
+    void UniteStoredReach(CRect* r) override;
     void TrackHandle(int hit, int x, int y) override;
     void OnDoubleClick(UINT flags, int x, int y) override;
     void DrawCtrlPts(CDC* ctx) override;

@@ -251,14 +251,19 @@ TEST(TextObj, TextLongerThanTheBoundDamagesTheFile)
     }
 }
 
-TEST(TextObj, RepaintRectReachesThePageOriginThroughTheReservedRectangle)
+TEST(TextObj, StoredRepaintRectReachesThePageOriginThroughTheReservedRectangle)
 {
     CTextObj t;
     t.SetPosition(PointF(240, 160), 80, 20, 0);
-    EXPECT_EQ(t.RepaintRect.left, 0);
-    EXPECT_EQ(t.RepaintRect.top, 0);
+    // What is drawn lies around the frame.
+    EXPECT_GT(t.RepaintRect.left, 150);
+    EXPECT_GT(t.RepaintRect.top, 100);
     EXPECT_GE(t.RepaintRect.right, 280);
     EXPECT_GE(t.RepaintRect.bottom, 170);
+    // The archive's copy takes in the all-zero reserved rectangle.
+    CRect stored = t.RepaintRect;
+    t.UniteStoredReach(&stored);
+    EXPECT_EQ(stored, CRect(0, 0, t.RepaintRect.right, t.RepaintRect.bottom));
 }
 
 TEST(TextObj, BodyDragFollowsTheAxisLocks)

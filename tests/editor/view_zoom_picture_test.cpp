@@ -158,14 +158,14 @@ TEST(ViewZoomPicture, ShapesAndLabelsAreTheHundredPercentPictureScaled)
     }
 }
 
-// The demo flowchart through zoom chains that pass below 100 % and come back: its XML and its
-// page picture are as they were before the first zoom.
+// A flowchart (the demo drawing as it first was) through zoom chains that pass below 100 % and
+// come back: its XML and its page picture are as they were before the first zoom.
 class FlowchartZoom : public AutomationTest {};
 
 TEST_F(FlowchartZoom, ChainsBelowAHundredPercentGiveTheDrawingBack)
 {
     doc_test::TempDir dir;
-    const std::string source = VISTREL_SOURCE_DIR "/scripts/demo/flowchart.xml";
+    const std::string source = VISTREL_FIXTURES_DIR "/zoom/flowchart_chains.xml";
     const std::vector<std::vector<float>> chains = {
         {0.5f, 1.0f}, {2.0f, 0.5f, 1.0f}, {1.5f, 0.75f, 3.0f, 1.0f}, {0.1f, 5.0f, 1.0f}};
     for (const std::vector<float>& chain : chains) {

@@ -6,9 +6,8 @@
 
 #include <memory>
 
-// The printer paper code of a page record's paper index (0 for a custom paper) and, for a custom
-// paper, its width and length in tenths of a millimetre. FALSE for an index above the table.
-BOOL GetPaperCode(int paperIndex, short* code, short* width, short* length);
+// Truncation of a canvas measure to whole pixels; 0 for one that is not a positive number.
+int WholePixels(float v);
 
 // Writes a bitmap as an uncompressed 24-bit Windows bitmap file, through a temporary file renamed
 // over the old one once complete. FALSE, with the old file as it was, when the bitmap cannot be

@@ -85,6 +85,29 @@ protected:
     {
         return *dynamic_cast<CEdit*>(page.GetDlgItem(CTextFontPage::kTextEdit));
     }
+    // The next Text dialog: `opened` looks at it as it opens, then the text is typed in Liberation
+    // Sans and the dialog closed with OK.
+    void OnTextDialogTyping(const char* text, std::function<void(CTextDlg&)> opened = nullptr)
+    {
+        OnTextDialog([text, opened](CTextDlg& dlg, CTextFontPage& page) {
+            if (opened)
+                opened(dlg);
+            page.m_faceBox.ChooseItem(page.m_faceBox.FindStringExact(-1, "Liberation Sans"));
+            TextEdit(page).TypeText(text);
+            dlg.ClickButton(IDOK);
+        });
+    }
+    // The header label of box `a`, made as a new box has it when it has none.
+    CTextObj* HeaderLabel()
+    {
+        if (a->Labels.IsEmpty()) {
+            auto* made = new CTextObj;
+            made->SetSelectBits(SELECT_LABEL, TRUE);
+            made->SetDocument(Doc());
+            a->Labels.AddTail(made);
+        }
+        return dynamic_cast<CTextObj*>(a->Labels.GetHead());
+    }
     static bool ApplyEnabled(CTextDlg& dlg) { return dlg.GetDlgItem(CTextDlg::kApplyButton)->IsWindowEnabled(); }
     // The size of a text in a format, as the dialog measures it on the view.
     CSize Measured(const CString& text, const char* face, int points, int style)
@@ -476,24 +499,13 @@ TEST_F(TextDialogTest, TheColourDialogsCancelKeepsTheColourAndItsOkAddsASwatch)
 TEST_F(TextDialogTest, ALabelWithoutHeightGetsTheMeasuredFrame)
 {
     // The header label of a new box is placed with a height of 0, so it cannot be scaled.
-    if (a->Labels.IsEmpty()) {
-        auto* made = new CTextObj;
-        made->SetSelectBits(SELECT_LABEL, TRUE);
-        made->SetDocument(Doc());
-        a->Labels.AddTail(made);
-    }
-    auto* label = dynamic_cast<CTextObj*>(a->Labels.GetHead());
+    CTextObj* label = HeaderLabel();
     ASSERT_NE(label, nullptr);
     label->Text = "";
     label->SetPositionMarked(Gdiplus::PointF(300, 270), 100, 0, 0);
     ASSERT_FLOAT_EQ(label->Height, 0.0f);
     View()->Select(a, FALSE);
-    OnTextDialog([&](CTextDlg& dlg, CTextFontPage& page) {
-        EXPECT_EQ(dlg.OpeningText(), "");
-        page.m_faceBox.ChooseItem(page.m_faceBox.FindStringExact(-1, "Liberation Sans"));
-        TextEdit(page).TypeText("Header");
-        dlg.ClickButton(IDOK);
-    });
+    OnTextDialogTyping("Header", [](CTextDlg& dlg) { EXPECT_EQ(dlg.OpeningText(), ""); });
     Command(kTextCommand);
     ASSERT_TRUE(shown);
     const CSize size = Measured("Header", "Liberation Sans", label->TextInfo.FontSize, 0);
@@ -511,13 +523,7 @@ TEST_F(TextDialogTest, ALabelWithoutHeightGetsTheMeasuredFrame)
 // the label to the text at the zoom the drawing shows, about the label's centre.
 TEST_F(TextDialogTest, AwayFromAHundredPercentTheLabelIsSizedToTheTextAtTheZoom)
 {
-    if (a->Labels.IsEmpty()) {
-        auto* made = new CTextObj;
-        made->SetSelectBits(SELECT_LABEL, TRUE);
-        made->SetDocument(Doc());
-        a->Labels.AddTail(made);
-    }
-    auto* label = dynamic_cast<CTextObj*>(a->Labels.GetHead());
+    CTextObj* label = HeaderLabel();
     ASSERT_NE(label, nullptr);
     for (const float zoom : {2.0f, 0.5f}) {
         SCOPED_TRACE(zoom);
@@ -525,11 +531,7 @@ TEST_F(TextDialogTest, AwayFromAHundredPercentTheLabelIsSizedToTheTextAtTheZoom)
         label->Text = "";
         label->SetPositionMarked(Gdiplus::PointF(300, 270), 100, 30, 0);
         View()->Select(a, FALSE);
-        OnTextDialog([&](CTextDlg& dlg, CTextFontPage& page) {
-            page.m_faceBox.ChooseItem(page.m_faceBox.FindStringExact(-1, "Liberation Sans"));
-            TextEdit(page).TypeText("Read input");
-            dlg.ClickButton(IDOK);
-        });
+        OnTextDialogTyping("Read input");
         shown = false;
         Command(kTextCommand);
         ASSERT_TRUE(shown);

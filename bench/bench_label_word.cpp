@@ -45,19 +45,30 @@ std::string ShortWords(size_t bytes)
     return text;
 }
 
+// The short words of range(0) bytes in a label box range(1) pixels wide and 40 high, centred as a
+// label is, on a surface `surfaceWidth` pixels wide.
+struct ShortWordsLabel {
+    ShortWordsLabel(const benchmark::State& state, int surfaceWidth)
+        : surface(surfaceWidth, 100), g(&surface), font("Arial", 16, FontStyleRegular, UnitPixel),
+          text(ShortWords(size_t(state.range(0)))), format(0, LANG_NEUTRAL), layout(0, 0, REAL(state.range(1)), 40)
+    {
+        format.SetAlignment(StringAlignmentCenter);
+    }
+    MemorySurface surface;
+    Graphics g;
+    Font font;
+    const std::string text;
+    StringFormat format;
+    const RectF layout;
+};
+
 void BM_LabelShortWordsMeasure(benchmark::State& state)
 {
-    MemorySurface surface(100, 100);
-    Graphics g(&surface);
-    Font font("Arial", 16, FontStyleRegular, UnitPixel);
-    const std::string text = ShortWords(size_t(state.range(0)));
-    StringFormat format(0, LANG_NEUTRAL);
-    format.SetAlignment(StringAlignmentCenter);
-    const RectF layout(0, 0, REAL(state.range(1)), 40);
+    ShortWordsLabel label(state, 100);
     int lines = 0, fitted = 0;
     for (auto _ : state) {
         RectF box;
-        g.MeasureString(text.c_str(), -1, &font, layout, &format, &box, &fitted, &lines);
+        label.g.MeasureString(label.text.c_str(), -1, &label.font, label.layout, &label.format, &box, &fitted, &lines);
         benchmark::DoNotOptimize(box);
     }
     state.counters["lines"] = lines;
@@ -69,16 +80,10 @@ BENCHMARK(BM_LabelShortWordsMeasure)
 
 void BM_LabelShortWordsDraw(benchmark::State& state)
 {
-    MemorySurface surface(200, 100);
-    Graphics g(&surface);
-    Font font("Arial", 16, FontStyleRegular, UnitPixel);
-    const std::string text = ShortWords(size_t(state.range(0)));
-    StringFormat format(0, LANG_NEUTRAL);
-    format.SetAlignment(StringAlignmentCenter);
-    const RectF layout(0, 0, REAL(state.range(1)), 40);
+    ShortWordsLabel label(state, 200);
     SolidBrush brush(Color(255, 0, 0, 0));
     for (auto _ : state)
-        g.DrawString(text.c_str(), -1, &font, layout, &format, &brush);
+        label.g.DrawString(label.text.c_str(), -1, &label.font, label.layout, &label.format, &brush);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_LabelShortWordsDraw)

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using gui_test::Rgb;
@@ -30,33 +34,53 @@ public:
     }
 };
 
+// A window holding the bar, with one gallery of 32-pixel icons shown in every folder, the first
+// folder selected; the windows go with the test.
+class OutBarGui : public GtkTest {
+protected:
+    void TearDown() override
+    {
+        if (backend) {
+            bar.DestroyWindow();
+            owner.DestroyWindow();
+        }
+        GtkTest::TearDown();
+    }
+    // The window titled `title`: icons of the colours (0xAARRGGBB), the items (name, icon) and
+    // the folders.
+    void Open(const char* title, std::initializer_list<uint32_t> colours,
+              const std::vector<std::pair<std::string, int>>& items, std::initializer_list<const char*> folders)
+    {
+        ASSERT_TRUE(
+            owner.CreateEx(0, nullptr, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 440, 440), nullptr, 0));
+        ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 180, 360), &owner, 32800, 252));
+        ASSERT_TRUE(gallery.CreateEx(WS_EX_STATICEDGE, WS_CHILD | WS_VISIBLE | LVS_ICON | LVS_SINGLESEL,
+                                     CRect(0, 0, 0, 0), &bar, 32801));
+        ASSERT_TRUE(images.Create(32, 32, ILC_COLOR32 | ILC_MASK, 8, 1));
+        for (uint32_t colour : colours)
+            images.Add(vistrel::PixelBuffer(32, 32, colour));
+        gallery.SetImageList(&images, LVSIL_NORMAL);
+        gallery.SetIconSpacing(80, 65);
+        for (size_t i = 0; i < items.size(); ++i)
+            gallery.InsertItem(int(i), items[i].first.c_str(), items[i].second);
+        for (const char* name : folders)
+            bar.AddFolderWnd(name, &gallery, 0);
+        ASSERT_EQ(bar.SetSelFolder(0), 1);
+        backend->RunUntilIdle();
+    }
+
+    Owner owner;
+    CKVOutBarCtrl bar;
+    CQmListCtrl gallery;
+    CImageList images;
+};
+
 } // namespace
 
-TEST(OutBarGui, TheBarInARealWindowSwitchesFoldersAndDragsItemsOut)
+TEST_F(OutBarGui, TheBarInARealWindowSwitchesFoldersAndDragsItemsOut)
 {
-    vistrel::GtkBackend* backend = vistrel::GtkBackend::Current();
-    ASSERT_NE(backend, nullptr) << "the gui tests need a display and VISTREL_BACKEND=gtk";
-    backend->Reset();
-    Owner owner;
-    ASSERT_TRUE(
-        owner.CreateEx(0, nullptr, "bar", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 440, 440), nullptr, 0));
-    CKVOutBarCtrl bar;
-    ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 180, 360), &owner, 32800, 252));
-    CQmListCtrl gallery;
-    ASSERT_TRUE(gallery.CreateEx(WS_EX_STATICEDGE, WS_CHILD | WS_VISIBLE | LVS_ICON | LVS_SINGLESEL, CRect(0, 0, 0, 0),
-                                 &bar, 32801));
-    CImageList images;
-    ASSERT_TRUE(images.Create(32, 32, ILC_COLOR32 | ILC_MASK, 8, 1));
-    images.Add(vistrel::PixelBuffer(32, 32, 0xFFFF0000u));
-    images.Add(vistrel::PixelBuffer(32, 32, 0xFF0000FFu));
-    gallery.SetImageList(&images, LVSIL_NORMAL);
-    gallery.SetIconSpacing(80, 65);
-    gallery.InsertItem(0, "Red", 0);
-    gallery.InsertItem(1, "Blue", 1);
-    for (const char* name : {"Flowchart", "Basic", "Network"})
-        bar.AddFolderWnd(name, &gallery, 0);
-    ASSERT_EQ(bar.SetSelFolder(0), 1);
-    backend->RunUntilIdle();
+    ASSERT_NO_FATAL_FAILURE(
+        Open("bar", {0xFFFF0000u, 0xFF0000FFu}, {{"Red", 0}, {"Blue", 1}}, {"Flowchart", "Basic", "Network"}));
 
     // A button face, the gallery's background and its first icon, on screen.
     auto shot = [&] {
@@ -106,37 +130,15 @@ TEST(OutBarGui, TheBarInARealWindowSwitchesFoldersAndDragsItemsOut)
     EXPECT_FALSE(d.dragging);
     EXPECT_TRUE(backend->CaptureDragImage(&at).IsEmpty());
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
-
-    bar.DestroyWindow();
-    owner.DestroyWindow();
-    backend->RunUntilIdle();
-    backend->Reset();
 }
 
-TEST(OutBarGui, LongNamesInTheGalleryFitTheirItemsAndShowWholeInTheirTips)
+TEST_F(OutBarGui, LongNamesInTheGalleryFitTheirItemsAndShowWholeInTheirTips)
 {
-    vistrel::GtkBackend* backend = vistrel::GtkBackend::Current();
-    ASSERT_NE(backend, nullptr) << "the gui tests need a display and VISTREL_BACKEND=gtk";
-    backend->Reset();
-    Owner owner;
-    ASSERT_TRUE(
-        owner.CreateEx(0, nullptr, "names", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 440, 440), nullptr, 0));
-    CKVOutBarCtrl bar;
-    ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 180, 360), &owner, 32800, 252));
-    CQmListCtrl gallery;
-    ASSERT_TRUE(gallery.CreateEx(WS_EX_STATICEDGE, WS_CHILD | WS_VISIBLE | LVS_ICON | LVS_SINGLESEL, CRect(0, 0, 0, 0),
-                                 &bar, 32801));
-    CImageList images;
-    ASSERT_TRUE(images.Create(32, 32, ILC_COLOR32 | ILC_MASK, 8, 1));
-    images.Add(vistrel::PixelBuffer(32, 32, 0xFFFF0000u));
-    gallery.SetImageList(&images, LVSIL_NORMAL);
-    gallery.SetIconSpacing(80, 65);
     const std::vector<std::string>& names = list_labels::LongNames();
-    for (size_t i = 0; i < names.size(); ++i)
-        gallery.InsertItem(int(i), names[i].c_str(), 0);
-    bar.AddFolderWnd("Shapes", &gallery, 0);
-    ASSERT_EQ(bar.SetSelFolder(0), 1);
-    backend->RunUntilIdle();
+    std::vector<std::pair<std::string, int>> items;
+    for (const std::string& name : names)
+        items.emplace_back(name, 0);
+    ASSERT_NO_FATAL_FAILURE(Open("names", {0xFFFF0000u}, items, {"Shapes"}));
 
     const vistrel::PixelBuffer shot = backend->CaptureWindow(&owner);
     CRect g;
@@ -159,9 +161,4 @@ TEST(OutBarGui, LongNamesInTheGalleryFitTheirItemsAndShowWholeInTheirTips)
         backend->RunUntilIdle();
         EXPECT_EQ(vistrel::CurrentToolTip().text, names[size_t(i)]);
     }
-
-    bar.DestroyWindow();
-    owner.DestroyWindow();
-    backend->RunUntilIdle();
-    backend->Reset();
 }

@@ -327,6 +327,10 @@ void GtkBackend::RunUntilIdle()
 
 void GtkBackend::Reset()
 {
+    // The pointer that the last test's input left over its windows would lie over the next test's;
+    // its move is delivered before the input state is cleared.
+    if (CentrePointer())
+        RunUntilIdle();
     ClearHooks();
     ResetInputState();
     if (CWnd::GetCapture())

@@ -58,7 +58,8 @@ public:
     bool OpenDocument(const std::string& path) override;
     bool OpenUrl(const std::string& url) override;
 
-    // Clears the hooks, the message-box log and the input state (for a fresh test).
+    // Clears the hooks, the message-box log and the input state, and puts the pointer in the middle
+    // of the screen as on a display just started (for a fresh test).
     void Reset();
 
     // Synthesized input through the X server's test extension, so that it travels the whole way a

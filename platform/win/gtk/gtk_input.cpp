@@ -386,6 +386,23 @@ bool GtkBackend::SimulatePressPath(CWnd* w, const std::vector<POINT>& path, Mous
     return true;
 }
 
+bool CentrePointer()
+{
+    Display* d = XDisplayOf();
+    if (!d)
+        return false;
+    const int screen = DefaultScreen(d), x = DisplayWidth(d, screen) / 2, y = DisplayHeight(d, screen) / 2;
+    Window root = None, child = None;
+    int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+    unsigned mask = 0;
+    if (XQueryPointer(d, RootWindow(d, screen), &root, &child, &rootX, &rootY, &windowX, &windowY, &mask) &&
+        rootX == x && rootY == y)
+        return false;
+    XTestFakeMotionEvent(d, screen, x, y, CurrentTime);
+    XSync(d, False);
+    return true;
+}
+
 namespace {
 
 // Gives the X keyboard focus to the active top-level window, where synthesized keys are to go.

@@ -68,6 +68,9 @@ POINT ModelScreenPoint(GtkWidget* widget, double xRoot, double yRoot);
 // Input: the signals of a window's layout and of a top-level GtkWindow.
 void ConnectPointerInput(GtkWidget* layout);
 void ConnectKeyInput(GtkWidget* window);
+// Puts the display's pointer in the middle of the screen, where a display that has just started has
+// it (through the X test extension); false when it was there already or the display is not X11.
+bool CentrePointer();
 // Virtual-key code of a key event (by the key's unshifted symbol), 0 for keys that have none.
 UINT VirtualKeyOf(GdkEventKey* e);
 // The X key symbol that gives a virtual-key code, 0 for none.

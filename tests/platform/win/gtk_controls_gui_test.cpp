@@ -144,6 +144,35 @@ TEST_F(GtkTest, ButtonClicksToggleTheObjectsAndNotifyTheParent)
     EXPECT_EQ(snap.GetCheck(), BST_CHECKED);
 }
 
+// Reset readies the display for a fresh test: the pointer that a test's input left over its windows
+// goes back to the middle of the screen, where a display that has just started has it, so that a
+// control of the next test there does not look hovered.
+TEST_F(GtkTest, ResetTakesThePointerOffTheLastTestsControls)
+{
+    TestFrame frame(CRect(60, 60, 360, 260));
+    CButton pointed, other;
+    ASSERT_TRUE(
+        pointed.Create("Box", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(10, 10, 150, 35), frame.wnd, IDC_LEFT));
+    ASSERT_TRUE(
+        other.Create("Box", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(10, 50, 150, 75), frame.wnd, IDC_RIGHT));
+    // How many pixels of the two boxes' indicators differ on the screen.
+    auto differing = [&] {
+        backend->RunUntilIdle();
+        const vistrel::PixelBuffer shot = backend->CaptureWindow(frame.wnd);
+        const CRect a = RectIn(frame.wnd, &pointed), b = RectIn(frame.wnd, &other);
+        int n = 0;
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < std::min(a.Height(), 20); ++x)
+                n += Rgb(shot, a.left + x, a.top + y) != Rgb(shot, b.left + x, b.top + y);
+        return n;
+    };
+    ASSERT_EQ(differing(), 0);
+    ASSERT_TRUE(backend->SimulateMouseMove(&pointed, POINT{8, 12}));
+    ASSERT_GT(differing(), 0) << "a box under the pointer looks as the other";
+    backend->Reset();
+    EXPECT_EQ(differing(), 0) << "the pointer stayed over the box";
+}
+
 TEST_F(GtkTest, AShownRichEditDisplaysItsFormatsAndTakesTypedKeys)
 {
     TestFrame frame(CRect(60, 60, 460, 310));

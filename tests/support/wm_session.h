@@ -9,6 +9,7 @@
 
 #include "platform/base/pixel_buffer.h"
 #include "platform/win/gtk/gtk_backend.h"
+#include "platform/win/gtk_test_support.h"
 #include "platform/win/wnd.h"
 
 #include <X11/Xatom.h>
@@ -210,26 +211,18 @@ inline void WhenReady(std::function<bool()> ready, std::function<void(bool)> act
 
 } // namespace wm_test
 
-// The fixture of the tests under a window manager: the GTK backend on the window manager's display.
-class WmTest : public ::testing::Test {
+// The fixture of the tests under a window manager: the GTK backend's fixture, on the window
+// manager's display.
+class WmTest : public GtkTest {
 protected:
     void SetUp() override
     {
-        backend = vistrel::GtkBackend::Current();
-        ASSERT_NE(backend, nullptr) << "the gui tests need a display and VISTREL_BACKEND=gtk";
+        GtkTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_NE(wm_test::XDisplay(), nullptr);
         ASSERT_TRUE(wm_test::WindowManagerRunning())
             << "no window manager on " << (getenv("DISPLAY") ? getenv("DISPLAY") : "(no DISPLAY)")
             << ": run the tests with scripts/common.sh's ensure_display, which starts openbox on VISTREL_WM_DISPLAY";
-        backend->Reset();
     }
-    void TearDown() override
-    {
-        if (!backend)
-            return;
-        backend->RunUntilIdle();
-        backend->Reset();
-        EXPECT_TRUE(vistrel::TopLevelWindows().empty()) << "a test must not leave windows behind";
-    }
-    vistrel::GtkBackend* backend = nullptr;
 };

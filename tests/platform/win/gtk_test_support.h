@@ -29,7 +29,7 @@ protected:
         backend->RunUntilIdle();
         backend->Reset();
         // A test must not leave windows behind for the next one.
-        EXPECT_TRUE(vistrel::TopLevelWindows().empty());
+        EXPECT_TRUE(vistrel::TopLevelWindows().empty()) << "a test must not leave windows behind";
     }
     vistrel::GtkBackend* backend = nullptr;
 };

@@ -4,11 +4,13 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/gfx/font.h"
 #include "platform/gfx/string_format.h"
+#include "platform/gfx/text_wrap.h"
 #include "platform/gfx/types.h"
 
 namespace vistrel::Gdiplus {
@@ -61,13 +63,29 @@ constexpr size_t kFirstPrefix = 1024;
 // for a text of at most kLongText bytes. Linear in the length of text.
 void EndItemsAtBreaks(PangoAttrList* attrs, const std::string& text, PangoWeight weight);
 
+// One line of a wrapped layout: its bytes, its logical width and its logical top and height
+// about the baseline (pango units), and whether its paragraph runs right to left.
+struct WrappedLine {
+    int startIndex = 0, length = 0;
+    int width = 0;
+    int y = 0, height = 0;
+    bool rtl = false;
+};
+
+// Hands line, in order, the lines pango gives unwrapped's text wrapped (word, then character
+// breaks) to width pango units, found from unwrapped, a layout of the text with no width. Linear
+// in the text's length, with a few shapings of line ends. False (and no lines) for a layout it
+// cannot follow.
+bool WrapLines(PangoLayout* unwrapped, int width, const std::function<void(const WrappedLine&)>& line);
+
 // A string laid out in a layout rectangle: wrapped to its width (less the padding), aligned, and
 // the block placed by the line alignment. A rectangle of zero width does not wrap; zero width or
 // height places the block relative to the point (x, y).
 class TextBlock {
 public:
     // What is laid out: every line, or for drawing only the lines that can be seen (a long text
-    // clipped to its rectangle); Bounds, Lines and Codepoints then count the lines laid out.
+    // clipped to its rectangle); Bounds, Lines and Codepoints then count the lines laid out. The
+    // lines of a block of every line may be counted (WrapEngine) and are then not drawn.
     enum class Part { All, Visible };
     TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, double emSize, const RectF& layoutRect,
               const StringFormat& format, Part part = Part::All);
@@ -93,6 +111,7 @@ private:
     RectF bounds_;
     int lines_ = 0;
     int codepoints_ = 0;
+    bool counted_ = false;
 };
 
 } // namespace vistrel::Gdiplus::text

@@ -262,8 +262,10 @@ TextBlock::TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, dou
             }
             if (counted) {
                 tally.Clear();
-                if (WrapLines(layout_, width, [&](const WrappedLine& line) { tally.Add(line); }) ||
-                    engine == WrapEngine::Counted)
+                if (WrapLines(layout_, width, [&](const WrappedLine& line) { tally.Add(line); }))
+                    return;
+                tally.Clear();
+                if (engine == WrapEngine::Counted)
                     return;
             }
             counted = false;

@@ -71,7 +71,9 @@ public:
             pango_item_free(it.item);
     }
     bool Gather();
-    void Break(const std::function<void(const WrappedLine&)>& line);
+    // False when a line takes no text (which pango's breaking never does): the layout is not one
+    // this breaker follows.
+    bool Break(const std::function<void(const WrappedLine&)>& line);
 
 private:
     // The sum of the unwrapped widths of characters [a, b).
@@ -93,7 +95,7 @@ private:
     int ExtraWidth(int start, int pos);
     int TabWidth(int current);
     Fit ProcessItem(bool forceFit, bool noBreakAtEnd);
-    void ProcessLine(const Paragraph& par, const std::function<void(const WrappedLine&)>& line);
+    bool ProcessLine(const Paragraph& par, const std::function<void(const WrappedLine&)>& line);
     int Insert(const Pending& p, int end, bool hyphen);
 
     PangoLayout* layout_;
@@ -539,7 +541,7 @@ Fit Breaker::ProcessItem(bool forceFit, bool noBreakAtEnd)
     return Fit::None;
 }
 
-void Breaker::ProcessLine(const Paragraph& par, const std::function<void(const WrappedLine&)>& sink)
+bool Breaker::ProcessLine(const Paragraph& par, const std::function<void(const WrappedLine&)>& sink)
 {
     const int lineStart = startOffset_;
     line_.clear();
@@ -646,10 +648,13 @@ void Breaker::ProcessLine(const Paragraph& par, const std::function<void(const W
         out.y = top;
         out.height = bottom - top;
     }
+    if (line_.empty())
+        return false;
     sink(out);
+    return true;
 }
 
-void Breaker::Break(const std::function<void(const WrappedLine&)>& sink)
+bool Breaker::Break(const std::function<void(const WrappedLine&)>& sink)
 {
     for (const Paragraph& par : paragraphs_) {
         if (par.firstItem == par.endItem) {
@@ -668,8 +673,10 @@ void Breaker::Break(const std::function<void(const WrappedLine&)>& sink)
         shaped_head_ = false;
         hyphenWidth_ = -1;
         while (!queue_.empty())
-            ProcessLine(par, sink);
+            if (!ProcessLine(par, sink))
+                return false;
     }
+    return true;
 }
 
 } // namespace
@@ -691,8 +698,7 @@ bool WrapLines(PangoLayout* unwrapped, int width, const std::function<void(const
     Breaker breaker(unwrapped, width);
     if (!breaker.Gather())
         return false;
-    breaker.Break(line);
-    return true;
+    return breaker.Break(line);
 }
 
 } // namespace vistrel::Gdiplus::text

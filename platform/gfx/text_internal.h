@@ -62,13 +62,17 @@ constexpr size_t kFirstPrefix = 1024;
 // Adds to attrs the ranges (of the font's weight) that end the items of text as above; nothing
 // for a text of at most kLongText bytes. Linear in the length of text.
 void EndItemsAtBreaks(PangoAttrList* attrs, const std::string& text, PangoWeight weight);
+// The byte offsets where those items end (none for a text of at most kLongText bytes), and the
+// ranges that end them added to attrs for the part [from, to) of the text, as offsets into it.
+std::vector<size_t> ItemEnds(const std::string& text);
+void EndItems(PangoAttrList* attrs, const std::vector<size_t>& ends, PangoWeight weight, size_t from, size_t to);
 
-// One line of a wrapped layout: its bytes, its logical width and its logical top and height
-// about the baseline (pango units), and whether its paragraph runs right to left.
+// One line of a wrapped layout: its bytes, its logical width and height (pango units), and whether
+// its paragraph runs right to left.
 struct WrappedLine {
     int startIndex = 0, length = 0;
     int width = 0;
-    int y = 0, height = 0;
+    int height = 0;
     bool rtl = false;
 };
 
@@ -77,6 +81,13 @@ struct WrappedLine {
 // in the text's length, with a few shapings of line ends. False (and no lines) for a layout it
 // cannot follow.
 bool WrapLines(PangoLayout* unwrapped, int width, const std::function<void(const WrappedLine&)>& line);
+
+// The same for text with attrs and its items ended at break opportunities (ItemEnds, in weight),
+// laid out unwrapped in layout a group of paragraphs at a time (layout is left holding the last
+// group). False if the breaker cannot follow a group, when line
+// may have had the lines of the groups before it.
+bool WrapParagraphs(PangoLayout* layout, const std::string& text, PangoAttrList* attrs, PangoWeight weight, int width,
+                    const std::function<void(const WrappedLine&)>& line);
 
 // A string laid out in a layout rectangle: wrapped to its width (less the padding), aligned, and
 // the block placed by the line alignment. A rectangle of zero width does not wrap; zero width or

@@ -24,19 +24,28 @@ std::string BreakLongStretches(PangoLayout* layout, const std::string& text, int
         inserted->clear();
     if (width <= 0 || text.size() <= size_t(kLongStretch))
         return text;
+    // Most texts have no stretch long enough to cut: seen from the break opportunities of the
+    // text alone, without laying out the layout (which for many paragraphs takes long).
+    {
+        const int chars = int(g_utf8_strlen(text.data(), gssize(text.size())));
+        if (chars <= kLongStretch)
+            return text;
+        std::vector<PangoLogAttr> breaks(size_t(chars) + 1);
+        pango_get_log_attrs(text.data(), int(text.size()), -1, pango_language_get_default(), breaks.data(),
+                            int(breaks.size()));
+        bool longStretch = false;
+        for (int i = 0, run = 0; i < chars && !longStretch; ++i) {
+            if (i > 0 && (breaks[size_t(i)].is_line_break || breaks[size_t(i)].is_mandatory_break))
+                run = 0;
+            longStretch = ++run > kLongStretch;
+        }
+        if (!longStretch)
+            return text;
+    }
     int attrCount = 0;
     const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout, &attrCount);
     const int chars = attrCount - 1;
     if (!attrs || chars <= kLongStretch)
-        return text;
-    // Most texts have no stretch long enough to cut.
-    bool longStretch = false;
-    for (int i = 0, run = 0; i < chars && !longStretch; ++i) {
-        if (i > 0 && (attrs[i].is_line_break || attrs[i].is_mandatory_break))
-            run = 0;
-        longStretch = ++run > kLongStretch;
-    }
-    if (!longStretch)
         return text;
 
     // The byte offset of every character, and the advance of every cluster at its first byte,
@@ -105,10 +114,11 @@ std::string BreakLongStretches(PangoLayout* layout, const std::string& text, int
     return out;
 }
 
-void EndItemsAtBreaks(PangoAttrList* attrs, const std::string& text, PangoWeight weight)
+std::vector<size_t> ItemEnds(const std::string& text)
 {
+    std::vector<size_t> ends;
     if (text.size() <= kLongText)
-        return;
+        return ends;
     const int chars = int(g_utf8_strlen(text.data(), gssize(text.size())));
     std::vector<PangoLogAttr> breaks(size_t(chars) + 1);
     pango_get_log_attrs(text.data(), int(text.size()), -1, pango_language_get_default(), breaks.data(),
@@ -116,19 +126,34 @@ void EndItemsAtBreaks(PangoAttrList* attrs, const std::string& text, PangoWeight
     const char* begin = text.data();
     const char* p = begin;
     int count = 0;
-    size_t start = 0;
     for (int i = 0; i < chars; ++i, p = g_utf8_next_char(p)) {
         if (count >= kItemChars && (breaks[size_t(i)].is_line_break || breaks[size_t(i)].is_mandatory_break)) {
-            const size_t at = size_t(p - begin);
-            PangoAttribute* range = pango_attr_weight_new(weight);
-            range->start_index = guint(start);
-            range->end_index = guint(at);
-            pango_attr_list_insert(attrs, range);
-            start = at;
+            ends.push_back(size_t(p - begin));
             count = 0;
         }
         ++count;
     }
+    return ends;
+}
+
+void EndItems(PangoAttrList* attrs, const std::vector<size_t>& ends, PangoWeight weight, size_t from, size_t to)
+{
+    // Each range runs from the end before it (or the start) to its end; those reaching into
+    // [from, to) are added, cut to it.
+    auto at = std::upper_bound(ends.begin(), ends.end(), from);
+    size_t start = at == ends.begin() ? 0 : *(at - 1);
+    for (; at != ends.end() && start < to; ++at) {
+        PangoAttribute* range = pango_attr_weight_new(weight);
+        range->start_index = guint(std::max(start, from) - from);
+        range->end_index = guint(std::min(*at, to) - from);
+        pango_attr_list_insert(attrs, range);
+        start = *at;
+    }
+}
+
+void EndItemsAtBreaks(PangoAttrList* attrs, const std::string& text, PangoWeight weight)
+{
+    EndItems(attrs, ItemEnds(text), weight, 0, text.size());
 }
 
 namespace {
@@ -261,8 +286,16 @@ TextBlock::TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, dou
                 endItems(broken);
             }
             if (counted) {
+                // Counted a group of paragraphs at a time; the layout then holds the whole text
+                // again (not laid out), whose characters the fitted count counts.
+                PangoAttrList* items = pango_attr_list_ref(pango_layout_get_attributes(layout_));
                 tally.Clear();
-                if (WrapLines(layout_, width, [&](const WrappedLine& line) { tally.Add(line); }))
+                const bool done = WrapParagraphs(layout_, broken, attrs, weight, width,
+                                                 [&](const WrappedLine& line) { tally.Add(line); });
+                pango_layout_set_attributes(layout_, items);
+                pango_attr_list_unref(items);
+                pango_layout_set_text(layout_, broken.data(), int(broken.size()));
+                if (done)
                     return;
                 tally.Clear();
                 if (engine == WrapEngine::Counted)

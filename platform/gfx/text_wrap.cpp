@@ -57,14 +57,16 @@ struct Paragraph {
     int startIndex = 0;
     int firstItem = 0, endItem = 0;
     bool rtl = false;
-    int emptyY = 0, emptyHeight = 0; // the extents of the empty line of a paragraph without items
+    int emptyHeight = 0; // the height of the empty line of a paragraph without items
 };
 
 enum class Fit { None, Some, All, Empty, Separator };
 
 class Breaker {
 public:
-    Breaker(PangoLayout* layout, int width) : layout_(layout), width_(width) {}
+    // goesOn: the layout holds a group of paragraphs that the text continues after, past a
+    // paragraph separator, before which a line breaks only between characters.
+    Breaker(PangoLayout* layout, int width, bool goesOn) : layout_(layout), width_(width), goesOn_(goesOn) {}
     ~Breaker()
     {
         for (Item& it : items_)
@@ -85,7 +87,7 @@ private:
     bool CanBreakAt(int offset, bool charBreaks) const
     {
         if (offset == chars_)
-            return true;
+            return !goesOn_ || charBreaks;
         return charBreaks ? attrs_[offset].is_char_break : attrs_[offset].is_line_break;
     }
     bool NeedsHyphen(int offset) const
@@ -94,12 +96,13 @@ private:
     }
     int ExtraWidth(int start, int pos);
     int TabWidth(int current);
-    Fit ProcessItem(bool forceFit, bool noBreakAtEnd);
+    Fit ProcessItem(bool forceFit, bool noBreakAtEnd, bool lastItem);
     bool ProcessLine(const Paragraph& par, const std::function<void(const WrappedLine&)>& line);
     int Insert(const Pending& p, int end, bool hyphen);
 
     PangoLayout* layout_;
     int width_;
+    bool goesOn_;
     const char* text_ = nullptr;
     int textLength_ = 0;
     int chars_ = 0;
@@ -121,7 +124,7 @@ private:
     // The state of the paragraph being broken, as pango keeps it.
     std::vector<Pending> queue_; // reversed: the head at the back
     std::vector<Piece> line_;
-    bool shaped_head_ = false;
+    bool headShaped_ = false;
     int startOffset_ = 0;
     int remaining_ = 0;
     int hyphenWidth_ = -1;
@@ -180,7 +183,6 @@ bool Breaker::Gather()
             if (!line->runs) {
                 PangoRectangle logical;
                 pango_layout_line_get_extents(line, nullptr, &logical);
-                par.emptyY = logical.y;
                 par.emptyHeight = logical.height;
             }
             paragraphs_.push_back(par);
@@ -348,7 +350,7 @@ int Breaker::Width(const Pending& p, int end, bool hyphen, Piece* piece)
         piece->top = top;
         piece->bottom = bottom;
     }
-    return int(width);
+    return int(std::clamp<long long>(width, INT_MIN, INT_MAX));
 }
 
 int Breaker::HyphenWidth(Item& it)
@@ -409,14 +411,12 @@ int Breaker::TabWidth(int current)
         g_object_unref(blanks);
         tabWidth_ = logical.width > 0 ? logical.width : 50 * PANGO_SCALE;
     }
-    const int blank = tabWidth_ / 8;
-    for (int i = tabIndex_;; ++i) {
-        const long long stop = (long long)tabWidth_ * i;
-        if (stop >= (long long)current + blank) {
-            tabIndex_ = i;
-            return int(std::min<long long>(stop - current, 1 << 30));
-        }
-    }
+    // The first stop from the last one's index on, as pango counts them one by one.
+    const long long blank = tabWidth_ / 8;
+    const long long first = (current + blank + tabWidth_ - 1) / tabWidth_;
+    const long long index = std::max<long long>(tabIndex_, std::max<long long>(first, 0));
+    tabIndex_ = int(std::min<long long>(index, INT_MAX));
+    return int(std::clamp<long long>(index * tabWidth_ - current, 0, INT_MAX));
 }
 
 // Places p up to end on the line, shaped with a hyphen if asked; returns its width.
@@ -429,59 +429,62 @@ int Breaker::Insert(const Pending& p, int end, bool hyphen)
     return piece.width;
 }
 
-Fit Breaker::ProcessItem(bool forceFit, bool noBreakAtEnd)
+Fit Breaker::ProcessItem(bool forceFit, bool noBreakAtEnd, bool lastItem)
 {
     Pending& head = queue_.back();
     Item& it = items_[size_t(head.item)];
     const int start = head.charStart;
     const int n = it.charEnd - start;
     int tabWidth = 0;
-    if (!shaped_head_) {
-        shaped_head_ = true;
+    if (!headShaped_) {
+        headShaped_ = true;
         if (it.tab)
             tabWidth = TabWidth(width_ - remaining_);
     }
     if (it.separator) {
         Insert(head, it.charEnd, head.needHyphen);
-        shaped_head_ = false;
+        headShaped_ = false;
         return Fit::Separator;
     }
     if (it.tab) {
         Piece tab{head, it.charEnd, tabWidth, tabWidth};
         line_.push_back(tab);
-        shaped_head_ = false;
+        headShaped_ = false;
         remaining_ = std::max(remaining_ - tabWidth, 0);
         return Fit::All;
     }
-    int width = int(Sum(start, it.charEnd));
-    int extra = 0;
+    // Widths in 64 bits, which no text of a font of any size overflows.
+    long long width = Sum(start, it.charEnd);
+    long long extra = 0;
+    const long long remaining = remaining_;
     if (!noBreakAtEnd && CanBreakAt(start + n, false))
         extra = ExtraWidth(start, n);
 
-    if ((width + extra <= remaining_ || (n == 1 && line_.empty())) && !noBreakAtEnd) {
-        const int shaped = Width(head, it.charEnd, head.needHyphen, nullptr);
-        if (shaped + extra <= remaining_ || (n == 1 && line_.empty())) {
+    if ((width + extra <= remaining || (n == 1 && line_.empty())) && !noBreakAtEnd) {
+        const long long shaped = Width(head, it.charEnd, head.needHyphen, nullptr);
+        if (shaped + extra <= remaining || (n == 1 && line_.empty())) {
             Insert(head, it.charEnd, head.needHyphen);
-            shaped_head_ = false;
-            remaining_ = std::max(remaining_ - shaped, 0);
+            headShaped_ = false;
+            remaining_ = int(std::max<long long>(remaining - shaped, 0));
             return Fit::All;
         }
     }
 
-    const int origWidth = width, origExtra = extra;
-    int breakWidth = width, breakExtra = extra, breakChars = n;
+    const long long origWidth = width, origExtra = extra;
+    long long breakWidth = width, breakExtra = extra;
+    int breakChars = n;
     bool breakHyphen = false, breakShaped = false;
-    const int safe = SafeDistance(it);
+    const long long safe = SafeDistance(it);
     bool charBreaks = false;
     for (;;) {
         width = 0;
         const int limit = noBreakAtEnd ? n : n + 1;
         for (int k = 0; k < limit; ++k) {
             extra = ExtraWidth(start, k);
-            if (std::min(width + extra, width) > remaining_ + safe && breakChars < n)
+            if (std::min(width + extra, width) > remaining + safe && breakChars < n)
                 break;
             if (CanBreakAt(start + k, charBreaks) && (k > 0 || !line_.empty())) {
-                if (k == 0 || width + extra < remaining_ - safe) {
+                if (k == 0 || width + extra < remaining - safe) {
                     breakChars = k;
                     breakWidth = width;
                     breakExtra = extra;
@@ -489,13 +492,13 @@ Fit Breaker::ProcessItem(bool forceFit, bool noBreakAtEnd)
                 } else {
                     // Near the end of the line the piece is shaped to see what it really takes.
                     const bool hyphen = k < n ? NeedsHyphen(start + k) : head.needHyphen;
-                    const int shaped = Width(head, start + k, hyphen, nullptr);
-                    int e = 0;
-                    if (k > 0 && attrs_[start + k - 1].is_white)
+                    const long long shaped = Width(head, start + k, hyphen, nullptr);
+                    long long e = 0;
+                    if (k > 0 && (k < n || !lastItem) && attrs_[start + k - 1].is_white)
                         e = -logWidths_[size_t(start + k - 1)];
-                    else if (k == n && NeedsHyphen(start + k))
+                    else if (k == n && !lastItem && NeedsHyphen(start + k))
                         e = hyphenWidth_;
-                    if (breakChars == n || shaped + e <= remaining_ || shaped + e < breakWidth + breakExtra) {
+                    if (breakChars == n || shaped + e <= remaining || shaped + e < breakWidth + breakExtra) {
                         breakChars = k;
                         breakWidth = shaped;
                         breakExtra = e;
@@ -507,7 +510,7 @@ Fit Breaker::ProcessItem(bool forceFit, bool noBreakAtEnd)
             if (k < n)
                 width += logWidths_[size_t(start + k)];
         }
-        if (!charBreaks && forceFit && breakWidth + breakExtra > remaining_) {
+        if (!charBreaks && forceFit && breakWidth + breakExtra > remaining) {
             // No break between words fits a line of its own: break between characters.
             charBreaks = true;
             breakChars = n;
@@ -519,14 +522,13 @@ Fit Breaker::ProcessItem(bool forceFit, bool noBreakAtEnd)
         break;
     }
 
-    if (forceFit || breakWidth + breakExtra <= remaining_) {
-        if (remaining_ >= 0)
-            remaining_ = std::max(remaining_ - (breakWidth + breakExtra), 0);
+    if (forceFit || breakWidth + breakExtra <= remaining) {
+        remaining_ = int(std::clamp<long long>(remaining - (breakWidth + breakExtra), 0, INT_MAX));
         if (breakChars == n) {
             if (CanBreakAt(start + n, charBreaks) && NeedsHyphen(start + n))
                 head.needHyphen = true;
             Insert(head, it.charEnd, head.needHyphen);
-            shaped_head_ = false;
+            headShaped_ = false;
             return Fit::All;
         }
         if (breakChars == 0)
@@ -537,7 +539,7 @@ Fit Breaker::ProcessItem(bool forceFit, bool noBreakAtEnd)
         head.charStart = start + breakChars;
         return Fit::Some;
     }
-    shaped_head_ = false;
+    headShaped_ = false;
     return Fit::None;
 }
 
@@ -556,7 +558,7 @@ bool Breaker::ProcessLine(const Paragraph& par, const std::function<void(const W
         const int oldChars = it.charEnd - head.charStart;
         const int oldRemaining = remaining_;
         const bool firstItem = line_.empty();
-        const Fit fit = ProcessItem(!haveBreak, false);
+        const Fit fit = ProcessItem(!haveBreak, false, queue_.size() == 1);
         if (fit == Fit::All) {
             bool canBreakIn = false;
             if (!it.tab)
@@ -589,12 +591,12 @@ bool Breaker::ProcessLine(const Paragraph& par, const std::function<void(const W
                 queue_.push_back(line_.back().pending);
                 line_.pop_back();
             }
-            shaped_head_ = false;
+            headShaped_ = false;
             startOffset_ = breakStart;
             remaining_ = breakRemaining;
             const Pending again = queue_.back();
             const int againChars = items_[size_t(again.item)].charEnd - again.charStart;
-            const Fit retry = ProcessItem(true, true);
+            const Fit retry = ProcessItem(true, true, queue_.size() == 1);
             if (retry == Fit::All) {
                 queue_.pop_back();
                 startOffset_ += againChars;
@@ -645,7 +647,6 @@ bool Breaker::ProcessLine(const Paragraph& par, const std::function<void(const W
             }
         }
         out.width = int(std::min<long long>(width, 1 << 30));
-        out.y = top;
         out.height = bottom - top;
     }
     if (line_.empty())
@@ -661,7 +662,6 @@ bool Breaker::Break(const std::function<void(const WrappedLine&)>& sink)
             WrappedLine empty;
             empty.startIndex = par.startIndex;
             empty.rtl = par.rtl;
-            empty.y = par.emptyY;
             empty.height = par.emptyHeight;
             sink(empty);
             continue;
@@ -670,7 +670,7 @@ bool Breaker::Break(const std::function<void(const WrappedLine&)>& sink)
         for (int i = par.endItem - 1; i >= par.firstItem; --i)
             queue_.push_back(Pending{i, items_[size_t(i)].charStart, false});
         startOffset_ = items_[size_t(par.firstItem)].charStart;
-        shaped_head_ = false;
+        headShaped_ = false;
         hyphenWidth_ = -1;
         while (!queue_.empty())
             if (!ProcessLine(par, sink))
@@ -695,10 +695,78 @@ WrapEngine CurrentWrapEngine()
 
 bool WrapLines(PangoLayout* unwrapped, int width, const std::function<void(const WrappedLine&)>& line)
 {
-    Breaker breaker(unwrapped, width);
+    Breaker breaker(unwrapped, width, false);
     if (!breaker.Gather())
         return false;
     return breaker.Break(line);
+}
+
+namespace {
+
+// The direction of the first strong character, as pango's layout finds a paragraph's.
+PangoDirection BaseDirection(const char* text, int length)
+{
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    return pango_find_base_dir(text, length);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+} // namespace
+
+bool WrapParagraphs(PangoLayout* layout, const std::string& text, PangoAttrList* attrs, PangoWeight weight, int width,
+                    const std::function<void(const WrappedLine&)>& line)
+{
+    const std::vector<size_t> ends = ItemEnds(text);
+    // Pango's layout of many paragraphs takes time that grows with the square of their number,
+    // and the paragraphs break into lines each on its own: they are laid out in groups. A group
+    // ends before a paragraph with a direction of its own, which does not take its direction
+    // from the paragraphs before it.
+    constexpr int kGroupParagraphs = 32;
+    constexpr size_t kGroupBytes = 4096;
+    const char* data = text.data();
+    const size_t size = text.size();
+    size_t start = 0;
+    for (;;) {
+        size_t end = size, at = start;
+        for (int count = 1;; ++count) {
+            int delimiter = 0, next = 0;
+            pango_find_paragraph_boundary(data + at, int(size - at), &delimiter, &next);
+            if (at + size_t(next) >= size) {
+                end = size; // the last paragraph, or an empty one after a final separator
+                break;
+            }
+            const size_t after = at + size_t(next);
+            if (count >= kGroupParagraphs || after - start >= kGroupBytes) {
+                int nextDelimiter = 0, nextNext = 0;
+                pango_find_paragraph_boundary(data + after, int(size - after), &nextDelimiter, &nextNext);
+                if (BaseDirection(data + after, nextDelimiter) != PANGO_DIRECTION_NEUTRAL) {
+                    end = at + size_t(delimiter);
+                    at = after;
+                    break;
+                }
+            }
+            at = after;
+        }
+        const bool last = end == size;
+        PangoAttrList* group = attrs ? pango_attr_list_copy(attrs) : pango_attr_list_new();
+        EndItems(group, ends, weight, start, end);
+        pango_layout_set_attributes(layout, group);
+        pango_attr_list_unref(group);
+        pango_layout_set_text(layout, data + start, int(end - start));
+        Breaker breaker(layout, width, !last);
+        if (!breaker.Gather())
+            return false;
+        const bool done = breaker.Break([&](const WrappedLine& part) {
+            WrappedLine moved = part;
+            moved.startIndex += int(start);
+            line(moved);
+        });
+        if (!done)
+            return false;
+        if (last)
+            return true;
+        start = at;
+    }
 }
 
 } // namespace vistrel::Gdiplus::text

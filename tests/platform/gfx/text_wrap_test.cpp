@@ -126,3 +126,22 @@ TEST(TextWrap, CountedLinesFollowPangoThroughLongerTexts)
     }
     ExpectSameLines(text, Font("Arial", 16, FontStyleRegular, UnitPixel), {1, 9, 33, 90, 250});
 }
+
+// Many short paragraphs, which are counted a group at a time: ones ending in a word and a blank
+// (which a line of the text's last paragraph need not find room for) before a group's end, empty
+// ones, others ended by CR LF or the paragraph separator, some without a strong
+// direction of their own (taken from those before them, right to left among them).
+TEST(TextWrap, CountedLinesOfManyParagraphsAreThoseOfPango)
+{
+    static const char* const paragraphs[] = {
+        "abcd x ", "",          "1234 x ", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D",
+        "42, 17.", "Yes To x ", "x ",      "water, x "};
+    static const char* const separators[] = {"\n", "\r\n", "\xE2\x80\xA9", "\r"};
+    std::string text;
+    for (int i = 0; i < 150; ++i) {
+        text += paragraphs[(i * 5 + i / 7) % 8];
+        text += separators[i % 11 == 3 ? 1 + i % 3 : 0];
+    }
+    // 15.5 leaves a line room for an x but not for the blank after it.
+    ExpectSameLines(text, Font("Arial", 16, FontStyleRegular, UnitPixel), {1, 15.5f, 40, 200});
+}

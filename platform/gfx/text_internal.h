@@ -76,16 +76,12 @@ struct WrappedLine {
     bool rtl = false;
 };
 
-// Hands line, in order, the lines pango gives unwrapped's text wrapped (word, then character
-// breaks) to width pango units, found from unwrapped, a layout of the text with no width. Linear
-// in the text's length, with a few shapings of line ends. False (and no lines) for a layout it
-// cannot follow.
-bool WrapLines(PangoLayout* unwrapped, int width, const std::function<void(const WrappedLine&)>& line);
-
-// The same for text with attrs and its items ended at break opportunities (ItemEnds, in weight),
-// laid out unwrapped in layout a group of paragraphs at a time (layout is left holding the last
-// group). False if the breaker cannot follow a group, when line
-// may have had the lines of the groups before it.
+// Hands line, in order, the lines pango gives text with attrs, its items ended at break
+// opportunities (ItemEnds, in weight), wrapped (word, then character breaks) to width pango units,
+// found from the text laid out unwrapped in layout a group of paragraphs at a time (layout is
+// left holding the last group). Linear in the text's length, with a few shapings of line ends.
+// False for a layout the breaker cannot follow, when line may have had the lines of the groups
+// before it.
 bool WrapParagraphs(PangoLayout* layout, const std::string& text, PangoAttrList* attrs, PangoWeight weight, int width,
                     const std::function<void(const WrappedLine&)>& line);
 

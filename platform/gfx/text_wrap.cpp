@@ -157,14 +157,16 @@ bool Breaker::Gather()
     starts_.assign(size_t(chars_) + 1, 1);
     extent_.assign(size_t(chars_) + 1, 0);
     // The index of an extent, added when new (a text has a few: one a font, and odd glyphs').
+    std::unordered_map<uint64_t, int> known;
     auto extentIndex = [&](int top, int bottom) {
-        const std::pair<int, int> e(top, bottom);
-        for (size_t i = extents_.size(); i-- > 0;)
-            if (extents_[i] == e)
-                return int(i);
+        const uint64_t key = (uint64_t(uint32_t(top)) << 32) | uint32_t(bottom);
+        auto found = known.find(key);
+        if (found != known.end())
+            return found->second;
         if (extents_.size() >= 0xFFFF)
             return -1;
-        extents_.push_back(e);
+        extents_.emplace_back(top, bottom);
+        known.emplace(key, int(extents_.size() - 1));
         return int(extents_.size() - 1);
     };
 
@@ -691,14 +693,6 @@ WrapEngine SetWrapEngine(WrapEngine engine)
 WrapEngine CurrentWrapEngine()
 {
     return tEngine;
-}
-
-bool WrapLines(PangoLayout* unwrapped, int width, const std::function<void(const WrappedLine&)>& line)
-{
-    Breaker breaker(unwrapped, width, false);
-    if (!breaker.Gather())
-        return false;
-    return breaker.Break(line);
 }
 
 namespace {

@@ -76,6 +76,8 @@ TEST(TextWrap, CountedLinesAreThoseOfPango)
         {"short words", "abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd "},
         {"kerning", "AVAT To Yes water, LT office ffl Wave Ta Vo fjord P. Tj WA yo"},
         {"long word", "ab " + std::string(120, 'm') + " cd " + std::string(40, 'W') + "x"},
+        {"words cut before pango sees them",
+         "ab " + std::string(300, 'm') + " cd\n" + std::string(280, 'W') + "x" + std::string(260, 'f') + "i yz"},
         {"paragraphs", "first line\nsecond line\r\nthird\rfourth\n\n\nafter blanks\n"},
         {"tabs", "a\tb\t\tc d\te ff\tgg hh\t\t\tend"},
         {"line separators", "ab\xE2\x80\xA8"

@@ -4,6 +4,9 @@
 // Laying out and drawing many short words ("abcd " repeated to range(0) bytes) in a label box
 // range(1) pixels wide, centred as a label is: every word or few a line of its own. The time should
 // grow linearly with the text's length, up to the readers' bound of a label (1 MB).
+// Measuring such a text counts its lines without pango's wrapping; the same measured with pango's
+// wrapping (WrapEngine::Pango), and measured texts of other kinds (ordinary words with long ones,
+// many short paragraphs) in narrow and wider boxes, with and without LineLimit.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +17,7 @@
 #include "platform/gfx/graphics.h"
 #include "platform/gfx/string_format.h"
 #include "platform/gfx/surface.h"
+#include "platform/gfx/text_wrap.h"
 
 using namespace vistrel::Gdiplus;
 
@@ -77,6 +81,70 @@ void BM_LabelShortWordsMeasure(benchmark::State& state)
 BENCHMARK(BM_LabelShortWordsMeasure)
     ->ArgsProduct({{32 << 10, 128 << 10, 256 << 10, 1 << 20}, {1, 120}})
     ->Unit(benchmark::kMillisecond);
+
+// The same lines found by pango's own wrapping, as every text was measured before.
+void BM_LabelShortWordsMeasurePango(benchmark::State& state)
+{
+    MemorySurface surface(100, 100);
+    Graphics g(&surface);
+    Font font("Arial", 16, FontStyleRegular, UnitPixel);
+    const std::string text = ShortWords(size_t(state.range(0)));
+    StringFormat format(0, LANG_NEUTRAL);
+    format.SetAlignment(StringAlignmentCenter);
+    const RectF layout(0, 0, REAL(state.range(1)), 40);
+    const text::WrapEngine was = text::SetWrapEngine(text::WrapEngine::Pango);
+    int lines = 0, fitted = 0;
+    for (auto _ : state) {
+        RectF box;
+        g.MeasureString(text.c_str(), -1, &font, layout, &format, &box, &fitted, &lines);
+        benchmark::DoNotOptimize(box);
+    }
+    text::SetWrapEngine(was);
+    state.counters["lines"] = lines;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LabelShortWordsMeasurePango)
+    ->ArgsProduct({{32 << 10, 128 << 10}, {1, 120}})
+    ->Unit(benchmark::kMillisecond);
+
+// Texts of other kinds to range(1) bytes: 0 ordinary words (kerned pairs, ligatures, hyphens) with
+// a word of 300 letters every hundred words; 1 short paragraphs of a few words, some empty.
+std::string TextOfKind(int kind, size_t bytes)
+{
+    static const char* const words[] = {"AVAT", "To",    "Yes",   "water,", "LT",    "office", "ffl", "Wave",
+                                        "a",    "lorem", "ipsum", "P.",     "co-op", "fjord",  "x",   "quickly"};
+    std::string text;
+    text.reserve(bytes + 512);
+    for (size_t i = 0; text.size() < bytes; ++i) {
+        text += words[(i * 7 + i / 5) % (sizeof words / sizeof *words)];
+        if (kind == 0 && i % 97 == 40)
+            text.append(300, 'm');
+        text += kind == 1 && i % 3 == 2 ? (i % 9 == 8 ? "\n\n" : "\n") : " ";
+    }
+    text.resize(bytes);
+    return text;
+}
+
+void BM_LabelTextMeasure(benchmark::State& state)
+{
+    MemorySurface surface(100, 100);
+    Graphics g(&surface);
+    Font font("Arial", 16, FontStyleRegular, UnitPixel);
+    const std::string text = TextOfKind(int(state.range(0)), 1 << 20);
+    StringFormat format(state.range(2) ? StringFormatFlagsLineLimit : 0, LANG_NEUTRAL);
+    format.SetAlignment(StringAlignmentCenter);
+    format.SetLineAlignment(StringAlignmentCenter);
+    const RectF layout(0, 0, REAL(state.range(1)), 400);
+    int lines = 0, fitted = 0;
+    for (auto _ : state) {
+        RectF box;
+        g.MeasureString(text.c_str(), -1, &font, layout, &format, &box, &fitted, &lines);
+        benchmark::DoNotOptimize(box);
+    }
+    state.counters["lines"] = lines;
+    state.SetItemsProcessed(state.iterations() * int64_t(text.size()));
+}
+BENCHMARK(BM_LabelTextMeasure)->ArgsProduct({{0, 1}, {1, 120}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_LabelShortWordsDraw(benchmark::State& state)
 {

@@ -4,11 +4,13 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/gfx/font.h"
 #include "platform/gfx/string_format.h"
+#include "platform/gfx/text_wrap.h"
 #include "platform/gfx/types.h"
 
 namespace vistrel::Gdiplus {
@@ -60,6 +62,28 @@ constexpr size_t kFirstPrefix = 1024;
 // Adds to attrs the ranges (of the font's weight) that end the items of text as above; nothing
 // for a text of at most kLongText bytes. Linear in the length of text.
 void EndItemsAtBreaks(PangoAttrList* attrs, const std::string& text, PangoWeight weight);
+// The byte offsets where those items end (none for a text of at most kLongText bytes), and the
+// ranges that end them added to attrs for the part [from, to) of the text, as offsets into it.
+std::vector<size_t> ItemEnds(const std::string& text);
+void EndItems(PangoAttrList* attrs, const std::vector<size_t>& ends, PangoWeight weight, size_t from, size_t to);
+
+// One line of a wrapped layout: its bytes, its logical width and height (pango units), and whether
+// its paragraph runs right to left.
+struct WrappedLine {
+    int startIndex = 0, length = 0;
+    int width = 0;
+    int height = 0;
+    bool rtl = false;
+};
+
+// Hands line, in order, the lines pango gives text with attrs, its items ended at break
+// opportunities (ItemEnds, in weight), wrapped (word, then character breaks) to width pango units,
+// found from the text laid out unwrapped in layout a group of paragraphs at a time (layout is
+// left holding the last group). Linear in the text's length, with a few shapings of line ends.
+// False for a layout the breaker cannot follow, when line may have had the lines of the groups
+// before it.
+bool WrapParagraphs(PangoLayout* layout, const std::string& text, PangoAttrList* attrs, PangoWeight weight, int width,
+                    const std::function<void(const WrappedLine&)>& line);
 
 // A string laid out in a layout rectangle: wrapped to its width (less the padding), aligned, and
 // the block placed by the line alignment. A rectangle of zero width does not wrap; zero width or
@@ -67,7 +91,8 @@ void EndItemsAtBreaks(PangoAttrList* attrs, const std::string& text, PangoWeight
 class TextBlock {
 public:
     // What is laid out: every line, or for drawing only the lines that can be seen (a long text
-    // clipped to its rectangle); Bounds, Lines and Codepoints then count the lines laid out.
+    // clipped to its rectangle); Bounds, Lines and Codepoints then count the lines laid out. The
+    // lines of a block of every line may be counted (WrapEngine) and are then not drawn.
     enum class Part { All, Visible };
     TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, double emSize, const RectF& layoutRect,
               const StringFormat& format, Part part = Part::All);
@@ -93,6 +118,7 @@ private:
     RectF bounds_;
     int lines_ = 0;
     int codepoints_ = 0;
+    bool counted_ = false;
 };
 
 } // namespace vistrel::Gdiplus::text

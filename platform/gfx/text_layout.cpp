@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -23,6 +24,24 @@ std::string BreakLongStretches(PangoLayout* layout, const std::string& text, int
         inserted->clear();
     if (width <= 0 || text.size() <= size_t(kLongStretch))
         return text;
+    // Most texts have no stretch long enough to cut: seen from the break opportunities of the
+    // text alone, without laying out the layout (which for many paragraphs takes long).
+    {
+        const int chars = int(g_utf8_strlen(text.data(), gssize(text.size())));
+        if (chars <= kLongStretch)
+            return text;
+        std::vector<PangoLogAttr> breaks(size_t(chars) + 1);
+        pango_get_log_attrs(text.data(), int(text.size()), -1, pango_language_get_default(), breaks.data(),
+                            int(breaks.size()));
+        bool longStretch = false;
+        for (int i = 0, run = 0; i < chars && !longStretch; ++i) {
+            if (i > 0 && (breaks[size_t(i)].is_line_break || breaks[size_t(i)].is_mandatory_break))
+                run = 0;
+            longStretch = ++run > kLongStretch;
+        }
+        if (!longStretch)
+            return text;
+    }
     int attrCount = 0;
     const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout, &attrCount);
     const int chars = attrCount - 1;
@@ -95,10 +114,11 @@ std::string BreakLongStretches(PangoLayout* layout, const std::string& text, int
     return out;
 }
 
-void EndItemsAtBreaks(PangoAttrList* attrs, const std::string& text, PangoWeight weight)
+std::vector<size_t> ItemEnds(const std::string& text)
 {
+    std::vector<size_t> ends;
     if (text.size() <= kLongText)
-        return;
+        return ends;
     const int chars = int(g_utf8_strlen(text.data(), gssize(text.size())));
     std::vector<PangoLogAttr> breaks(size_t(chars) + 1);
     pango_get_log_attrs(text.data(), int(text.size()), -1, pango_language_get_default(), breaks.data(),
@@ -106,20 +126,85 @@ void EndItemsAtBreaks(PangoAttrList* attrs, const std::string& text, PangoWeight
     const char* begin = text.data();
     const char* p = begin;
     int count = 0;
-    size_t start = 0;
     for (int i = 0; i < chars; ++i, p = g_utf8_next_char(p)) {
         if (count >= kItemChars && (breaks[size_t(i)].is_line_break || breaks[size_t(i)].is_mandatory_break)) {
-            const size_t at = size_t(p - begin);
-            PangoAttribute* range = pango_attr_weight_new(weight);
-            range->start_index = guint(start);
-            range->end_index = guint(at);
-            pango_attr_list_insert(attrs, range);
-            start = at;
+            ends.push_back(size_t(p - begin));
             count = 0;
         }
         ++count;
     }
+    return ends;
 }
+
+void EndItems(PangoAttrList* attrs, const std::vector<size_t>& ends, PangoWeight weight, size_t from, size_t to)
+{
+    // Each range runs from the end before it (or the start) to its end; those reaching into
+    // [from, to) are added, cut to it.
+    auto at = std::upper_bound(ends.begin(), ends.end(), from);
+    size_t start = at == ends.begin() ? 0 : *(at - 1);
+    for (; at != ends.end() && start < to; ++at) {
+        PangoAttribute* range = pango_attr_weight_new(weight);
+        range->start_index = guint(std::max(start, from) - from);
+        range->end_index = guint(std::min(*at, to) - from);
+        pango_attr_list_insert(attrs, range);
+        start = *at;
+    }
+}
+
+void EndItemsAtBreaks(PangoAttrList* attrs, const std::string& text, PangoWeight weight)
+{
+    EndItems(attrs, ItemEnds(text), weight, 0, text.size());
+}
+
+namespace {
+
+// Counted lines as they come: their bottoms stacked, and the logical extents pango gives a
+// wrapped layout of them, each line placed by the alignment (mirrored in a right-to-left
+// paragraph) and the widths of the lines that have one joined.
+class LineTally {
+public:
+    LineTally(PangoAlignment alignment, int width) : alignment_(alignment), width_(width) {}
+    void Add(const WrappedLine& line)
+    {
+        bottoms_.push_back(int(std::min<long long>(height_ + line.height, INT_MAX)));
+        ends_.push_back(line.startIndex + line.length);
+        height_ += line.height;
+        PangoAlignment align = alignment_;
+        if (line.rtl && align != PANGO_ALIGN_CENTER)
+            align = align == PANGO_ALIGN_LEFT ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
+        int x = 0;
+        if (align == PANGO_ALIGN_RIGHT) {
+            x = width_ - line.width;
+        } else if (align == PANGO_ALIGN_CENTER) {
+            x = (width_ - line.width) / 2;
+            if (((width_ | line.width) & (PANGO_SCALE - 1)) == 0)
+                x = PANGO_UNITS_ROUND(x);
+        }
+        if (logical_.width == 0) {
+            logical_.x = x;
+            logical_.width = line.width;
+        } else if (line.width != 0) {
+            const int left = std::min(logical_.x, x);
+            logical_.width = std::max(logical_.x + logical_.width, x + line.width) - left;
+            logical_.x = left;
+        }
+        logical_.height = int(std::min<long long>(height_, INT_MAX));
+    }
+    void Clear() { *this = LineTally(alignment_, width_); }
+    PangoRectangle Logical() const { return logical_; }
+    // The bottom of each line and the end of its text (bytes).
+    const std::vector<int>& Bottoms() const { return bottoms_; }
+    const std::vector<int>& Ends() const { return ends_; }
+
+private:
+    PangoAlignment alignment_;
+    int width_;
+    PangoRectangle logical_{};
+    long long height_ = 0;
+    std::vector<int> bottoms_, ends_;
+};
+
+} // namespace
 
 TextBlock::TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, double emSize, const RectF& layoutRect,
                      const StringFormat& format, Part part)
@@ -168,33 +253,64 @@ TextBlock::TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, dou
                                         : align == StringAlignmentFar  ? PANGO_ALIGN_RIGHT
                                                                        : PANGO_ALIGN_LEFT);
     std::vector<size_t> inserted;
+    // Lines counted without pango's wrapping: a long text measured (pango makes and shapes every
+    // line afresh, some microseconds a line, a million lines for a megabyte of short words in a
+    // narrow box), or any text when the caller asks for it.
+    const WrapEngine engine = CurrentWrapEngine();
+    bool counted = wrap && part == Part::All &&
+                   (engine == WrapEngine::Counted || (engine == WrapEngine::Auto && valid.size() > kLongText));
+    const int wrapWidth = TruncToInt(std::max(1.0, (rect_.Width - 2 * pad) * PANGO_SCALE));
+    LineTally tally(pango_layout_get_alignment(layout_), wrapWidth);
     if (wrap) {
-        const int width = TruncToInt(std::max(1.0, (rect_.Width - 2 * pad) * PANGO_SCALE));
+        const int width = wrapWidth;
         const PangoWeight weight = (font.GetStyle() & FontStyleBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL;
         // text wrapped to the width, with the breaks cut into long stretches and the items of a
         // long text ended at break opportunities.
         auto wrapText = [&](const std::string& text) {
-            pango_layout_set_width(layout_, -1);
-            pango_layout_set_attributes(layout_, attrs);
-            pango_layout_set_text(layout_, text.data(), int(text.size()));
-            const std::string broken = BreakLongStretches(layout_, text, width, &inserted);
-            if (!inserted.empty())
-                pango_layout_set_text(layout_, broken.data(), int(broken.size()));
-            pango_layout_set_width(layout_, width);
-            pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
-            if (broken.size() > kLongText) {
+            auto endItems = [&](const std::string& t) {
+                if (t.size() <= kLongText) {
+                    pango_layout_set_attributes(layout_, attrs);
+                    return;
+                }
                 PangoAttrList* items = pango_attr_list_copy(attrs);
-                EndItemsAtBreaks(items, broken, weight);
+                EndItemsAtBreaks(items, t, weight);
                 pango_layout_set_attributes(layout_, items);
                 pango_attr_list_unref(items);
+            };
+            pango_layout_set_width(layout_, -1);
+            endItems(text);
+            pango_layout_set_text(layout_, text.data(), int(text.size()));
+            const std::string broken = BreakLongStretches(layout_, text, width, &inserted);
+            if (!inserted.empty()) {
+                pango_layout_set_text(layout_, broken.data(), int(broken.size()));
+                endItems(broken);
             }
+            if (counted) {
+                // Counted a group of paragraphs at a time; the layout then holds the whole text
+                // again (not laid out), whose characters the fitted count counts.
+                PangoAttrList* items = pango_attr_list_ref(pango_layout_get_attributes(layout_));
+                tally.Clear();
+                const bool done = WrapParagraphs(layout_, broken, attrs, weight, width,
+                                                 [&](const WrappedLine& line) { tally.Add(line); });
+                pango_layout_set_attributes(layout_, items);
+                pango_attr_list_unref(items);
+                pango_layout_set_text(layout_, broken.data(), int(broken.size()));
+                if (done)
+                    return;
+                tally.Clear();
+                if (engine == WrapEngine::Counted)
+                    return;
+            }
+            counted = false;
+            pango_layout_set_width(layout_, width);
+            pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
         };
         // A long text drawn clipped to its rectangle from the top shows only the lines that reach
         // into the rectangle. Wrapping is greedy, each line fixed by the text before it, so a
         // prefix of the text gives those lines as the whole text would, all but its last line
         // (cut short by the prefix's end): a prefix whose last line starts below the rectangle
         // is enough. Prefixes grow fourfold until one is, so the time follows what is seen.
-        const bool visibleOnly = part == Part::Visible && clip_ && rect_.Height > 0 &&
+        const bool visibleOnly = !counted && part == Part::Visible && clip_ && rect_.Height > 0 &&
                                  format.GetLineAlignment() == StringAlignmentNear && valid.size() > kLongText;
         if (visibleOnly) {
             for (size_t prefix = kFirstPrefix;; prefix *= 4) {
@@ -224,23 +340,35 @@ TextBlock::TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, dou
     // Lines shown: all of them, or with LineLimit only those wholly inside the rectangle.
     double shownBottom = 0;
     int shown = 0;
-    PangoLayoutIter* iter = pango_layout_get_iter(layout_);
     int endIndex = 0;
-    do {
-        int top = 0, bottom = 0;
-        pango_layout_iter_get_line_yrange(iter, &top, &bottom);
+    auto showLine = [&](int bottom, int lineEnd) {
         const double b = bottom / double(PANGO_SCALE);
         if ((flags & StringFormatFlagsLineLimit) && rect_.Height > 0 && b > rect_.Height + 1e-3)
-            break;
-        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
-        endIndex = line->start_index + line->length;
+            return false;
+        endIndex = lineEnd;
         shownBottom = b;
         ++shown;
-    } while (pango_layout_iter_next_line(iter));
-    pango_layout_iter_free(iter);
-
-    PangoRectangle ink, logical;
-    pango_layout_get_extents(layout_, &ink, &logical);
+        return true;
+    };
+    PangoRectangle logical{};
+    if (counted) {
+        for (size_t i = 0; i < tally.Bottoms().size(); ++i)
+            if (!showLine(tally.Bottoms()[i], tally.Ends()[i]))
+                break;
+        logical = tally.Logical();
+    } else {
+        PangoLayoutIter* iter = pango_layout_get_iter(layout_);
+        do {
+            int top = 0, bottom = 0;
+            pango_layout_iter_get_line_yrange(iter, &top, &bottom);
+            PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+            if (!showLine(bottom, line->start_index + line->length))
+                break;
+        } while (pango_layout_iter_next_line(iter));
+        pango_layout_iter_free(iter);
+        PangoRectangle ink;
+        pango_layout_get_extents(layout_, &ink, &logical);
+    }
     const double lx = logical.x / double(PANGO_SCALE), lw = logical.width / double(PANGO_SCALE);
 
     if (valid.empty()) {
@@ -248,6 +376,7 @@ TextBlock::TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, dou
         shownBottom = 0;
     }
     lines_ = shown;
+    counted_ = counted;
     // Characters of the caller's text: the breaks inserted before the end are not counted.
     const char* laidOut = pango_layout_get_text(layout_);
     codepoints_ = int(g_utf8_strlen(laidOut, endIndex)) -
@@ -292,7 +421,8 @@ TextBlock::~TextBlock()
 
 void TextBlock::Draw(cairo_t* cr) const
 {
-    if (lines_ == 0)
+    // A block of counted lines holds no wrapped layout to draw (it is only measured).
+    if (lines_ == 0 || counted_)
         return;
     cairo_save(cr);
     if (clip_ && (rect_.Width > 0 || rect_.Height > 0)) {

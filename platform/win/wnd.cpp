@@ -636,43 +636,45 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags)
     return TRUE;
 }
 
+// A window's client origin on the screen is the exact sum of its own and its parents' origins;
+// a coordinate moved by it is clamped to the int range as the rectangle arithmetic clamps
+// (win_geometry.h), never wrapped.
 void CWnd::ClientToScreen(LPPOINT p) const
 {
+    int64_t dx = 0, dy = 0;
     for (const CWnd* w = this; w; w = w->m_pParent) {
-        p->x += w->m_rect.left;
-        p->y += w->m_rect.top;
+        dx += w->m_rect.left;
+        dy += w->m_rect.top;
     }
+    p->x = win_geometry::Add(p->x, dx);
+    p->y = win_geometry::Add(p->y, dy);
 }
 
 void CWnd::ClientToScreen(LPRECT r) const
 {
-    CPoint tl(r->left, r->top);
-    ClientToScreen(&tl);
-    int dx = tl.x - r->left;
-    int dy = tl.y - r->top;
-    CRect(*r).OffsetRect(dx, dy);
-    r->left += dx;
-    r->right += dx;
-    r->top += dy;
-    r->bottom += dy;
+    CPoint topLeft(r->left, r->top), bottomRight(r->right, r->bottom);
+    ClientToScreen(&topLeft);
+    ClientToScreen(&bottomRight);
+    *r = CRect(topLeft, bottomRight);
 }
 
 void CWnd::ScreenToClient(LPPOINT p) const
 {
+    int64_t dx = 0, dy = 0;
     for (const CWnd* w = this; w; w = w->m_pParent) {
-        p->x -= w->m_rect.left;
-        p->y -= w->m_rect.top;
+        dx += w->m_rect.left;
+        dy += w->m_rect.top;
     }
+    p->x = win_geometry::Sub(p->x, dx);
+    p->y = win_geometry::Sub(p->y, dy);
 }
 
 void CWnd::ScreenToClient(LPRECT r) const
 {
-    CPoint o(0, 0);
-    ClientToScreen(&o);
-    r->left -= o.x;
-    r->right -= o.x;
-    r->top -= o.y;
-    r->bottom -= o.y;
+    CPoint topLeft(r->left, r->top), bottomRight(r->right, r->bottom);
+    ScreenToClient(&topLeft);
+    ScreenToClient(&bottomRight);
+    *r = CRect(topLeft, bottomRight);
 }
 
 CWnd* CWnd::ChildWindowFromPoint(POINT point) const

@@ -1,5 +1,7 @@
 #include "win_test_support.h"
 
+#include <limits>
+
 using vistrel::InputMouseDown;
 using vistrel::InputMouseMove;
 using vistrel::InputMouseUp;
@@ -66,6 +68,71 @@ TEST_F(WinTest, WindowFromPointSkipsHiddenAndDisabledChildren)
     EXPECT_EQ(p, CPoint(155, 105));
     w.right.ScreenToClient(&p);
     EXPECT_EQ(p, CPoint(5, 5));
+}
+
+// Client and screen coordinates of windows far out and of points and rectangles at the ends of
+// the int range: each coordinate is the exact sum or difference clamped to the range, never a
+// wrapped one, and a rectangle moves as its corner does.
+TEST_F(WinTest, ClientAndScreenCoordinatesSaturateAtTheIntRange)
+{
+    const LONG big = std::numeric_limits<LONG>::max(), small = std::numeric_limits<LONG>::min();
+    CWnd top;
+    top.CreateEx(0, nullptr, "far", WS_POPUP, CRect(2147483000, -2147483000, 2147483600, -2147482400), nullptr, 0);
+    CWnd child;
+    child.Create(nullptr, "child", WS_VISIBLE, CRect(500, -500, 550, -450), &top, 1);
+    TwoPanes near;
+
+    const struct {
+        const char* name;
+        const CWnd* window;
+        CPoint client, screen;     // ClientToScreen of client
+        CPoint fromScreen, backIn; // ScreenToClient of fromScreen
+    } points[] = {
+        {"ordinary", &near.right, {5, 5}, {155, 105}, {155, 105}, {5, 5}},
+        {"past the top-level window", &top, {1000, -1000}, {big, small}, {small, big}, {small, big}},
+        {"through a child", &child, {200, -200}, {big, small}, {0, 0}, {-2147483500, 2147483500}},
+        {"ends of the range", &near.right, {big, big}, {big, big}, {small, small}, {small, small}},
+        {"back inside", &top, {-2147483000, 2147483000}, {0, 0}, {big, small}, {647, -648}},
+    };
+    for (const auto& c : points) {
+        SCOPED_TRACE(c.name);
+        CPoint p = c.client;
+        c.window->ClientToScreen(&p);
+        EXPECT_EQ(p, c.screen);
+        p = c.fromScreen;
+        c.window->ScreenToClient(&p);
+        EXPECT_EQ(p, c.backIn);
+    }
+
+    const struct {
+        const char* name;
+        const CWnd* window;
+        CRect client, screen;     // ClientToScreen of client
+        CRect fromScreen, backIn; // ScreenToClient of fromScreen
+    } rects[] = {
+        {"ordinary", &near.right, {1, 2, 30, 40}, {151, 102, 180, 140}, {151, 102, 180, 140}, {1, 2, 30, 40}},
+        {"reaching past the range",
+         &near.right,
+         {-10, -20, big, big},
+         {140, 80, big, big},
+         {small, small, 0, 0},
+         {small, small, -150, -100}},
+        {"past the top-level window",
+         &top,
+         {0, 0, 1000, 1000},
+         {2147483000, -2147483000, big, -2147482000},
+         {0, 0, 10, 10},
+         {-2147483000, 2147483000, -2147482990, 2147483010}},
+    };
+    for (const auto& c : rects) {
+        SCOPED_TRACE(c.name);
+        CRect r = c.client;
+        c.window->ClientToScreen(&r);
+        EXPECT_EQ(r, c.screen);
+        r = c.fromScreen;
+        c.window->ScreenToClient(&r);
+        EXPECT_EQ(r, c.backIn);
+    }
 }
 
 TEST_F(WinTest, DoubleClickSequenceForWindowsThatAskForIt)

@@ -1,0 +1,766 @@
+// Lines of a wrapped text found as pango finds them, from the text laid out once unwrapped: the
+// same greedy breaking at the same opportunities with the same widths, without the line objects,
+// runs and glyph strings pango makes and shapes afresh for every line.
+
+#include <hb.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/gfx/text_internal.h"
+
+namespace vistrel::Gdiplus::text {
+
+namespace {
+
+thread_local WrapEngine tEngine = WrapEngine::Auto;
+
+constexpr gunichar kLineSeparatorChar = 0x2028;
+
+// One item of the unwrapped layout: a run of one font, script and level.
+struct Item {
+    int charStart = 0, charEnd = 0; // characters of the layout text
+    PangoItem* item = nullptr;      // a copy, for shaping parts of it
+    bool tab = false, separator = false;
+    int hyphen = -1;       // advance of the font's hyphen, found at the first need
+    int safeDistance = -1; // three average characters, found at the first need
+};
+
+// What is left of an item while its paragraph is broken into lines.
+struct Pending {
+    int item = 0;
+    int charStart = 0;
+    bool needHyphen = false;
+};
+
+// A part of an item placed on the line being built.
+struct Piece {
+    Pending pending;
+    int charEnd = 0;
+    int width = 0;
+    int lastGlyph = 0; // width of its last character, given back when a final blank is dropped
+    bool reshaped = false;
+    int top = 0, bottom = 0; // logical extents of its glyphs shaped anew (a hyphen), if reshaped
+};
+
+// What shaping part of an item gives: its width, that of its last glyph, and the logical top and
+// bottom of its glyphs about the baseline.
+struct Shape {
+    int width = 0, last = 0;
+    int top = 0, bottom = 0;
+};
+
+struct Paragraph {
+    int startIndex = 0;
+    int firstItem = 0, endItem = 0;
+    bool rtl = false;
+    int emptyHeight = 0; // the height of the empty line of a paragraph without items
+};
+
+enum class Fit { None, Some, All, Empty, Separator };
+
+class Breaker {
+public:
+    // goesOn: the layout holds a group of paragraphs that the text continues after, past a
+    // paragraph separator, before which a line breaks only between characters.
+    Breaker(PangoLayout* layout, int width, bool goesOn) : layout_(layout), width_(width), goesOn_(goesOn) {}
+    ~Breaker()
+    {
+        for (Item& it : items_)
+            pango_item_free(it.item);
+    }
+    bool Gather();
+    // False when a line takes no text (which pango's breaking never does): the layout is not one
+    // this breaker follows.
+    bool Break(const std::function<void(const WrappedLine&)>& line);
+
+private:
+    // The sum of the unwrapped widths of characters [a, b).
+    long long Sum(int a, int b) const { return prefix_[size_t(b)] - prefix_[size_t(a)]; }
+    const Shape& Shaped(const Item& it, int a, int b, bool hyphen);
+    int Width(const Pending& p, int end, bool hyphen, Piece* piece);
+    int HyphenWidth(Item& it);
+    int SafeDistance(Item& it);
+    bool CanBreakAt(int offset, bool charBreaks) const
+    {
+        if (offset == chars_)
+            return !goesOn_ || charBreaks;
+        return charBreaks ? attrs_[offset].is_char_break : attrs_[offset].is_line_break;
+    }
+    bool NeedsHyphen(int offset) const
+    {
+        return attrs_[offset].break_inserts_hyphen || attrs_[offset].break_removes_preceding;
+    }
+    int ExtraWidth(int start, int pos);
+    int TabWidth(int current);
+    Fit ProcessItem(bool forceFit, bool noBreakAtEnd, bool lastItem);
+    bool ProcessLine(const Paragraph& par, const std::function<void(const WrappedLine&)>& line);
+    int Insert(const Pending& p, int end, bool hyphen);
+
+    PangoLayout* layout_;
+    int width_;
+    bool goesOn_;
+    const char* text_ = nullptr;
+    int textLength_ = 0;
+    int chars_ = 0;
+    const PangoLogAttr* attrs_ = nullptr;
+    std::vector<int> offsets_;                 // byte offset of every character, and of the end
+    std::vector<int> logWidths_;               // unwrapped width of every character
+    std::vector<long long> prefix_;            // sums of logWidths_
+    std::vector<uint8_t> starts_;              // whether each character starts a cluster
+    std::vector<uint16_t> extent_;             // each character's glyphs' logical extents, in extents_
+    std::vector<std::pair<int, int>> extents_; // top and bottom about the baseline
+    std::vector<std::pair<int, int>> spans_;   // the extents of one run's characters, while gathering
+    std::vector<Item> items_;
+    std::vector<Paragraph> paragraphs_;
+    int tabWidth_ = -1;
+    PangoShapeFlags shapeFlags_ = PANGO_SHAPE_NONE;
+    std::unordered_map<std::string, Shape> shaped_;
+    std::string key_; // the key being looked up in shaped_, kept to keep its buffer
+
+    // The state of the paragraph being broken, as pango keeps it.
+    std::vector<Pending> queue_; // reversed: the head at the back
+    std::vector<Piece> line_;
+    bool headShaped_ = false;
+    int startOffset_ = 0;
+    int remaining_ = 0;
+    int hyphenWidth_ = -1;
+    int tabIndex_ = 0;
+};
+
+bool Breaker::Gather()
+{
+    text_ = pango_layout_get_text(layout_);
+    textLength_ = int(strlen(text_));
+    int attrCount = 0;
+    attrs_ = pango_layout_get_log_attrs_readonly(layout_, &attrCount);
+    chars_ = attrCount - 1;
+    if (!attrs_ || chars_ < 0)
+        return false;
+    offsets_.assign(size_t(chars_) + 1, textLength_);
+    {
+        const char* p = text_;
+        for (int i = 0; i < chars_; ++i) {
+            offsets_[size_t(i)] = int(p - text_);
+            p = g_utf8_next_char(p);
+        }
+    }
+    // The character starting at a byte offset, or -1.
+    auto charAt = [&](int byte) {
+        auto at = std::lower_bound(offsets_.begin(), offsets_.end(), byte);
+        return at != offsets_.end() && *at == byte ? int(at - offsets_.begin()) : -1;
+    };
+    logWidths_.assign(size_t(chars_) + 1, 0);
+    starts_.assign(size_t(chars_) + 1, 1);
+    extent_.assign(size_t(chars_) + 1, 0);
+    // The index of an extent, added when new (a text has a few: one a font, and odd glyphs').
+    std::unordered_map<uint64_t, int> known;
+    auto extentIndex = [&](int top, int bottom) {
+        const uint64_t key = (uint64_t(uint32_t(top)) << 32) | uint32_t(bottom);
+        auto found = known.find(key);
+        if (found != known.end())
+            return found->second;
+        if (extents_.size() >= 0xFFFF)
+            return -1;
+        extents_.emplace_back(top, bottom);
+        known.emplace(key, int(extents_.size() - 1));
+        return int(extents_.size() - 1);
+    };
+
+    PangoContext* context = pango_layout_get_context(layout_);
+    if (pango_context_get_round_glyph_positions(context))
+        shapeFlags_ = PANGO_SHAPE_ROUND_POSITIONS;
+
+    std::vector<PangoGlyphItem*> runs;
+    for (GSList* l = pango_layout_get_lines_readonly(layout_); l; l = l->next) {
+        auto* line = static_cast<PangoLayoutLine*>(l->data);
+        if (line->is_paragraph_start || paragraphs_.empty()) {
+            Paragraph par;
+            par.startIndex = line->start_index;
+            par.firstItem = par.endItem = int(items_.size());
+            par.rtl = line->resolved_dir == PANGO_DIRECTION_RTL;
+            if (!line->runs) {
+                PangoRectangle logical;
+                pango_layout_line_get_extents(line, nullptr, &logical);
+                par.emptyHeight = logical.height;
+            }
+            paragraphs_.push_back(par);
+        }
+        runs.clear();
+        for (GSList* r = line->runs; r; r = r->next)
+            runs.push_back(static_cast<PangoGlyphItem*>(r->data));
+        std::sort(runs.begin(), runs.end(),
+                  [](const PangoGlyphItem* a, const PangoGlyphItem* b) { return a->item->offset < b->item->offset; });
+        for (PangoGlyphItem* run : runs) {
+            const PangoItem* pi = run->item;
+            if (pi->offset < 0 || pi->length <= 0 || pi->offset + pi->length > textLength_)
+                return false;
+            Item it;
+            it.charStart = charAt(pi->offset);
+            it.charEnd = charAt(pi->offset + pi->length);
+            if (it.charStart < 0 || it.charEnd < 0 || it.charEnd - it.charStart != pi->num_chars)
+                return false;
+            // A paragraph's items follow each other.
+            const Paragraph& par = paragraphs_.back();
+            if (par.endItem > par.firstItem && items_.back().charEnd != it.charStart)
+                return false;
+            it.tab = text_[pi->offset] == '\t';
+            it.separator = g_utf8_get_char(text_ + pi->offset) == kLineSeparatorChar;
+            // A tab or a line separator is an item of its own in pango's itemization.
+            if ((it.tab || it.separator) && pi->num_chars != 1)
+                return false;
+            pango_glyph_item_get_logical_widths(run, text_, &logWidths_[size_t(it.charStart)]);
+            // The characters that start clusters, and the logical extents of each cluster's
+            // glyphs; the other characters belong to the cluster before them.
+            for (int k = it.charStart; k < it.charEnd; ++k)
+                starts_[size_t(k)] = 0;
+            std::vector<std::pair<int, int>>& spans = spans_;
+            spans.assign(size_t(it.charEnd - it.charStart), {INT_MAX, INT_MIN});
+            for (int g = 0; g < run->glyphs->num_glyphs; ++g) {
+                const int at = pi->offset + run->glyphs->log_clusters[g];
+                const int c = at >= pi->offset && at < pi->offset + pi->length ? charAt(at) : -1;
+                if (c < 0)
+                    return false;
+                starts_[size_t(c)] = 1;
+                PangoRectangle logical;
+                pango_font_get_glyph_extents(pi->analysis.font, run->glyphs->glyphs[g].glyph, nullptr, &logical);
+                auto& span = spans[size_t(c - it.charStart)];
+                span.first = std::min(span.first, logical.y);
+                span.second = std::max(span.second, logical.y + logical.height);
+            }
+            if (!starts_[size_t(it.charStart)])
+                return false;
+            for (int k = it.charStart; k < it.charEnd; ++k) {
+                if (starts_[size_t(k)]) {
+                    const auto& span = spans[size_t(k - it.charStart)];
+                    const int index = extentIndex(span.first, span.second);
+                    if (index < 0)
+                        return false;
+                    extent_[size_t(k)] = uint16_t(index);
+                } else {
+                    extent_[size_t(k)] = extent_[size_t(k) - 1];
+                }
+            }
+            it.item = pango_item_copy(const_cast<PangoItem*>(pi));
+            items_.push_back(it);
+            paragraphs_.back().endItem = int(items_.size());
+        }
+    }
+    prefix_.assign(size_t(chars_) + 1, 0);
+    for (int i = 0; i < chars_; ++i)
+        prefix_[size_t(i) + 1] = prefix_[size_t(i)] + logWidths_[size_t(i)];
+    return true;
+}
+
+// What pango's shaping gives characters [a, b) of an item on their own, with a hyphen after them
+// if asked: what a line ending inside an item shows of its last cluster.
+const Shape& Breaker::Shaped(const Item& it, int a, int b, bool hyphen)
+{
+    std::string& key = key_;
+    key.clear();
+    const void* font = it.item->analysis.font;
+    key.append(reinterpret_cast<const char*>(&font), sizeof font);
+    key.push_back(char(it.item->analysis.level));
+    key.push_back(hyphen ? 'h' : '-');
+    // The neighbours are the shaper's context.
+    const int from = offsets_[size_t(std::max(a - 1, 0))], to = offsets_[size_t(std::min(b + 1, chars_))];
+    key.append(text_ + from, size_t(to - from));
+    key.push_back(char(offsets_[size_t(a)] - from));
+    key.push_back(char(offsets_[size_t(b)] - from));
+    auto found = shaped_.find(key);
+    if (found != shaped_.end())
+        return found->second;
+    PangoItem* part = pango_item_copy(it.item);
+    part->offset = offsets_[size_t(a)];
+    part->length = offsets_[size_t(b)] - offsets_[size_t(a)];
+    part->num_chars = b - a;
+    if (hyphen)
+        part->analysis.flags |= PANGO_ANALYSIS_FLAG_NEED_HYPHEN;
+    else
+        part->analysis.flags &= ~PANGO_ANALYSIS_FLAG_NEED_HYPHEN;
+    PangoGlyphString* glyphs = pango_glyph_string_new();
+    pango_shape_item(part, text_, textLength_, const_cast<PangoLogAttr*>(attrs_ + a), glyphs, shapeFlags_);
+    Shape shape;
+    shape.width = pango_glyph_string_get_width(glyphs);
+    for (int g = 0; g < glyphs->num_glyphs; ++g) {
+        PangoRectangle logical;
+        pango_font_get_glyph_extents(part->analysis.font, glyphs->glyphs[g].glyph, nullptr, &logical);
+        shape.top = g == 0 ? logical.y : std::min(shape.top, logical.y);
+        shape.bottom = g == 0 ? logical.y + logical.height : std::max(shape.bottom, logical.y + logical.height);
+    }
+    if (glyphs->num_glyphs > 0)
+        shape.last = glyphs->glyphs[part->analysis.level % 2 ? 0 : glyphs->num_glyphs - 1].geometry.width;
+    pango_glyph_string_free(glyphs);
+    pango_item_free(part);
+    return shaped_.emplace(key, shape).first->second;
+}
+
+// The width of a run from p to end as pango shapes it: the unwrapped widths, but with a first
+// cluster cut at the run's start and the last cluster (which loses its kerning with what follows,
+// or gains a hyphen) shaped on their own. Fills in piece's last glyph and extents when given.
+int Breaker::Width(const Pending& p, int end, bool hyphen, Piece* piece)
+{
+    const Item& it = items_[size_t(p.item)];
+    const int a = p.charStart;
+    long long width = Sum(a, end);
+    int last = logWidths_[size_t(end - 1)];
+    int top = 0, bottom = 0;
+    bool reshaped = false;
+    auto join = [&](const Shape& shape) {
+        top = reshaped ? std::min(top, shape.top) : shape.top;
+        bottom = reshaped ? std::max(bottom, shape.bottom) : shape.bottom;
+        reshaped = true;
+    };
+    const bool cutEnd = end < it.charEnd || hyphen;
+    int tail = end;
+    if (cutEnd) {
+        tail = end - 1;
+        while (tail > a && !starts_[size_t(tail)])
+            --tail;
+    }
+    int headEnd = a;
+    if (!starts_[size_t(a)]) {
+        headEnd = a + 1;
+        while (headEnd < end && !starts_[size_t(headEnd)])
+            ++headEnd;
+    }
+    if (headEnd > a && headEnd >= tail) {
+        // The run lies within the cut clusters: shaped whole.
+        const Shape& shape = Shaped(it, a, end, hyphen);
+        width = shape.width;
+        last = shape.last;
+        join(shape);
+    } else {
+        if (headEnd > a) {
+            const Shape& shape = Shaped(it, a, headEnd, false);
+            width += shape.width - Sum(a, headEnd);
+            join(shape);
+        }
+        if (tail < end) {
+            const Shape& shape = Shaped(it, tail, end, hyphen);
+            width += shape.width - Sum(tail, end);
+            last = shape.last;
+            join(shape);
+        }
+    }
+    if (piece) {
+        piece->lastGlyph = last;
+        piece->reshaped = reshaped;
+        piece->top = top;
+        piece->bottom = bottom;
+    }
+    return int(std::clamp<long long>(width, INT_MIN, INT_MAX));
+}
+
+int Breaker::HyphenWidth(Item& it)
+{
+    if (it.hyphen < 0) {
+        it.hyphen = 0;
+        if (PangoFont* font = it.item->analysis.font) {
+            hb_font_t* hb = pango_font_get_hb_font(font);
+            hb_codepoint_t glyph = 0;
+            if (hb && (hb_font_get_nominal_glyph(hb, 0x2010, &glyph) || hb_font_get_nominal_glyph(hb, '-', &glyph)))
+                it.hyphen = int(hb_font_get_glyph_h_advance(hb, glyph));
+        }
+    }
+    return it.hyphen;
+}
+
+int Breaker::SafeDistance(Item& it)
+{
+    if (it.safeDistance < 0) {
+        it.safeDistance = 0;
+        if (PangoFont* font = it.item->analysis.font) {
+            PangoFontMetrics* metrics = pango_font_get_metrics(font, it.item->analysis.language);
+            it.safeDistance = pango_font_metrics_get_approximate_char_width(metrics) * 3;
+            pango_font_metrics_unref(metrics);
+        }
+    }
+    return it.safeDistance;
+}
+
+// What breaking at pos characters into the head adds to the line's width: a hyphen, or less the
+// blank before the break, which is not shown at the end of a line.
+int Breaker::ExtraWidth(int start, int pos)
+{
+    const int at = start + pos;
+    if (attrs_[at].break_inserts_hyphen) {
+        // Found once a paragraph, in the font of the item that first needs it, as pango does.
+        if (hyphenWidth_ < 0)
+            hyphenWidth_ = HyphenWidth(items_[size_t(queue_.back().item)]);
+        if (attrs_[at].break_removes_preceding && pos > 0)
+            return hyphenWidth_ - logWidths_[size_t(at - 1)];
+        return hyphenWidth_;
+    }
+    if (pos > 0 && attrs_[at - 1].is_white)
+        return -logWidths_[size_t(at - 1)];
+    return 0;
+}
+
+// A tab reaches the first stop (every eight blanks) at least a blank past the line's width so far.
+int Breaker::TabWidth(int current)
+{
+    if (tabWidth_ < 0) {
+        PangoLayout* blanks = pango_layout_new(pango_layout_get_context(layout_));
+        if (const PangoFontDescription* desc = pango_layout_get_font_description(layout_))
+            pango_layout_set_font_description(blanks, desc);
+        pango_layout_set_text(blanks, "        ", 8);
+        PangoRectangle logical;
+        pango_layout_get_extents(blanks, nullptr, &logical);
+        g_object_unref(blanks);
+        tabWidth_ = logical.width > 0 ? logical.width : 50 * PANGO_SCALE;
+    }
+    // The first stop from the last one's index on, as pango counts them one by one.
+    const long long blank = tabWidth_ / 8;
+    const long long first = (current + blank + tabWidth_ - 1) / tabWidth_;
+    const long long index = std::max<long long>(tabIndex_, std::max<long long>(first, 0));
+    tabIndex_ = int(std::min<long long>(index, INT_MAX));
+    return int(std::clamp<long long>(index * tabWidth_ - current, 0, INT_MAX));
+}
+
+// Places p up to end on the line, shaped with a hyphen if asked; returns its width.
+int Breaker::Insert(const Pending& p, int end, bool hyphen)
+{
+    Piece piece{p, end};
+    piece.pending.needHyphen = hyphen;
+    piece.width = Width(piece.pending, end, hyphen, &piece);
+    line_.push_back(piece);
+    return piece.width;
+}
+
+Fit Breaker::ProcessItem(bool forceFit, bool noBreakAtEnd, bool lastItem)
+{
+    Pending& head = queue_.back();
+    Item& it = items_[size_t(head.item)];
+    const int start = head.charStart;
+    const int n = it.charEnd - start;
+    int tabWidth = 0;
+    if (!headShaped_) {
+        headShaped_ = true;
+        if (it.tab)
+            tabWidth = TabWidth(width_ - remaining_);
+    }
+    if (it.separator) {
+        Insert(head, it.charEnd, head.needHyphen);
+        headShaped_ = false;
+        return Fit::Separator;
+    }
+    if (it.tab) {
+        Piece tab{head, it.charEnd, tabWidth, tabWidth};
+        line_.push_back(tab);
+        headShaped_ = false;
+        remaining_ = std::max(remaining_ - tabWidth, 0);
+        return Fit::All;
+    }
+    // Widths in 64 bits, which no text of a font of any size overflows.
+    long long width = Sum(start, it.charEnd);
+    long long extra = 0;
+    const long long remaining = remaining_;
+    if (!noBreakAtEnd && CanBreakAt(start + n, false))
+        extra = ExtraWidth(start, n);
+
+    if ((width + extra <= remaining || (n == 1 && line_.empty())) && !noBreakAtEnd) {
+        const long long shaped = Width(head, it.charEnd, head.needHyphen, nullptr);
+        if (shaped + extra <= remaining || (n == 1 && line_.empty())) {
+            Insert(head, it.charEnd, head.needHyphen);
+            headShaped_ = false;
+            remaining_ = int(std::max<long long>(remaining - shaped, 0));
+            return Fit::All;
+        }
+    }
+
+    const long long origWidth = width, origExtra = extra;
+    long long breakWidth = width, breakExtra = extra;
+    int breakChars = n;
+    bool breakHyphen = false, breakShaped = false;
+    const long long safe = SafeDistance(it);
+    bool charBreaks = false;
+    for (;;) {
+        width = 0;
+        const int limit = noBreakAtEnd ? n : n + 1;
+        for (int k = 0; k < limit; ++k) {
+            extra = ExtraWidth(start, k);
+            if (std::min(width + extra, width) > remaining + safe && breakChars < n)
+                break;
+            if (CanBreakAt(start + k, charBreaks) && (k > 0 || !line_.empty())) {
+                if (k == 0 || width + extra < remaining - safe) {
+                    breakChars = k;
+                    breakWidth = width;
+                    breakExtra = extra;
+                    breakShaped = false;
+                } else {
+                    // Near the end of the line the piece is shaped to see what it really takes.
+                    const bool hyphen = k < n ? NeedsHyphen(start + k) : head.needHyphen;
+                    const long long shaped = Width(head, start + k, hyphen, nullptr);
+                    long long e = 0;
+                    if (k > 0 && (k < n || !lastItem) && attrs_[start + k - 1].is_white)
+                        e = -logWidths_[size_t(start + k - 1)];
+                    else if (k == n && !lastItem && NeedsHyphen(start + k))
+                        e = hyphenWidth_;
+                    if (breakChars == n || shaped + e <= remaining || shaped + e < breakWidth + breakExtra) {
+                        breakChars = k;
+                        breakWidth = shaped;
+                        breakExtra = e;
+                        breakHyphen = hyphen;
+                        breakShaped = true;
+                    }
+                }
+            }
+            if (k < n)
+                width += logWidths_[size_t(start + k)];
+        }
+        if (!charBreaks && forceFit && breakWidth + breakExtra > remaining) {
+            // No break between words fits a line of its own: break between characters.
+            charBreaks = true;
+            breakChars = n;
+            breakWidth = origWidth;
+            breakExtra = origExtra;
+            breakShaped = false;
+            continue;
+        }
+        break;
+    }
+
+    if (forceFit || breakWidth + breakExtra <= remaining) {
+        remaining_ = int(std::clamp<long long>(remaining - (breakWidth + breakExtra), 0, INT_MAX));
+        if (breakChars == n) {
+            if (CanBreakAt(start + n, charBreaks) && NeedsHyphen(start + n))
+                head.needHyphen = true;
+            Insert(head, it.charEnd, head.needHyphen);
+            headShaped_ = false;
+            return Fit::All;
+        }
+        if (breakChars == 0)
+            return Fit::Empty;
+        Pending piece = head;
+        piece.needHyphen = breakShaped ? breakHyphen : head.needHyphen;
+        Insert(piece, start + breakChars, piece.needHyphen);
+        head.charStart = start + breakChars;
+        return Fit::Some;
+    }
+    headShaped_ = false;
+    return Fit::None;
+}
+
+bool Breaker::ProcessLine(const Paragraph& par, const std::function<void(const WrappedLine&)>& sink)
+{
+    const int lineStart = startOffset_;
+    line_.clear();
+    remaining_ = width_;
+    tabIndex_ = 0;
+    bool haveBreak = false, wrapped = false;
+    int breakRemaining = 0, breakStart = 0;
+    size_t breakPieces = 0;
+    while (!queue_.empty()) {
+        const Pending head = queue_.back();
+        const Item& it = items_[size_t(head.item)];
+        const int oldChars = it.charEnd - head.charStart;
+        const int oldRemaining = remaining_;
+        const bool firstItem = line_.empty();
+        const Fit fit = ProcessItem(!haveBreak, false, queue_.size() == 1);
+        if (fit == Fit::All) {
+            bool canBreakIn = false;
+            if (!it.tab)
+                for (int i = firstItem ? 1 : 0; i < oldChars && !canBreakIn; ++i)
+                    canBreakIn = CanBreakAt(head.charStart + i, false);
+            if (canBreakIn) {
+                haveBreak = true;
+                breakRemaining = oldRemaining;
+                breakStart = startOffset_;
+                breakPieces = line_.size() - 1;
+            }
+            queue_.pop_back();
+            startOffset_ += oldChars;
+            continue;
+        }
+        if (fit == Fit::Empty) {
+            wrapped = true;
+        } else if (fit == Fit::Some) {
+            startOffset_ += oldChars - (it.charEnd - queue_.back().charStart);
+            wrapped = true;
+        } else if (fit == Fit::Separator) {
+            queue_.pop_back();
+            startOffset_ += oldChars;
+            wrapped = true;
+        } else {
+            // Nothing fits: take back the items after the last break and break there.
+            while (line_.size() > breakPieces) {
+                if (items_[size_t(line_.back().pending.item)].tab)
+                    tabIndex_ = 0;
+                queue_.push_back(line_.back().pending);
+                line_.pop_back();
+            }
+            headShaped_ = false;
+            startOffset_ = breakStart;
+            remaining_ = breakRemaining;
+            const Pending again = queue_.back();
+            const int againChars = items_[size_t(again.item)].charEnd - again.charStart;
+            const Fit retry = ProcessItem(true, true, queue_.size() == 1);
+            if (retry == Fit::All) {
+                queue_.pop_back();
+                startOffset_ += againChars;
+            } else if (retry == Fit::Empty) {
+                wrapped = true;
+            } else if (retry == Fit::Some) {
+                startOffset_ += againChars - (items_[size_t(again.item)].charEnd - queue_.back().charStart);
+                wrapped = true;
+            }
+        }
+        break;
+    }
+
+    WrappedLine out;
+    out.startIndex = offsets_[size_t(lineStart)];
+    out.length = offsets_[size_t(startOffset_)] - out.startIndex;
+    out.rtl = par.rtl;
+    if (!line_.empty()) {
+        // A hyphen where the line ends inside a word, and no width for a final blank.
+        Piece& last = line_.back();
+        if (attrs_[startOffset_].break_inserts_hyphen && !last.pending.needHyphen) {
+            last.pending.needHyphen = true;
+            last.width = Width(last.pending, last.charEnd, true, &last);
+        }
+        if (wrapped && startOffset_ > 0 && attrs_[startOffset_ - 1].is_white) {
+            last.width -= last.lastGlyph;
+            last.lastGlyph = 0;
+        }
+        long long width = 0;
+        int top = 0, bottom = 0;
+        for (size_t i = 0; i < line_.size(); ++i) {
+            const Piece& piece = line_[i];
+            width += piece.width;
+            const int from = piece.pending.charStart;
+            int seen = -1;
+            for (int c = from; c < piece.charEnd; ++c) {
+                const int e = extent_[size_t(c)];
+                if (e == seen)
+                    continue;
+                seen = e;
+                top = i == 0 && c == from ? extents_[size_t(e)].first : std::min(top, extents_[size_t(e)].first);
+                bottom =
+                    i == 0 && c == from ? extents_[size_t(e)].second : std::max(bottom, extents_[size_t(e)].second);
+            }
+            if (piece.reshaped) {
+                top = std::min(top, piece.top);
+                bottom = std::max(bottom, piece.bottom);
+            }
+        }
+        out.width = int(std::min<long long>(width, 1 << 30));
+        out.height = bottom - top;
+    }
+    if (line_.empty())
+        return false;
+    sink(out);
+    return true;
+}
+
+bool Breaker::Break(const std::function<void(const WrappedLine&)>& sink)
+{
+    for (const Paragraph& par : paragraphs_) {
+        if (par.firstItem == par.endItem) {
+            WrappedLine empty;
+            empty.startIndex = par.startIndex;
+            empty.rtl = par.rtl;
+            empty.height = par.emptyHeight;
+            sink(empty);
+            continue;
+        }
+        queue_.clear();
+        for (int i = par.endItem - 1; i >= par.firstItem; --i)
+            queue_.push_back(Pending{i, items_[size_t(i)].charStart, false});
+        startOffset_ = items_[size_t(par.firstItem)].charStart;
+        headShaped_ = false;
+        hyphenWidth_ = -1;
+        while (!queue_.empty())
+            if (!ProcessLine(par, sink))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
+WrapEngine SetWrapEngine(WrapEngine engine)
+{
+    const WrapEngine was = tEngine;
+    tEngine = engine;
+    return was;
+}
+
+WrapEngine CurrentWrapEngine()
+{
+    return tEngine;
+}
+
+namespace {
+
+// The direction of the first strong character, as pango's layout finds a paragraph's.
+PangoDirection BaseDirection(const char* text, int length)
+{
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    return pango_find_base_dir(text, length);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+} // namespace
+
+bool WrapParagraphs(PangoLayout* layout, const std::string& text, PangoAttrList* attrs, PangoWeight weight, int width,
+                    const std::function<void(const WrappedLine&)>& line)
+{
+    const std::vector<size_t> ends = ItemEnds(text);
+    // Pango's layout of many paragraphs takes time that grows with the square of their number,
+    // and the paragraphs break into lines each on its own: they are laid out in groups. A group
+    // ends before a paragraph with a direction of its own, which does not take its direction
+    // from the paragraphs before it.
+    constexpr int kGroupParagraphs = 32;
+    constexpr size_t kGroupBytes = 4096;
+    const char* data = text.data();
+    const size_t size = text.size();
+    size_t start = 0;
+    for (;;) {
+        size_t end = size, at = start;
+        for (int count = 1;; ++count) {
+            int delimiter = 0, next = 0;
+            pango_find_paragraph_boundary(data + at, int(size - at), &delimiter, &next);
+            if (at + size_t(next) >= size) {
+                end = size; // the last paragraph, or an empty one after a final separator
+                break;
+            }
+            const size_t after = at + size_t(next);
+            if (count >= kGroupParagraphs || after - start >= kGroupBytes) {
+                int nextDelimiter = 0, nextNext = 0;
+                pango_find_paragraph_boundary(data + after, int(size - after), &nextDelimiter, &nextNext);
+                if (BaseDirection(data + after, nextDelimiter) != PANGO_DIRECTION_NEUTRAL) {
+                    end = at + size_t(delimiter);
+                    at = after;
+                    break;
+                }
+            }
+            at = after;
+        }
+        const bool last = end == size;
+        PangoAttrList* group = attrs ? pango_attr_list_copy(attrs) : pango_attr_list_new();
+        EndItems(group, ends, weight, start, end);
+        pango_layout_set_attributes(layout, group);
+        pango_attr_list_unref(group);
+        pango_layout_set_text(layout, data + start, int(end - start));
+        Breaker breaker(layout, width, !last);
+        if (!breaker.Gather())
+            return false;
+        const bool done = breaker.Break([&](const WrappedLine& part) {
+            WrappedLine moved = part;
+            moved.startIndex += int(start);
+            line(moved);
+        });
+        if (!done)
+            return false;
+        if (last)
+            return true;
+        start = at;
+    }
+}
+
+} // namespace vistrel::Gdiplus::text

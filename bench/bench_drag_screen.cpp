@@ -334,19 +334,19 @@ void Report(benchmark::State& state, std::vector<double> ms)
 
 // The view's state once a step's drag has begun: a body drag, a handle drag, a rubber band, the
 // connection-point tool.
-int DragState(Kind kind)
+ToolState DragState(Kind kind)
 {
     switch (kind) {
     case Kind::Move:
-        return 35;
+        return ToolState::MoveSelection;
     case Kind::Handle:
-        return 34;
+        return ToolState::HandleDrag;
     case Kind::Band:
-        return 1;
+        return ToolState::RubberBand;
     case Kind::Hover:
-        return 38;
+        return ToolState::ConnectPointArmed;
     }
-    return -1;
+    return ToolState::Idle;
 }
 
 void BM_DragStep(benchmark::State& state, Kind kind, int objects)
@@ -402,7 +402,7 @@ void BM_DragStep(benchmark::State& state, Kind kind, int objects)
             WaitQuiet(r);
         }
         Step(r, b);
-        int now = -1;
+        ToolState now = ToolState::Idle;
         g_ui.Run([&] { now = g_editor->view->ActionState; });
         return now == DragState(kind);
     };

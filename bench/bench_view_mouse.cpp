@@ -108,7 +108,7 @@ void BM_SelectionMoveStep1000Of10000(benchmark::State& state)
     e.Send(WM_MOUSEMOVE, 0, press);
     e.Send(WM_LBUTTONDOWN, MK_LBUTTON, press);
     e.Send(WM_MOUSEMOVE, MK_LBUTTON, press + CPoint(1, 0));
-    if (e.view->ActionState != 35) {
+    if (e.view->ActionState != ToolState::MoveSelection) {
         state.SkipWithError("the drag did not start");
         return;
     }

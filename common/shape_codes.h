@@ -1,7 +1,8 @@
 #pragma once
 // The code spaces that shapes, the document and the view share: type codes with their family bits,
-// selection and lock states, control-point kinds, hit codes and the pending undo steps of a
-// mouse operation. Files carry the type codes and the states, so every value here is fixed.
+// selection and lock states, control-point kinds, hit codes, the pending undo steps of a mouse
+// operation, and the view's tool states and cursors that shapes read and set. Files carry the type
+// codes and the states, so every value here is fixed.
 
 #include "platform/base/win_types.h"
 
@@ -156,4 +157,77 @@ enum : int {
     PENDING_QUIET = 13,        // records nothing
     PENDING_CONNECT_DOT = 14,  // "Move Connect Dot"
     PENDING_EDIT_TEXT = 15,    // "Edit Text"
+};
+
+// The state of the view's tool machine (the view's ActionState and the state a drag returns to).
+// An armed drawing tool's drawing state is the number after it. 4, 16, 19, 25 to 30, 36 and 37
+// are free.
+enum class ToolState : int {
+    Idle = 0,           // the select tool
+    RubberBand = 1,     // a band selection being dragged
+    TextArmed = 2,      // the text tool: a press opens the Text dialog
+    TextFrameDrag = 3,  // never entered; painting still draws the dragged frame in it
+    RegionArmed = 5,    // the save-region tool
+    RegionShown = 6,    // a region frame shown, waiting to be saved
+    RegionOpening = 7,  // a region frame being dragged open
+    ConnectorArmed = 8, // the smart connector tool
+    ConnectorDrawing = 9,
+    LineArmed = 10,
+    LineDrawing = 11,
+    RectangleArmed = 12,
+    RectangleDrawing = 13,
+    EllipseArmed = 14,
+    EllipseDrawing = 15,
+    CurveArmed = 17,
+    CurveDrawing = 18, // each release adds a point until a double or right click
+    BezierArmed = 20,
+    BezierDrawing = 21,
+    ArcArmed = 22,
+    ArcDrawing = 23,
+    Freehand = 24,          // presses draw freehand strokes; the view never enters it
+    PressOnShape = 31,      // pressed on a shape that is not the first selected one
+    PressOnSelected = 32,   // pressed on the first selected shape
+    PressToAdd = 33,        // Ctrl-pressed on another shape while shapes are selected
+    HandleDrag = 34,        // a handle of the first selected shape dragged
+    MoveSelection = 35,     // the selection moved (or copied with Ctrl)
+    ConnectPointArmed = 38, // the connection-point tool
+    ConnectPointDrag = 39,  // a connection point dragged with that tool
+};
+
+// The connection-point tool, armed or dragging a point.
+constexpr bool IsConnectPointToolState(ToolState state)
+{
+    return state == ToolState::ConnectPointArmed || state == ToolState::ConnectPointDrag;
+}
+
+// The view's cursors, by index into its cursor table. The four resize cursors follow each other
+// clockwise, so a turned frame picks its cursor by counting on from SizeNwse.
+enum class ViewCursor : int {
+    None = -1,    // no cursor (a hit with none; to the view: the current one)
+    Arrow = 0,    // nothing under the mouse
+    SizeNwse = 1, // resize, top left to bottom right
+    SizeNs = 2,   // resize, up and down
+    SizeNesw = 3, // resize, top right to bottom left
+    SizeWe = 4,   // resize, left and right
+    Move = 5,     // over a shape
+    Moving = 6,   // a shape's body being dragged
+    Rotate = 7,   // over the rotation handle
+    Rotating = 8, // the rotation handle being dragged
+    Pivot = 9,    // the pivot handle
+    ArcTool = 10,
+    BezierTool = 11,
+    CurveTool = 12,
+    Hand = 13,
+    EllipseTool = 14,
+    AddOrCopy = 15, // Ctrl over a shape: add it to the selection, or copy by dragging
+    ConnectorTool = 16,
+    LineTool = 17,
+    RectangleTool = 18,
+    TextTool = 19,
+    ConnectPointTool = 20,
+    Pen = 21,
+    CrossHair = 22, // the rubber band, and a line end where a line tool starts a new line
+    DragPoint = 23, // a point to drag: a line end, a connection point, an adjustment handle
+    RegionTool = 24,
+    IBeam = 25,
 };

@@ -41,9 +41,9 @@ public:
     // Services for shapes.
     void LogicalToClientRect(CRect* rect) override;
     void InvalidateClientRect(const CRect& rect) override;
-    int GetActionState() const override { return ActionState; }
-    int GetPrevActionState() const override { return PrevActionState; }
-    void SetCursorIndex(int index) override { CursorIndex = index; }
+    ToolState GetActionState() const override { return ActionState; }
+    ToolState GetPrevActionState() const override { return PrevActionState; }
+    void SetCursorIndex(ViewCursor cursor) override { CursorIndex = cursor; }
     void AddHighlightPoint(const Gdiplus::PointF& p) override { HighlightPoints.push_back(p); }
     void ClearHighlightPoints() override { HighlightPoints.clear(); }
     void SetMarkerPoint(const Gdiplus::PointF& p) override { MarkerPoint = p; }
@@ -218,9 +218,8 @@ public:
     void OnUpdateLineTool(CCmdUI* pCmdUI);
     void OnUpdateConnectorTool(CCmdUI* pCmdUI);
     void OnUpdateTextTool(CCmdUI* pCmdUI);
-    // Makes the cursor of the index current (a negative index: CursorIndex's); CursorIndex itself
-    // stays.
-    void MakeCursorCurrent(int index);
+    // Makes a cursor current (None: CursorIndex's); CursorIndex itself stays.
+    void MakeCursorCurrent(ViewCursor cursor);
     // CursorIndex for the current state after a drag or a key move, at a page point; the cursor
     // is not made current.
     void UpdateCursorForState(int x, int y);
@@ -332,9 +331,9 @@ public:
 
     CMainFrame* GetFrame() const { return m_pFrame; }
 
-    // Tool machine state (38 and 39: the connection-point tool), the state before it, the cursor.
-    int ActionState = 0;
-    int PrevActionState = 0;
+    // Tool machine state and the state a drag returns to.
+    ToolState ActionState = ToolState::Idle;
+    ToolState PrevActionState = ToolState::Idle;
     int KeyValue = 0;
     // 4 while a text is edited in place.
     int EditMode = 0;
@@ -351,7 +350,8 @@ public:
     int ZoomBoxIndex = 2;
     static constexpr int kCursorCount = 26;
     HCURSOR Cursors[kCursorCount] = {};
-    int CursorIndex = 0;
+    ViewCursor CursorIndex = ViewCursor::Arrow;
+    // The table index of the cursor last made current (10000: none yet).
     int ShownCursorIndex = 10000;
     // Connection points and connector ends highlighted during the current mouse operation.
     std::vector<Gdiplus::PointF> HighlightPoints;
@@ -368,7 +368,8 @@ public:
     // The page background drawn behind all shapes; not in the document's list, owned by the view.
     CBackObj* BackgroundShape = nullptr;
     CPoint RightClickPoint;
-    // The rubber band of a selection drag, and the frame of a box being dragged (states 3 and 7).
+    // The rubber band of a selection drag, and the frame of a box being dragged (TextFrameDrag,
+    // RegionOpening).
     CRect BandRect{0, 0, 0, 0};
     // Set from a left press until its release; the page point of the last press and of the mouse
     // as last tracked (grid-snapped while a drawing tool is armed).
@@ -482,9 +483,9 @@ private:
     CMainFrame* m_pRulerFrame = nullptr;
     CMainFrame* m_pFrame = nullptr;
 
-    // Sets tool, state and (for a cursor index of 0 or more) the cursor shown at once; the first
+    // Sets tool, state and (for a cursor other than None) the cursor shown at once; the first
     // selected shape is repainted.
-    void ArmTool(int toolId, int actionState, int cursorIndex, bool keepPrevious);
+    void ArmTool(int toolId, ToolState state, ViewCursor cursor, bool keepPrevious);
     void InvalidateHighlightAt(const Gdiplus::PointF& p);
 
     // Mouse handling.
@@ -510,14 +511,13 @@ private:
     void DrawingMove(UINT flags, CPoint point, bool moved);
     void DrawingRelease(UINT flags, CPoint point);
     bool TrackDrawingPoint(CPoint point, bool buttonDown);
-    // States 9, 11, 13, 15, 18, 21, 23: a drawing tool's shape is being drawn; 8, 10, 12, 14, 17,
-    // 20, 22: a drawing tool is armed.
-    static bool IsDrawingStateOfTool(int state);
-    static bool IsArmedToolState(int state);
+    // A drawing tool's shape is being drawn; a drawing tool is armed.
+    static bool IsDrawingStateOfTool(ToolState state);
+    static bool IsArmedToolState(ToolState state);
     void AbandonDrawing();
     // A new shape of an armed drawing state's tool, not yet in the document; null when its class
     // is not there.
-    CBaseObj* MakeDrawnShape(int armedState);
+    CBaseObj* MakeDrawnShape(ToolState armedState);
     bool StartShape(CBaseObj* shape);
     void MoveRegionFrame(UINT flags, CPoint point);
     void OpenRegionFrame(CPoint point);

@@ -26,7 +26,19 @@ constexpr const char* kSnapGrid = "snapgrid";
 constexpr DWORD kShowConnectPoints = 0x2;
 
 // The tool states in which Select All selects every shape.
-constexpr int kSelectAllStates[] = {0, 2, 8, 10, 12, 14, 17, 20, 22, 31, 32, 33, 38};
+constexpr ToolState kSelectAllStates[] = {ToolState::Idle,
+                                          ToolState::TextArmed,
+                                          ToolState::ConnectorArmed,
+                                          ToolState::LineArmed,
+                                          ToolState::RectangleArmed,
+                                          ToolState::EllipseArmed,
+                                          ToolState::CurveArmed,
+                                          ToolState::BezierArmed,
+                                          ToolState::ArcArmed,
+                                          ToolState::PressOnShape,
+                                          ToolState::PressOnSelected,
+                                          ToolState::PressToAdd,
+                                          ToolState::ConnectPointArmed};
 
 // Before a shape is deleted: a line or connector lets go of both ends, and a shape that connectors
 // glue to makes them forget it. A multiple selection does so for each of its members.
@@ -310,7 +322,7 @@ void CKanvoView::OnUpdateEditRedo(CCmdUI* pCmdUI)
 
 void CKanvoView::OnUpdateSelectAll(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(ActionState == 0 || EditMode == kEditModeText);
+    pCmdUI->Enable(ActionState == ToolState::Idle || EditMode == kEditModeText);
 }
 
 void CKanvoView::OnUpdateGrid(CCmdUI* pCmdUI)

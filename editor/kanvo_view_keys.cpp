@@ -25,7 +25,8 @@ void CKanvoView::OnKeyDown(UINT nChar, UINT, UINT)
     const bool ctrl = GetKeyState(VK_CONTROL) < 0;
     const bool selected = FirstSelected() != nullptr;
     // Idle or an armed drawing tool but the connector: the arrows move or turn the selection.
-    const bool arrowsEdit = selected && (ActionState == 0 || (ActionState != 8 && IsArmedToolState(ActionState)));
+    const bool arrowsEdit = selected && (ActionState == ToolState::Idle ||
+                                         (ActionState != ToolState::ConnectorArmed && IsArmedToolState(ActionState)));
     // The in-place editor relays its keys here; they edit its text, not the shapes.
     const bool editingText = EditMode == kEditModeText;
     switch (nChar) {
@@ -38,9 +39,10 @@ void CKanvoView::OnKeyDown(UINT nChar, UINT, UINT)
         SaveRegionFrame();
         break;
     case VK_CONTROL:
-        if (CursorIndex == 5 || CursorIndex == 6 || CursorIndex == 20)
-            CursorIndex = 15;
-        MakeCursorCurrent(-1);
+        if (CursorIndex == ViewCursor::Move || CursorIndex == ViewCursor::Moving ||
+            CursorIndex == ViewCursor::ConnectPointTool)
+            CursorIndex = ViewCursor::AddOrCopy;
+        MakeCursorCurrent(ViewCursor::None);
         break;
     case VK_PRIOR:
         SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEUP, 0), 0);
@@ -159,12 +161,12 @@ void CKanvoView::RefreshCursorAfterKey(CBaseObj* shape)
     if (m_hWnd)
         ScreenToClient(&p);
     ClientToLogical(&p);
-    const int cursor = shape->GetHandleCursor(shape->HitTestHandle(p.x, p.y), 0);
-    if (cursor >= 0)
+    const ViewCursor cursor = shape->GetHandleCursor(shape->HitTestHandle(p.x, p.y), 0);
+    if (cursor != ViewCursor::None)
         CursorIndex = cursor;
     else
         UpdateCursorForState(p.x, p.y);
-    MakeCursorCurrent(-1);
+    MakeCursorCurrent(ViewCursor::None);
 }
 
 BOOL CKanvoView::SaveRegionFrame()
@@ -173,7 +175,7 @@ BOOL CKanvoView::SaveRegionFrame()
     if (!frame || !frame->SaveAsImage(this))
         return FALSE;
     RemoveRegionFrame();
-    ActionState = 0;
+    ActionState = ToolState::Idle;
     return TRUE;
 }
 
@@ -189,15 +191,15 @@ void CKanvoView::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
     // Page point.
     ClientToLogical(&point);
-    if (ActionState == 18) {
+    if (ActionState == ToolState::CurveDrawing) {
         // The curve is finished.
         InvalidateHighlights();
         SnapPointHighlight = Gdiplus::PointF(-1.0f, -1.0f);
         if (CBaseObj* curve = DrawnShape())
             curve->OnDoubleClick(nFlags, point.x, point.y);
         ShapeInMaking = nullptr;
-        ActionState = 17;
-    } else if (ActionState == 6) {
+        ActionState = ToolState::CurveArmed;
+    } else if (ActionState == ToolState::RegionShown) {
         // Inside the frame: the region is saved.
         CClipObj* frame = SelectedRegionFrame();
         if (frame && frame->GetFrameRect().PtInRect(point))
@@ -220,19 +222,19 @@ void CKanvoView::OnRButtonUp(UINT nFlags, CPoint point)
     // The right-click point.
     ClientToLogical(&point);
     RightClickPoint = point;
-    if (ActionState == 18) {
+    if (ActionState == ToolState::CurveDrawing) {
         // The curve is finished.
         InvalidateHighlights();
         SnapPointHighlight = Gdiplus::PointF(-1.0f, -1.0f);
         if (CBaseObj* curve = DrawnShape())
             curve->ShowContextMenu(nFlags, point.x, point.y);
         ShapeInMaking = nullptr;
-        ActionState = 17;
+        ActionState = ToolState::CurveArmed;
         Default();
         return;
     }
     // No menu over a region frame.
-    if (ActionState == 6)
+    if (ActionState == ToolState::RegionShown)
         return;
     if (CBaseObj* shape = ShapeAt(point)) {
         // The shape's own menu, the shape selected alone first.

@@ -15,18 +15,18 @@
 namespace {
 
 // Cursors that start a handle drag of the first selected shape.
-bool IsHandleCursor(int index, int actionState)
+bool IsHandleCursor(ViewCursor cursor, ToolState state)
 {
-    switch (index) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 7:
-    case 9:
+    switch (cursor) {
+    case ViewCursor::SizeNwse:
+    case ViewCursor::SizeNs:
+    case ViewCursor::SizeNesw:
+    case ViewCursor::SizeWe:
+    case ViewCursor::Rotate:
+    case ViewCursor::Pivot:
         return true;
-    case 23:
-        return actionState != 38;
+    case ViewCursor::DragPoint:
+        return state != ToolState::ConnectPointArmed;
     default:
         return false;
     }
@@ -37,16 +37,16 @@ constexpr int kCopyDistance = 10;
 
 } // namespace
 
-bool CKanvoView::IsArmedToolState(int state)
+bool CKanvoView::IsArmedToolState(ToolState state)
 {
     switch (state) {
-    case 8:
-    case 10:
-    case 12:
-    case 14:
-    case 17:
-    case 20:
-    case 22:
+    case ToolState::ConnectorArmed:
+    case ToolState::LineArmed:
+    case ToolState::RectangleArmed:
+    case ToolState::EllipseArmed:
+    case ToolState::CurveArmed:
+    case ToolState::BezierArmed:
+    case ToolState::ArcArmed:
         return true;
     default:
         return false;
@@ -167,42 +167,43 @@ void CKanvoView::OnLButtonDown(UINT nFlags, CPoint point)
     if (ToolId != 11)
         RemoveRegionFrame();
     // The press dispatch.
-    if (CursorIndex == 0 && ActionState != 6) {
-        ActionState = 0;
+    const bool overShape = CursorIndex == ViewCursor::Move || CursorIndex == ViewCursor::AddOrCopy;
+    if (CursorIndex == ViewCursor::Arrow && ActionState != ToolState::RegionShown) {
+        ActionState = ToolState::Idle;
     } else if (IsHandleCursor(CursorIndex, ActionState)) {
         PrevActionState = ActionState;
-        ActionState = 34;
+        ActionState = ToolState::HandleDrag;
         BeginTrackOf(FirstSelected(), nFlags, point.x, point.y);
-    } else if ((CursorIndex == 5 || CursorIndex == 15) && ActionState != 6) {
+    } else if (overShape && ActionState != ToolState::RegionShown) {
         PrevActionState = ActionState;
         ShapeInMaking = shape;
         CBaseObj* first = FirstSelected();
         if (!first)
-            ActionState = 31;
+            ActionState = ToolState::PressOnShape;
         else if (ShapeInMaking == first)
-            ActionState = 32;
+            ActionState = ToolState::PressOnSelected;
         else
-            ActionState = ctrl ? 33 : 31;
-    } else if (CursorIndex == 5 || CursorIndex == 15) {
+            ActionState = ctrl ? ToolState::PressToAdd : ToolState::PressOnShape;
+    } else if (overShape) {
         if (CClipObj* frame = SelectedRegionFrame())
             BeginTrackOf(frame, nFlags, point.x, point.y);
-    } else if (ActionState == 38) {
+    } else if (ActionState == ToolState::ConnectPointArmed) {
         Gdiplus::PointF p(float(point.x), float(point.y));
-        PrevActionState = 38;
+        PrevActionState = ToolState::ConnectPointArmed;
         ShapeInMaking = FindConnectionPointAt(&p);
         if (ShapeInMaking) {
             MarkerPoint = p;
-            CursorIndex = 23;
+            CursorIndex = ViewCursor::DragPoint;
             TrackedShape = ShapeInMaking;
             ShapeInMaking->BeginTrack(nFlags, int(p.X), int(p.Y));
-            ActionState = 39;
+            ActionState = ToolState::ConnectPointDrag;
         }
     } else {
         DrawingPress(nFlags, point);
     }
     // Embedded files are never active in place: nothing to close.
     // The cursor.
-    MakeCursorCurrent(-1);
+    MakeCursorCurrent(ViewCursor::None);
     // Ruler markers of the first selected shape.
     if (CBaseObj* first = FirstSelected())
         UpdateMarkersOf(first);
@@ -216,8 +217,9 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
     const bool ctrl = (nFlags & MK_CONTROL) != 0;
     // A step of a drag under way repaints what it changes, and no more.
     CRect stepArea;
-    CBaseObj* stepShape = ActionState == 34 || ActionState == 35 ? LiveTrackedShape() : nullptr;
-    PartialStep = ActionState == 1 || (stepShape && DragStepArea(stepShape, &stepArea));
+    CBaseObj* stepShape =
+        ActionState == ToolState::HandleDrag || ActionState == ToolState::MoveSelection ? LiveTrackedShape() : nullptr;
+    PartialStep = ActionState == ToolState::RubberBand || (stepShape && DragStepArea(stepShape, &stepArea));
     struct StepEnd {
         bool& partial;
         ~StepEnd() { partial = false; }
@@ -279,40 +281,40 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
     // ruler runs no rubber band.
     const bool pullingGuideline = NewGuideline != FALSE;
     switch (ActionState) {
-    case 0:
+    case ToolState::Idle:
         if (!buttonDown) {
-            CursorIndex = ShapeAt(point) ? (ctrl ? 15 : 5) : 0;
+            CursorIndex = ShapeAt(point) ? (ctrl ? ViewCursor::AddOrCopy : ViewCursor::Move) : ViewCursor::Arrow;
             if (CBaseObj* first = FirstSelected())
                 first->TrackMouse(nFlags, point.x, point.y);
         } else {
             DeselectAll();
             if (!pullingGuideline) {
-                CursorIndex = 22;
-                PrevActionState = 0;
-                ActionState = 1;
+                CursorIndex = ViewCursor::CrossHair;
+                PrevActionState = ToolState::Idle;
+                ActionState = ToolState::RubberBand;
             }
         }
         break;
-    case 1:
+    case ToolState::RubberBand:
         MoveBand(client);
         break;
-    case 31:
+    case ToolState::PressOnShape:
         if (ShapeInMaking) {
             if (!(ShapeInMaking->SelectState & SELECT_SELECTED))
                 Select(ShapeInMaking, FALSE);
             BeginTrackOf(ShapeInMaking, nFlags, PressPoint.x, PressPoint.y);
             track(ShapeInMaking);
         }
-        ActionState = 35;
+        ActionState = ToolState::MoveSelection;
         break;
-    case 32:
+    case ToolState::PressOnSelected:
         if (CBaseObj* first = FirstSelected()) {
             BeginTrackOf(first, nFlags, PressPoint.x, PressPoint.y);
             track(first);
         }
-        ActionState = 35;
+        ActionState = ToolState::MoveSelection;
         break;
-    case 33:
+    case ToolState::PressToAdd:
         if (ShapeInMaking) {
             Select(ShapeInMaking, TRUE);
             BuildMultiSelection(TRUE);
@@ -320,11 +322,11 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
                 BeginTrackOf(first, nFlags, PressPoint.x, PressPoint.y);
                 track(first);
             }
-            ActionState = 35;
+            ActionState = ToolState::MoveSelection;
         }
         break;
-    case 34:
-    case 35:
+    case ToolState::HandleDrag:
+    case ToolState::MoveSelection:
         if (CBaseObj* tracked = LiveTrackedShape()) {
             track(tracked);
             // The area before the step and after it: glued connectors do not name theirs.
@@ -339,30 +341,31 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
             }
         }
         break;
-    case 38:
+    case ToolState::ConnectPointArmed:
         if (!buttonDown) {
             MarkerPoint = Gdiplus::PointF(-1.0f, -1.0f);
-            CursorIndex = ShapeAt(point) ? (ctrl ? 15 : 5) : 20;
+            CursorIndex =
+                ShapeAt(point) ? (ctrl ? ViewCursor::AddOrCopy : ViewCursor::Move) : ViewCursor::ConnectPointTool;
             Gdiplus::PointF p(float(point.x), float(point.y));
             if (FindConnectionPointAt(&p)) {
                 MarkerPoint = p;
-                CursorIndex = 23;
+                CursorIndex = ViewCursor::DragPoint;
             }
         } else {
             DeselectAll();
             if (!pullingGuideline) {
-                CursorIndex = 22;
-                PrevActionState = 38;
-                ActionState = 1;
+                CursorIndex = ViewCursor::CrossHair;
+                PrevActionState = ToolState::ConnectPointArmed;
+                ActionState = ToolState::RubberBand;
             }
         }
         break;
-    case 39:
+    case ToolState::ConnectPointDrag:
         if (ShapeInMaking && ShapeInMaking == TrackedShape)
             track(ShapeInMaking);
         break;
-    case 6:
-        CursorIndex = 0;
+    case ToolState::RegionShown:
+        CursorIndex = ViewCursor::Arrow;
         if (CClipObj* frame = SelectedRegionFrame())
             frame->TrackMouse(nFlags, point.x, point.y);
         break;
@@ -382,7 +385,7 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
             UpdateMarkersOf(first);
     }
     // Cursor and the new highlights.
-    MakeCursorCurrent(-1);
+    MakeCursorCurrent(ViewCursor::None);
     InvalidateHighlights();
     Default();
 }
@@ -423,14 +426,14 @@ void CKanvoView::OnLButtonUp(UINT nFlags, CPoint point)
     // By state.
     const int x = point.x, y = point.y;
     switch (ActionState) {
-    case 34:
+    case ToolState::HandleDrag:
         if (CBaseObj* tracked = LiveTrackedShape())
             tracked->EndTrack(nFlags, x, y);
         TrackedShape = nullptr;
         ActionState = PrevActionState;
         UpdateCursorForState(x, y);
         break;
-    case 35:
+    case ToolState::MoveSelection:
         if (CBaseObj* tracked = LiveTrackedShape())
             EndMove(tracked, nFlags, point, ctrl);
         TrackedShape = nullptr;
@@ -438,8 +441,8 @@ void CKanvoView::OnLButtonUp(UINT nFlags, CPoint point)
         ActionState = PrevActionState;
         UpdateCursorForState(x, y);
         break;
-    case 32:
-        if (PrevActionState == 38 && ctrl) {
+    case ToolState::PressOnSelected:
+        if (PrevActionState == ToolState::ConnectPointArmed && ctrl) {
             AddConnectPointAt(x, y);
         } else if (CBaseObj* first = FirstSelected()) {
             if (auto* multi = first->TypeCode == TYPE_MULSEL ? dynamic_cast<CMulSelObj*>(first) : nullptr) {
@@ -465,17 +468,17 @@ void CKanvoView::OnLButtonUp(UINT nFlags, CPoint point)
         ShapeInMaking = nullptr;
         ActionState = PrevActionState;
         break;
-    case 31:
-    case 33:
-        if (FirstSelected() && ctrl && PrevActionState == 38) {
+    case ToolState::PressOnShape:
+    case ToolState::PressToAdd:
+        if (FirstSelected() && ctrl && PrevActionState == ToolState::ConnectPointArmed) {
             AddConnectPointAt(x, y);
         } else {
             ShapeInMaking = nullptr;
             ClickSelect(nFlags, x, y);
         }
-        ActionState = PrevActionState == 38 ? 38 : 0;
+        ActionState = PrevActionState == ToolState::ConnectPointArmed ? ToolState::ConnectPointArmed : ToolState::Idle;
         break;
-    case 1: {
+    case ToolState::RubberBand: {
         CRect band(PressPoint, TrackPoint);
         band.NormalizeRect();
         LogicalToClientRect(&band);
@@ -483,38 +486,38 @@ void CKanvoView::OnLButtonUp(UINT nFlags, CPoint point)
         BandRect.SetRectEmpty();
         band.InflateRect(2, 2);
         InvalidateClientRect(band);
-        CursorIndex = 0;
+        CursorIndex = ViewCursor::Arrow;
         ActionState = PrevActionState;
         break;
     }
-    case 38:
+    case ToolState::ConnectPointArmed:
         if (!pulledGuideline)
             ClickSelect(nFlags, x, y);
         break;
-    case 39:
+    case ToolState::ConnectPointDrag:
         if (ShapeInMaking && ShapeInMaking == TrackedShape)
             ShapeInMaking->EndTrack(nFlags, x, y);
         if (ShapeInMaking)
-            ActionState = 38;
+            ActionState = ToolState::ConnectPointArmed;
         TrackedShape = nullptr;
         break;
-    case 6:
+    case ToolState::RegionShown:
         if (CClipObj* frame = SelectedRegionFrame(); frame && frame == TrackedShape)
             frame->EndTrack(nFlags, x, y);
         TrackedShape = nullptr;
         break;
-    case 0:
-    case 8:
-    case 10:
-    case 12:
-    case 14:
-    case 20:
-    case 22:
+    case ToolState::Idle:
+    case ToolState::ConnectorArmed:
+    case ToolState::LineArmed:
+    case ToolState::RectangleArmed:
+    case ToolState::EllipseArmed:
+    case ToolState::BezierArmed:
+    case ToolState::ArcArmed:
         if (!pulledGuideline)
             ClickSelect(nFlags, x, y);
         break;
-    case 5:
-    case 17:
+    case ToolState::RegionArmed:
+    case ToolState::CurveArmed:
         break;
     default:
         DrawingRelease(nFlags, point);
@@ -530,7 +533,7 @@ void CKanvoView::OnLButtonUp(UINT nFlags, CPoint point)
     // Capture and cursor.
     if (m_hWnd && GetCapture() == this)
         ReleaseCapture();
-    MakeCursorCurrent(-1);
+    MakeCursorCurrent(ViewCursor::None);
     Default();
 }
 

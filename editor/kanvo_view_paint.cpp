@@ -71,7 +71,7 @@ void CKanvoView::OnDraw(CDC* pDC)
     {
         Graphics g(dc->GetSafeHdc());
         // The frame of a box being dragged.
-        if (ActionState == 3 || ActionState == 7) {
+        if (ActionState == ToolState::TextFrameDrag || ActionState == ToolState::RegionOpening) {
             Pen dashed(Color(0xFF000000), 1.0f);
             dashed.SetDashPattern(kDash3, 2);
             g.DrawRectangle(&dashed, ToolRect.left, ToolRect.top, ToolRect.Width(), ToolRect.Height());
@@ -80,7 +80,7 @@ void CKanvoView::OnDraw(CDC* pDC)
         if (!printing && page.bShowGuideline)
             DrawGuidelineList(&g, 1);
         // The rubber band, solid black under green dashes.
-        if (!printing && ActionState == 1 && !BandOff) {
+        if (!printing && ActionState == ToolState::RubberBand && !BandOff) {
             Pen solid(Color(0xFF000000), 1.0f);
             g.DrawRectangle(&solid, BandRect.left, BandRect.top, BandRect.Width(), BandRect.Height());
             Pen green(Color(0xFF00FF00), 1.0f);

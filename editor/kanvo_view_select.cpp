@@ -259,7 +259,7 @@ CRect CKanvoView::GetPasteRect()
 CGuidelineObj* CKanvoView::GuidelineAt(Gdiplus::PointF p)
 {
     CKanvoDoc* doc = GetKanvoDocument();
-    if (!doc || ActionState != 0 || !doc->m_PageInfo.bShowGuideline)
+    if (!doc || ActionState != ToolState::Idle || !doc->m_PageInfo.bShowGuideline)
         return nullptr;
     CObList& guidelines = doc->GetGuidelines();
     for (POSITION pos = guidelines.GetHeadPosition(); pos;)

@@ -8,23 +8,23 @@
 
 namespace {
 
-// A tool command's settings: tool, state, cursor (-1 leaves the cursor index alone).
+// A tool command's settings: tool, state, cursor (None leaves the cursor index alone).
 struct ToolSetting {
     int toolId;
-    int actionState;
-    int cursorIndex;
+    ToolState actionState;
+    ViewCursor cursorIndex;
 };
 
-constexpr ToolSetting kSelectTool{1, 0, -1};
-constexpr ToolSetting kRectangleTool{2, 12, 18};
-constexpr ToolSetting kEllipseTool{3, 14, 14};
-constexpr ToolSetting kLineTool{4, 10, 17};
-constexpr ToolSetting kArcTool{5, 22, 10};
-constexpr ToolSetting kBezierTool{6, 20, 11};
-constexpr ToolSetting kCurveTool{7, 17, 12};
-constexpr ToolSetting kConnectorTool{8, 8, 16};
-constexpr ToolSetting kRegionTool{11, 5, 24};
-constexpr ToolSetting kTextTool{12, 2, 19};
+constexpr ToolSetting kSelectTool{1, ToolState::Idle, ViewCursor::None};
+constexpr ToolSetting kRectangleTool{2, ToolState::RectangleArmed, ViewCursor::RectangleTool};
+constexpr ToolSetting kEllipseTool{3, ToolState::EllipseArmed, ViewCursor::EllipseTool};
+constexpr ToolSetting kLineTool{4, ToolState::LineArmed, ViewCursor::LineTool};
+constexpr ToolSetting kArcTool{5, ToolState::ArcArmed, ViewCursor::ArcTool};
+constexpr ToolSetting kBezierTool{6, ToolState::BezierArmed, ViewCursor::BezierTool};
+constexpr ToolSetting kCurveTool{7, ToolState::CurveArmed, ViewCursor::CurveTool};
+constexpr ToolSetting kConnectorTool{8, ToolState::ConnectorArmed, ViewCursor::ConnectorTool};
+constexpr ToolSetting kRegionTool{11, ToolState::RegionArmed, ViewCursor::RegionTool};
+constexpr ToolSetting kTextTool{12, ToolState::TextArmed, ViewCursor::TextTool};
 
 // The grid snap step in page pixels, whatever the grid's own spacing and the zoom.
 constexpr int kSnapStep = 5;
@@ -33,15 +33,15 @@ constexpr int kHighlightReach = 8;
 
 } // namespace
 
-void CKanvoView::ArmTool(int toolId, int actionState, int cursorIndex, bool keepPrevious)
+void CKanvoView::ArmTool(int toolId, ToolState state, ViewCursor cursor, bool keepPrevious)
 {
     ToolId = toolId;
-    ActionState = actionState;
+    ActionState = state;
     if (!keepPrevious)
-        PrevActionState = 0;
-    if (cursorIndex >= 0) {
-        CursorIndex = cursorIndex;
-        MakeCursorCurrent(-1);
+        PrevActionState = ToolState::Idle;
+    if (cursor != ViewCursor::None) {
+        CursorIndex = cursor;
+        MakeCursorCurrent(ViewCursor::None);
     }
     // The selection stays; its first shape is repainted.
     const std::vector<CBaseObj*> selected = GetSelection();
@@ -93,7 +93,7 @@ void CKanvoView::OnConnectorTool()
 // The connection-point tool keeps the previous state, so a press on a shape returns to it.
 void CKanvoView::OnConnectPointTool()
 {
-    ArmTool(9, 38, 20, true);
+    ArmTool(9, ToolState::ConnectPointArmed, ViewCursor::ConnectPointTool, true);
 }
 
 void CKanvoView::OnTextTool()
@@ -109,8 +109,8 @@ void CKanvoView::OnSaveRegionTool()
         return;
     }
     ToolId = 1;
-    ActionState = 0;
-    PrevActionState = 0;
+    ActionState = ToolState::Idle;
+    PrevActionState = ToolState::Idle;
     RemoveRegionFrame();
 }
 
@@ -153,10 +153,11 @@ void CKanvoView::OnUpdateTextTool(CCmdUI* pCmdUI)
     pCmdUI->SetCheck(ToolId == kTextTool.toolId ? 1 : 0);
 }
 
-void CKanvoView::MakeCursorCurrent(int index)
+void CKanvoView::MakeCursorCurrent(ViewCursor cursor)
 {
-    if (index < 0)
-        index = CursorIndex;
+    if (cursor == ViewCursor::None)
+        cursor = CursorIndex;
+    const int index = int(cursor);
     if (index < 0 || index >= kCursorCount || index == ShownCursorIndex)
         return;
     ::SetCursor(Cursors[index]);
@@ -166,29 +167,29 @@ void CKanvoView::MakeCursorCurrent(int index)
 void CKanvoView::UpdateCursorForState(int x, int y)
 {
     switch (ActionState) {
-    case 0:
-        CursorIndex = ShapeAt(CPoint(x, y)) ? 5 : 0;
+    case ToolState::Idle:
+        CursorIndex = ShapeAt(CPoint(x, y)) ? ViewCursor::Move : ViewCursor::Arrow;
         break;
-    case 10:
-        CursorIndex = 17;
+    case ToolState::LineArmed:
+        CursorIndex = ViewCursor::LineTool;
         break;
-    case 12:
-        CursorIndex = 18;
+    case ToolState::RectangleArmed:
+        CursorIndex = ViewCursor::RectangleTool;
         break;
-    case 14:
-        CursorIndex = 14;
+    case ToolState::EllipseArmed:
+        CursorIndex = ViewCursor::EllipseTool;
         break;
-    case 17:
-        CursorIndex = 12;
+    case ToolState::CurveArmed:
+        CursorIndex = ViewCursor::CurveTool;
         break;
-    case 20:
-        CursorIndex = 11;
+    case ToolState::BezierArmed:
+        CursorIndex = ViewCursor::BezierTool;
         break;
-    case 22:
-        CursorIndex = 10;
+    case ToolState::ArcArmed:
+        CursorIndex = ViewCursor::ArcTool;
         break;
-    case 38:
-        CursorIndex = 20;
+    case ToolState::ConnectPointArmed:
+        CursorIndex = ViewCursor::ConnectPointTool;
         break;
     default:
         break;

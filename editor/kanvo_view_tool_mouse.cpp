@@ -20,14 +20,14 @@
 // The text tool serves once: the Text dialog for a new text at the point, then the select tool.
 void CKanvoView::DrawingPress(UINT, CPoint point)
 {
-    if (ActionState == 2) {
+    if (ActionState == ToolState::TextArmed) {
         AddTextAt(point.x, point.y);
-        ActionState = 0;
+        ActionState = ToolState::Idle;
         ToolId = 1;
     }
     // The curve starts at the press.
-    if (ActionState == 17 && StartShape(MakeDrawnShape(17)))
-        ActionState = 18;
+    if (ActionState == ToolState::CurveArmed && StartShape(MakeDrawnShape(ToolState::CurveArmed)))
+        ActionState = ToolState::CurveDrawing;
 }
 
 namespace {
@@ -35,44 +35,54 @@ namespace {
 // The smart connector appears once the drag is farther than this from the press on an axis.
 constexpr int kConnectorStart = 10;
 
-// The cursor of an armed drawing state, or -1.
-int ArmedCursor(int state)
+// The cursor of an armed drawing state, or None.
+ViewCursor ArmedCursor(ToolState state)
 {
     switch (state) {
-    case 8:
-        return 16;
-    case 10:
-        return 17;
-    case 12:
-        return 18;
-    case 14:
-        return 14;
-    case 17:
-        return 12;
-    case 20:
-        return 11;
-    case 22:
-        return 10;
+    case ToolState::ConnectorArmed:
+        return ViewCursor::ConnectorTool;
+    case ToolState::LineArmed:
+        return ViewCursor::LineTool;
+    case ToolState::RectangleArmed:
+        return ViewCursor::RectangleTool;
+    case ToolState::EllipseArmed:
+        return ViewCursor::EllipseTool;
+    case ToolState::CurveArmed:
+        return ViewCursor::CurveTool;
+    case ToolState::BezierArmed:
+        return ViewCursor::BezierTool;
+    case ToolState::ArcArmed:
+        return ViewCursor::ArcTool;
     default:
-        return -1;
+        return ViewCursor::None;
     }
+}
+
+// A drawing tool's drawing state follows its armed state.
+ToolState DrawingStateOf(ToolState armed)
+{
+    return ToolState(int(armed) + 1);
+}
+ToolState ArmedStateOf(ToolState drawing)
+{
+    return ToolState(int(drawing) - 1);
 }
 
 } // namespace
 
 void CKanvoView::DrawingMove(UINT flags, CPoint point, bool moved)
 {
-    if (ActionState == 5 || ActionState == 7) {
+    if (ActionState == ToolState::RegionArmed || ActionState == ToolState::RegionOpening) {
         MoveRegionFrame(flags, point);
         return;
     }
     const bool buttonDown = (flags & MK_LBUTTON) != 0;
-    const int armedCursor = ArmedCursor(ActionState);
-    if (armedCursor >= 0) {
+    const ViewCursor armedCursor = ArmedCursor(ActionState);
+    if (armedCursor != ViewCursor::None) {
         if (!moved)
             return;
         // The connector needs a drag of more than 10 px before anything happens.
-        if (ActionState == 8 && std::abs(TrackPoint.x - PressPoint.x) <= kConnectorStart &&
+        if (ActionState == ToolState::ConnectorArmed && std::abs(TrackPoint.x - PressPoint.x) <= kConnectorStart &&
             std::abs(TrackPoint.y - PressPoint.y) <= kConnectorStart)
             return;
         // The tool's cursor; 2. with the button up the selected shape's handles still answer.
@@ -83,14 +93,14 @@ void CKanvoView::DrawingMove(UINT flags, CPoint point, bool moved)
             return;
         }
         // The first drag makes the shape (the curve is made by its press).
-        if (ActionState == 17)
+        if (ActionState == ToolState::CurveArmed)
             return;
         CBaseObj* shape = MakeDrawnShape(ActionState);
         if (!StartShape(shape))
             return;
-        if (ActionState == 8)
+        if (ActionState == ToolState::ConnectorArmed)
             shape->TrackMouse(flags, TrackPoint.x, TrackPoint.y);
-        ActionState += 1;
+        ActionState = DrawingStateOf(ActionState);
         return;
     }
     if (!IsDrawingStateOfTool(ActionState))
@@ -101,13 +111,13 @@ void CKanvoView::DrawingMove(UINT flags, CPoint point, bool moved)
         AbandonDrawing();
         return;
     }
-    if (ActionState == 18) {
+    if (ActionState == ToolState::CurveDrawing) {
         shape->TrackMouse(flags, TrackPoint.x, TrackPoint.y);
         return;
     }
     if (!buttonDown)
         return;
-    if (ActionState == 11 && (flags & MK_SHIFT)) {
+    if (ActionState == ToolState::LineDrawing && (flags & MK_SHIFT)) {
         // Shift keeps the line horizontal or vertical.
         if (std::abs(TrackPoint.y - PressPoint.y) <= std::abs(TrackPoint.x - PressPoint.x))
             TrackPoint.y = PressPoint.y;
@@ -119,7 +129,7 @@ void CKanvoView::DrawingMove(UINT flags, CPoint point, bool moved)
 
 void CKanvoView::DrawingRelease(UINT flags, CPoint point)
 {
-    if (ActionState == 7) {
+    if (ActionState == ToolState::RegionOpening) {
         OpenRegionFrame(point);
         return;
     }
@@ -132,22 +142,22 @@ void CKanvoView::DrawingRelease(UINT flags, CPoint point)
     }
     // The shape finishes itself (and records its step); the curve adds a point and goes on.
     shape->EndTrack(flags, point.x, point.y);
-    if (ActionState == 18)
+    if (ActionState == ToolState::CurveDrawing)
         return;
     ShapeInMaking = nullptr;
-    ActionState -= 1;
+    ActionState = ArmedStateOf(ActionState);
 }
 
-bool CKanvoView::IsDrawingStateOfTool(int state)
+bool CKanvoView::IsDrawingStateOfTool(ToolState state)
 {
     switch (state) {
-    case 9:
-    case 11:
-    case 13:
-    case 15:
-    case 18:
-    case 21:
-    case 23:
+    case ToolState::ConnectorDrawing:
+    case ToolState::LineDrawing:
+    case ToolState::RectangleDrawing:
+    case ToolState::EllipseDrawing:
+    case ToolState::CurveDrawing:
+    case ToolState::BezierDrawing:
+    case ToolState::ArcDrawing:
         return true;
     default:
         return false;
@@ -159,15 +169,15 @@ bool CKanvoView::IsDrawingStateOfTool(int state)
 void CKanvoView::AbandonDrawing()
 {
     ShapeInMaking = nullptr;
-    ActionState -= 1;
+    ActionState = ArmedStateOf(ActionState);
 }
 
-CBaseObj* CKanvoView::MakeDrawnShape(int armedState)
+CBaseObj* CKanvoView::MakeDrawnShape(ToolState armedState)
 {
     switch (armedState) {
-    case 12:
+    case ToolState::RectangleArmed:
         return new CVectorRect(PressPoint, TrackPoint);
-    case 14:
+    case ToolState::EllipseArmed:
         return new CVectorEllipse(PressPoint, PressPoint);
     default:
         break;
@@ -176,19 +186,19 @@ CBaseObj* CKanvoView::MakeDrawnShape(int armedState)
     // draws nothing.
     DWORD typeCode = 0;
     switch (armedState) {
-    case 8:
+    case ToolState::ConnectorArmed:
         typeCode = TYPE_CONNECT_LINE;
         break;
-    case 10:
+    case ToolState::LineArmed:
         typeCode = TYPE_STRAIGHT_LINE;
         break;
-    case 17:
+    case ToolState::CurveArmed:
         typeCode = TYPE_CURVE_LINE;
         break;
-    case 20:
+    case ToolState::BezierArmed:
         typeCode = TYPE_BEZIER_LINE;
         break;
-    case 22:
+    case ToolState::ArcArmed:
         typeCode = TYPE_ARC_LINE;
         break;
     default:
@@ -224,7 +234,7 @@ constexpr UINT kRegionFramePeriod = 800;
 
 } // namespace
 
-// and 2. The frame of the save-region tool dragged open (states 5 and 7).
+// The frame of the save-region tool dragged open (RegionArmed, then RegionOpening).
 void CKanvoView::MoveRegionFrame(UINT flags, CPoint point)
 {
     auto invalidate = [this](CRect r) {
@@ -232,12 +242,12 @@ void CKanvoView::MoveRegionFrame(UINT flags, CPoint point)
         r.InflateRect(2, 2);
         InvalidateClientRect(r);
     };
-    if (ActionState == 5) {
+    if (ActionState == ToolState::RegionArmed) {
         if (!(flags & MK_LBUTTON))
             return;
         ToolRect = CRect(PressPoint, TrackPoint);
         invalidate(ToolRect);
-        ActionState = 7;
+        ActionState = ToolState::RegionOpening;
         return;
     }
     invalidate(ToolRect);
@@ -267,7 +277,7 @@ void CKanvoView::OpenRegionFrame(CPoint point)
         SetTimer(kRegionFrameTimer, kRegionFramePeriod);
         Invalidate(FALSE);
     }
-    ActionState = 6;
+    ActionState = ToolState::RegionShown;
     ToolRect = CRect(0, 0, 0, 0);
 }
 
@@ -275,8 +285,9 @@ bool CKanvoView::TrackDrawingPoint(CPoint point, bool buttonDown)
 {
     bool moved = SnapPoint(point.x, point.y) != FALSE;
     // Lines start on a connection point of a shape that is not selected.
-    const bool lineTool =
-        ActionState == 8 || ActionState == 10 || ActionState == 17 || ActionState == 20 || ActionState == 22;
+    const bool lineTool = ActionState == ToolState::ConnectorArmed || ActionState == ToolState::LineArmed ||
+                          ActionState == ToolState::CurveArmed || ActionState == ToolState::BezierArmed ||
+                          ActionState == ToolState::ArcArmed;
     if (!buttonDown && lineTool) {
         Gdiplus::PointF p(float(TrackPoint.x), float(TrackPoint.y));
         CBaseObj* target = FindConnectionPointAt(&p);
@@ -311,7 +322,7 @@ void CKanvoView::GalleryDrop(CPoint point)
     // A region frame shown goes, and the select tool is armed.
     if (dynamic_cast<CClipObj*>(FirstSelected())) {
         RemoveRegionFrame();
-        ActionState = 0;
+        ActionState = ToolState::Idle;
         ToolId = 1;
     }
     // A copy of the item dropped, marked with its library and index. No open library, an index

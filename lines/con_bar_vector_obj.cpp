@@ -217,27 +217,27 @@ int CConBarVectorObj::HitTestHandle(int x, int y)
     return HitTest(x, y) ? HIT_BODY : HIT_NONE;
 }
 
-int CConBarVectorObj::SideHandleCursor(float angle)
+ViewCursor CConBarVectorObj::SideHandleCursor(float angle)
 {
     const float a = angle < 0 ? angle + 360.0f : angle;
     if (a <= 20 || (a >= 160 && a <= 200) || a >= 340)
-        return 2;
+        return ViewCursor::SizeNs;
     if ((a > 20 && a < 70) || (a > 200 && a < 250))
-        return 3;
+        return ViewCursor::SizeNesw;
     if ((a >= 70 && a <= 110) || (a >= 250 && a <= 290))
-        return 4;
-    return 1;
+        return ViewCursor::SizeWe;
+    return ViewCursor::SizeNwse;
 }
 
-int CConBarVectorObj::GetHandleCursor(int hit, UINT flags)
+ViewCursor CConBarVectorObj::GetHandleCursor(int hit, UINT flags)
 {
     if (hit < 0)
-        return -1;
+        return ViewCursor::None;
     if (hit == HIT_BODY || hit == HIT_BODY_MOVING)
-        return (flags & 0x8) ? 15 : 5;
+        return (flags & 0x8) ? ViewCursor::AddOrCopy : ViewCursor::Move;
     if (hit == HIT_SIZE_HANDLE || hit == HIT_SIZE_HANDLE + 1)
         return SideHandleCursor(Angle);
-    return 23;
+    return ViewCursor::DragPoint;
 }
 
 void CConBarVectorObj::TrackHandle(int hit, int x, int y)

@@ -22,7 +22,7 @@ public:
     void CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document) override;
     CRect GetStrokeBounds(CRect* out) override;
     int HitTestHandle(int x, int y) override;
-    int GetHandleCursor(int hit, UINT flags) override;
+    ViewCursor GetHandleCursor(int hit, UINT flags) override;
     void TrackHandle(int hit, int x, int y) override;
     void DrawCtrlPts(CDC* ctx) override;
     void DrawDragOutline(CDC* ctx, float dx, float dy) override;
@@ -34,7 +34,7 @@ public:
     void SetEndPoint(Gdiplus::PointF p) override;
 
     // The cursor of both side handles on a bar turned by angle degrees.
-    static int SideHandleCursor(float angle);
+    static ViewCursor SideHandleCursor(float angle);
 
     // The side handles in the middles of the top (hit code 100) and bottom (101) long sides.
     CCtrlPt TopHandle;

@@ -312,14 +312,14 @@ void CConVectorObj::TrackMouse(UINT flags, int x, int y)
 {
     if (!(SelectState & SELECT_SELECTED))
         return;
-    int cursor;
+    ViewCursor cursor;
     if (Tracking) {
         TrackHandle(HitCode, x, y);
         cursor = GetHandleCursor(HitCode, flags);
     } else {
         cursor = GetHandleCursor(HitTestHandle(x, y), flags);
     }
-    if (cursor >= 0)
+    if (cursor != ViewCursor::None)
         if (IKanvoView* view = GetView())
             view->SetCursorIndex(cursor);
 }
@@ -375,8 +375,7 @@ BOOL CConVectorObj::DrawEditOutline(CDC* ctx, Gdiplus::GraphicsPath* outline)
     }
     // The connection-point tool shows the outline only.
     if (IKanvoView* view = GetView()) {
-        const int a = view->GetActionState(), b = view->GetPrevActionState();
-        if (a == 38 || a == 39 || b == 38 || b == 39) {
+        if (IsConnectPointToolState(view->GetActionState()) || IsConnectPointToolState(view->GetPrevActionState())) {
             draw();
             return FALSE;
         }

@@ -306,21 +306,21 @@ int CConnectLine::HitTestHandle(int x, int y)
     return code;
 }
 
-int CConnectLine::GetHandleCursor(int hit, UINT flags)
+ViewCursor CConnectLine::GetHandleCursor(int hit, UINT flags)
 {
     if (hit < 0)
-        return -1;
+        return ViewCursor::None;
     if (hit == HIT_BODY || hit == HIT_BODY_MOVING)
-        return (flags & 0x8) ? 15 : 5;
+        return (flags & 0x8) ? ViewCursor::AddOrCopy : ViewCursor::Move;
     if (hit > HIT_ADJUST_HANDLE && hit <= HIT_ADJUST_HANDLE_LAST && !ConnectPoint.IsEmpty()) {
         const CCtrlPt* h = RouteHandle(hit - HIT_ADJUST_HANDLE);
         if (h && h->IsKind(CPT_MARKER))
-            return h->IsSegKind(CPT_SEG_VERTICAL) ? 4 : 2;
-        return 23;
+            return h->IsSegKind(CPT_SEG_VERTICAL) ? ViewCursor::SizeWe : ViewCursor::SizeNs;
+        return ViewCursor::DragPoint;
     }
     if (hit == HIT_START_END || hit == HIT_END_END)
-        return 23;
-    return -1;
+        return ViewCursor::DragPoint;
+    return ViewCursor::None;
 }
 
 int CConnectLine::HitFreeEnd(PointF* pt)
@@ -440,8 +440,8 @@ void CConnectLine::DrawBody(CDC* ctx)
 void CConnectLine::DrawCtrlPts(CDC* ctx)
 {
     IKanvoView* view = GetView();
-    const int a = view ? view->GetActionState() : 0, b = view ? view->GetPrevActionState() : 0;
-    const bool pointTool = a == 38 || a == 39 || b == 38 || b == 39;
+    const bool pointTool = view && (IsConnectPointToolState(view->GetActionState()) ||
+                                    IsConnectPointToolState(view->GetPrevActionState()));
     if ((SelectState & SELECT_FRAME_ONLY) || pointTool) {
         if (std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx))
             StrokeDashed(*g, &Path.Path, 0xFF00FF00);

@@ -31,7 +31,7 @@ public:
     CRect GetStrokeBounds(CRect* out) override;
     Gdiplus::RectF GetBounds(Gdiplus::RectF* out, BOOL store) override;
     int HitTestHandle(int x, int y) override;
-    int GetHandleCursor(int hit, UINT flags) override;
+    ViewCursor GetHandleCursor(int hit, UINT flags) override;
     void TrackHandle(int hit, int x, int y) override;
     void EndTrack(UINT flags, int x, int y) override;
     void TrackMouse(UINT flags, int x, int y) override;

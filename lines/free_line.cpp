@@ -337,7 +337,7 @@ void CFreeLineSetObj::BeginTrack(UINT flags, int x, int y)
     LastMouseX = x;
     LastMouseY = y;
     IKanvoView* view = GetView();
-    if (!view || view->GetActionState() != kFreehandState) {
+    if (!view || view->GetActionState() != ToolState::Freehand) {
         Drawing = FALSE;
         return;
     }

@@ -80,9 +80,6 @@ public:
     void ScaleWithLabels(float angle, float gw, float gh, float dw, float dh, float ox, float oy) override;
     void ResizeByHandle(float dw, float dh, int n) override;
 
-    // The view's freehand drawing state: presses in it draw strokes.
-    static constexpr int kFreehandState = 24;
-
     BOOL Drawing = FALSE;
     int LastMouseX = -1;
     int LastMouseY = -1;

@@ -291,17 +291,17 @@ BOOL CLine::HitTest(int x, int y)
     return Path.Path.IsOutlineVisible(x, y, &pen) ? TRUE : FALSE;
 }
 
-int CLine::GetHandleCursor(int hit, UINT flags)
+ViewCursor CLine::GetHandleCursor(int hit, UINT flags)
 {
     if (hit < 0)
-        return -1;
+        return ViewCursor::None;
     if (hit == HIT_BODY || hit == HIT_BODY_MOVING)
-        return (flags & 0x8) ? 15 : 5;
+        return (flags & 0x8) ? ViewCursor::AddOrCopy : ViewCursor::Move;
     if (hit == HIT_START_END || hit == HIT_END_END) {
         IKanvoView* view = GetView();
-        return view && IsLineToolState(view->GetActionState()) ? 22 : 23;
+        return view && IsLineToolState(view->GetActionState()) ? ViewCursor::CrossHair : ViewCursor::DragPoint;
     }
-    return 23;
+    return ViewCursor::DragPoint;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -27,7 +27,7 @@ public:
     void ScaleAt(float angle, float gw, float gh, float dw, float dh, float ox, float oy) override;
     void CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document) override;
     BOOL HitTest(int x, int y) override;
-    int GetHandleCursor(int hit, UINT flags) override;
+    ViewCursor GetHandleCursor(int hit, UINT flags) override;
     void TrackMouse(UINT flags, int x, int y) override;
     void DrawBody(CDC* ctx) override;
     void DrawShadow(CDC* ctx) override;
@@ -51,9 +51,10 @@ public:
     virtual void JoinToLines(Gdiplus::PointF start, Gdiplus::PointF end);
 
     // Whether a view's tool state is one of the line tools.
-    static bool IsLineToolState(int actionState)
+    static bool IsLineToolState(ToolState state)
     {
-        return actionState == 10 || actionState == 17 || actionState == 20 || actionState == 22;
+        return state == ToolState::LineArmed || state == ToolState::CurveArmed || state == ToolState::BezierArmed ||
+               state == ToolState::ArcArmed;
     }
 
     // Creation mode; never stored.

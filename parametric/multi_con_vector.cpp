@@ -339,8 +339,7 @@ void CMultiConVector::DrawCtrlPts(CDC* ctx)
     if (SelectState & SELECT_FRAME_ONLY)
         return;
     if (IKanvoView* view = GetView()) {
-        const int a = view->GetActionState(), b = view->GetPrevActionState();
-        if (a == 38 || a == 39 || b == 38 || b == 39)
+        if (IsConnectPointToolState(view->GetActionState()) || IsConnectPointToolState(view->GetPrevActionState()))
             return;
     }
     // A selected shape shows its link handles.

@@ -586,9 +586,9 @@ int CBaseObj::HitTestHandle(int, int)
 {
     return -1;
 }
-int CBaseObj::GetHandleCursor(int, UINT)
+ViewCursor CBaseObj::GetHandleCursor(int, UINT)
 {
-    return -1;
+    return ViewCursor::None;
 }
 void CBaseObj::TrackHandle(int, int, int) {}
 

@@ -83,7 +83,7 @@ public:
     virtual BOOL IsInsideRect(int left, int top, int right, int bottom);
     virtual BOOL HitTest(int x, int y);
     virtual int HitTestHandle(int x, int y);
-    virtual int GetHandleCursor(int hit, UINT flags);
+    virtual ViewCursor GetHandleCursor(int hit, UINT flags);
     virtual void TrackHandle(int hit, int x, int y);
 
     // Mouse and keyboard events.

@@ -373,8 +373,8 @@ BOOL CExtendObj::HitTest(int x, int y)
 int CExtendObj::HitConnectPointInTool(int x, int y)
 {
     IKanvoView* view = GetView();
-    const int state = view ? view->GetActionState() : 0;
-    if (state != 38 && state != 39)
+    const ToolState state = view ? view->GetActionState() : ToolState::Idle;
+    if (state != ToolState::ConnectPointArmed && state != ToolState::ConnectPointDrag)
         return HIT_NONE;
     int i = 0;
     for (POSITION pos = ConnectCpt.GetHeadPosition(); pos; ++i)
@@ -407,7 +407,7 @@ int CExtendObj::HitTestHandle(int x, int y)
     return HitTest(x, y) ? HIT_BODY : HIT_NONE;
 }
 
-int CExtendObj::GetHandleCursor(int hit, UINT flags)
+ViewCursor CExtendObj::GetHandleCursor(int hit, UINT flags)
 {
     return HandleCursorIndex(hit, Angle, Tracking != 0, flags);
 }

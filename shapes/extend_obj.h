@@ -64,7 +64,7 @@ public:
     BOOL IsInsideRect(int left, int top, int right, int bottom) override;
     BOOL HitTest(int x, int y) override;
     int HitTestHandle(int x, int y) override;
-    int GetHandleCursor(int hit, UINT flags) override;
+    ViewCursor GetHandleCursor(int hit, UINT flags) override;
     void TrackHandle(int hit, int x, int y) override;
     void ShowContextMenu(UINT flags, int x, int y) override;
     void EndTrack(UINT flags, int x, int y) override;

@@ -36,8 +36,7 @@ void CExtendObj::DrawCtrlPts(CDC* ctx)
     }
     // Some tools show the connection points.
     if (IKanvoView* view = GetView()) {
-        const int a = view->GetActionState(), b = view->GetPrevActionState();
-        if (a == 38 || a == 39 || b == 38 || b == 39) {
+        if (IsConnectPointToolState(view->GetActionState()) || IsConnectPointToolState(view->GetPrevActionState())) {
             drawFrame();
             return;
         }

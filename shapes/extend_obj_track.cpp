@@ -22,16 +22,16 @@ void CExtendObj::TrackMouse(UINT flags, int x, int y)
     }
     IKanvoView* view = GetView();
     // One step of the held operation.
-    if (Tracking && ((view && view->GetActionState() == 39) || IsSelected())) {
+    if (Tracking && ((view && view->GetActionState() == ToolState::ConnectPointDrag) || IsSelected())) {
         TrackHandle(HitCode, x, y);
-        const int c = GetHandleCursor(HitCode, flags);
-        if (c >= 0 && view)
+        const ViewCursor c = GetHandleCursor(HitCode, flags);
+        if (c != ViewCursor::None && view)
             view->SetCursorIndex(c);
     }
     // Hover cursor.
     if (IsSelected() && !Tracking) {
-        const int c = GetHandleCursor(HitTestHandle(x, y), flags);
-        if (c >= 0 && view)
+        const ViewCursor c = GetHandleCursor(HitTestHandle(x, y), flags);
+        if (c != ViewCursor::None && view)
             view->SetCursorIndex(c);
     }
 }

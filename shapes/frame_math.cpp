@@ -175,7 +175,7 @@ int CalcRotationStepAngle(const PointF& a, const PointF& o, const PointF& m, boo
     return step;
 }
 
-int HandleCursorIndex(int hit, float angle, bool tracking, UINT flags)
+ViewCursor HandleCursorIndex(int hit, float angle, bool tracking, UINT flags)
 {
     if (IsSizeHandleHit(hit)) {
         int a = TruncToInt(angle);
@@ -201,21 +201,22 @@ int HandleCursorIndex(int hit, float angle, bool tracking, UINT flags)
             s = 3;
         else
             s = 0;
-        const int b = (hit - HIT_SIZE_HANDLE) % 4 + 1;
-        return (b - 1 + s) % 4 + 1;
+        // Handle n's own cursor on an unturned frame, counted on by the sector.
+        const int b = (hit - HIT_SIZE_HANDLE) % 4;
+        return ViewCursor(int(ViewCursor::SizeNwse) + (b + s) % 4);
     }
     if (hit == HIT_ROTATE_HANDLE)
-        return tracking ? 8 : 7;
+        return tracking ? ViewCursor::Rotating : ViewCursor::Rotate;
     if (hit == HIT_PIVOT)
-        return 9;
+        return ViewCursor::Pivot;
     if (IsConnectPointHit(hit))
-        return 23;
+        return ViewCursor::DragPoint;
     if (hit == HIT_SPECIAL_ADJUST || hit >= HIT_ADJUST_HANDLE)
-        return 23;
+        return ViewCursor::DragPoint;
     if (IsBodyHit(hit)) {
         if (flags & MK_CONTROL)
-            return 15;
-        return tracking ? 6 : 5;
+            return ViewCursor::AddOrCopy;
+        return tracking ? ViewCursor::Moving : ViewCursor::Move;
     }
-    return -1;
+    return ViewCursor::None;
 }

@@ -3,6 +3,7 @@
 // the size change of a handle drag, the rotation step of the rotation handle and the cursor of a
 // frame handle. The shape classes call these; they hold no state.
 
+#include "common/shape_codes.h"
 #include "platform/base/win_types.h"
 #include "platform/gfx/gdiplus.h"
 
@@ -49,5 +50,5 @@ inline int OppositeHandle(int n)
 // with grid snapping the step goes in tens. 0 whenever the angle is undefined.
 int CalcRotationStepAngle(const Gdiplus::PointF& a, const Gdiplus::PointF& o, const Gdiplus::PointF& m, bool gridSnap);
 
-// Cursor index for a hit code on an extended shape turned by angle.
-int HandleCursorIndex(int hit, float angle, bool tracking, UINT flags);
+// The cursor for a hit code on an extended shape turned by angle.
+ViewCursor HandleCursorIndex(int hit, float angle, bool tracking, UINT flags);

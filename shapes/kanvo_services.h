@@ -3,6 +3,7 @@
 // document (document/) and the editing view (editor/) implement these; shapes include only this
 // header, so shapes/ never includes the folders above it.
 
+#include "common/shape_codes.h"
 #include "platform/base/cstring.h"
 #include "platform/base/win_geometry.h"
 #include "platform/base/win_types.h"
@@ -26,11 +27,11 @@ public:
     // Invalidates a client rectangle of the view's window, without erasing.
     virtual void InvalidateClientRect(const CRect& rect) = 0;
 
-    // The tool machine's state and the state before it (38 and 39: the connection-point tool).
-    virtual int GetActionState() const = 0;
-    virtual int GetPrevActionState() const = 0;
+    // The tool machine's state and the state a drag returns to.
+    virtual ToolState GetActionState() const = 0;
+    virtual ToolState GetPrevActionState() const = 0;
     // The cursor the view shows next.
-    virtual void SetCursorIndex(int index) = 0;
+    virtual void SetCursorIndex(ViewCursor cursor) = 0;
 
     // Highlighted connection points and connector ends of the current mouse operation.
     virtual void AddHighlightPoint(const Gdiplus::PointF& p) = 0;

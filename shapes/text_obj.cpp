@@ -227,8 +227,7 @@ void CTextObj::DrawCtrlPts(CDC* ctx)
     IKanvoView* view = GetView();
     if (!view)
         return;
-    const int a = view->GetActionState();
-    if (a == 38 || a == 39)
+    if (IsConnectPointToolState(view->GetActionState()))
         if (std::unique_ptr<Gdiplus::Graphics> g = MakeShapeGraphics(ctx)) {
             Gdiplus::Pen pen = DashedGreenPen();
             g->DrawPolygon(&pen, corners, 4);

@@ -4,6 +4,7 @@
 #include "shapes/frame_math.h"
 #include "support/point_expect.h"
 #include "support/stack_doc.h"
+#include "support/tool_state_print.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +151,7 @@ TEST(ExtendObj, HitCodesForHandlesBodyAndTool)
 
     // The connection-point tool finds points even on an unselected shape.
     s.SetSelectBits(SELECT_SELECTED, FALSE);
-    p.view.ActionState = 38;
+    p.view.ActionState = ToolState::ConnectPointArmed;
     EXPECT_EQ(s.HitTestHandle(250, 150), 201);
 }
 
@@ -158,12 +159,12 @@ TEST(ExtendObj, CursorsByHandleAndAngle)
 {
     CExtendObj s;
     s.Angle = 45;
-    EXPECT_EQ(s.GetHandleCursor(100, 0), 2);
+    EXPECT_EQ(s.GetHandleCursor(100, 0), ViewCursor::SizeNs);
     s.Angle = -45;
-    EXPECT_EQ(s.GetHandleCursor(100, 0), 4);
+    EXPECT_EQ(s.GetHandleCursor(100, 0), ViewCursor::SizeWe);
     s.Tracking = 1;
-    EXPECT_EQ(s.GetHandleCursor(108, 0), 8);
-    EXPECT_EQ(s.GetHandleCursor(1005, 0x8), 15);
+    EXPECT_EQ(s.GetHandleCursor(108, 0), ViewCursor::Rotating);
+    EXPECT_EQ(s.GetHandleCursor(1005, 0x8), ViewCursor::AddOrCopy);
 }
 
 TEST(ExtendObj, CopyHasThePointsButNoGlue)
@@ -234,13 +235,13 @@ TEST(ExtendObj, HoverShowsThePivotAndSetsTheViewCursor)
     CExtendObj& s = *p.shape;
     s.SetSelectBits(SELECT_SELECTED, TRUE);
     s.TrackMouse(0, 150, 125);
-    EXPECT_EQ(p.view.CursorIndex, 1);
+    EXPECT_EQ(p.view.CursorIndex, ViewCursor::SizeNwse);
     s.TrackMouse(0, 200, 150);
-    EXPECT_EQ(p.view.CursorIndex, 5);
+    EXPECT_EQ(p.view.CursorIndex, ViewCursor::Move);
     EXPECT_EQ(s.FrameHandles[9].GetVisible(), 3);
     s.TrackMouse(0, 201, 101);
     EXPECT_EQ(s.FrameHandles[9].GetVisible(), 1);
-    EXPECT_EQ(p.view.CursorIndex, 7);
+    EXPECT_EQ(p.view.CursorIndex, ViewCursor::Rotate);
     // Deselecting hides the pivot again.
     s.SetSelectBits(SELECT_SELECTED, FALSE);
     EXPECT_EQ(s.FrameHandles[9].GetVisible(), 3);

@@ -5,6 +5,7 @@
 #include "platform/win/clipboard.h"
 #include "shapes/vector_rect.h"
 #include "support/pack_test_support.h"
+#include "support/tool_state_print.h"
 
 #include <limits>
 #include <string>
@@ -78,10 +79,14 @@ TEST(ViewEditCommands, UndoAndRedoNameTheirStepsAndAreEnabledOnlyWithOne)
 TEST(ViewEditCommands, SelectAllSelectsEveryShapeOnlyInTheStatesThatAllowIt)
 {
     const struct {
-        int state;
+        ToolState state;
         bool selects;
         bool enabled;
-    } cases[] = {{0, true, true}, {38, true, false}, {2, true, false}, {13, false, false}, {3, false, false}};
+    } cases[] = {{ToolState::Idle, true, true},
+                 {ToolState::ConnectPointArmed, true, false},
+                 {ToolState::TextArmed, true, false},
+                 {ToolState::RectangleDrawing, false, false},
+                 {ToolState::TextFrameDrag, false, false}};
     for (const auto& c : cases) {
         EditorWindow w;
         Box(w.doc, 300, 200);
@@ -244,23 +249,23 @@ TEST(ViewEditCommands, SaveAsReportsAFileThatCannotBeWritten)
     EXPECT_EQ(w.backend->MessageBoxLog()[0].text, "Failed to execute the command.");
 }
 
-// The Smart Connector command arms its tool for the next drag: tool 8, state 8 with nothing to go
-// back to, the connector cursor shown at once; the selection stays. Its button is checked while
+// The Smart Connector command arms its tool for the next drag: tool 8, its armed state with nothing
+// to go back to, the connector cursor shown at once; the selection stays. Its button is checked while
 // that tool or the connection-point tool is current.
 TEST(ViewEditCommands, TheSmartConnectorToolIsArmedAndItsButtonChecked)
 {
     EditorWindow w;
     CVectorRect* box = Box(w.doc, 200, 150);
     w.view->Select(box, FALSE);
-    w.view->ActionState = 38;
-    w.view->PrevActionState = 38;
+    w.view->ActionState = ToolState::ConnectPointArmed;
+    w.view->PrevActionState = ToolState::ConnectPointArmed;
     EXPECT_EQ(Update(w, CKanvoView::kConnectorToolCommand).check, 0);
     Command(w, CKanvoView::kConnectorToolCommand);
     EXPECT_EQ(w.view->ToolId, 8);
-    EXPECT_EQ(w.view->ActionState, 8);
-    EXPECT_EQ(w.view->PrevActionState, 0);
-    EXPECT_EQ(w.view->CursorIndex, 16);
-    EXPECT_EQ(w.view->ShownCursorIndex, 16);
+    EXPECT_EQ(w.view->ActionState, ToolState::ConnectorArmed);
+    EXPECT_EQ(w.view->PrevActionState, ToolState::Idle);
+    EXPECT_EQ(w.view->CursorIndex, ViewCursor::ConnectorTool);
+    EXPECT_EQ(w.view->ShownCursorIndex, int(ViewCursor::ConnectorTool));
     ASSERT_EQ(w.view->GetSelection().size(), 1u);
     EXPECT_EQ(w.view->GetSelection().front(), box);
     EXPECT_EQ(Update(w, CKanvoView::kConnectorToolCommand).check, 1);

@@ -12,6 +12,7 @@
 #include "support/doc_test_support.h"
 #include "support/library_test_support.h"
 #include "support/style_test_support.h"
+#include "support/tool_state_print.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -135,7 +136,7 @@ TEST_F(ViewGalleryDropTest, AnItemLandsCentredSizedByTheZoomAndSelected)
     // Every drop records the one step the drop has.
     EXPECT_EQ(LastStep(), "Add Background");
     EXPECT_EQ(Steps(), steps + 1);
-    EXPECT_EQ(View()->ActionState, 0);
+    EXPECT_EQ(View()->ActionState, ToolState::Idle);
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
 }
 
@@ -194,14 +195,14 @@ TEST_F(ViewGalleryDropTest, ADropOverARegionFrameTakesTheFrameAway)
 {
     View()->OnCmdMsg(CKanvoView::kSaveRegionToolCommand, CN_COMMAND, nullptr, nullptr);
     Drag({100, 100}, {300, 200});
-    ASSERT_EQ(View()->ActionState, 6);
+    ASSERT_EQ(View()->ActionState, ToolState::RegionShown);
     ASSERT_NE(View()->SelectedRegionFrame(), nullptr);
     Drop(kBox, {200, 150});
     for (CBaseObj* s : Shapes())
         EXPECT_NE(s->TypeCode, DWORD(TYPE_CLIP));
     EXPECT_EQ(Shapes().size(), 3u);
     EXPECT_EQ(Shapes().back()->GetTemplateInfo(), "7,0");
-    EXPECT_EQ(View()->ActionState, 0);
+    EXPECT_EQ(View()->ActionState, ToolState::Idle);
     EXPECT_EQ(View()->ToolId, 1);
     // The frame's timer went with it: ticks animate nothing.
     EXPECT_EQ(View()->SelectedRegionFrame(), nullptr);

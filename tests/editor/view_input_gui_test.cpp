@@ -8,6 +8,7 @@
 #include "platform/win/gtk/gtk_backend.h"
 #include "shapes/mul_sel_obj.h"
 #include "shapes/vector_rect.h"
+#include "support/tool_state_print.h"
 
 using gui_test::RectIn;
 using gui_test::Rgb;
@@ -43,7 +44,7 @@ TEST(ViewInputGui, DrawDoubleClickAndKeysReachTheView)
     EXPECT_NEAR(box->CenterX, float(page(CPoint(160, 140)).x), 1.0f);
     EXPECT_NEAR(box->Width, 120.0f, 1.0f);
     EXPECT_NEAR(box->Height, 80.0f, 1.0f);
-    EXPECT_EQ(view->ActionState, 12);
+    EXPECT_EQ(view->ActionState, ToolState::RectangleArmed);
     view->InvalidateClient();
     backend->RunUntilIdle();
     const vistrel::PixelBuffer shot = backend->CaptureWindow(&host);

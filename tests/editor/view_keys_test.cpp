@@ -8,6 +8,7 @@
 #include "shapes/clip_obj.h"
 #include "support/doc_test_support.h"
 #include "support/picture_readers.h"
+#include "support/tool_state_print.h"
 
 #include <functional>
 
@@ -207,7 +208,7 @@ TEST_F(ViewKeysTest, RegionFrameIsOpenedAnimatedAndSaved)
     View()->Select(b, FALSE);
     View()->OnCmdMsg(33018, CN_COMMAND, nullptr, nullptr);
     Drag({100, 100}, {104, 103});
-    ASSERT_EQ(View()->ActionState, 6);
+    ASSERT_EQ(View()->ActionState, ToolState::RegionShown);
     auto* small = dynamic_cast<CClipObj*>(View()->GetSelection().at(0));
     ASSERT_NE(small, nullptr);
     EXPECT_FLOAT_EQ(small->Width, 10);
@@ -228,7 +229,7 @@ TEST_F(ViewKeysTest, RegionFrameIsOpenedAnimatedAndSaved)
     // Cancelled: the frame, its state and its timer stay.
     backend->onFileDialog = [](vistrel::FileDialogRequest&) { return false; };
     Key({}, VK_RETURN);
-    EXPECT_EQ(View()->ActionState, 6);
+    EXPECT_EQ(View()->ActionState, ToolState::RegionShown);
     EXPECT_EQ(Shapes().size(), 3u);
     for (bool byKey : {true, false}) {
         SCOPED_TRACE(byKey ? "Return" : "double click");
@@ -257,7 +258,7 @@ TEST_F(ViewKeysTest, RegionFrameIsOpenedAnimatedAndSaved)
         ASSERT_TRUE(picture_test::ReadPng(path, &picture));
         EXPECT_EQ(picture.width, 192);
         EXPECT_EQ(picture.height, 92);
-        EXPECT_EQ(View()->ActionState, 0);
+        EXPECT_EQ(View()->ActionState, ToolState::Idle);
         EXPECT_EQ(Shapes().size(), 2u);
         backend->AdvanceClock(1000);
     }
@@ -277,7 +278,7 @@ TEST_F(ViewKeysTest, BandNearTheEdgeScrollsTheView)
     Down(client({200, 420}));
     Move(client({100, 420}));
     Move(client({7, 420}));
-    ASSERT_EQ(View()->ActionState, 1);
+    ASSERT_EQ(View()->ActionState, ToolState::RubberBand);
     for (int i = 0; i < 3; ++i) {
         backend->AdvanceClock(50);
         vistrel::FireDueTimers();

@@ -5,6 +5,7 @@
 
 #include "document/guideline_obj.h"
 #include "shapes/mul_sel_obj.h"
+#include "support/tool_state_print.h"
 
 #include <functional>
 
@@ -130,7 +131,7 @@ TEST_F(ViewMouseTest, ClicksBandsAndDragsSelect)
         }
         EXPECT_FLOAT_EQ(a->CenterX, c.centreOfA.X);
         EXPECT_FLOAT_EQ(a->CenterY, c.centreOfA.Y);
-        EXPECT_EQ(View()->ActionState, 0);
+        EXPECT_EQ(View()->ActionState, ToolState::Idle);
         // A multiple selection holds its members in place of the document's list.
         EXPECT_EQ(Shapes().size(), c.members ? 1u : 2u);
         EXPECT_EQ(CWnd::GetCapture(), nullptr);
@@ -173,9 +174,9 @@ TEST_F(ViewMouseTest, HandlePressWithAToolArmedResizesAndReturnsToTheTool)
     View()->OnCmdMsg(32782, CN_COMMAND, nullptr, nullptr);
     // The bottom-right corner handle of a (100 x 60 about (300, 300)).
     Move({350, 330});
-    ASSERT_NE(View()->CursorIndex, 0);
+    ASSERT_NE(View()->CursorIndex, ViewCursor::Arrow);
     Drag({350, 330}, {370, 350});
-    EXPECT_EQ(View()->ActionState, 12);
+    EXPECT_EQ(View()->ActionState, ToolState::RectangleArmed);
     EXPECT_EQ(View()->ToolId, 2);
     EXPECT_GT(a->Width, 110);
     EXPECT_NEAR(a->Height, 80, 1.0);
@@ -222,23 +223,23 @@ TEST_F(ViewMouseTest, ShapesThatGoDuringADragAreLeftAlone)
     const int cx = int(any->CenterX), cy = int(any->CenterY);
     View()->Select(any, FALSE);
     Move({cx + 50, cy + 30});
-    const int cursor = View()->CursorIndex;
+    const ViewCursor cursor = View()->CursorIndex;
     View()->DeselectAll();
     ASSERT_TRUE(View()->GetSelection().empty());
-    View()->CursorIndex = cursor == 0 ? 1 : cursor;
+    View()->CursorIndex = cursor == ViewCursor::Arrow ? ViewCursor::SizeNwse : cursor;
     Down({cx + 50, cy + 30});
     Move({cx + 80, cy + 60});
     Up({cx + 80, cy + 60});
     vistrel::PumpMessages();
     EXPECT_FLOAT_EQ(any->Width, 100.0f);
-    EXPECT_EQ(View()->ActionState, 0);
+    EXPECT_EQ(View()->ActionState, ToolState::Idle);
 }
 
 TEST_F(ViewMouseTest, ConnectionPointToolBandReturnsToTheTool)
 {
     View()->OnCmdMsg(32854, CN_COMMAND, nullptr, nullptr);
     Drag({200, 200}, {650, 400});
-    EXPECT_EQ(View()->ActionState, 38);
+    EXPECT_EQ(View()->ActionState, ToolState::ConnectPointArmed);
     EXPECT_EQ(Members().size(), 2u);
 }
 
@@ -341,7 +342,7 @@ TEST_F(ViewMouseTest, PullingAGuidelineSelectsNoShape)
         ASSERT_EQ(Doc()->GetGuidelines().GetCount(), count + 1);
         EXPECT_TRUE(View()->GetSelection().empty());
         EXPECT_EQ(View()->SelectedGuidelines.GetCount(), 1);
-        EXPECT_EQ(View()->ActionState, 0);
+        EXPECT_EQ(View()->ActionState, ToolState::Idle);
         Key({}, VK_DELETE);
         EXPECT_EQ(Doc()->GetGuidelines().GetCount(), count);
         EXPECT_EQ(Shapes(), (std::vector<CBaseObj*>{a, b}));

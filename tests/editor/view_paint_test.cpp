@@ -114,18 +114,18 @@ TEST(ViewDraw, HighlightsCrossAndBandFollowTheirSwitches)
         const char* what;
         PointF highlight;
         PointF cross;
-        int state;
+        ToolState state;
         BOOL bandOff;
         POINT probe;
         bool marked; // the probe shows something other than the desk
     };
     for (const Case& c : std::vector<Case>{
-             {"highlight at (-1, -1)", {-1, -1}, {-1, -1}, 0, FALSE, {4, 4}, false},
-             {"highlight at (0.5, 10)", {0.5f, 10}, {-1, -1}, 0, FALSE, {5, 10}, true},
-             {"cross", {-1, -1}, {60, 60}, 0, FALSE, {60, 60}, true},
-             {"no cross at x 0", {-1, -1}, {0, 60}, 0, FALSE, {0, 60}, false},
-             {"band", {-1, -1}, {-1, -1}, 1, FALSE, {30, 70}, true},
-             {"band off", {-1, -1}, {-1, -1}, 1, TRUE, {30, 70}, false},
+             {"highlight at (-1, -1)", {-1, -1}, {-1, -1}, ToolState::Idle, FALSE, {4, 4}, false},
+             {"highlight at (0.5, 10)", {0.5f, 10}, {-1, -1}, ToolState::Idle, FALSE, {5, 10}, true},
+             {"cross", {-1, -1}, {60, 60}, ToolState::Idle, FALSE, {60, 60}, true},
+             {"no cross at x 0", {-1, -1}, {0, 60}, ToolState::Idle, FALSE, {0, 60}, false},
+             {"band", {-1, -1}, {-1, -1}, ToolState::RubberBand, FALSE, {30, 70}, true},
+             {"band off", {-1, -1}, {-1, -1}, ToolState::RubberBand, TRUE, {30, 70}, false},
          }) {
         PaintedPage p;
         p.w.view->SnapPointHighlight = c.highlight;

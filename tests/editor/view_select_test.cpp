@@ -132,9 +132,9 @@ TEST(ViewSelect, SelectedGuidelinesAreDeletedFromTheDocumentOnce)
     p.doc.AddGuideline(kept);
 
     EXPECT_EQ(p.view.GuidelineAt(PointF(40, 100)), g);
-    p.view.ActionState = 3;
+    p.view.ActionState = ToolState::TextFrameDrag;
     EXPECT_EQ(p.view.GuidelineAt(PointF(40, 100)), nullptr);
-    p.view.ActionState = 0;
+    p.view.ActionState = ToolState::Idle;
 
     // Nothing selected: no undo step.
     p.view.DeleteSelectedGuidelines();

@@ -6,6 +6,7 @@
 
 #include "platform/win/clipboard.h"
 #include "shapes/clip_obj.h"
+#include "support/tool_state_print.h"
 
 #include <set>
 
@@ -34,23 +35,23 @@ struct ToolCase {
     UINT command;
     const char* method; // the automation method that reaches it, or null
     int toolId;
-    int state;
-    int cursor; // -1: left as it was
+    ToolState state;
+    ViewCursor cursor; // None: left as it was
     std::set<UINT> checked;
 };
 
 const ToolCase kToolCases[] = {
-    {32780, "SetStateNone", 1, 0, -1, {32780}},
-    {32782, "SetAddRectangleState", 2, 12, 18, {32782}},
-    {32783, "SetAddEllipseState", 3, 14, 14, {32783}},
-    {32781, "SetAddLineState", 4, 10, 17, {32781}},
-    {32847, "SetAddArcState", 5, 22, 10, {}},
-    {32849, "SetAddBezierState", 6, 20, 11, {}},
-    {32848, nullptr, 7, 17, 12, {}},
-    {32815, "SetAddConnectLineState", 8, 8, 16, {32815}},
-    {32854, "SetAddConnectDotState", 9, 38, 20, {32815}},
-    {33018, nullptr, 11, 5, 24, {}},
-    {32784, "SetAddTextState", 12, 2, 19, {32784}},
+    {32780, "SetStateNone", 1, ToolState::Idle, ViewCursor::None, {32780}},
+    {32782, "SetAddRectangleState", 2, ToolState::RectangleArmed, ViewCursor::RectangleTool, {32782}},
+    {32783, "SetAddEllipseState", 3, ToolState::EllipseArmed, ViewCursor::EllipseTool, {32783}},
+    {32781, "SetAddLineState", 4, ToolState::LineArmed, ViewCursor::LineTool, {32781}},
+    {32847, "SetAddArcState", 5, ToolState::ArcArmed, ViewCursor::ArcTool, {}},
+    {32849, "SetAddBezierState", 6, ToolState::BezierArmed, ViewCursor::BezierTool, {}},
+    {32848, nullptr, 7, ToolState::CurveArmed, ViewCursor::CurveTool, {}},
+    {32815, "SetAddConnectLineState", 8, ToolState::ConnectorArmed, ViewCursor::ConnectorTool, {32815}},
+    {32854, "SetAddConnectDotState", 9, ToolState::ConnectPointArmed, ViewCursor::ConnectPointTool, {32815}},
+    {33018, nullptr, 11, ToolState::RegionArmed, ViewCursor::RegionTool, {}},
+    {32784, "SetAddTextState", 12, ToolState::TextArmed, ViewCursor::TextTool, {32784}},
 };
 
 } // namespace
@@ -58,14 +59,14 @@ const ToolCase kToolCases[] = {
 class ViewToolsTest : public AutomationTest {
 protected:
     void Command(UINT id) { View()->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
-    // From a known state: the select tool, a stale previous state and cursor 7.
+    // From a known state: the select tool, a stale previous state and the rotation cursor.
     void Reset()
     {
         Command(32780);
         if (View()->ToolId == 11)
             Command(33018);
-        View()->PrevActionState = 31;
-        View()->CursorIndex = 7;
+        View()->PrevActionState = ToolState::PressOnShape;
+        View()->CursorIndex = ViewCursor::Rotate;
     }
     void Check(const ToolCase& c, const std::string& how, CBaseObj* selected)
     {
@@ -74,12 +75,12 @@ protected:
         EXPECT_EQ(v->ToolId, c.toolId);
         EXPECT_EQ(v->ActionState, c.state);
         // The connection-point tool keeps the state to return to; the others start afresh.
-        EXPECT_EQ(v->PrevActionState, c.command == 32854 ? 31 : 0);
-        const int cursor = c.cursor < 0 ? 7 : c.cursor;
+        EXPECT_EQ(v->PrevActionState, c.command == 32854 ? ToolState::PressOnShape : ToolState::Idle);
+        const ViewCursor cursor = c.cursor == ViewCursor::None ? ViewCursor::Rotate : c.cursor;
         EXPECT_EQ(v->CursorIndex, cursor);
-        if (c.cursor >= 0) {
-            EXPECT_EQ(v->ShownCursorIndex, c.cursor);
-            EXPECT_EQ(::GetCursor(), v->Cursors[c.cursor]);
+        if (c.cursor != ViewCursor::None) {
+            EXPECT_EQ(v->ShownCursorIndex, int(c.cursor));
+            EXPECT_EQ(::GetCursor(), v->Cursors[int(c.cursor)]);
         }
         for (UINT b : kCheckedButtons)
             EXPECT_EQ(CheckOf(v, b), c.checked.count(b) ? 1 : 0) << "button " << b;
@@ -107,11 +108,14 @@ TEST_F(ViewToolsTest, CursorForStateFollowsTheArmedTool)
 {
     struct Case {
         UINT command;
-        int cursor;
-    } cases[] = {{32781, 17}, {32782, 18}, {32783, 14}, {32848, 12}, {32849, 11}, {32847, 10}, {32854, 20}};
+        ViewCursor cursor;
+    } cases[] = {{32781, ViewCursor::LineTool},        {32782, ViewCursor::RectangleTool},
+                 {32783, ViewCursor::EllipseTool},     {32848, ViewCursor::CurveTool},
+                 {32849, ViewCursor::BezierTool},      {32847, ViewCursor::ArcTool},
+                 {32854, ViewCursor::ConnectPointTool}};
     for (const Case& c : cases) {
         Command(c.command);
-        View()->CursorIndex = 0;
+        View()->CursorIndex = ViewCursor::Arrow;
         View()->UpdateCursorForState(5, 5);
         EXPECT_EQ(View()->CursorIndex, c.cursor) << c.command;
     }
@@ -119,13 +123,13 @@ TEST_F(ViewToolsTest, CursorForStateFollowsTheArmedTool)
     AddRect(300, 300, 100, 60);
     Command(32780);
     View()->UpdateCursorForState(300, 300);
-    EXPECT_EQ(View()->CursorIndex, 5);
+    EXPECT_EQ(View()->CursorIndex, ViewCursor::Move);
     View()->UpdateCursorForState(20, 20);
-    EXPECT_EQ(View()->CursorIndex, 0);
-    View()->ActionState = 35;
-    View()->CursorIndex = 23;
+    EXPECT_EQ(View()->CursorIndex, ViewCursor::Arrow);
+    View()->ActionState = ToolState::MoveSelection;
+    View()->CursorIndex = ViewCursor::DragPoint;
     View()->UpdateCursorForState(300, 300);
-    EXPECT_EQ(View()->CursorIndex, 23);
+    EXPECT_EQ(View()->CursorIndex, ViewCursor::DragPoint);
 }
 
 TEST_F(ViewToolsTest, SnapPointReducesToTheFivePixelGridTowardZero)
@@ -163,11 +167,11 @@ TEST_F(ViewToolsTest, SaveRegionToolToggleTakesTheShownFrameAway)
     auto* frame = new CClipObj(CPoint(100, 100), CPoint(300, 200));
     Doc()->AddObject(frame);
     v->Select(frame, FALSE);
-    v->ActionState = 6;
+    v->ActionState = ToolState::RegionShown;
     Command(33018);
     EXPECT_EQ(v->ToolId, 1);
-    EXPECT_EQ(v->ActionState, 0);
-    EXPECT_EQ(v->PrevActionState, 0);
+    EXPECT_EQ(v->ActionState, ToolState::Idle);
+    EXPECT_EQ(v->PrevActionState, ToolState::Idle);
     EXPECT_EQ(Doc()->GetObjects().GetCount(), 0);
     EXPECT_TRUE(v->GetSelection().empty());
 
@@ -197,7 +201,7 @@ TEST_F(ViewToolsTest, FrameKeysRunTheViewsCommandsWhileEnabled)
     };
     key({VK_CONTROL}, '8');
     EXPECT_EQ(v->ToolId, 8);
-    EXPECT_EQ(v->ActionState, 8);
+    EXPECT_EQ(v->ActionState, ToolState::ConnectorArmed);
 
     // Select All is disabled outside the idle state: Ctrl+A in the connector tool selects nothing,
     // though the command's own handler would.

@@ -10,6 +10,7 @@
 #include "shapes/meta_obj.h"
 #include "support/doc_test_support.h"
 #include "support/glue_target.h"
+#include "support/tool_state_print.h"
 
 #include <cmath>
 #include <functional>
@@ -46,21 +47,21 @@ TEST_F(ViewDrawingTest, DrawingToolsDrawTheirShapesAndStayArmed)
     struct Case {
         const char* name;
         UINT tool;
-        int armed;
+        ToolState armed;
         CPoint from, to;
         std::vector<UINT> mods;
         DWORD typeCode;        // of the new shape; 0: nothing is made
         Gdiplus::RectF bounds; // expected frame of a new box (empty: not checked)
     };
     const Case cases[] = {
-        {"rectangle", 32782, 12, {100, 100}, {160, 140}, {}, TYPE_RECTANGLE, {100, 100, 60, 40}},
-        {"ellipse", 32783, 14, {100, 100}, {160, 140}, {}, TYPE_ELLIPSE, {100, 100, 60, 40}},
-        {"line", 32781, 10, {100, 100}, {160, 130}, {}, TYPE_STRAIGHT_LINE, {}},
-        {"click with the line tool", 32781, 10, {100, 100}, {100, 100}, {}, 0, {}},
-        {"arc", 32847, 22, {100, 100}, {160, 130}, {}, TYPE_ARC_LINE, {}},
-        {"bezier", 32849, 20, {100, 100}, {160, 130}, {}, TYPE_BEZIER_LINE, {}},
-        {"connector by 8 px", 32815, 8, {100, 100}, {108, 100}, {}, 0, {}},
-        {"connector by 11 px", 32815, 8, {100, 100}, {150, 140}, {}, TYPE_CONNECT_LINE, {}},
+        {"rectangle", 32782, ToolState::RectangleArmed, {100, 100}, {160, 140}, {}, TYPE_RECTANGLE, {100, 100, 60, 40}},
+        {"ellipse", 32783, ToolState::EllipseArmed, {100, 100}, {160, 140}, {}, TYPE_ELLIPSE, {100, 100, 60, 40}},
+        {"line", 32781, ToolState::LineArmed, {100, 100}, {160, 130}, {}, TYPE_STRAIGHT_LINE, {}},
+        {"click with the line tool", 32781, ToolState::LineArmed, {100, 100}, {100, 100}, {}, 0, {}},
+        {"arc", 32847, ToolState::ArcArmed, {100, 100}, {160, 130}, {}, TYPE_ARC_LINE, {}},
+        {"bezier", 32849, ToolState::BezierArmed, {100, 100}, {160, 130}, {}, TYPE_BEZIER_LINE, {}},
+        {"connector by 8 px", 32815, ToolState::ConnectorArmed, {100, 100}, {108, 100}, {}, 0, {}},
+        {"connector by 11 px", 32815, ToolState::ConnectorArmed, {100, 100}, {150, 140}, {}, TYPE_CONNECT_LINE, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,7 +107,7 @@ TEST_F(ViewDrawingTest, CurveToolAddsPointsUntilADoubleOrRightClick)
         const size_t shapes = Shapes().size(), steps = Steps();
         Move({100, 100});
         Down({100, 100});
-        ASSERT_EQ(View()->ActionState, 18);
+        ASSERT_EQ(View()->ActionState, ToolState::CurveDrawing);
         ASSERT_EQ(Shapes().size(), shapes + 1);
         auto* curve = dynamic_cast<CCurveLine*>(Shapes().back());
         ASSERT_NE(curve, nullptr);
@@ -119,7 +120,7 @@ TEST_F(ViewDrawingTest, CurveToolAddsPointsUntilADoubleOrRightClick)
         Down({150, 140});
         Up({150, 140});
         backend->AdvanceClock(1000);
-        EXPECT_EQ(View()->ActionState, 18);
+        EXPECT_EQ(View()->ActionState, ToolState::CurveDrawing);
         EXPECT_EQ(curve->CurveCtlPts.GetCount(), 1);
         Move({200, 100});
         if (rightClick) {
@@ -134,7 +135,7 @@ TEST_F(ViewDrawingTest, CurveToolAddsPointsUntilADoubleOrRightClick)
         }
         vistrel::PumpMessages();
         backend->AdvanceClock(1000);
-        EXPECT_EQ(View()->ActionState, 17);
+        EXPECT_EQ(View()->ActionState, ToolState::CurveArmed);
         EXPECT_EQ(View()->ShapeInMaking, nullptr);
         ASSERT_EQ(Shapes().size(), shapes + 1);
         ASSERT_EQ(Shapes().back(), curve);
@@ -172,7 +173,7 @@ TEST_F(ViewDrawingTest, CurveFinishedOnOneSpotIsDiscarded)
         View()->OnCmdMsg(32848, CN_COMMAND, nullptr, nullptr);
         const size_t shapes = Shapes().size(), steps = Steps();
         Click({100, 100});
-        ASSERT_EQ(View()->ActionState, 18);
+        ASSERT_EQ(View()->ActionState, ToolState::CurveDrawing);
         auto* curve = dynamic_cast<CCurveLine*>(Shapes().back());
         ASSERT_NE(curve, nullptr);
         for (CPoint p : c.clicks)
@@ -190,7 +191,7 @@ TEST_F(ViewDrawingTest, CurveFinishedOnOneSpotIsDiscarded)
         }
         vistrel::PumpMessages();
         backend->AdvanceClock(1000);
-        EXPECT_EQ(View()->ActionState, 17);
+        EXPECT_EQ(View()->ActionState, ToolState::CurveArmed);
         EXPECT_EQ(View()->ShapeInMaking, nullptr);
         if (!c.kept) {
             EXPECT_EQ(Shapes().size(), shapes);
@@ -306,7 +307,7 @@ TEST_F(ViewDrawingTest, ADrawingDragWhoseShapeGoesTouchesNoOtherShape)
         Down({100, 380});
         Move({120, 390});
         Move({140, 400});
-        ASSERT_EQ(View()->ActionState, 13);
+        ASSERT_EQ(View()->ActionState, ToolState::RectangleDrawing);
         CBaseObj* drawn = Shapes().back();
         if (variant == 0) {
             View()->OnEditUndo();
@@ -325,7 +326,7 @@ TEST_F(ViewDrawingTest, ADrawingDragWhoseShapeGoesTouchesNoOtherShape)
         for (CBaseObj* s : Shapes())
             now.emplace_back(s->Width, s->Height);
         EXPECT_EQ(now, sizes);
-        EXPECT_EQ(View()->ActionState, 12);
+        EXPECT_EQ(View()->ActionState, ToolState::RectangleArmed);
         EXPECT_EQ(View()->ShapeInMaking, nullptr);
     }
 }

@@ -8,6 +8,7 @@
 #include "support/doc_test_support.h"
 #include "support/http_test_server.h"
 #include "support/run_python.h"
+#include "support/tool_state_print.h"
 
 #include <filesystem>
 
@@ -183,7 +184,7 @@ TEST_F(WebSave, AnOpenedWebDrawingComesWithTheSelectTool)
     ASSERT_EQ(View()->ToolId, 2);
     EXPECT_EQ(Call("OpenWebFile", {Str(server->Url("/files/plan.xml"))}), B(true));
     EXPECT_EQ(View()->ToolId, 1);
-    EXPECT_EQ(View()->ActionState, 0);
+    EXPECT_EQ(View()->ActionState, ToolState::Idle);
     // A failed open leaves the armed tool alone.
     Call("SetAddEllipseState", {});
     EXPECT_EQ(Call("OpenWebFile", {Str(server->Url("/files/missing.xml"))}), B(false));

@@ -5,6 +5,7 @@
 #include "line_test_support.h"
 #include "lines/con_bar_vector_obj.h"
 #include "support/style_test_support.h"
+#include "support/tool_state_print.h"
 
 using Gdiplus::PointF;
 using namespace line_test;
@@ -97,11 +98,15 @@ TEST(ConBar, TheThicknessDragStopsFlatAndANullDragLeavesNothingPending)
 
 TEST(ConBar, SideHandleCursorsBySector)
 {
+    using C = ViewCursor;
     const struct {
         float angle;
-        int cursor;
-    } cases[] = {{-30, 1}, {45, 3},  {90, 4},  {180, 2}, {0, 2},   {20, 2},   {20.5f, 3}, {69.5f, 3}, {70, 4},
-                 {110, 4}, {111, 1}, {160, 2}, {200, 2}, {201, 3}, {-111, 3}, {-70, 4},   {-20, 2},   {-21, 1}};
+        ViewCursor cursor;
+    } cases[] = {{-30, C::SizeNwse}, {45, C::SizeNesw},  {90, C::SizeWe},      {180, C::SizeNs},
+                 {0, C::SizeNs},     {20, C::SizeNs},    {20.5f, C::SizeNesw}, {69.5f, C::SizeNesw},
+                 {70, C::SizeWe},    {110, C::SizeWe},   {111, C::SizeNwse},   {160, C::SizeNs},
+                 {200, C::SizeNs},   {201, C::SizeNesw}, {-111, C::SizeNesw},  {-70, C::SizeWe},
+                 {-20, C::SizeNs},   {-21, C::SizeNwse}};
     Page p;
     CConBarVectorObj* bar = AddBar(p, PointF(200, 100), 120, 40);
     for (const auto& c : cases) {
@@ -110,10 +115,10 @@ TEST(ConBar, SideHandleCursorsBySector)
         EXPECT_EQ(bar->GetHandleCursor(100, 0), c.cursor);
         EXPECT_EQ(bar->GetHandleCursor(101, 0), c.cursor);
     }
-    EXPECT_EQ(bar->GetHandleCursor(-1, 0), -1);
-    EXPECT_EQ(bar->GetHandleCursor(1000, 0x8), 15);
-    EXPECT_EQ(bar->GetHandleCursor(1005, 0), 5);
-    EXPECT_EQ(bar->GetHandleCursor(1001, 0), 23);
+    EXPECT_EQ(bar->GetHandleCursor(-1, 0), C::None);
+    EXPECT_EQ(bar->GetHandleCursor(1000, 0x8), C::AddOrCopy);
+    EXPECT_EQ(bar->GetHandleCursor(1005, 0), C::Move);
+    EXPECT_EQ(bar->GetHandleCursor(1001, 0), C::DragPoint);
 }
 
 TEST(ConBar, HandleHitsNeedASelection)
@@ -142,7 +147,7 @@ TEST(ConBar, TheConnectionPointToolShowsOnlyTheOutline)
     p.view.Select(bar, FALSE);
     style_test::DcCanvas normal(120, 100), tool(120, 100);
     bar->DrawCtrlPts(normal.dc());
-    p.view.ActionState = 38;
+    p.view.ActionState = ToolState::ConnectPointArmed;
     bar->DrawCtrlPts(tool.dc());
     // Both show the green dashed outline along the bottom edge; only the normal marks show the
     // side handle and the ends.

@@ -4,6 +4,8 @@
 
 #include "connect_line_support.h"
 
+#include "support/tool_state_print.h"
+
 using Gdiplus::PointF;
 using Gdiplus::RectF;
 using namespace line_test;
@@ -24,32 +26,35 @@ Route Transposed(const Route& r)
 TEST(ConnectLine, RouteHandleLayoutHitCodesAndCursors)
 {
     const DWORD V = CPT_SEG_VERTICAL | CPT_MARKER, H = CPT_SEG_HORIZONTAL | CPT_MARKER;
+    using C = ViewCursor;
     struct Want {
         PointF at;
         DWORD type;
         int hit;
-        int cursor;
+        ViewCursor cursor;
     };
     const struct {
         Route route;
         std::vector<Want> handles;
     } cases[] = {
         {{{0, 0}, {0, 100}},
-         {{{0, 0}, CPT_FREE_START, 1001, 23}, {{0, 50}, V, 1101, 4}, {{0, 100}, CPT_FREE_END, 1002, 23}}},
+         {{{0, 0}, CPT_FREE_START, 1001, C::DragPoint},
+          {{0, 50}, V, 1101, C::SizeWe},
+          {{0, 100}, CPT_FREE_END, 1002, C::DragPoint}}},
         {{{0, 0}, {0, 50}, {100, 50}},
-         {{{0, 0}, CPT_FREE_START, 1001, 23},
-          {{0, 25}, V, 1101, 4},
-          {{0, 50}, CPT_JOINT, 1102, 23},
-          {{50, 50}, H, 1103, 2},
-          {{100, 50}, CPT_FREE_END, 1002, 23}}},
+         {{{0, 0}, CPT_FREE_START, 1001, C::DragPoint},
+          {{0, 25}, V, 1101, C::SizeWe},
+          {{0, 50}, CPT_JOINT, 1102, C::DragPoint},
+          {{50, 50}, H, 1103, C::SizeNs},
+          {{100, 50}, CPT_FREE_END, 1002, C::DragPoint}}},
         {{{0, 0}, {0, 100}, {200, 100}, {200, 200}},
-         {{{0, 0}, CPT_FREE_START, 1001, 23},
-          {{0, 50}, V, 1101, 4},
-          {{0, 100}, CPT_JOINT, 1102, 23},
-          {{100, 100}, H, 1103, 2},
-          {{200, 100}, CPT_JOINT, 1104, 23},
-          {{200, 150}, V, 1105, 4},
-          {{200, 200}, CPT_FREE_END, 1002, 23}}},
+         {{{0, 0}, CPT_FREE_START, 1001, C::DragPoint},
+          {{0, 50}, V, 1101, C::SizeWe},
+          {{0, 100}, CPT_JOINT, 1102, C::DragPoint},
+          {{100, 100}, H, 1103, C::SizeNs},
+          {{200, 100}, CPT_JOINT, 1104, C::DragPoint},
+          {{200, 150}, V, 1105, C::SizeWe},
+          {{200, 200}, CPT_FREE_END, 1002, C::DragPoint}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.route.size());
@@ -78,8 +83,8 @@ TEST(ConnectLine, RouteHandleLayoutHitCodesAndCursors)
     CConnectLine* shortJog = WithRoute(p, {{0, 0}, {0, 4}, {100, 4}});
     EXPECT_EQ(shortJog->HitTestHandle(0, 2), 1102);
     EXPECT_EQ(shortJog->HitTestHandle(70, 4), 1000);
-    EXPECT_EQ(shortJog->GetHandleCursor(1000, 0), 5);
-    EXPECT_EQ(shortJog->GetHandleCursor(1005, 8), 15);
+    EXPECT_EQ(shortJog->GetHandleCursor(1000, 0), C::Move);
+    EXPECT_EQ(shortJog->GetHandleCursor(1005, 8), C::AddOrCopy);
     EXPECT_EQ(shortJog->HitTestHandle(70, 40), -1);
 }
 

@@ -156,7 +156,7 @@ TEST(Freehand, StrokesDrawnWithTheMouse)
     };
     for (const auto& c : cases) {
         Page p;
-        p.view.ActionState = CFreeLineSetObj::kFreehandState;
+        p.view.ActionState = ToolState::Freehand;
         auto* shape = new CFreeLineSetObj(CPoint(-1, -1), CPoint(0, 0));
         shape->SetDocument(&p.doc);
         p.doc.AddObject(shape);

@@ -3,6 +3,8 @@
 
 #include "line_test_support.h"
 
+#include "support/tool_state_print.h"
+
 using Gdiplus::PointF;
 using Gdiplus::RectF;
 using namespace line_test;
@@ -88,10 +90,16 @@ TEST(StraightLine, HandlesAndCursors)
     const struct {
         int hit;
         UINT flags;
-        int tool;
-        int cursor;
-    } cursors[] = {{-1, 0, 0, -1},    {1000, 0, 0, 5},   {1005, 8, 0, 15},  {1001, 0, 0, 23},
-                   {1001, 0, 10, 22}, {1002, 0, 22, 22}, {1002, 0, 11, 23}, {1100, 0, 10, 23}};
+        ToolState tool;
+        ViewCursor cursor;
+    } cursors[] = {{-1, 0, ToolState::Idle, ViewCursor::None},
+                   {1000, 0, ToolState::Idle, ViewCursor::Move},
+                   {1005, 8, ToolState::Idle, ViewCursor::AddOrCopy},
+                   {1001, 0, ToolState::Idle, ViewCursor::DragPoint},
+                   {1001, 0, ToolState::LineArmed, ViewCursor::CrossHair},
+                   {1002, 0, ToolState::ArcArmed, ViewCursor::CrossHair},
+                   {1002, 0, ToolState::LineDrawing, ViewCursor::DragPoint},
+                   {1100, 0, ToolState::LineArmed, ViewCursor::DragPoint}};
     for (const auto& c : cursors) {
         p.view.ActionState = c.tool;
         EXPECT_EQ(line->GetHandleCursor(c.hit, c.flags), c.cursor) << c.hit << " " << c.tool;

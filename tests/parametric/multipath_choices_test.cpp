@@ -28,7 +28,7 @@ TEST(MultiPathChoices, ConnectorsFollowAConnectionPointMovedByTheTool)
     auto* hub = Add<CNetTopo>(p, 8, 200, 150, 100, 60); // right point at (250, 150)
     CStraightLine* line = p.Draw(CPoint(400, 150), CPoint(251, 151));
     ASSERT_TRUE(line->IsEndGlued(END_END));
-    p.view.ActionState = 39;
+    p.view.ActionState = ToolState::ConnectPointDrag;
     hub->BeginTrack(0, 250, 150);
     ASSERT_EQ(hub->HitCode, HIT_CONNECT_POINT + 1);
     hub->TrackMouse(0, 260, 170);

@@ -8,6 +8,7 @@
 #include "parametric/net_topo.h"
 #include "parametric/remark_obj.h"
 #include "shapes/pack_obj.h"
+#include "support/tool_state_print.h"
 
 using namespace multipath_test;
 
@@ -153,21 +154,29 @@ TEST(Links, HandleHitTestOrder)
     struct Row {
         const char* what;
         bool selected;
-        int state;
+        ToolState state;
         CPoint at;
         int code;
     };
     const Row rows[] = {
-        {"unselected, on its body", false, 0, {200, 170}, HIT_NONE},
-        {"unselected, connection point in the tool", false, 38, {250, 150}, HIT_CONNECT_POINT + 1},
-        {"unselected, connection point outside the tool", false, 0, {250, 150}, HIT_NONE},
-        {"selected, connection point in the tool", true, 39, {200, 120}, HIT_CONNECT_POINT + 0},
-        {"frame handle over the connection point it covers", true, 0, {250, 150}, HIT_SIZE_HANDLE + 3},
-        {"link handle", true, 0, {300, 150}, HIT_LINK_HANDLE + 0},
-        {"adjustment handle", true, 0, {200, 150}, HIT_ADJUST_HANDLE + 0},
-        {"adjustment handle of the special family", true, 0, {221, 150}, HIT_SPECIAL_ADJUST},
-        {"body", true, 0, {215, 170}, HIT_BODY},
-        {"nothing", true, 0, {400, 400}, HIT_NONE},
+        {"unselected, on its body", false, ToolState::Idle, {200, 170}, HIT_NONE},
+        {"unselected, connection point in the tool",
+         false,
+         ToolState::ConnectPointArmed,
+         {250, 150},
+         HIT_CONNECT_POINT + 1},
+        {"unselected, connection point outside the tool", false, ToolState::Idle, {250, 150}, HIT_NONE},
+        {"selected, connection point in the tool",
+         true,
+         ToolState::ConnectPointDrag,
+         {200, 120},
+         HIT_CONNECT_POINT + 0},
+        {"frame handle over the connection point it covers", true, ToolState::Idle, {250, 150}, HIT_SIZE_HANDLE + 3},
+        {"link handle", true, ToolState::Idle, {300, 150}, HIT_LINK_HANDLE + 0},
+        {"adjustment handle", true, ToolState::Idle, {200, 150}, HIT_ADJUST_HANDLE + 0},
+        {"adjustment handle of the special family", true, ToolState::Idle, {221, 150}, HIT_SPECIAL_ADJUST},
+        {"body", true, ToolState::Idle, {215, 170}, HIT_BODY},
+        {"nothing", true, ToolState::Idle, {400, 400}, HIT_NONE},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -179,7 +188,7 @@ TEST(Links, HandleHitTestOrder)
 
 TEST(Links, LinkHandlesAreNotDrawnInTheConnectionPointTool)
 {
-    for (const int state : {0, 38}) {
+    for (const ToolState state : {ToolState::Idle, ToolState::ConnectPointArmed}) {
         SCOPED_TRACE(state);
         Page p;
         auto* c = Add<CRemarkObj>(p, 3, 150, 60, 60, 40); // tip at (100, 100)
@@ -187,7 +196,7 @@ TEST(Links, LinkHandlesAreNotDrawnInTheConnectionPointTool)
         canvas_test::Canvas canvas;
         c->DrawCtrlPts(&canvas.mem);
         const PointF tip = LinkAt(*c, 0);
-        EXPECT_EQ(IsPaper(canvas.At(int(tip.X), int(tip.Y))), state == 38);
+        EXPECT_EQ(IsPaper(canvas.At(int(tip.X), int(tip.Y))), state == ToolState::ConnectPointArmed);
     }
 }
 

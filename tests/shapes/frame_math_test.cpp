@@ -1,4 +1,5 @@
 #include "shapes/frame_math.h"
+#include "support/tool_state_print.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -68,21 +69,24 @@ TEST(CalcRotationStepAngle, DegenerateGeometryGivesZero)
 
 TEST(HandleCursorIndex, SectorsAndCodes)
 {
+    using C = ViewCursor;
     struct Case {
         int hit;
         float angle;
         bool tracking;
         UINT flags;
-        int cursor;
+        ViewCursor cursor;
     } cases[] = {
-        {100, 0, false, 0, 1},     {101, 0, false, 0, 2},    {102, 0, false, 0, 3},   {103, 0, false, 0, 4},
-        {104, 0, false, 0, 1},     {107, 0, false, 0, 4},    {100, 45, false, 0, 2},  {100, -45, false, 0, 4},
-        {100, 20.9f, false, 0, 1}, {100, 21, false, 0, 2},   {100, 110, false, 0, 3}, {100, 111, false, 0, 4},
-        {100, 180, false, 0, 1},   {101, 725, false, 0, 2},  {103, -90, false, 0, 2}, {100, 340, false, 0, 1},
-        {108, 0, false, 0, 7},     {108, 0, true, 0, 8},     {109, 0, false, 0, 9},   {200, 0, false, 0, 23},
-        {999, 0, false, 0, 23},    {1010, 0, false, 0, 23},  {1100, 0, false, 0, 23}, {1000, 0, false, 0, 5},
-        {1000, 0, true, 0, 6},     {1005, 0, true, 0x8, 15}, {-1, 0, false, 0, -1},   {110, 0, false, 0, -1},
-        {1001, 0, false, 0, -1},
+        {100, 0, false, 0, C::SizeNwse},   {101, 0, false, 0, C::SizeNs},      {102, 0, false, 0, C::SizeNesw},
+        {103, 0, false, 0, C::SizeWe},     {104, 0, false, 0, C::SizeNwse},    {107, 0, false, 0, C::SizeWe},
+        {100, 45, false, 0, C::SizeNs},    {100, -45, false, 0, C::SizeWe},    {100, 20.9f, false, 0, C::SizeNwse},
+        {100, 21, false, 0, C::SizeNs},    {100, 110, false, 0, C::SizeNesw},  {100, 111, false, 0, C::SizeWe},
+        {100, 180, false, 0, C::SizeNwse}, {101, 725, false, 0, C::SizeNs},    {103, -90, false, 0, C::SizeNs},
+        {100, 340, false, 0, C::SizeNwse}, {108, 0, false, 0, C::Rotate},      {108, 0, true, 0, C::Rotating},
+        {109, 0, false, 0, C::Pivot},      {200, 0, false, 0, C::DragPoint},   {999, 0, false, 0, C::DragPoint},
+        {1010, 0, false, 0, C::DragPoint}, {1100, 0, false, 0, C::DragPoint},  {1000, 0, false, 0, C::Move},
+        {1000, 0, true, 0, C::Moving},     {1005, 0, true, 0x8, C::AddOrCopy}, {-1, 0, false, 0, C::None},
+        {110, 0, false, 0, C::None},       {1001, 0, false, 0, C::None},
     };
     for (const Case& c : cases)
         EXPECT_EQ(HandleCursorIndex(c.hit, c.angle, c.tracking, c.flags), c.cursor)

@@ -99,7 +99,6 @@ CBaseObj* CKanvoDoc::FindObjectByIdDeep(int id)
 
 void CKanvoDoc::AddObject(CBaseObj* shape, POSITION position)
 {
-    m_undoStack.TakeBaseSnapshot();
     PlaceObject(shape, position, false);
 }
 
@@ -180,7 +179,6 @@ void CKanvoDoc::ZOrderRun::Add(CBaseObj* shape)
 {
     if (!shape)
         return;
-    m_doc.m_undoStack.TakeBaseSnapshot();
     CObList& list = m_doc.m_objects;
     const CObject* tail = list.IsEmpty() ? nullptr : list.GetTail();
     if (list.GetCount() != m_count || tail != m_tail)
@@ -202,7 +200,6 @@ void CKanvoDoc::AddAndSelectObject(CBaseObj* shape)
 
 void CKanvoDoc::RemoveObject(CBaseObj* shape)
 {
-    m_undoStack.TakeBaseSnapshot();
     if (POSITION pos = m_objects.Find(shape))
         m_objects.RemoveAt(pos);
     if (IKanvoView* view = GetView())
@@ -212,7 +209,6 @@ void CKanvoDoc::RemoveObject(CBaseObj* shape)
 
 void CKanvoDoc::DeleteShape(CBaseObj* shape)
 {
-    m_undoStack.TakeBaseSnapshot();
     if (IKanvoView* view = GetView())
         view->Deselect(shape);
     if (POSITION pos = m_objects.Find(shape)) {

@@ -310,14 +310,6 @@ CUndoAction::CUndoAction(IUndoDocument* document, const CString& name, SnapshotS
     Write(document, scratch, neighbour);
 }
 
-void CUndoAction::TakeSnapshot(IUndoDocument* document, SnapshotScratch* scratch)
-{
-    if (!m_deferred)
-        return;
-    m_deferred = false;
-    Write(document, scratch, nullptr);
-}
-
 void CUndoAction::Write(IUndoDocument* document, SnapshotScratch* scratch, const CUndoAction* neighbour)
 {
     if (!document)
@@ -486,7 +478,7 @@ bool CUndoAction::RestoreChanged(IUndoDocument* document, SnapshotScratch& s)
 
 void CUndoAction::RestoreSnapshot(IUndoDocument* document, SnapshotScratch* scratch)
 {
-    if (!document || m_deferred)
+    if (!document)
         return;
     if (scratch) {
         bool done = false;
@@ -535,22 +527,8 @@ void CUndoAction::RestoreAfter(IUndoDocument* document, SnapshotScratch* scratch
         RestoreSnapshot(document, scratch);
 }
 
-void CUndoStack::ResetWithDeferredBase(const CString& name)
-{
-    ResetAction();
-    m_undo.push_front(std::make_unique<CUndoAction>(CUndoAction::Deferred{}, name));
-}
-
-void CUndoStack::TakeBaseSnapshot()
-{
-    if (IsBaseDeferred())
-        m_undo.back()->TakeSnapshot(m_document, &m_scratch);
-}
-
 CUndoAction* CUndoStack::AddAction(const CString& name)
 {
-    // A base step still deferred takes its snapshot before anything is recorded above it.
-    TakeBaseSnapshot();
     // The new step with a snapshot of the present state, sharing what the head step holds.
     auto action =
         std::make_unique<CUndoAction>(m_document, name, &m_scratch, m_undo.empty() ? nullptr : m_undo.front().get());

@@ -90,8 +90,7 @@ public:
 // A counted reference to a block that the undo stack's steps share: T keeps the count of its
 // holders (m_refs, 1 when made) in the block itself, and T::Free frees the block when the last
 // holder lets go. The undo stack is used from one thread only.
-template <class T>
-class SharedRef {
+template <class T> class SharedRef {
 public:
     SharedRef() = default;
     // Takes over a block just made, whose count is 1.
@@ -212,12 +211,6 @@ public:
     DWORD GetPieceObjects(size_t i) const { return PieceEntry(i).objects; }
     // Objects numbered by reading piece i, as its writing counted them.
     DWORD GetPieceShapes(size_t i) const { return i < m_pieceCount ? PieceEntry(i).shapes : 0; }
-    // A step recorded with its snapshot left to TakeSnapshot: nothing is written yet.
-    struct Deferred {};
-    CUndoAction(Deferred, const CString& name) : ActionName(name), m_deferred(true) {}
-    bool IsDeferred() const { return m_deferred; }
-    // Takes the deferred snapshot now; nothing for a step that has its snapshot.
-    void TakeSnapshot(IUndoDocument* document, SnapshotScratch* scratch);
 
     // The state before and after the step: the old or new zoom for a zoom step, the snapshot for
     // any other.
@@ -256,7 +249,6 @@ private:
     std::vector<SnapshotRunRef> m_runs;
     size_t m_pieceCount = 0;
     SnapshotClasses m_classes;
-    bool m_deferred = false;
     uint64_t m_length = 0;
     uint64_t m_newBytes = 0;
     // Classes and objects in the snapshot, reserved again when it is read.
@@ -291,13 +283,6 @@ public:
     CUndoAction* AddZoomAction(const CString& name, float newZoom, float oldZoom, int newZoomIndex, int oldZoomIndex);
     // AddAction with the text of a string-table id (empty for an id without one).
     CUndoAction* AddActionById(UINT stringId);
-    // A fresh stack whose base step takes its snapshot only when TakeBaseSnapshot is called: an
-    // opened document that is never changed never writes one. Whatever changes the document calls
-    // TakeBaseSnapshot first; a step recorded or a restore takes it too.
-    void ResetWithDeferredBase(const CString& name);
-    void TakeBaseSnapshot();
-    // Whether the base step's snapshot is still to be taken.
-    bool IsBaseDeferred() const { return !m_undo.empty() && m_undo.back()->IsDeferred(); }
 
     // The base step at the bottom cannot be undone.
     BOOL CanUndo() const { return m_undo.size() > 1; }

@@ -64,32 +64,7 @@ BOOL CKanvoView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         if (!DialogCommandAvailable(nID, &isDialogCommand))
             return FALSE;
     }
-    if (nCode == CN_COMMAND && !pHandlerInfo)
-        if (CKanvoDoc* doc = GetKanvoDocument())
-            doc->GetUndoStack().TakeBaseSnapshot();
     return CScrollView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
-}
-
-LRESULT CKanvoView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MOUSEWHEEL:
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_CHAR:
-        if (CKanvoDoc* doc = GetKanvoDocument())
-            doc->GetUndoStack().TakeBaseSnapshot();
-        break;
-    default:
-        break;
-    }
-    return CScrollView::WindowProc(message, wParam, lParam);
 }
 
 BOOL CKanvoView::HasDialogFor(UINT commandId)

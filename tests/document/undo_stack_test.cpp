@@ -370,9 +370,8 @@ TEST(UndoStack, HeldBytesAreThoseOfTheDistinctPieces)
         doc.records.emplace_back(50, i);
     CUndoStack stack;
     stack.SetDocument(&doc);
-    stack.ResetWithDeferredBase("Open File");
     EXPECT_EQ(stack.GetHeldBytes(), 0u);
-    stack.TakeBaseSnapshot();
+    stack.AddAction("Open File");
     EXPECT_EQ(stack.GetHeldBytes(), DistinctPieceBytes(stack));
     for (int i = 0; i < 130; ++i) {
         if (i % 3 == 0)

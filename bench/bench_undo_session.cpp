@@ -2,7 +2,7 @@
 // edits (a shape moved or restyled by id, then its step recorded), 100 Undo and 100 Redo, every
 // step kept as a session keeps it. Prints, one line for each size, the median time of an edit, an
 // Undo and a Redo, and the process's peak memory over the session beside the memory of the drawing
-// alone (before any step holds it) and the bytes of the changed shapes' records (the pieces that
+// alone (before any step holds it) and the bytes of the changed shapes' records (the chunks that
 // the edits' steps hold new).
 // Aims: at 10,000 shapes each under 16 ms and the peak at most 250 MiB; at 50,000 an edit under
 // 80 ms and the peak at most 1.5 times the drawing's memory plus the changed shapes' records of

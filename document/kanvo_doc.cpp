@@ -99,7 +99,6 @@ CBaseObj* CKanvoDoc::FindObjectByIdDeep(int id)
 
 void CKanvoDoc::AddObject(CBaseObj* shape, POSITION position)
 {
-    m_undoStack.TakeBaseSnapshot();
     PlaceObject(shape, position, false);
 }
 
@@ -180,7 +179,6 @@ void CKanvoDoc::ZOrderRun::Add(CBaseObj* shape)
 {
     if (!shape)
         return;
-    m_doc.m_undoStack.TakeBaseSnapshot();
     CObList& list = m_doc.m_objects;
     const CObject* tail = list.IsEmpty() ? nullptr : list.GetTail();
     if (list.GetCount() != m_count || tail != m_tail)
@@ -202,7 +200,6 @@ void CKanvoDoc::AddAndSelectObject(CBaseObj* shape)
 
 void CKanvoDoc::RemoveObject(CBaseObj* shape)
 {
-    m_undoStack.TakeBaseSnapshot();
     if (POSITION pos = m_objects.Find(shape))
         m_objects.RemoveAt(pos);
     if (IKanvoView* view = GetView())
@@ -212,7 +209,6 @@ void CKanvoDoc::RemoveObject(CBaseObj* shape)
 
 void CKanvoDoc::DeleteShape(CBaseObj* shape)
 {
-    m_undoStack.TakeBaseSnapshot();
     if (IKanvoView* view = GetView())
         view->Deselect(shape);
     if (POSITION pos = m_objects.Find(shape)) {
@@ -491,20 +487,13 @@ void CKanvoDoc::WriteUndoSnapshot(CArchive& ar, SnapshotCutter* cutter)
     ar.m_pDocument = this;
     ar.m_bSnapshot = true;
     try {
-        if (!cutter) {
-            m_objects.Serialize(ar);
-        } else {
-            // The list's own bytes, written one record at a time. Reading a shape numbers it and
-            // each shape inside it.
-            ar.CountStoredKind(RUNTIME_CLASS(CBaseObj));
-            ar.WriteCount(DWORD(m_objects.GetCount()));
-            for (POSITION pos = m_objects.GetHeadPosition(); pos;) {
-                cutter->Cut(ar);
-                ar.WriteObject(m_objects.GetNext(pos));
-            }
-            cutter->Cut(ar);
-        }
-        m_PageInfo.Serialize(ar);
+        // The list's own bytes, written one record at a time. Reading a shape numbers it and each
+        // shape inside it.
+        ar.CountStoredKind(RUNTIME_CLASS(CBaseObj));
+        POSITION pos = m_objects.GetHeadPosition();
+        UndoSnapshotLayout::Write(
+            ar, cutter, DWORD(m_objects.GetCount()), [&](size_t) { ar.WriteObject(m_objects.GetNext(pos)); },
+            [&] { m_PageInfo.Serialize(ar); });
     } catch (...) {
         ar.m_bSnapshot = false;
         throw;
@@ -600,10 +589,11 @@ void ForgetTracking(CBaseObj* shape)
 
 } // namespace
 
-BOOL CKanvoDoc::RestoreUndoPieces(const CUndoAction& action, const std::vector<int>& keep, DWORD keptShapes)
+BOOL CKanvoDoc::RestoreUndoChunks(const CUndoAction& action, const std::vector<int>& keep, DWORD keptShapes)
 {
-    const size_t records = keep.size();
-    if (!m_items.empty() || action.GetPieceCount() != records + 2)
+    const UndoSnapshotLayout layout(keep.size());
+    const size_t records = layout.Shapes();
+    if (!m_items.empty() || action.GetChunkCount() != layout.Chunks())
         return FALSE;
     std::vector<CBaseObj*> previous;
     previous.reserve(size_t(m_objects.GetCount()));
@@ -633,7 +623,7 @@ BOOL CKanvoDoc::RestoreUndoPieces(const CUndoAction& action, const std::vector<i
     std::vector<CBaseObj*> read;
     bool exact = true;
     try {
-        auto readShape = [&](CArchive& ar, size_t piece) {
+        auto readShape = [&](CArchive& ar, size_t chunk) {
             ar.m_pDocument = this;
             ar.m_bSnapshot = true;
             const int before = PeekObjectCounter();
@@ -641,7 +631,7 @@ BOOL CKanvoDoc::RestoreUndoPieces(const CUndoAction& action, const std::vector<i
             read.push_back(shape);
             append(shape);
             // A record that numbers other than the shapes it holds cannot stand for a kept one.
-            if (DWORD(PeekObjectCounter() - before) != action.GetPieceShapes(piece))
+            if (DWORD(PeekObjectCounter() - before) != action.GetChunkShapes(chunk))
                 exact = false;
             ar.m_bSnapshot = false;
         };
@@ -654,11 +644,11 @@ BOOL CKanvoDoc::RestoreUndoPieces(const CUndoAction& action, const std::vector<i
             size_t run = 1;
             while (i + run < records && keep[i + run] < 0)
                 ++run;
-            action.ReadPieces(i + 1, run, readShape);
+            action.ReadChunks(layout.ShapeChunk(i), run, readShape);
             i += run;
         }
         if (exact)
-            action.ReadPieces(records + 1, 1, [&](CArchive& ar, size_t) {
+            action.ReadChunks(layout.PageChunk(), 1, [&](CArchive& ar, size_t) {
                 ar.m_pDocument = this;
                 ar.m_bSnapshot = true;
                 m_PageInfo.Serialize(ar);

@@ -257,7 +257,7 @@ public:
     // A snapshot that cannot be read leaves the shapes and the page record as they were.
     void ReadUndoSnapshot(CArchive& ar) override;
     // Not with embedded files, whose items go with the shapes that a whole read replaces.
-    BOOL RestoreUndoPieces(const CUndoAction& action, const std::vector<int>& keep, DWORD keptShapes) override;
+    BOOL RestoreUndoChunks(const CUndoAction& action, const std::vector<int>& keep, DWORD keptShapes) override;
     void SetModifiedFlag(BOOL modified = TRUE) override { CDocument::SetModifiedFlag(modified); }
     void RepaintView(BOOL erase) override;
     void SetViewZoom(float zoom, int zoomBoxIndex) override;

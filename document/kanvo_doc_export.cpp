@@ -162,12 +162,8 @@ class HundredPercentZoom {
 public:
     HundredPercentZoom(CKanvoDoc* doc, IKanvoView* view) : m_view(view), m_zoom(doc->m_PageInfo.Zoom)
     {
-        if (m_view && m_zoom != 1.0f) {
-            // Rescaling there and back need not give the same numbers: a deferred base undo step
-            // keeps the state before.
-            doc->GetUndoStack().TakeBaseSnapshot();
+        if (m_view && m_zoom != 1.0f)
             m_changed = m_view->SetZoom(1.0f) != FALSE;
-        }
     }
     ~HundredPercentZoom()
     {

@@ -11,6 +11,7 @@
 #include "platform/win/scroll_view.h"
 #include "shapes/base_obj.h"
 #include "shapes/mul_sel_obj.h"
+#include "shapes/undo_steps.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr int kArchiveBuffer = 4096;
-constexpr UINT kOpenFileStep = 51521;
 // The class library's message for an archive that does not read.
 constexpr const char* kBadArchiveMessage = "Unexpected file format.";
 
@@ -291,7 +291,7 @@ BOOL CKanvoDoc::OnOpenDocument(LPCTSTR path)
     }
     held.Keep();
     // A fresh undo stack whose base step holds the opened state.
-    const char* baseName = FindUndoActionText(kOpenFileStep);
+    const char* baseName = FindUndoActionText(STEP_OPEN_FILE);
     ResetUndo(CString(baseName ? baseName : ""));
     // Path name and title; not modified.
     SetPathName(path, FALSE);

@@ -3,39 +3,25 @@
 // archive of the document as it is after the edit; undoing restores the step below it. Zoom steps
 // ("ZoomView") carry the old and new zoom instead and are applied through the view.
 //
-// A snapshot is kept in pieces cut where the document says its parts end (each top-level shape's
-// record); a piece whose bytes the step below holds already is shared with it, so that a step
-// costs the memory of what it changed. Read back, the pieces give the whole archive byte for byte.
+// A snapshot is kept in chunks shared with the step below where the bytes agree
+// (document/snapshot_chunks.h).
 //
 // The stack knows the document only through IUndoDocument: the document writes itself into a
 // snapshot and restores itself from one, and passes view and frame requests on to its view.
 
+#include "document/snapshot_chunks.h"
 #include "platform/afx/archive.h"
-#include "platform/afx/file.h"
 #include "platform/base/cstring.h"
 #include "platform/base/win_types.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
-#include <new>
-#include <utility>
 #include <vector>
 
 class CUndoAction;
-
-// Told by the document, as it writes a snapshot, where the snapshot may be cut: after a part that
-// an edit may change on its own. The archive's bytes up to there end a piece; its count of
-// classes and objects and of shapes written says in what state the next piece is read. The shapes
-// are the objects whose reading numbers a new object each (CArchive::CountStoredKind).
-class SnapshotCutter {
-public:
-    virtual ~SnapshotCutter() = default;
-    virtual void Cut(CArchive& ar) = 0;
-};
 
 // What the undo stack asks of its document.
 class IUndoDocument {
@@ -43,8 +29,8 @@ public:
     virtual ~IUndoDocument() = default;
 
     // Writes the present state into a snapshot: the shape list as an object list, then the page
-    // record. The snapshot lives in memory only, so state that the document file leaves out (shape
-    // properties, texture pictures) may follow; ReadUndoSnapshot reads back what this writes.
+    // record, in UndoSnapshotLayout. The snapshot lives in memory only, so state that the document file leaves out
+    // (shape properties, texture pictures) may follow; ReadUndoSnapshot reads back what this writes.
     virtual void WriteUndoSnapshot(CArchive& ar) = 0;
     // The same bytes; with a cutter, also tells it where the snapshot may be cut, in order. The
     // default makes no cut.
@@ -57,13 +43,13 @@ public:
     // shape list (appended in stored order) and the page record, then makes the first shape in
     // list order whose selection bit is set the only selected one.
     virtual void ReadUndoSnapshot(CArchive& ar) = 0;
-    // The same state as ReadUndoSnapshot of the action's whole snapshot gives, where a snapshot
-    // is cut into the shape count, one piece per top-level shape and the page record: record i
-    // is the present top-level shape keep[i] (its index in the present list) where keep[i] is 0
-    // or more, else read from piece i + 1; keptShapes is how many objects reading the kept
-    // records would have numbered. FALSE, with the state as it was, where that cannot be done
-    // exactly; the caller then reads the whole snapshot. The default never does it.
-    virtual BOOL RestoreUndoPieces(const CUndoAction& /*action*/, const std::vector<int>& /*keep*/,
+    // The same state as ReadUndoSnapshot of the action's whole snapshot gives, where the snapshot
+    // is cut in UndoSnapshotLayout: top-level shape i is the present top-level shape keep[i] (its
+    // index in the present list) where keep[i] is 0 or more, else read from its record's chunk;
+    // keptShapes is how many objects reading the kept records would have numbered. FALSE, with
+    // the state as it was, where that cannot be done exactly; the caller then reads the whole
+    // snapshot. The default never does it.
+    virtual BOOL RestoreUndoChunks(const CUndoAction& /*action*/, const std::vector<int>& /*keep*/,
                                    DWORD /*keptShapes*/)
     {
         return FALSE;
@@ -87,110 +73,11 @@ public:
     virtual void ShowMessage(const char* /*text*/) {}
 };
 
-// A counted reference to a block that the undo stack's steps share: T keeps the count of its
-// holders (m_refs, 1 when made) in the block itself, and T::Free frees the block when the last
-// holder lets go. The undo stack is used from one thread only.
-template <class T>
-class SharedRef {
-public:
-    SharedRef() = default;
-    // Takes over a block just made, whose count is 1.
-    explicit SharedRef(T* made) : m_block(made) {}
-    SharedRef(const SharedRef& other) : m_block(other.m_block)
-    {
-        if (m_block)
-            ++m_block->m_refs;
-    }
-    SharedRef(SharedRef&& other) noexcept : m_block(other.m_block) { other.m_block = nullptr; }
-    SharedRef& operator=(SharedRef other) noexcept
-    {
-        std::swap(m_block, other.m_block);
-        return *this;
-    }
-    ~SharedRef()
-    {
-        if (m_block && --m_block->m_refs == 0)
-            T::Free(m_block);
-    }
-
-    // A block is changed only by the step that makes it, before any other holds it.
-    T* get() const { return m_block; }
-    T* operator->() const { return m_block; }
-    T& operator*() const { return *m_block; }
-    explicit operator bool() const { return m_block != nullptr; }
-    bool operator==(const SharedRef& other) const { return m_block == other.m_block; }
-    bool operator!=(const SharedRef& other) const { return m_block != other.m_block; }
-
-private:
-    T* m_block = nullptr;
-};
-
-// A run of snapshot bytes, shared by every step whose snapshot holds the same bytes. The bytes
-// follow the header in the same heap block, so that a piece costs one block of its own size and
-// a little more: a drawing's base step holds one piece for each of its shapes.
-class SnapshotPiece {
-public:
-    // A new piece holding a copy of the bytes, its hash 0.
-    static SharedRef<SnapshotPiece> Make(const BYTE* data, size_t size);
-
-    const BYTE* data() const { return reinterpret_cast<const BYTE*>(this + 1); }
-    size_t size() const { return m_size; }
-
-    size_t hash = 0;
-
-private:
-    friend class SharedRef<SnapshotPiece>;
-    explicit SnapshotPiece(uint32_t size) : m_size(size) {}
-    static void Free(SnapshotPiece* piece) { ::operator delete(piece); }
-
-    uint32_t m_size;
-    uint32_t m_refs = 1;
-};
-using SnapshotPieceRef = SharedRef<SnapshotPiece>;
-
-// A run of a snapshot's consecutive pieces, with the archive's classes and objects before each and
-// the shapes each numbers; shared by every step whose snapshot holds the same pieces in the same
-// places, so that a step that changed one piece costs one run beside the pieces it made.
-struct SnapshotRun {
-    static constexpr size_t kLength = 64;
-    struct Entry {
-        SnapshotPieceRef piece;
-        DWORD objects = 0;
-        DWORD shapes = 0;
-        bool operator==(const Entry& other) const
-        {
-            return piece == other.piece && objects == other.objects && shapes == other.shapes;
-        }
-    };
-    // The first count entries are the run's.
-    std::array<Entry, kLength> entries;
-    uint32_t count = 0;
-
-private:
-    friend class SharedRef<SnapshotRun>;
-    static void Free(SnapshotRun* run) { delete run; }
-    uint32_t m_refs = 1;
-};
-using SnapshotRunRef = SharedRef<SnapshotRun>;
-
-// The classes an archive wrote, with their indices in index order.
-using SnapshotClasses = std::vector<std::pair<DWORD, const CRuntimeClass*>>;
-
-// What a stack keeps from one snapshot to the next: the buffer that holds the bytes written since
-// the last cut, so that writing touches no new memory, and the archive's maps at the end of the
-// last snapshot.
-struct SnapshotScratch {
-    std::vector<BYTE> bytes;
-    size_t objects = 0;
-    DWORD shapes = 0;
-    SnapshotClasses classes;
-};
-
-// One recorded step. It owns its snapshot, in pieces shared with other steps.
+// One recorded step. It owns its snapshot, in chunks shared with other steps.
 class CUndoAction {
 public:
     // Takes the snapshot of the document at once (an empty one without a document). With a
-    // scratch, writes through it; with a neighbour, shares each piece whose bytes it holds.
+    // scratch, writes through it; with a neighbour, shares each chunk whose bytes it holds.
     CUndoAction(IUndoDocument* document, const CString& name, SnapshotScratch* scratch = nullptr,
                 const CUndoAction* neighbour = nullptr);
     CUndoAction(const CUndoAction&) = delete;
@@ -201,35 +88,30 @@ public:
     // With a scratch, the present state is written into it first, and the document keeps the
     // top-level shapes whose records are those of the snapshot, read in the same archive state.
     void RestoreSnapshot(IUndoDocument* document, SnapshotScratch* scratch = nullptr);
-    // Reads the count pieces from first on, one call of read for each, through an archive in the
-    // state that reading the pieces before them leaves (classes known, objects counted; a
-    // reference to an object of an earlier piece is refused). Throws when a call does not take
-    // exactly its piece's bytes.
-    void ReadPieces(size_t first, size_t count, const std::function<void(CArchive&, size_t)>& read) const;
-    size_t GetPieceCount() const { return m_pieceCount; }
-    // Piece i (below the count), and the archive's classes and objects before it.
-    const SnapshotPieceRef& GetPiece(size_t i) const { return PieceEntry(i).piece; }
-    DWORD GetPieceObjects(size_t i) const { return PieceEntry(i).objects; }
-    // Objects numbered by reading piece i, as its writing counted them.
-    DWORD GetPieceShapes(size_t i) const { return i < m_pieceCount ? PieceEntry(i).shapes : 0; }
-    // A step recorded with its snapshot left to TakeSnapshot: nothing is written yet.
-    struct Deferred {};
-    CUndoAction(Deferred, const CString& name) : ActionName(name), m_deferred(true) {}
-    bool IsDeferred() const { return m_deferred; }
-    // Takes the deferred snapshot now; nothing for a step that has its snapshot.
-    void TakeSnapshot(IUndoDocument* document, SnapshotScratch* scratch);
+    // Reads the count chunks from first on, one call of read for each, through an archive in the
+    // state that reading the chunks before them leaves (classes known, objects counted; a
+    // reference to an object of an earlier chunk is refused). Throws when a call does not take
+    // exactly its chunk's bytes.
+    void ReadChunks(size_t first, size_t count, const std::function<void(CArchive&, size_t)>& read) const;
+    size_t GetChunkCount() const { return m_chunks.Count(); }
+    // Chunk i (below the count), and the archive's classes and objects before it.
+    const SnapshotChunkRef& GetChunk(size_t i) const { return m_chunks.Chunk(i); }
+    DWORD GetChunkObjects(size_t i) const { return m_chunks.Entry(i).objects; }
+    // Objects numbered by reading chunk i, as its writing counted them.
+    DWORD GetChunkShapes(size_t i) const { return i < m_chunks.Count() ? m_chunks.Entry(i).shapes : 0; }
 
     // The state before and after the step: the old or new zoom for a zoom step, the snapshot for
     // any other.
     void RestoreBefore(IUndoDocument* document, SnapshotScratch* scratch = nullptr);
     void RestoreAfter(IUndoDocument* document, SnapshotScratch* scratch = nullptr);
 
-    // The whole snapshot, its length, and the bytes of its pieces that no neighbour had.
-    std::vector<BYTE> GetSnapshotBytes() const;
+    // The whole snapshot, its length, and the bytes of its chunks that no neighbour had.
+    std::vector<BYTE> GetSnapshotBytes() const { return m_chunks.Bytes(m_length); }
     uint64_t GetSnapshotLength() const { return m_length; }
     uint64_t GetNewBytes() const { return m_newBytes; }
-    // The pieces in order.
-    std::vector<SnapshotPieceRef> GetPieces() const;
+    // The chunks in order.
+    std::vector<SnapshotChunkRef> GetChunks() const { return m_chunks.All(); }
+    const SnapshotChunks& Chunks() const { return m_chunks; }
 
     CString ActionName;
     float NewZoom = 1.0f;
@@ -240,23 +122,15 @@ public:
 private:
     void RestoreZoom(IUndoDocument* document, float zoom, int zoomBoxIndex);
 
-    // Writes the document's snapshot through the scratch (a local one without) into pieces,
+    // Writes the document's snapshot through the scratch (a local one without) into chunks,
     // taking the neighbour's where the bytes agree.
     void Write(IUndoDocument* document, SnapshotScratch* scratch, const CUndoAction* neighbour);
     // Restores by keeping the present shapes whose records agree; FALSE when the whole snapshot
     // is to be read instead.
     bool RestoreChanged(IUndoDocument* document, SnapshotScratch& scratch);
 
-    const SnapshotRun::Entry& PieceEntry(size_t piece) const
-    {
-        return m_runs[piece / SnapshotRun::kLength]->entries[piece % SnapshotRun::kLength];
-    }
-
-    // The pieces in runs of SnapshotRun::kLength, the last one shorter.
-    std::vector<SnapshotRunRef> m_runs;
-    size_t m_pieceCount = 0;
+    SnapshotChunks m_chunks;
     SnapshotClasses m_classes;
-    bool m_deferred = false;
     uint64_t m_length = 0;
     uint64_t m_newBytes = 0;
     // Classes and objects in the snapshot, reserved again when it is read.
@@ -291,13 +165,6 @@ public:
     CUndoAction* AddZoomAction(const CString& name, float newZoom, float oldZoom, int newZoomIndex, int oldZoomIndex);
     // AddAction with the text of a string-table id (empty for an id without one).
     CUndoAction* AddActionById(UINT stringId);
-    // A fresh stack whose base step takes its snapshot only when TakeBaseSnapshot is called: an
-    // opened document that is never changed never writes one. Whatever changes the document calls
-    // TakeBaseSnapshot first; a step recorded or a restore takes it too.
-    void ResetWithDeferredBase(const CString& name);
-    void TakeBaseSnapshot();
-    // Whether the base step's snapshot is still to be taken.
-    bool IsBaseDeferred() const { return !m_undo.empty() && m_undo.back()->IsDeferred(); }
 
     // The base step at the bottom cannot be undone.
     BOOL CanUndo() const { return m_undo.size() > 1; }
@@ -314,7 +181,7 @@ public:
     // The byte budget: read from the environment when the stack is made.
     void SetByteBudget(uint64_t bytes) { m_byteBudget = bytes; }
     uint64_t GetByteBudget() const { return m_byteBudget; }
-    // The snapshot bytes both lists hold: a step shares the pieces of the one below it that did not
+    // The snapshot bytes both lists hold: a step shares the chunks of the one below it that did not
     // change, so each holds the bytes it added, and the bottom step its whole snapshot.
     uint64_t GetHeldBytes() const;
 

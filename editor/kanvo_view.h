@@ -315,12 +315,8 @@ public:
     void ApplyLineRecord(const LINEINFO& line) { ApplyStyleRecords(&line, nullptr, nullptr); }
     void ApplyFillRecord(const REGIONINFO& fill) { ApplyStyleRecords(nullptr, &fill, nullptr); }
     void ApplyShadowRecord(const SHADOWINFO& shadow) { ApplyStyleRecords(nullptr, nullptr, &shadow); }
-    // Commands of dialogs that are not linked are not routed. A command that runs may change the
-    // drawing: the document's deferred base undo step takes its snapshot first.
+    // Commands of dialogs that are not linked are not routed.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
-    // Button, wheel and key input may change the drawing: the deferred base undo step takes its
-    // snapshot before the message is handled.
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // File commands.
     void OnFileOpen();

@@ -11,15 +11,9 @@
 #include "platform/base/float_int.h"
 #include "shapes/mul_sel_obj.h"
 #include "shapes/pack_nesting.h"
+#include "shapes/undo_steps.h"
 
 namespace {
-
-constexpr UINT kAdjustOrderStep = 51480;
-constexpr UINT kGroupStep = 51484;
-constexpr UINT kUngroupStep = 51485;
-constexpr UINT kLeftRotateStep = 51488;
-constexpr UINT kRightRotateStep = 51489;
-constexpr UINT kAlignStep = 51519;
 
 // The rectangle the stacking walk tests for overlap: the unturned frame of an extended shape, the
 // stored frame, truncated, of a line or connector.
@@ -96,7 +90,7 @@ void CKanvoView::GroupSelection()
     group->SetPosition(Gdiplus::PointF(frame.X + frame.Width / 2, frame.Y + frame.Height / 2), frame.Width,
                        frame.Height, 0);
     // One undo step for the grouping.
-    doc->AddActionById(kGroupStep);
+    doc->AddActionById(STEP_GROUP_SHAPES);
 }
 
 void CKanvoView::UngroupSelection()
@@ -123,7 +117,7 @@ void CKanvoView::UngroupSelection()
         RebuildMultiSelection();
     }
     // Recorded in every case.
-    doc->AddActionById(kUngroupStep);
+    doc->AddActionById(STEP_UNGROUP_SHAPE);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -147,12 +141,12 @@ void CKanvoView::RotateSelectionBy(float angle, UINT step)
 
 void CKanvoView::RotateSelectionLeft()
 {
-    RotateSelectionBy(-90.0f, kLeftRotateStep);
+    RotateSelectionBy(-90.0f, STEP_LEFT_ROTATE_SHAPE);
 }
 
 void CKanvoView::RotateSelectionRight()
 {
-    RotateSelectionBy(90.0f, kRightRotateStep);
+    RotateSelectionBy(90.0f, STEP_RIGHT_ROTATE_SHAPE);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -165,7 +159,7 @@ void CKanvoView::FinishStackMove(CBaseObj* shape)
     // The z values follow the new order; the snap mode is not touched.
     doc->RenumberShapes();
     doc->SetModifiedFlag(TRUE);
-    doc->AddActionById(kAdjustOrderStep);
+    doc->AddActionById(STEP_ADJUST_SHAPE_ORDER);
 }
 
 void CKanvoView::MoveToStackEnd(bool front)
@@ -284,7 +278,7 @@ void CKanvoView::OnAlignCommand(UINT id)
             return;
     }
     // One undo step for the alignment.
-    doc->AddActionById(kAlignStep);
+    doc->AddActionById(STEP_ALIGN_SHAPES);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -12,14 +12,12 @@
 #include "shapes/extend_obj.h"
 #include "shapes/mul_sel_obj.h"
 #include "shapes/pack_obj.h"
+#include "shapes/undo_steps.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr UINT kDeleteShapeStep = 51453;
-constexpr UINT kCutStep = 51486;
-constexpr UINT kPasteStep = 51487;
 constexpr UINT kCommandFailedString = 61705;
 constexpr const char* kCommandFailed = "Failed to execute the command.";
 constexpr const char* kSnapGrid = "snapgrid";
@@ -77,7 +75,7 @@ void CKanvoView::OnEditCut()
         return;
     doc->GetClipboard().Cut();
     ClearSelectionList();
-    doc->AddActionById(kCutStep);
+    doc->AddActionById(STEP_CUT);
 }
 
 void CKanvoView::OnEditCopy()
@@ -105,7 +103,7 @@ void CKanvoView::OnEditPaste()
         return;
     // Data that does not read raises the archive exception before any step is recorded.
     doc->GetClipboard().Paste();
-    doc->AddActionById(kPasteStep);
+    doc->AddActionById(STEP_PASTE);
     doc->SetModifiedFlag(TRUE);
 }
 
@@ -124,7 +122,7 @@ void CKanvoView::PasteAtMenuPoint()
         return;
     Selection.GetHead()->MoveCenterTo(Gdiplus::PointF(float(RightClickPoint.x), float(RightClickPoint.y)));
     InvalidateClient();
-    doc->AddActionById(kPasteStep);
+    doc->AddActionById(STEP_PASTE);
 }
 
 void CKanvoView::DeleteSelection()
@@ -142,7 +140,7 @@ void CKanvoView::DeleteSelection()
         doc->DeleteShape(shape);
     }
     ClearSelectionList();
-    doc->AddActionById(kDeleteShapeStep);
+    doc->AddActionById(STEP_DELETE_SHAPE);
     InvalidateClient();
     doc->SetModifiedFlag(TRUE);
 }

@@ -8,13 +8,7 @@
 
 #include "document/kanvo_doc.h"
 #include "shapes/ddb_obj.h"
-
-namespace {
-
-constexpr UINT kFlipVerticalStep = 51490;
-constexpr UINT kFlipHorizontalStep = 51491;
-
-} // namespace
+#include "shapes/undo_steps.h"
 
 void CKanvoView::FlipSelection(bool horizontal)
 {
@@ -41,7 +35,7 @@ void CKanvoView::FlipSelection(bool horizontal)
         // Nothing to mirror.
         break;
     }
-    doc->AddActionById(horizontal ? kFlipHorizontalStep : kFlipVerticalStep);
+    doc->AddActionById(horizontal ? STEP_FLIP_HORIZONTAL : STEP_FLIP_VERTICAL);
 }
 
 void CKanvoView::FlipHorizontal()

@@ -9,16 +9,9 @@
 #include "platform/win/dialog.h"
 #include "shapes/mul_sel_obj.h"
 #include "shapes/text_obj.h"
+#include "shapes/undo_steps.h"
 
 namespace {
-
-// Undo step names (string ids).
-constexpr UINT kLineSetupStep = 51499;
-constexpr UINT kFillSetupStep = 51497;
-constexpr UINT kShadowSetupStep = 51500;
-constexpr UINT kProtectionSetupStep = 51498;
-constexpr UINT kTextSetupStep = 51516;
-constexpr UINT kColorSchemesStep = 51518;
 
 // Whether the dialog a command opens is linked; TRUE for a command that opens no dialog.
 bool DialogCommandAvailable(UINT id, bool* isDialogCommand)
@@ -64,32 +57,7 @@ BOOL CKanvoView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         if (!DialogCommandAvailable(nID, &isDialogCommand))
             return FALSE;
     }
-    if (nCode == CN_COMMAND && !pHandlerInfo)
-        if (CKanvoDoc* doc = GetKanvoDocument())
-            doc->GetUndoStack().TakeBaseSnapshot();
     return CScrollView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
-}
-
-LRESULT CKanvoView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MOUSEWHEEL:
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_CHAR:
-        if (CKanvoDoc* doc = GetKanvoDocument())
-            doc->GetUndoStack().TakeBaseSnapshot();
-        break;
-    default:
-        break;
-    }
-    return CScrollView::WindowProc(message, wParam, lParam);
 }
 
 BOOL CKanvoView::HasDialogFor(UINT commandId)
@@ -139,7 +107,7 @@ void CKanvoView::OnFormatLine()
     else
         line.CopyFrom(DefaultLine);
     if (run(line, *this) == IDOK)
-        RecordDialogStep(kLineSetupStep);
+        RecordDialogStep(STEP_LINE_SETUP);
 }
 
 void CKanvoView::RunFillShadowDialog(bool shadowOnly)
@@ -158,7 +126,7 @@ void CKanvoView::RunFillShadowDialog(bool shadowOnly)
         fill.CopyFrom(DefaultRegion);
     }
     if (run(shadow, fill, *this) == IDOK)
-        RecordDialogStep(shadowOnly ? kShadowSetupStep : kFillSetupStep);
+        RecordDialogStep(shadowOnly ? STEP_SHADOW_SETUP : STEP_FILL_SETUP);
 }
 
 void CKanvoView::OnFormatFill()
@@ -202,7 +170,7 @@ void CKanvoView::OnFormatProtection()
         target->SetLockState(mask);
         target->InvalidateOffset(0, 0);
     }
-    RecordDialogStep(kProtectionSetupStep);
+    RecordDialogStep(STEP_PROPERTY_SETUP);
 }
 
 void CKanvoView::OnColorSchemes()
@@ -211,7 +179,7 @@ void CKanvoView::OnColorSchemes()
     if (!run)
         return;
     if (run(ColorSchemeName, *this) == IDOK)
-        RecordDialogStep(kColorSchemesStep);
+        RecordDialogStep(STEP_COLOR_SCHEMES);
 }
 
 void CKanvoView::EditSelectedText()
@@ -241,7 +209,7 @@ void CKanvoView::EditSelectedText()
     request.view = this;
     // The step after OK.
     if (run(request) == IDOK)
-        RecordDialogStep(kTextSetupStep);
+        RecordDialogStep(STEP_TEXT_SETUP);
 }
 
 void CKanvoView::AddTextAt(int x, int y)

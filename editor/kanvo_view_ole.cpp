@@ -8,10 +8,10 @@
 #include "platform/win/dialog.h"
 #include "shapes/embedded_file_item.h"
 #include "shapes/ole_draw_obj.h"
+#include "shapes/undo_steps.h"
 
 namespace {
 
-constexpr UINT kAddOleObjectStep = 51466;
 constexpr const char* kAnyFileFilter = "All Files (*.*)|*||";
 // String 102: no embedded object could be made.
 constexpr const char* kCreateFailedMessage =
@@ -47,7 +47,7 @@ void CKanvoView::OnInsertObject()
     doc->AddAndSelectObject(shape);
     shape->UpdateExtent();
     // One undo step for the embedded object.
-    doc->AddActionById(kAddOleObjectStep);
+    doc->AddActionById(STEP_ADD_OLE_OBJECT);
     doc->SetModifiedFlag(TRUE);
 }
 

@@ -10,12 +10,12 @@
 #include "editor/kanvo_view.h"
 #include "shapes/base_obj.h"
 #include "shapes/mul_sel_obj.h"
+#include "shapes/undo_steps.h"
 
 #include <vector>
 
 namespace {
 
-constexpr UINT kDeleteGuidelineStep = 51522;
 constexpr UINT kCtrlHeld = 0x0008;
 
 std::vector<CBaseObj*> CopyOf(const CTypedPtrList<CObList, CBaseObj*>& list)
@@ -322,7 +322,7 @@ void CKanvoView::DeleteSelectedGuidelines()
         doc->SetModifiedFlag();
     }
     SelectedGuidelines.RemoveAll();
-    doc->AddActionById(kDeleteGuidelineStep);
+    doc->AddActionById(STEP_DELETE_GUIDELINE);
     if (m_hWnd)
         Invalidate(FALSE);
 }

@@ -13,6 +13,7 @@
 #include "shapes/ddb_obj.h"
 #include "shapes/meta_obj.h"
 #include "shapes/shape_registry.h"
+#include "shapes/undo_steps.h"
 #include "shapes/vector_rect.h"
 
 #include <cstdlib>
@@ -302,7 +303,6 @@ bool CKanvoView::TrackDrawingPoint(CPoint point, bool buttonDown)
 
 namespace {
 
-constexpr UINT kAddBackgroundStep = 51619;
 constexpr DWORD kShowConnectPoints = 0x2;
 // The background item that stands for no background.
 constexpr const char* kNoBackground = "0.emf";
@@ -357,7 +357,7 @@ void CKanvoView::GalleryDrop(CPoint point)
         PlaceBackground(c);
     }
     // One undo step for the new background.
-    doc->AddActionById(kAddBackgroundStep);
+    doc->AddActionById(STEP_ADD_BACKGROUND);
 }
 
 // The old background goes; the item becomes the new one over the zoomed page, unless it is the

@@ -23,24 +23,6 @@ namespace {
 // The encoder of each picture format number, 1 to 5.
 constexpr const char* kPictureMimeTypes[] = {"image/bmp", "image/jpeg", "image/gif", "image/tiff", "image/png"};
 
-// Members that leave the drawing as it is, or replace it whole: they never need the state before
-// them kept. Every other member may change the drawing.
-bool KeepsDrawing(const std::string& name)
-{
-    static const char* const kReaders[] = {
-        "Copy",          "InvalidateClient", "SaveDocument",   "DocSaveAs",      "IsDocumentModified",
-        "ExportDocAsImage", "ExportObjAsImage", "SaveWebFile", "FTPUploadFile", "HttpUploadFile",
-        "NewDocument",   "OpenDocument",     "DocOpen",        "OpenWebFile",    "CanLoadExternalTemplate",
-        "ResetAction",   "AboutBox",
-    };
-    if (name.rfind("Get", 0) == 0)
-        return true;
-    for (const char* reader : kReaders)
-        if (name == reader)
-            return true;
-    return false;
-}
-
 } // namespace
 
 void MethodList::Add(DISPID dispid, const char* name, VARTYPE result, std::vector<DispParam> params, Body body)
@@ -51,15 +33,8 @@ void MethodList::Add(DISPID dispid, const char* name, VARTYPE result, std::vecto
     e.kind = DispKind::method;
     e.result = result;
     e.params = std::move(params);
-    const bool keepsDrawing = KeepsDrawing(e.name);
-    e.call = [body = std::move(body), keepsDrawing](void* object, const std::vector<VARIANT>& args) {
-        CVistrelCtrl& ctrl = *CVistrelCtrl::FromDispatchObject(object);
-        // A setter may change the drawing without recording a step: the deferred base undo step
-        // takes its snapshot before.
-        if (!keepsDrawing)
-            if (CKanvoDoc* doc = ctrl.GetKanvoDoc())
-                doc->GetUndoStack().TakeBaseSnapshot();
-        return body(ctrl, args);
+    e.call = [body = std::move(body)](void* object, const std::vector<VARIANT>& args) {
+        return body(*CVistrelCtrl::FromDispatchObject(object), args);
     };
     entries.push_back(std::move(e));
 }

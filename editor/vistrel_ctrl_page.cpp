@@ -127,9 +127,6 @@ template <class Apply> void ApplyProperty(CVistrelCtrl& c, Apply apply)
     } mark{c};
     if (!c.GetKanvoView())
         return;
-    // The drawing's deferred base undo step keeps the state before the change.
-    if (CKanvoDoc* doc = c.GetKanvoDoc())
-        doc->GetUndoStack().TakeBaseSnapshot();
     try {
         apply();
     } catch (const COleDispatchException& e) {

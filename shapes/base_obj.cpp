@@ -10,6 +10,7 @@
 #include "shapes/pen_factory.h"
 #include "shapes/readable_range.h"
 #include "shapes/text_obj.h"
+#include "shapes/undo_steps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,19 +98,50 @@ int CBaseObj::GetTypeID() const
     return SubID;
 }
 
+namespace {
+
+// The undo step a pending mouse operation records; 0 for none.
+UINT PendingStep(int pending)
+{
+    switch (pending) {
+    case PENDING_ADD:
+        return STEP_ADD_SHAPE;
+    case PENDING_DELETE:
+        return STEP_DELETE_SHAPE;
+    case PENDING_MOVE:
+        return STEP_MOVE;
+    case PENDING_ROTATE:
+        return STEP_ROTATE;
+    case PENDING_PIVOT:
+        return STEP_ADJUST_CENTER_POINT;
+    case PENDING_COLOR:
+        return STEP_CHANGE_COLOR;
+    case PENDING_SCALE:
+        return STEP_SCALE;
+    case PENDING_CONTROL_POINT:
+        return STEP_ADJUST_CONTROL_POINT;
+    case PENDING_CONNECT_POINT:
+        return STEP_ADJUST_CONNECT_POINT;
+    case PENDING_BEGIN_POINT:
+        return STEP_ADJUST_BEGIN_POINT;
+    case PENDING_END_POINT:
+        return STEP_ADJUST_END_POINT;
+    case PENDING_ADJUST:
+        return STEP_ADJUST_SHAPE;
+    case PENDING_CONNECT_DOT:
+        return STEP_MOVE_CONNECT_DOT;
+    case PENDING_EDIT_TEXT:
+        return STEP_EDIT_TEXT;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
 void CBaseObj::FlushPendingAction()
 {
-    UINT id = 0;
-    if (PendingAction >= PENDING_ADD && PendingAction <= PENDING_SCALE)
-        id = 51452 + (PendingAction - PENDING_ADD);
-    else if (PendingAction == PENDING_CONTROL_POINT)
-        id = 51524;
-    else if (PendingAction >= PENDING_CONNECT_POINT && PendingAction <= PENDING_ADJUST)
-        id = 51459 + (PendingAction - PENDING_CONNECT_POINT);
-    else if (PendingAction == PENDING_CONNECT_DOT)
-        id = 51463;
-    else if (PendingAction == PENDING_EDIT_TEXT)
-        id = 51464;
+    const UINT id = PendingStep(PendingAction);
     if (id != 0 && Document)
         Document->AddActionById(id);
     PendingAction = PENDING_NONE;

@@ -72,7 +72,8 @@ TEST(ToolbarStatesGui, UndoFollowsTheStepATextDialogRecords)
     ASSERT_TRUE(backend->SimulatePressPath(view, {CPoint(200, 150), CPoint(220, 170), CPoint(320, 250)}));
     view->OnCmdMsg(CKanvoView::kSelectToolCommand, CN_COMMAND, nullptr, nullptr);
     ASSERT_EQ(doc->GetShapeList().size(), 1u);
-    doc->GetUndoStack().ResetWithDeferredBase("");
+    doc->GetUndoStack().ResetAction();
+    doc->GetUndoStack().AddAction("");
     RunFor(*backend, 400);
     ASSERT_FALSE(doc->GetUndoStack().CanUndo());
     ASSERT_FALSE(ButtonEnabled(*frame, ID_EDIT_UNDO));

@@ -1,5 +1,6 @@
 #include "document/kanvo_doc.h"
 #include "shapes/extend_obj.h"
+#include "shapes/undo_steps.h"
 #include "support/doc_snapshot_support.h"
 #include "support/doc_test_support.h"
 
@@ -36,13 +37,13 @@ TEST(DocumentUndo, StepsRestoreShapesAndPage)
 
     CExtendObj* s = Placed(doc, 250);
     const int id = s->ObjectId;
-    undo.AddActionById(51452);
+    undo.AddActionById(STEP_ADD_SHAPE);
     EXPECT_TRUE(undo.CanUndo());
     EXPECT_EQ(undo.GetUndoName(), "Add Shape");
 
     s->MoveBy(PointF(100, 0));
     doc.m_PageInfo.GridColor = 0xFF112233;
-    undo.AddActionById(51454);
+    undo.AddActionById(STEP_MOVE);
 
     undo.Undo();
     ASSERT_EQ(doc.GetObjects().GetCount(), 1);
@@ -59,7 +60,7 @@ TEST(DocumentUndo, StepsRestoreShapesAndPage)
     // A new step after an undo clears what could have been redone.
     undo.Undo();
     EXPECT_TRUE(undo.CanRedo());
-    undo.AddActionById(51457);
+    undo.AddActionById(STEP_CHANGE_COLOR);
     EXPECT_FALSE(undo.CanRedo());
 
     undo.Undo();
@@ -91,9 +92,9 @@ TEST(DocumentUndo, PropertiesAndTexturesSurviveUndoButNotTheFile)
     s->FillInfo.Texture = std::make_unique<vistrel::PixelBuffer>(3, 2, 0xFF102030);
     s->FillInfo.Texture->SetPixel(2, 1, 0x80FFEEDD);
     s->ShadowInfo.Texture = std::make_unique<vistrel::PixelBuffer>(1, 1, 0xFF00FF00);
-    doc.GetUndoStack().AddActionById(51498);
+    doc.GetUndoStack().AddActionById(STEP_PROPERTY_SETUP);
     s->MoveBy(PointF(5, 5));
-    doc.GetUndoStack().AddActionById(51454);
+    doc.GetUndoStack().AddActionById(STEP_MOVE);
 
     doc.GetUndoStack().Undo();
     CExtendObj* back = First(doc);
@@ -136,14 +137,14 @@ TEST(DocumentUndo, AStepWhoseSnapshotCouldNotBeReadIsNotRecorded)
     std::vector<CExtendObj*> shapes;
     for (int i = 0; i < 9; ++i)
         shapes.push_back(Placed(doc, 100.0f + 50.0f * float(i)));
-    undo.AddActionById(51452);
+    undo.AddActionById(STEP_ADD_SHAPE);
     shapes[5]->MoveBy(PointF(7, 0));
-    undo.AddActionById(51454);
+    undo.AddActionById(STEP_MOVE);
     const size_t steps = undo.GetUndoList().size();
     for (const auto& spoil : std::vector<std::function<void()>>{[&] { shapes[4]->CenterX = 3.0e8f; },
                                                                 [&] { shapes[2]->CenterY = -3.0e8f; }}) {
         spoil();
-        EXPECT_THROW(undo.AddActionById(51454), CArchiveException);
+        EXPECT_THROW(undo.AddActionById(STEP_MOVE), CArchiveException);
         EXPECT_EQ(undo.GetUndoList().size(), steps);
         EXPECT_EQ(undo.GetUndoName(), "Move");
         EXPECT_EQ(doc.GetShapeList(), std::vector<CBaseObj*>(shapes.begin(), shapes.end()));

@@ -250,23 +250,20 @@ TEST(UndoStack, ACorruptSnapshotThrowsToTheCaller)
 }
 
 // A document whose shapes are records longer than an archive's buffer, cut one by one as the
-// drawing document cuts its shapes, so that a piece reaches its writer in more than one run.
+// drawing document cuts its shapes, so that a chunk reaches its writer in more than one run.
 class LongRecordDocument : public FakeDocument {
 public:
     void WriteUndoSnapshot(CArchive& ar) override { WriteUndoSnapshot(ar, nullptr); }
     void WriteUndoSnapshot(CArchive& ar, SnapshotCutter* cutter) override
     {
-        ar.WriteCount(DWORD(records.size()));
-        for (const std::vector<int>& record : records) {
-            if (cutter)
-                cutter->Cut(ar);
-            ar.WriteCount(DWORD(record.size()));
-            for (int v : record)
-                ar << v;
-        }
-        if (cutter)
-            cutter->Cut(ar);
-        ar << memoryOnly;
+        UndoSnapshotLayout::Write(
+            ar, cutter, DWORD(records.size()),
+            [&](size_t i) {
+                ar.WriteCount(DWORD(records[i].size()));
+                for (int v : records[i])
+                    ar << v;
+            },
+            [&] { ar << memoryOnly; });
     }
     void ReadUndoSnapshot(CArchive& ar) override
     {
@@ -291,7 +288,7 @@ public:
 
 // A step holds its snapshot byte for byte and, as new, only the records an edit changed (and the
 // count, where records came or went), wherever in a long record the change lies; undo and redo
-// give back each state. More records than one run of pieces holds are kept.
+// give back each state. More records than one run of chunks holds are kept.
 TEST(UndoStack, LongRecordsKeepOnlyWhatChangedAsNew)
 {
     constexpr size_t kValues = 1500; // 6,002 bytes a record, more than the archive's 4,096
@@ -315,7 +312,7 @@ TEST(UndoStack, LongRecordsKeepOnlyWhatChangedAsNew)
          [&] { doc.records.insert(doc.records.begin(), std::vector<int>(kValues, 999)); }, record + 2},
         {"a record taken out", [&] { doc.records.erase(doc.records.begin() + 10); }, 2},
         // Records found elsewhere in the step below are shared: the first few by a pass over its
-        // pieces, the rest through an index of them.
+        // chunks, the rest through an index of them.
         {"two records swapped", [&] { std::swap(doc.records[20], doc.records[120]); }, 0},
         {"twenty records reversed", [&] { std::reverse(doc.records.begin() + 30, doc.records.begin() + 50); }, 0},
         {"the tail", [&] { doc.memoryOnly = "tail"; }, 5},
@@ -339,21 +336,21 @@ TEST(UndoStack, LongRecordsKeepOnlyWhatChangedAsNew)
     }
 }
 
-// The bytes the steps of both lists hold, each piece counted once however many steps share it.
-uint64_t DistinctPieceBytes(const CUndoStack& stack)
+// The bytes the steps of both lists hold, each chunk counted once however many steps share it.
+uint64_t DistinctChunkBytes(const CUndoStack& stack)
 {
-    std::set<const SnapshotPiece*> seen;
+    std::set<const SnapshotChunk*> seen;
     uint64_t bytes = 0;
     for (const CUndoStack::ActionList* list : {&stack.GetUndoList(), &stack.GetRedoList()})
         for (const auto& step : *list)
-            for (const SnapshotPieceRef& piece : step->GetPieces())
-                if (seen.insert(piece.get()).second)
-                    bytes += piece->size();
+            for (const SnapshotChunkRef& chunk : step->GetChunks())
+                if (seen.insert(chunk.get()).second)
+                    bytes += chunk->size();
     return bytes;
 }
 
 // Every record changes in every step (a whole drawing nudged), so that each step adds a whole
-// snapshot's worth of pieces.
+// snapshot's worth of chunks.
 void NudgeAll(LongRecordDocument& doc, int by)
 {
     for (std::vector<int>& record : doc.records)
@@ -361,19 +358,18 @@ void NudgeAll(LongRecordDocument& doc, int by)
             v += by;
 }
 
-// The bytes held are those of the pieces the steps hold, through shared and changed records,
+// The bytes held are those of the chunks the steps hold, through shared and changed records,
 // undo and redo, a new step over the redo list and the oldest steps dropped at the step limit.
-TEST(UndoStack, HeldBytesAreThoseOfTheDistinctPieces)
+TEST(UndoStack, HeldBytesAreThoseOfTheDistinctChunks)
 {
     LongRecordDocument doc;
     for (int i = 0; i < 20; ++i)
         doc.records.emplace_back(50, i);
     CUndoStack stack;
     stack.SetDocument(&doc);
-    stack.ResetWithDeferredBase("Open File");
     EXPECT_EQ(stack.GetHeldBytes(), 0u);
-    stack.TakeBaseSnapshot();
-    EXPECT_EQ(stack.GetHeldBytes(), DistinctPieceBytes(stack));
+    stack.AddAction("Open File");
+    EXPECT_EQ(stack.GetHeldBytes(), DistinctChunkBytes(stack));
     for (int i = 0; i < 130; ++i) {
         if (i % 3 == 0)
             NudgeAll(doc, 1);
@@ -383,10 +379,10 @@ TEST(UndoStack, HeldBytesAreThoseOfTheDistinctPieces)
         if (i % 10 == 5) {
             stack.Undo();
             stack.Undo();
-            EXPECT_EQ(stack.GetHeldBytes(), DistinctPieceBytes(stack)) << "after undo, step " << i;
+            EXPECT_EQ(stack.GetHeldBytes(), DistinctChunkBytes(stack)) << "after undo, step " << i;
             stack.Redo();
         }
-        ASSERT_EQ(stack.GetHeldBytes(), DistinctPieceBytes(stack)) << "step " << i;
+        ASSERT_EQ(stack.GetHeldBytes(), DistinctChunkBytes(stack)) << "step " << i;
     }
     EXPECT_EQ(stack.GetUndoList().size(), size_t(CUndoStack::kLimit));
 }
@@ -430,7 +426,7 @@ TEST(UndoStack, TheOldestStepsGoPastTheByteBudget)
         if (c.steps > 2) {
             EXPECT_LE(stack.GetHeldBytes(), c.budget);
         }
-        EXPECT_EQ(stack.GetHeldBytes(), DistinctPieceBytes(stack));
+        EXPECT_EQ(stack.GetHeldBytes(), DistinctChunkBytes(stack));
         // The bottom step is the base: undo goes down to its state and no further.
         const int oldest = kEdits + 1 - int(c.steps);
         EXPECT_EQ(stack.GetUndoList().back()->ActionName,

@@ -1,4 +1,4 @@
-// Undo steps keep their snapshots in pieces shared with the step below: whatever the edit, a step
+// Undo steps keep their snapshots in chunks shared with the step below: whatever the edit, a step
 // must hold the document's whole snapshot byte for byte, and Undo and Redo must give back the
 // document that snapshot holds, archive and all. Undo and Redo keep the shapes whose records
 // they would read back unchanged; what they give back must not tell the two ways apart.
@@ -150,7 +150,7 @@ TEST_F(ViewInputTest, EveryStepHoldsTheWholeSnapshotAndUndoRedoGiveItBack)
         states.push_back({doc_test::FullSnapshot(doc), doc_test::DocumentArchive(doc)});
         ASSERT_NE(states.back().snapshot, states[states.size() - 2].snapshot);
         EXPECT_EQ(undo.GetUndoList().front()->GetSnapshotBytes(), states.back().snapshot);
-        // Only the pieces the edit changed are new.
+        // Only the chunks the edit changed are new.
         if (!e.renumbers) {
             EXPECT_LT(undo.GetUndoList().front()->GetNewBytes(), states.back().snapshot.size() / 2);
         }

@@ -65,7 +65,13 @@ TEST(BaseObj, PendingActionRecordsItsNamedStep)
     const struct {
         int code;
         UINT id;
-    } cases[] = {{1, 51452}, {7, 51458}, {8, 51524}, {9, 51459}, {12, 51462}, {14, 51463}, {15, 51464}};
+    } cases[] = {
+        {PENDING_ADD, 51452},         {PENDING_DELETE, 51453},        {PENDING_MOVE, 51454},
+        {PENDING_ROTATE, 51455},      {PENDING_PIVOT, 51456},         {PENDING_COLOR, 51457},
+        {PENDING_SCALE, 51458},       {PENDING_CONTROL_POINT, 51524}, {PENDING_CONNECT_POINT, 51459},
+        {PENDING_BEGIN_POINT, 51460}, {PENDING_END_POINT, 51461},     {PENDING_ADJUST, 51462},
+        {PENDING_CONNECT_DOT, 51463}, {PENDING_EDIT_TEXT, 51464},
+    };
     for (const auto& c : cases) {
         s.PendingAction = c.code;
         s.FlushPendingAction();

@@ -1,0 +1,310 @@
+#include "document/snapshot_chunks.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <string_view>
+#include <unordered_map>
+
+void UndoSnapshotLayout::Write(CArchive& ar, SnapshotCutter* cutter, DWORD count,
+                               const std::function<void(size_t)>& writeShape, const std::function<void()>& writeRest)
+{
+    ar.WriteCount(count);
+    if (cutter)
+        cutter->Cut(ar);
+    for (size_t i = 0; i < count; ++i) {
+        writeShape(i);
+        if (cutter)
+            cutter->Cut(ar);
+    }
+    writeRest();
+}
+
+SharedRef<SnapshotChunk> SnapshotChunk::Make(const BYTE* data, size_t size)
+{
+    if (size > UINT32_MAX)
+        throw std::length_error("snapshot chunk");
+    void* block = ::operator new(sizeof(SnapshotChunk) + size);
+    if (size)
+        std::memcpy(static_cast<BYTE*>(block) + sizeof(SnapshotChunk), data, size);
+    return SharedRef<SnapshotChunk>(new (block) SnapshotChunk(uint32_t(size)));
+}
+
+bool SnapshotChunk::Holds(const BYTE* bytes, size_t count) const
+{
+    return size() == count && (count == 0 || std::memcmp(data(), bytes, count) == 0);
+}
+
+UINT ChunkFile::Read(void* buffer, UINT count)
+{
+    BYTE* out = static_cast<BYTE*>(buffer);
+    UINT done = 0;
+    while (done < count && m_chunk < m_chunks.size()) {
+        const SnapshotChunk& chunk = *m_chunks[m_chunk];
+        const size_t n = std::min(size_t(count - done), chunk.size() - m_offset);
+        std::memcpy(out + done, chunk.data() + m_offset, n);
+        done += UINT(n);
+        m_offset += n;
+        if (m_offset == chunk.size()) {
+            ++m_chunk;
+            m_offset = 0;
+        }
+    }
+    m_position += done;
+    return done;
+}
+
+void ChunkFile::Write(const void*, UINT)
+{
+    throw CFileException(CFileException::accessDenied);
+}
+
+uint64_t ChunkFile::Seek(int64_t offset, UINT from)
+{
+    const int64_t base = from == begin ? 0 : from == current ? int64_t(m_position) : int64_t(m_length);
+    const int64_t target = base + offset;
+    if (target < 0 || uint64_t(target) > m_length)
+        throw CFileException(CFileException::badSeek);
+    m_position = uint64_t(target);
+    m_chunk = 0;
+    m_offset = 0;
+    uint64_t left = m_position;
+    while (m_chunk < m_chunks.size() && left >= m_chunks[m_chunk]->size()) {
+        left -= m_chunks[m_chunk]->size();
+        ++m_chunk;
+    }
+    m_offset = size_t(left);
+    return m_position;
+}
+
+void ChunkFile::SetLength(uint64_t)
+{
+    throw CFileException(CFileException::accessDenied);
+}
+
+namespace {
+
+// A storing file that makes the bytes written between cuts the snapshot's chunks, so that the
+// whole snapshot is never held in one run. While the bytes since the last cut agree with the
+// reference's chunk in their place they are only compared, not kept: the chunk is shared then.
+// Once they differ, they are kept (those that agreed copied from the reference's chunk) and make a
+// fresh chunk. An empty chunk is no chunk: its cut is passed over.
+class ChunkWriter : public CFile, public SnapshotCutter {
+public:
+    ChunkWriter(std::vector<BYTE>& bytes, const SnapshotChunks* reference, WrittenChunks& written)
+        : m_bytes(bytes), m_reference(reference), m_written(written)
+    {
+        m_bytes.clear();
+    }
+    UINT Read(void*, UINT) override { return 0; }
+    void Write(const void* buffer, UINT count) override
+    {
+        const BYTE* in = static_cast<const BYTE*>(buffer);
+        if (m_agreeing) {
+            const SnapshotChunk* chunk = Reference();
+            if (chunk && m_agreed + count <= chunk->size() && std::memcmp(chunk->data() + m_agreed, in, count) == 0) {
+                m_agreed += count;
+                m_position += count;
+                return;
+            }
+            KeepAgreed();
+        }
+        m_bytes.insert(m_bytes.end(), in, in + count);
+        m_position += count;
+    }
+    uint64_t Seek(int64_t, UINT) override { return m_position; }
+    uint64_t GetLength() const override { return m_position; }
+    uint64_t GetPosition() const override { return m_position; }
+    void SetLength(uint64_t) override {}
+    void Flush() override {}
+    void Close() override {}
+    void Abort() override {}
+
+    void Cut(CArchive& ar) override
+    {
+        ar.Flush();
+        if (m_agreed || !m_bytes.empty())
+            Take(ar.GetObjectCount(), ar.GetStoredKindCount());
+    }
+    // The bytes after the last cut, once the archive is closed, as the last chunk; a snapshot
+    // without bytes is one empty chunk.
+    void Finish(DWORD shapes)
+    {
+        if (m_agreed || !m_bytes.empty() || m_written.entries.empty())
+            Take(0, shapes);
+        m_written.length = m_position;
+    }
+
+private:
+    // The reference's chunk in the place of the next one.
+    const SnapshotChunk* Reference() const
+    {
+        const size_t i = m_written.entries.size();
+        return m_reference && i < m_reference->Count() ? m_reference->Chunk(i).get() : nullptr;
+    }
+    // The bytes that agreed so far, from the reference's chunk, as the start of the kept ones.
+    void KeepAgreed()
+    {
+        if (m_agreed) {
+            const BYTE* agreed = Reference()->data();
+            m_bytes.assign(agreed, agreed + m_agreed);
+        }
+        m_agreed = 0;
+        m_agreeing = false;
+    }
+    void Take(DWORD objects, DWORD shapes)
+    {
+        const size_t i = m_written.entries.size();
+        SnapshotRun::Entry entry;
+        if (m_agreeing && Reference() && m_agreed == Reference()->size()) {
+            entry.chunk = m_reference->Chunk(i);
+        } else {
+            KeepAgreed();
+            entry.chunk = SnapshotChunk::Make(m_bytes.data(), m_bytes.size());
+            m_written.fresh.emplace_back(i, entry.chunk.get());
+        }
+        entry.objects = m_objects;
+        entry.shapes = shapes - m_shapes;
+        m_written.entries.push_back(std::move(entry));
+        m_objects = objects;
+        m_shapes = shapes;
+        m_bytes.clear();
+        m_agreed = 0;
+        m_agreeing = true;
+    }
+
+    std::vector<BYTE>& m_bytes;
+    const SnapshotChunks* m_reference;
+    WrittenChunks& m_written;
+    uint64_t m_position = 0;
+    // Bytes since the last cut that agree with the reference's chunk, while they all do.
+    size_t m_agreed = 0;
+    bool m_agreeing = true;
+    DWORD m_objects = 0;
+    DWORD m_shapes = 0;
+};
+
+size_t HashBytes(const BYTE* data, size_t size)
+{
+    return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(data), size));
+}
+
+// Chunks looked for by content through a pass over the neighbour's chunks each, before an index
+// of them by hash is made.
+constexpr size_t kPassesBeforeIndex = 8;
+
+} // namespace
+
+WrittenChunks WriteChunks(const std::function<void(CArchive&, SnapshotCutter&)>& write, SnapshotScratch& s,
+                          const SnapshotChunks* reference)
+{
+    WrittenChunks written;
+    written.entries.reserve((reference ? reference->Count() : 0) + 1);
+    ChunkWriter file(s.bytes, reference, written);
+    CArchive ar(&file, CArchive::store, kSnapshotArchiveBuffer);
+    // An eighth more than last time, so that a slightly larger drawing still fits.
+    if (s.objects)
+        ar.ReserveObjects(s.objects + s.objects / 8);
+    write(ar, file);
+    s.objects = ar.GetObjectCount();
+    s.shapes = ar.GetStoredKindCount();
+    s.classes = ar.GetStoredClasses();
+    ar.Close();
+    file.Finish(s.shapes);
+    return written;
+}
+
+std::vector<SnapshotChunkRef> SnapshotChunks::All() const
+{
+    std::vector<SnapshotChunkRef> chunks;
+    chunks.reserve(m_count);
+    for (const SnapshotRunRef& run : m_runs)
+        for (size_t e = 0; e < run->count; ++e)
+            chunks.push_back(run->entries[e].chunk);
+    return chunks;
+}
+
+std::vector<BYTE> SnapshotChunks::Bytes(uint64_t length) const
+{
+    std::vector<BYTE> bytes;
+    bytes.reserve(size_t(length));
+    for (const SnapshotRunRef& run : m_runs)
+        for (size_t e = 0; e < run->count; ++e) {
+            const SnapshotChunk& chunk = *run->entries[e].chunk;
+            bytes.insert(bytes.end(), chunk.data(), chunk.data() + chunk.size());
+        }
+    return bytes;
+}
+
+uint64_t SnapshotChunks::Assemble(WrittenChunks written, const SnapshotChunks* neighbour)
+{
+    std::vector<SnapshotRun::Entry>& entries = written.entries;
+    const size_t count = entries.size();
+    const size_t known = neighbour ? neighbour->Count() : 0;
+    uint64_t newBytes = 0;
+    // The neighbour's chunk with these bytes and hash, looked for by content. The first few are
+    // looked for by a pass over the neighbour's chunks; past that, through an index by hash made
+    // once, which costs more than a pass.
+    std::unordered_multimap<size_t, const SnapshotChunkRef*> byHash;
+    size_t passes = 0;
+    auto findByContent = [&](const BYTE* p, size_t n, size_t hash) -> const SnapshotChunkRef* {
+        if (passes < kPassesBeforeIndex) {
+            ++passes;
+            for (const SnapshotRunRef& run : neighbour->m_runs)
+                for (size_t e = 0; e < run->count; ++e) {
+                    const SnapshotChunkRef& chunk = run->entries[e].chunk;
+                    if (chunk->hash == hash && chunk->Holds(p, n))
+                        return &chunk;
+                }
+            return nullptr;
+        }
+        if (byHash.empty()) {
+            byHash.reserve(known);
+            for (size_t k = 0; k < known; ++k)
+                byHash.emplace(neighbour->Chunk(k)->hash, &neighbour->Chunk(k));
+        }
+        const auto range = byHash.equal_range(hash);
+        for (auto it = range.first; it != range.second; ++it)
+            if ((*it->second)->Holds(p, n))
+                return it->second;
+        return nullptr;
+    };
+    for (auto& [i, chunk] : written.fresh) {
+        const BYTE* p = chunk->data();
+        const size_t n = chunk->size();
+        const SnapshotChunkRef* found = nullptr;
+        // After chunks added or taken out, the others are in their places counted from the end.
+        if (known != count && count - i <= known && neighbour->Chunk(known - (count - i))->Holds(p, n))
+            found = &neighbour->Chunk(known - (count - i));
+        const size_t hash = found ? (*found)->hash : HashBytes(p, n);
+        if (!found && known)
+            found = findByContent(p, n, hash);
+        if (found) {
+            entries[i].chunk = *found;
+            continue;
+        }
+        chunk->hash = hash;
+        newBytes += n;
+    }
+    // The runs, each the neighbour's in its place where it holds the same.
+    m_count = count;
+    m_runs.clear();
+    m_runs.reserve((count + SnapshotRun::kLength - 1) / SnapshotRun::kLength);
+    for (size_t begin = 0; begin < count; begin += SnapshotRun::kLength) {
+        const size_t end = std::min(count, begin + SnapshotRun::kLength);
+        const size_t r = begin / SnapshotRun::kLength;
+        const auto first = entries.begin() + ptrdiff_t(begin), last = entries.begin() + ptrdiff_t(end);
+        if (neighbour && r < neighbour->m_runs.size()) {
+            const SnapshotRun& run = *neighbour->m_runs[r];
+            if (run.count == end - begin && std::equal(first, last, run.entries.begin())) {
+                m_runs.push_back(neighbour->m_runs[r]);
+                continue;
+            }
+        }
+        SnapshotRunRef run(new SnapshotRun);
+        run->count = uint32_t(end - begin);
+        std::move(first, last, run->entries.begin());
+        m_runs.push_back(std::move(run));
+    }
+    return newBytes;
+}

@@ -1,0 +1,227 @@
+#pragma once
+// An undo snapshot kept in chunks: the archive's bytes cut where the document says its parts end
+// (each top-level shape's record). A chunk whose bytes the step below holds already is shared
+// with it, so that a step costs the memory of what it changed; read back in order, the chunks give
+// the whole archive byte for byte. Here are the chunks and their runs, the layout of the cuts, the
+// comparing writer that makes the chunks and the file that reads them back.
+
+#include "platform/afx/archive.h"
+#include "platform/afx/file.h"
+#include "platform/base/win_types.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <new>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// The buffer of every archive over a snapshot.
+inline constexpr int kSnapshotArchiveBuffer = 4096;
+
+// Told by the document, as it writes a snapshot, where the snapshot may be cut: after a part that
+// an edit may change on its own. The archive's bytes up to there end a chunk; its count of
+// classes and objects and of shapes written says in what state the next chunk is read. The shapes
+// are the objects whose reading numbers a new object each (CArchive::CountStoredKind).
+class SnapshotCutter {
+public:
+    virtual ~SnapshotCutter() = default;
+    virtual void Cut(CArchive& ar) = 0;
+};
+
+// Where a drawing's snapshot is cut: the shape list's count first, then each top-level shape's
+// record in list order, then the page record with whatever the snapshot keeps after it, a chunk
+// each. A snapshot of n shapes is n + 2 chunks. The document writes through this type and both
+// readers of single records find them through it.
+class UndoSnapshotLayout {
+public:
+    explicit UndoSnapshotLayout(size_t shapes) : m_shapes(shapes) {}
+    // The layout of a snapshot of chunks chunks; none below two, as a snapshot written uncut is
+    // one chunk.
+    static std::optional<UndoSnapshotLayout> OfChunks(size_t chunks)
+    {
+        if (chunks < 2)
+            return std::nullopt;
+        return UndoSnapshotLayout(chunks - 2);
+    }
+
+    size_t Shapes() const { return m_shapes; }
+    size_t Chunks() const { return m_shapes + 2; }
+    // The chunk of the record of top-level shape i (below Shapes()).
+    size_t ShapeChunk(size_t i) const { return i + 1; }
+    size_t PageChunk() const { return m_shapes + 1; }
+
+    // Writes the count, each shape's record by writeShape (called with 0 to count - 1 in order)
+    // and the rest by writeRest, telling the cutter, where there is one, where each chunk ends.
+    static void Write(CArchive& ar, SnapshotCutter* cutter, DWORD count, const std::function<void(size_t)>& writeShape,
+                      const std::function<void()>& writeRest);
+
+private:
+    size_t m_shapes;
+};
+
+// A counted reference to a block that the undo stack's steps share: T keeps the count of its
+// holders (m_refs, 1 when made) in the block itself, and T::Free frees the block when the last
+// holder lets go. The undo stack is used from one thread only.
+template <class T> class SharedRef {
+public:
+    SharedRef() = default;
+    // Takes over a block just made, whose count is 1.
+    explicit SharedRef(T* made) : m_block(made) {}
+    SharedRef(const SharedRef& other) : m_block(other.m_block)
+    {
+        if (m_block)
+            ++m_block->m_refs;
+    }
+    SharedRef(SharedRef&& other) noexcept : m_block(other.m_block) { other.m_block = nullptr; }
+    SharedRef& operator=(SharedRef other) noexcept
+    {
+        std::swap(m_block, other.m_block);
+        return *this;
+    }
+    ~SharedRef()
+    {
+        if (m_block && --m_block->m_refs == 0)
+            T::Free(m_block);
+    }
+
+    // A block is changed only by the step that makes it, before any other holds it.
+    T* get() const { return m_block; }
+    T* operator->() const { return m_block; }
+    T& operator*() const { return *m_block; }
+    explicit operator bool() const { return m_block != nullptr; }
+    bool operator==(const SharedRef& other) const { return m_block == other.m_block; }
+    bool operator!=(const SharedRef& other) const { return m_block != other.m_block; }
+
+private:
+    T* m_block = nullptr;
+};
+
+// A run of snapshot bytes, shared by every step whose snapshot holds the same bytes. The bytes
+// follow the header in the same heap block, so that a chunk costs one block of its own size and
+// a little more: a drawing's base step holds one chunk for each of its shapes.
+class SnapshotChunk {
+public:
+    // A new chunk holding a copy of the bytes, its hash 0.
+    static SharedRef<SnapshotChunk> Make(const BYTE* data, size_t size);
+
+    const BYTE* data() const { return reinterpret_cast<const BYTE*>(this + 1); }
+    size_t size() const { return m_size; }
+    // Whether the chunk holds exactly these bytes.
+    bool Holds(const BYTE* bytes, size_t count) const;
+
+    size_t hash = 0;
+
+private:
+    friend class SharedRef<SnapshotChunk>;
+    explicit SnapshotChunk(uint32_t size) : m_size(size) {}
+    static void Free(SnapshotChunk* chunk) { ::operator delete(chunk); }
+
+    uint32_t m_size;
+    uint32_t m_refs = 1;
+};
+using SnapshotChunkRef = SharedRef<SnapshotChunk>;
+
+// A run of a snapshot's consecutive chunks, with the archive's classes and objects before each and
+// the shapes each numbers; shared by every step whose snapshot holds the same chunks in the same
+// places, so that a step that changed one chunk costs one run beside the chunks it made.
+struct SnapshotRun {
+    static constexpr size_t kLength = 64;
+    struct Entry {
+        SnapshotChunkRef chunk;
+        DWORD objects = 0;
+        DWORD shapes = 0;
+        bool operator==(const Entry& other) const
+        {
+            return chunk == other.chunk && objects == other.objects && shapes == other.shapes;
+        }
+    };
+    // The first count entries are the run's.
+    std::array<Entry, kLength> entries;
+    uint32_t count = 0;
+
+private:
+    friend class SharedRef<SnapshotRun>;
+    static void Free(SnapshotRun* run) { delete run; }
+    uint32_t m_refs = 1;
+};
+using SnapshotRunRef = SharedRef<SnapshotRun>;
+
+// The classes an archive wrote, with their indices in index order.
+using SnapshotClasses = std::vector<std::pair<DWORD, const CRuntimeClass*>>;
+
+// What a stack keeps from one snapshot to the next: the buffer that holds the bytes written since
+// the last cut, so that writing touches no new memory, and the archive's maps at the end of the
+// last snapshot.
+struct SnapshotScratch {
+    std::vector<BYTE> bytes;
+    size_t objects = 0;
+    DWORD shapes = 0;
+    SnapshotClasses classes;
+};
+
+// A snapshot's chunks as its cuts give them, with the archive's classes and objects before each
+// and the shapes each numbers. A chunk is shared with the reference's chunk in its place where the
+// bytes agree; the others are fresh, made by the writer, their hash not yet set.
+struct WrittenChunks {
+    std::vector<SnapshotRun::Entry> entries;
+    std::vector<std::pair<size_t, SnapshotChunk*>> fresh;
+    uint64_t length = 0;
+};
+
+class SnapshotChunks;
+
+// Writes a snapshot through write, which is handed the archive and the cutter, in chunks that
+// share the reference's in their places, and keeps the archive's maps at the end in the scratch.
+WrittenChunks WriteChunks(const std::function<void(CArchive&, SnapshotCutter&)>& write, SnapshotScratch& scratch,
+                          const SnapshotChunks* reference);
+
+// One snapshot's chunks, in runs of SnapshotRun::kLength, the last one shorter.
+class SnapshotChunks {
+public:
+    size_t Count() const { return m_count; }
+    // Chunk i (below the count) with the archive's classes and objects before it and the objects
+    // reading it numbers, as its writing counted them.
+    const SnapshotRun::Entry& Entry(size_t i) const
+    {
+        return m_runs[i / SnapshotRun::kLength]->entries[i % SnapshotRun::kLength];
+    }
+    const SnapshotChunkRef& Chunk(size_t i) const { return Entry(i).chunk; }
+    // The chunks in order.
+    std::vector<SnapshotChunkRef> All() const;
+    // The bytes of all chunks in order, length of them.
+    std::vector<BYTE> Bytes(uint64_t length) const;
+
+    // Takes the written chunks as these, sharing with the neighbour each fresh chunk whose bytes it
+    // holds anywhere and each run it holds in the same place; answers the bytes of the chunks that
+    // stay fresh.
+    uint64_t Assemble(WrittenChunks written, const SnapshotChunks* neighbour);
+
+private:
+    std::vector<SnapshotRunRef> m_runs;
+    size_t m_count = 0;
+};
+
+// A loading file over chunks, read as one run of bytes, length of them.
+class ChunkFile : public CFile {
+public:
+    ChunkFile(const std::vector<SnapshotChunkRef>& chunks, uint64_t length) : m_chunks(chunks), m_length(length) {}
+    UINT Read(void* buffer, UINT count) override;
+    void Write(const void*, UINT) override;
+    uint64_t Seek(int64_t offset, UINT from) override;
+    uint64_t GetLength() const override { return m_length; }
+    uint64_t GetPosition() const override { return m_position; }
+    void SetLength(uint64_t) override;
+    void Flush() override {}
+    void Close() override {}
+    void Abort() override {}
+
+private:
+    const std::vector<SnapshotChunkRef>& m_chunks;
+    uint64_t m_length;
+    uint64_t m_position = 0;
+    size_t m_chunk = 0;
+    size_t m_offset = 0;
+};

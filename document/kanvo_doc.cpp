@@ -1,6 +1,5 @@
 #include "document/kanvo_doc.h"
 
-#include "lines/connect_line.h"
 #include "platform/win/dc.h"
 #include "platform/win/dialog.h"
 #include "platform/win/scroll_view.h"
@@ -369,52 +368,6 @@ void CKanvoDoc::ComputePageSize()
     ::ComputePageSize(m_PageInfo, dpi.cx, dpi.cy);
 }
 
-namespace {
-
-// The end scales of a line and the route-handle scales of a smart connector, as they were.
-class KeptLineScales {
-public:
-    explicit KeptLineScales(CBaseObj* shape)
-        : m_ends(dynamic_cast<CConVectorObj*>(shape)),
-          m_route(shape && shape->TypeCode == TYPE_CONNECT_LINE ? dynamic_cast<CConnectLine*>(shape) : nullptr)
-    {
-        if (m_ends)
-            m_endScales = {Gdiplus::PointF(m_ends->StartPt.XScale, m_ends->StartPt.YScale),
-                           Gdiplus::PointF(m_ends->EndPt.XScale, m_ends->EndPt.YScale)};
-        if (m_route)
-            for (POSITION pos = m_route->ConnectPoint.GetHeadPosition(); pos;) {
-                const CCtrlPt* pt = m_route->ConnectPoint.GetNext(pos);
-                m_routeScales.emplace_back(pt->XScale, pt->YScale);
-            }
-    }
-    void Restore() const
-    {
-        if (m_ends && m_endScales.size() == 2) {
-            m_ends->StartPt.XScale = m_endScales[0].X;
-            m_ends->StartPt.YScale = m_endScales[0].Y;
-            m_ends->EndPt.XScale = m_endScales[1].X;
-            m_ends->EndPt.YScale = m_endScales[1].Y;
-        }
-        // Only onto the same handles: a route rebuilt with other handles keeps its new scales.
-        if (m_route && size_t(m_route->ConnectPoint.GetCount()) == m_routeScales.size()) {
-            size_t i = 0;
-            for (POSITION pos = m_route->ConnectPoint.GetHeadPosition(); pos; ++i) {
-                CCtrlPt* pt = m_route->ConnectPoint.GetNext(pos);
-                pt->XScale = m_routeScales[i].X;
-                pt->YScale = m_routeScales[i].Y;
-            }
-        }
-    }
-
-private:
-    CConVectorObj* m_ends;
-    CConnectLine* m_route;
-    std::vector<Gdiplus::PointF> m_endScales;
-    std::vector<Gdiplus::PointF> m_routeScales;
-};
-
-} // namespace
-
 void CKanvoDoc::ScaleWithLabels(const std::vector<CBaseObj*>& shapes, float fromZoom, float toZoom)
 {
     PAGEINFO& p = m_PageInfo;
@@ -429,25 +382,9 @@ void CKanvoDoc::ScaleWithLabels(const std::vector<CBaseObj*>& shapes, float from
     const float zoom = p.Zoom;
     p.Zoom = toZoom;
     p.LastZoom = fromZoom;
-    for (CBaseObj* shape : shapes) {
-        if (!shape)
-            continue;
-        // The scales a line keeps of its ends and a smart connector of its route handles are
-        // taken afresh in the page's frame for this rescale only; the ones its record held come
-        // back after it, so that a zoom leaves them as they were.
-        const KeptLineScales kept(shape);
-        shape->SetAnchorRatios(left, top, w0, h0);
-        shape->SetSizeRatios(w0, h0);
-        // A smart connector re-places its route handles from route scales: taken in the same frame.
-        if (shape->TypeCode == TYPE_CONNECT_LINE)
-            if (IGroupConnector* connector = AsGroupConnector(shape))
-                connector->UpdateRouteScales(w0, h0, Gdiplus::PointF(left, top));
-        shape->ScaleWithLabels(0.0f, w1, h1, w1 - w0, h1 - h0, left, top);
-        kept.Restore();
-        shape->GetBounds(nullptr, TRUE);
-        shape->UpdateShadowAnchor();
-        shape->UpdateBounds();
-    }
+    for (CBaseObj* shape : shapes)
+        if (shape)
+            shape->RescaleAbout(left, top, w0, h0, w1, h1);
     p.Zoom = zoom;
     p.LastZoom = toZoom;
 }

@@ -167,6 +167,24 @@ void CConVectorObj::SetAnchorRatios(float x, float y, float w, float h)
     EndPt.UpdateScales(w, h, x, y);
 }
 
+void CConVectorObj::GetFrameRatios(FrameRatios* out) const
+{
+    CBaseObj::GetFrameRatios(out);
+    out->scales.emplace_back(StartPt.XScale, StartPt.YScale);
+    out->scales.emplace_back(EndPt.XScale, EndPt.YScale);
+}
+
+void CConVectorObj::PutFrameRatios(const FrameRatios& ratios)
+{
+    CBaseObj::PutFrameRatios(ratios);
+    if (ratios.scales.size() < 2)
+        return;
+    StartPt.XScale = ratios.scales[0].X;
+    StartPt.YScale = ratios.scales[0].Y;
+    EndPt.XScale = ratios.scales[1].X;
+    EndPt.YScale = ratios.scales[1].Y;
+}
+
 void CConVectorObj::ScaleEndsInFrame(float angle, float gw, float gh, float dw, float dh, float ox, float oy,
                                      bool storeEnds, bool growHeight)
 {

@@ -48,6 +48,8 @@ public:
     void ScaleWithLabels(float angle, float gw, float gh, float dw, float dh, float ox, float oy) override;
     void MoveConnectedEnd(int end, Gdiplus::PointF p) override;
     void SetAnchorRatios(float x, float y, float w, float h) override;
+    void GetFrameRatios(FrameRatios* out) const override;
+    void PutFrameRatios(const FrameRatios& ratios) override;
     void RotateBy(float angle) override;
 
     // The connector operations.

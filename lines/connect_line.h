@@ -56,6 +56,8 @@ public:
     void SetStartPoint(Gdiplus::PointF p) override;
     void SetEndPoint(Gdiplus::PointF p) override;
     void UpdateRouteScales(float w, float h, Gdiplus::PointF c) override;
+    void GetFrameRatios(FrameRatios* out) const override;
+    void PutFrameRatios(const FrameRatios& ratios) override;
 
     // Routing.
     // A straight or elbow route from (x0, y0) to (x1, y1); empty when both lie within 10 on both axes.

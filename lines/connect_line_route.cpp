@@ -348,6 +348,29 @@ void CConnectLine::UpdateRouteScales(float w, float h, PointF c)
         ConnectPoint.GetNext(pos)->UpdateScales(w, h, c.X, c.Y);
 }
 
+void CConnectLine::GetFrameRatios(FrameRatios* out) const
+{
+    CConVectorObj::GetFrameRatios(out);
+    for (POSITION pos = ConnectPoint.GetHeadPosition(); pos;) {
+        const CCtrlPt* pt = ConnectPoint.GetNext(pos);
+        out->scales.emplace_back(pt->XScale, pt->YScale);
+    }
+}
+
+void CConnectLine::PutFrameRatios(const FrameRatios& ratios)
+{
+    CConVectorObj::PutFrameRatios(ratios);
+    // Only onto the same handles: a route rebuilt with other handles keeps the scales it took.
+    if (ratios.scales.size() != 2 + size_t(ConnectPoint.GetCount()))
+        return;
+    size_t i = 2;
+    for (POSITION pos = ConnectPoint.GetHeadPosition(); pos; ++i) {
+        CCtrlPt* pt = ConnectPoint.GetNext(pos);
+        pt->XScale = ratios.scales[i].X;
+        pt->YScale = ratios.scales[i].Y;
+    }
+}
+
 void CConnectLine::ScaleWithLabels(float, float gw, float gh, float, float, float ox, float oy)
 {
     // The labels go where the rescale carries the frame.

@@ -7,6 +7,7 @@
 #include "shapes/frame_math.h"
 #include "shapes/label_follow.h"
 #include "shapes/pack_obj.h"
+#include "shapes/pack_obj_connector.h"
 #include "shapes/pen_factory.h"
 #include "shapes/readable_range.h"
 #include "shapes/text_obj.h"
@@ -902,6 +903,36 @@ void CBaseObj::SetPositionMarked(PointF c, float w, float h, int subID)
 void CBaseObj::SetPositionInt(int cx, int cy, int w, int h, int subID)
 {
     SetPosition(PointF(float(cx), float(cy)), float(w), float(h), subID);
+}
+
+void CBaseObj::GetFrameRatios(FrameRatios* out) const
+{
+    out->anchor = AnchorRatios;
+    std::copy(std::begin(SizeRatios), std::end(SizeRatios), std::begin(out->size));
+    out->scales.clear();
+}
+
+void CBaseObj::PutFrameRatios(const FrameRatios& ratios)
+{
+    AnchorRatios = ratios.anchor;
+    std::copy(std::begin(ratios.size), std::end(ratios.size), std::begin(SizeRatios));
+}
+
+void CBaseObj::RescaleAbout(float x, float y, float w0, float h0, float w1, float h1)
+{
+    FrameRatios kept;
+    GetFrameRatios(&kept);
+    SetAnchorRatios(x, y, w0, h0);
+    SetSizeRatios(w0, h0);
+    // A smart connector re-places its route handles from route scales: taken in the same frame.
+    if (TypeCode == TYPE_CONNECT_LINE)
+        if (IGroupConnector* connector = AsGroupConnector(this))
+            connector->UpdateRouteScales(w0, h0, PointF(x, y));
+    ScaleWithLabels(0.0f, w1, h1, w1 - w0, h1 - h0, x, y);
+    PutFrameRatios(kept);
+    GetBounds(nullptr, TRUE);
+    UpdateShadowAnchor();
+    UpdateBounds();
 }
 
 void CBaseObj::SetAnchorRatios(float x, float y, float w, float h)

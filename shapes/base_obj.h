@@ -18,6 +18,8 @@
 #include "shapes/path.h"
 #include "shapes/style_records.h"
 
+#include <vector>
+
 class CDC;
 class CXmlNavigator;
 
@@ -151,6 +153,16 @@ public:
     virtual void SetPosition(Gdiplus::PointF c, float w, float h, int subID);
     virtual void SetPositionMarked(Gdiplus::PointF c, float w, float h, int subID);
     virtual void SetAnchorRatios(float x, float y, float w, float h);
+    // The ratios a rescale in a frame is worked out from: the anchor and size ratios, and the
+    // scales of the points a class re-places from them in the frame (a line's ends, a smart
+    // connector's route). A shape's record holds the ones of the frame it was last rescaled in.
+    struct FrameRatios {
+        Gdiplus::PointF anchor;
+        float size[4] = {};
+        std::vector<Gdiplus::PointF> scales;
+    };
+    virtual void GetFrameRatios(FrameRatios* out) const;
+    virtual void PutFrameRatios(const FrameRatios& ratios);
     virtual void UpdateAspect();
     virtual void RotateAboutCtrlPt(float angle);
     virtual void RotateBy(float angle);
@@ -168,6 +180,11 @@ public:
     CString GetTemplateInfo() const { return TemplateInfo; }
     void FlushPendingAction();
     void SetSizeRatios(float a, float b);
+    // The shape and its labels rescaled from the frame w0 x h0 to w1 x h1 that keeps its top-left
+    // corner (x, y), as a zoom rescales the drawing in the page. The ratios it is worked out from
+    // are taken in that frame for this rescale only: the shape keeps its own, so that a zoom leaves
+    // its record as it was.
+    void RescaleAbout(float x, float y, float w0, float h0, float w1, float h1);
     void InvalidateAreaF(float x, float y, float w, float h);
     void AddAngle(float delta);
     void ClampToPage(Gdiplus::PointF* delta);

@@ -126,22 +126,29 @@ void CExtendObj::InitParts()
     BuildPath();
 }
 
-void CExtendObj::UpdateCtrlPts()
+void CExtendObj::FrameLayout(PointF out[FRAME_HANDLE_COUNT + 1]) const
 {
     const float w = Width, h = Height, cx = CenterX, cy = CenterY;
     const float px = cx + FrameHandles[HANDLE_PIVOT].XScale * w, py = cy + FrameHandles[HANDLE_PIVOT].YScale * h;
-    PointF pts[11] = {
+    const PointF pts[FRAME_HANDLE_COUNT + 1] = {
         {cx - w / 2, cy - h / 2}, {cx, cy - h / 2}, {cx + w / 2, cy - h / 2}, {cx + w / 2, cy},
         {cx + w / 2, cy + h / 2}, {cx, cy + h / 2}, {cx - w / 2, cy + h / 2}, {cx - w / 2, cy},
         {px, cy - h / 2 - 25},    {px, py},         {px, cy - h / 2},
     };
     const PointF c(cx, cy);
-    if (Angle != 0)
-        for (PointF& p : pts)
-            p = RotatePointAbout(p, Angle, c);
+    for (int i = 0; i <= FRAME_HANDLE_COUNT; ++i)
+        out[i] = Angle != 0 ? RotatePointAbout(pts[i], Angle, c) : pts[i];
+}
+
+void CExtendObj::UpdateCtrlPts()
+{
+    const float w = Width, h = Height, cx = CenterX, cy = CenterY;
+    PointF pts[FRAME_HANDLE_COUNT + 1];
+    FrameLayout(pts);
+    const PointF c(cx, cy);
     for (int i = 0; i < FRAME_HANDLE_COUNT; ++i)
         FrameHandles[i].SetPos(pts[i].X, pts[i].Y);
-    RotAnchor = pts[10];
+    RotAnchor = pts[FRAME_HANDLE_COUNT];
     for (POSITION pos = ConnectCpt.GetHeadPosition(); pos;)
         if (auto* pt = dynamic_cast<CCtrlPt*>(ConnectCpt.GetNext(pos))) {
             PointF p(cx + pt->XScale * w, cy + pt->YScale * h);

@@ -95,6 +95,8 @@ public:
     virtual void CalcResizeDelta(Gdiplus::PointF h, Gdiplus::PointF m, int n, float* dw, float* dh);
 
     // Layout of the handles.
+    // Where the frame puts its handles 0..9 (points 0..9) and the rotation anchor (point 10).
+    void FrameLayout(Gdiplus::PointF out[FRAME_HANDLE_COUNT + 1]) const;
     void SetFrame(float x, float y, float w, float h);
     void SetFrame(int x, int y, int w, int h);
     void UpdateCornerHandles();

@@ -9,6 +9,14 @@
 
 using Gdiplus::PointF;
 
+namespace {
+
+// How near its frame's place a point must lie to be laid by its frame (a hundredth of a pixel,
+// the precision of the XML).
+constexpr float kLaidTolerance = 0.005f;
+
+} // namespace
+
 LabelsFollowFrame::Frame LabelsFollowFrame::FrameOf(const CBaseObj& shape)
 {
     return {shape.CenterX, shape.CenterY, shape.Width, shape.Height, shape.Angle};
@@ -18,11 +26,18 @@ LabelsFollowFrame::LabelsFollowFrame(CBaseObj& owner) : m_owner(owner), m_before
 {
     for (POSITION pos = owner.Labels.GetHeadPosition(); pos;)
         if (CBaseObj* label = owner.Labels.GetNext(pos)) {
-            Label was{label, FrameOf(*label), {}};
+            Label was{label, FrameOf(*label), {}, {}};
             if (const auto* extended = dynamic_cast<const CExtendObj*>(label)) {
                 for (const CCtrlPt& h : extended->FrameHandles)
                     was.points.push_back(h.GetPos());
                 was.points.push_back(extended->RotAnchor);
+                PointF layout[FRAME_HANDLE_COUNT + 1];
+                extended->FrameLayout(layout);
+                for (size_t n = 0; n < was.points.size(); ++n) {
+                    const PointF p = was.points[n];
+                    was.laid.push_back(std::fabs(p.X - layout[n].X) < kLaidTolerance &&
+                                       std::fabs(p.Y - layout[n].Y) < kLaidTolerance);
+                }
             }
             m_labels.push_back(std::move(was));
         }
@@ -70,11 +85,14 @@ LabelsFollowFrame::~LabelsFollowFrame()
         label->Width = RescaledValue(double(f.w) * (sx * c2 + sy * s2));
         label->Height = RescaledValue(double(f.h) * (sy * c2 + sx * s2));
         if (auto* extended = dynamic_cast<CExtendObj*>(label); extended && !was.points.empty()) {
+            PointF layout[FRAME_HANDLE_COUNT + 1];
+            extended->FrameLayout(layout);
+            auto place = [&](size_t n) { return was.laid[n] ? layout[n] : carry(was.points[n]); };
             for (int n = 0; n < FRAME_HANDLE_COUNT; ++n) {
-                const PointF p = carry(was.points[size_t(n)]);
+                const PointF p = place(size_t(n));
                 extended->FrameHandles[n].SetPos(p.X, p.Y);
             }
-            extended->RotAnchor = carry(was.points.back());
+            extended->RotAnchor = place(FRAME_HANDLE_COUNT);
         }
         label->BuildPath();
         label->UpdateBounds();

@@ -21,12 +21,14 @@ private:
         float cx, cy, w, h, angle;
     };
     // A label as it was: its frame, and the points of its frame handles and turning anchor, which
-    // its text is drawn onto and which are carried as they lie (a label may be turned against its
-    // handles' layout).
+    // its text is drawn onto. A point where the label's frame lays it is laid again by the carried
+    // frame, so that a frame that comes back gives its points back exactly; any other is carried
+    // as it lies (a label may be turned against its handles' layout).
     struct Label {
         CBaseObj* label;
         Frame frame;
         std::vector<Gdiplus::PointF> points;
+        std::vector<bool> laid;
     };
     static Frame FrameOf(const CBaseObj& shape);
 

@@ -33,17 +33,13 @@ using namespace contract;
 
 namespace {
 
-// Every number of the shape's XML element in order (frames, labels, handles, connection points,
-// adjustment value, shadow offsets, members, routes), written with two decimals. The scales of
-// control points are left out: they are ratios that re-place a point in a frame, which a zoom may
-// take afresh from the frame it rescales, and the points themselves are compared.
+// Every number of the shape's XML element in order (frames, labels, handles and their scales,
+// connection points, adjustment value, shadow offsets, members, routes), written with two decimals.
 std::vector<double> XmlNumbers(CBaseObj& shape)
 {
     const std::string text = WithoutIds(WriteShapeXml(shape));
     std::vector<double> out;
     for (size_t at = text.find("=\""); at != std::string::npos; at = text.find("=\"", at + 2)) {
-        if (at >= 6 && (text.compare(at - 6, 6, "XScale") == 0 || text.compare(at - 6, 6, "YScale") == 0))
-            continue;
         const char* s = text.c_str() + at + 2;
         char* end = nullptr;
         const double v = std::strtod(s, &end);
@@ -61,6 +57,16 @@ void Collect(CBaseObj& shape, std::vector<double>* out)
         out->push_back(v);
     out->push_back(shape.ShadowInfo.OffsetX);
     out->push_back(shape.ShadowInfo.OffsetY);
+    // The ratios of the frame the shape was last rescaled in, which its record keeps: a zoom takes
+    // its own in the page and leaves these as they were.
+    CBaseObj::FrameRatios ratios;
+    shape.GetFrameRatios(&ratios);
+    for (float v : {ratios.anchor.X, ratios.anchor.Y, ratios.size[0], ratios.size[1], ratios.size[2], ratios.size[3]})
+        out->push_back(v);
+    for (const PointF& scale : ratios.scales) {
+        out->push_back(scale.X);
+        out->push_back(scale.Y);
+    }
     if (auto* vector = dynamic_cast<CVectorBase*>(&shape))
         out->push_back(vector->AdjustValue);
     if (auto* extended = dynamic_cast<CExtendObj*>(&shape)) {

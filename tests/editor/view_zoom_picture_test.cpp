@@ -158,38 +158,45 @@ TEST(ViewZoomPicture, ShapesAndLabelsAreTheHundredPercentPictureScaled)
     }
 }
 
-// A flowchart (the demo drawing as it first was) through zoom chains that pass below 100 % and
-// come back: its XML and its page picture are as they were before the first zoom.
+// Flowcharts through zoom chains that pass below 100 % and come back: their XML and their page
+// picture are as they were before the first zoom. One is the demo drawing as it first was, with
+// labels larger than their text; the other has its labels sized to their measured text, which puts
+// their frames' edges at half pixels, where a hair's error moves the text a pixel.
 class FlowchartZoom : public AutomationTest {};
 
 TEST_F(FlowchartZoom, ChainsBelowAHundredPercentGiveTheDrawingBack)
 {
     doc_test::TempDir dir;
-    const std::string source = VISTREL_FIXTURES_DIR "/zoom/flowchart_chains.xml";
+    const char* const drawings[] = {"flowchart_chains.xml", "flowchart_fitted_labels.xml"};
     const std::vector<std::vector<float>> chains = {
         {0.5f, 1.0f}, {2.0f, 0.5f, 1.0f}, {1.5f, 0.75f, 3.0f, 1.0f}, {0.1f, 5.0f, 1.0f}};
-    for (const std::vector<float>& chain : chains) {
-        SCOPED_TRACE(chain.size());
-        ASSERT_EQ(Call("OpenDocument", {Str(source)}), B(true));
-        ASSERT_EQ(Call("SaveDocument", {Str(dir.File("before.xml"))}), B(true));
-        const vistrel::PixelBuffer before = ctrl->GetKanvoView()->RenderPagePixels(FALSE);
-        for (float z : chain)
-            Call("ZoomView", {F(z)});
-        ASSERT_EQ(Call("SaveDocument", {Str(dir.File("after.xml"))}), B(true));
-        EXPECT_EQ(doc_test::ReadText(dir.File("after.xml")), doc_test::ReadText(dir.File("before.xml")));
-        const vistrel::PixelBuffer after = ctrl->GetKanvoView()->RenderPagePixels(FALSE);
-        ASSERT_EQ(after.Width(), before.Width());
-        ASSERT_EQ(after.Height(), before.Height());
-        int differing = 0;
-        for (int y = 0; y < before.Height(); ++y)
-            for (int x = 0; x < before.Width(); ++x) {
-                const uint32_t a = before.GetPixel(x, y), b = after.GetPixel(x, y);
-                for (int shift : {0, 8, 16})
-                    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 64) {
-                        ++differing;
-                        break;
-                    }
-            }
-        EXPECT_LE(differing, 8) << "pixels of the page picture changed";
-    }
+    for (const char* drawing : drawings)
+        for (const std::vector<float>& chain : chains) {
+            std::string trace = drawing;
+            for (float z : chain)
+                trace += " -> " + std::to_string(z);
+            SCOPED_TRACE(trace);
+            const std::string source = std::string(VISTREL_FIXTURES_DIR "/zoom/") + drawing;
+            ASSERT_EQ(Call("OpenDocument", {Str(source)}), B(true));
+            ASSERT_EQ(Call("SaveDocument", {Str(dir.File("before.xml"))}), B(true));
+            const vistrel::PixelBuffer before = ctrl->GetKanvoView()->RenderPagePixels(FALSE);
+            for (float z : chain)
+                Call("ZoomView", {F(z)});
+            ASSERT_EQ(Call("SaveDocument", {Str(dir.File("after.xml"))}), B(true));
+            EXPECT_EQ(doc_test::ReadText(dir.File("after.xml")), doc_test::ReadText(dir.File("before.xml")));
+            const vistrel::PixelBuffer after = ctrl->GetKanvoView()->RenderPagePixels(FALSE);
+            ASSERT_EQ(after.Width(), before.Width());
+            ASSERT_EQ(after.Height(), before.Height());
+            int differing = 0;
+            for (int y = 0; y < before.Height(); ++y)
+                for (int x = 0; x < before.Width(); ++x) {
+                    const uint32_t a = before.GetPixel(x, y), b = after.GetPixel(x, y);
+                    for (int shift : {0, 8, 16})
+                        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 64) {
+                            ++differing;
+                            break;
+                        }
+                }
+            EXPECT_LE(differing, 8) << "pixels of the page picture changed";
+        }
 }

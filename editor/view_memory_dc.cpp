@@ -15,7 +15,8 @@ CViewMemoryDC::CViewMemoryDC(CDC* owner) : m_pDC(owner), m_bMemDC(!owner->IsPrin
     // part: every shape, brush and pattern then lands on the pixels that a paint of the whole window
     // gives it. A bitmap of the part alone would shift the grid's texture and the antialiased edges
     // by a rounding; a clip to the part would have the rasteriser cut each path along the clip's
-    // edges, and the pieces' antialiased pixels, inside the part too, differ from the whole path's.
+    // edges, and the antialiased pixels of what is left, inside the part too, differ from the whole
+    // path's.
     const vistrel::Gdiplus::Surface* window = m_pDC->GetSurface();
     const bool whole = window && window->Width() > 0 && window->Height() > 0;
     const CSize size = whole ? CSize(window->Width(), window->Height()) : device.Size();

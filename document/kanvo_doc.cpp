@@ -283,16 +283,21 @@ void CKanvoDoc::DeleteAllGuidelines()
 // ---------------------------------------------------------------------------------------------
 // Drawing and geometry
 
-void CKanvoDoc::DrawAllShapes(CDC* dc, IKanvoView* view, BOOL interactive)
+void CKanvoDoc::DrawAllShapes(CDC* dc, IKanvoView* view, BOOL interactive, const CRect* area)
 {
     const bool marks = interactive && !(view && view->GetEditMode() == 4);
-    // A paint on the screen draws its clip box only: a shape whose repaint rectangle (all it draws,
+    // A paint on the screen draws its area only: a shape whose repaint rectangle (all it draws,
     // with its marks, connection points and labels) lies wholly outside it is passed over, so that
     // a drag step repaints the few shapes round the pointer and not the whole drawing. A shape with
-    // no repaint rectangle yet is drawn. The box is widened by a little for antialiased edges.
+    // no repaint rectangle yet is drawn. The area is widened by a little for antialiased edges.
     constexpr int kEdgeMargin = 4;
     CRect clip;
-    const bool cull = interactive && dc && !dc->IsPrinting() && dc->GetClipBox(&clip) != 1 /* NULLREGION */;
+    bool cull = interactive && dc && !dc->IsPrinting();
+    if (cull && area)
+        clip = *area;
+    else if (cull)
+        cull = dc->GetClipBox(&clip) != 1 /* NULLREGION */;
+    clip.NormalizeRect();
     clip.InflateRect(kEdgeMargin, kEdgeMargin);
     for (POSITION pos = m_objects.GetHeadPosition(); pos;) {
         CBaseObj* shape = m_objects.GetNext(pos);

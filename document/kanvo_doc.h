@@ -108,7 +108,9 @@ public:
     // Every shape back to front; with interactive set (and no text edited in place) with marks.
     // Without it the drawing as printed: shapes without marks, and none of the editing aids
     // that stand in the list (the region tool's frame).
-    void DrawAllShapes(CDC* dc, IKanvoView* view, BOOL interactive);
+    // On the screen, shapes wholly outside area (logical units; without it, the context's clip
+    // box) are passed over.
+    void DrawAllShapes(CDC* dc, IKanvoView* view, BOOL interactive, const CRect* area = nullptr);
     // False for a shape that is an editing aid, drawn on the screen only (the region tool's
     // frame with its veil): printed pages and pictures leave it out.
     static bool IsPrintedShape(CBaseObj* shape);

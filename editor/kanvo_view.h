@@ -153,6 +153,8 @@ public:
     vistrel::PixelBuffer RenderPagePixels(BOOL printerPaper);
     CWnd* GetViewWindow() override { return this; }
     void DrawPage(CDC* ctx) override;
+    // DrawPage for a paint of area (logical units) only: shapes wholly outside it are not drawn.
+    void DrawPageArea(CDC* ctx, const CRect* area);
     // Sets the default printer's paper from the page record; the paper size in hundredths of an
     // inch (the page's own size in pixels for a custom page), empty without a printer.
     CSize GetPrinterPaperSize();
@@ -373,9 +375,10 @@ public:
     // The shape the current drag's BeginTrack went to; dropped when it leaves the selection or
     // the document, so a drag never goes on with another shape.
     CBaseObj* TrackedShape = nullptr;
-    // Set while a mouse move of a drag (body, size handle, rubber band) handles its step: the
-    // areas the step invalidates are repainted alone. At any other time an invalidated area stands
-    // for the whole client area, which a paint then draws whole.
+    // Set while a mouse move of a drag (body, size handle, rubber band) or of the connection-point
+    // tool's hover handles its step: the areas the step invalidates are repainted alone. At any
+    // other time an invalidated area stands for the whole client area, which a paint then draws
+    // whole.
     bool PartialStep = false;
     // A selected guideline is being dragged (its copy in DragGuidelines); a new one is being
     // pulled out of a ruler.

@@ -215,11 +215,13 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
     const CPoint client = point;
     const bool buttonDown = (nFlags & MK_LBUTTON) != 0;
     const bool ctrl = (nFlags & MK_CONTROL) != 0;
-    // A step of a drag under way repaints what it changes, and no more.
+    // A step of a drag under way, and a hover of the connection-point tool (its cross), repaint what
+    // they change, and no more.
     CRect stepArea;
     CBaseObj* stepShape =
         ActionState == ToolState::HandleDrag || ActionState == ToolState::MoveSelection ? LiveTrackedShape() : nullptr;
-    PartialStep = ActionState == ToolState::RubberBand || (stepShape && DragStepArea(stepShape, &stepArea));
+    PartialStep = ActionState == ToolState::RubberBand || (ActionState == ToolState::ConnectPointArmed && !buttonDown) ||
+                  (stepShape && DragStepArea(stepShape, &stepArea));
     struct StepEnd {
         bool& partial;
         ~StepEnd() { partial = false; }

@@ -219,10 +219,15 @@ void CKanvoView::DrawShapesOnPaper(CDC* dc, CSize paper)
 
 void CKanvoView::DrawPage(CDC* ctx)
 {
+    DrawPageArea(ctx, nullptr);
+}
+
+void CKanvoView::DrawPageArea(CDC* ctx, const CRect* area)
+{
     if (BackgroundShape)
         BackgroundShape->DrawBody(ctx);
     if (CKanvoDoc* doc = GetKanvoDocument())
-        doc->DrawAllShapes(ctx, this, TRUE);
+        doc->DrawAllShapes(ctx, this, TRUE, area);
 }
 
 HBITMAP CKanvoView::RenderPageBitmap(BOOL printerPaper)
@@ -273,8 +278,7 @@ vistrel::PixelBuffer CKanvoView::RenderPagePixels(BOOL printerPaper)
     if (!printerPaper) {
         if (!DrawPrintedShapesAtOnce(doc, &mem, bitmap, canvas))
             doc->DrawAllShapes(&mem, this, FALSE);
-    }
-    else
+    } else
         DrawShapesOnPaper(&mem, picture);
     mem.SelectObject(old);
     // The page cut out at the margins, opaque. A page inside the canvas is cut out of the canvas's

@@ -43,7 +43,7 @@ void CKanvoView::OnDraw(CDC* pDC)
     {
         // The page with its grid is drawn whole even when a part is repainted: the grid's texture
         // lands on the same pixels only when it is filled from the same place.
-        const int saved = mem.IsOffScreen() ? dc->SaveDC() : 0;
+        const int saved = mem.IsOffScreen() && !mem.DrawsWhole() ? dc->SaveDC() : 0;
         if (saved)
             dc->SelectClipRgnNull();
         Graphics g(dc->GetSafeHdc());
@@ -66,8 +66,8 @@ void CKanvoView::OnDraw(CDC* pDC)
         if (saved)
             dc->RestoreDC(saved);
     }
-    // and 6. The page background, then every shape with its marks.
-    DrawPage(dc);
+    // The page background, then every shape with its marks that reaches the repainted area.
+    DrawPageArea(dc, &mem.ClipBox());
     {
         Graphics g(dc->GetSafeHdc());
         // The frame of a box being dragged.

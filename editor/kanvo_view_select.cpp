@@ -191,10 +191,22 @@ CBaseObj* CKanvoView::ShapeAt(CPoint p)
     CKanvoDoc* doc = GetKanvoDocument();
     if (!doc)
         return nullptr;
+    // A shape is hit only where it draws: one whose repaint rectangle lies well away from the point
+    // is passed over without its outline test, which walks its path (a hover over a large drawing
+    // asks for every shape above the one under the pointer).
+    constexpr int kHitReach = 16;
     const std::vector<CBaseObj*> shapes = doc->GetShapeList();
-    for (auto it = shapes.rbegin(); it != shapes.rend(); ++it)
+    for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
+        CRect near = (*it)->RepaintRect;
+        near.NormalizeRect();
+        if (!near.IsRectEmpty()) {
+            near.InflateRect(kHitReach, kHitReach);
+            if (p.x < near.left || p.x > near.right || p.y < near.top || p.y > near.bottom)
+                continue;
+        }
         if ((*it)->HitTest(p.x, p.y))
             return *it;
+    }
     return nullptr;
 }
 

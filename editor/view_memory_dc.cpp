@@ -11,10 +11,12 @@ CViewMemoryDC::CViewMemoryDC(CDC* owner) : m_pDC(owner), m_bMemDC(!owner->IsPrin
     CRect device = m_rect;
     m_pDC->LPtoDP(&device);
     device.NormalizeRect();
-    // A paint of a part of a window draws on a bitmap of the whole window clipped to the part: every
-    // shape, brush and pattern then lands on the pixels that a paint of the whole window gives it
-    // (a bitmap of the part alone would shift the grid's texture and the antialiased edges by a
-    // rounding).
+    // A paint of a part of a window draws on a bitmap of the whole window, unclipped, and copies the
+    // part: every shape, brush and pattern then lands on the pixels that a paint of the whole window
+    // gives it. A bitmap of the part alone would shift the grid's texture and the antialiased edges
+    // by a rounding; a clip to the part would have the rasteriser cut each path along the clip's
+    // edges, and the antialiased pixels of what is left, inside the part too, differ from the whole
+    // path's.
     const vistrel::Gdiplus::Surface* window = m_pDC->GetSurface();
     const bool whole = window && window->Width() > 0 && window->Height() > 0;
     const CSize size = whole ? CSize(window->Width(), window->Height()) : device.Size();
@@ -30,10 +32,10 @@ CViewMemoryDC::CViewMemoryDC(CDC* owner) : m_pDC(owner), m_bMemDC(!owner->IsPrin
     SetMapMode(m_pDC->GetMapMode());
     SetWindowExt(m_pDC->GetWindowExt());
     SetViewportExt(m_pDC->GetViewportExt());
+    m_whole = whole;
     if (whole) {
         SetWindowOrg(m_pDC->GetWindowOrg());
         SetViewportOrg(m_pDC->GetViewportOrg());
-        IntersectClipRect(&m_rect);
     } else {
         SetWindowOrg(m_rect.left, m_rect.top);
     }

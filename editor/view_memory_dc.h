@@ -1,6 +1,7 @@
 #pragma once
 // The off-screen device context of painting: over a window's context it draws into a compatible
-// bitmap of the clip box, with the same mapping, and copies the box to the window when it closes;
+// bitmap of the window (or of the clip box where the window has no surface), with the same mapping,
+// and copies the clip box to the window when it closes;
 // over a printer's context it is not off-screen and everything goes straight to the printer.
 
 #include "platform/win/dc.h"
@@ -17,6 +18,9 @@ public:
     // The clip box, in logical units.
     const CRect& ClipBox() const { return m_rect; }
     BOOL IsOffScreen() const { return m_bMemDC; }
+    // Off-screen on a bitmap of the whole window, unclipped: what is drawn outside the clip box
+    // is not shown, and the caller passes over what lies wholly outside it.
+    bool DrawsWhole() const { return m_bMemDC && m_whole; }
     // Fills the clip box with the owner's background colour.
     void FillBackground();
 
@@ -26,4 +30,5 @@ private:
     CBitmap* m_oldBitmap = nullptr;
     CRect m_rect;
     BOOL m_bMemDC;
+    bool m_whole = false;
 };

@@ -291,6 +291,15 @@ void CConnectLine::RefreshArea()
 // ---------------------------------------------------------------------------------------------
 // Hit tests and cursors
 
+BOOL CConnectLine::HitTest(int x, int y)
+{
+    for (POSITION pos = Labels.GetHeadPosition(); pos;)
+        if (CBaseObj* label = Labels.GetNext(pos))
+            if (BOOL hit = label->HitTest(x, y))
+                return hit;
+    return IsNearOutline(Path.Path, LineInfo, x, y) ? TRUE : FALSE;
+}
+
 int CConnectLine::HitTestHandle(int x, int y)
 {
     // The last route handle hit wins.

@@ -30,6 +30,10 @@ public:
     void UpdateBounds() override;
     CRect GetStrokeBounds(CRect* out) override;
     Gdiplus::RectF GetBounds(Gdiplus::RectF* out, BOOL store) override;
+    // Labels first, then near the route's segments only: the corner a filled outline would close
+    // between two segments is empty page, and the frame's size, which the route does not keep in
+    // step, does not make it one.
+    BOOL HitTest(int x, int y) override;
     int HitTestHandle(int x, int y) override;
     ViewCursor GetHandleCursor(int hit, UINT flags) override;
     void TrackHandle(int hit, int x, int y) override;

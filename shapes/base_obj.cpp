@@ -601,18 +601,7 @@ BOOL CBaseObj::HitTest(int x, int y)
                 return hit;
     if (FillInfo.Mode != 0 && Width > 1 && Height > 1)
         return Path.Path.IsVisible(x, y) ? TRUE : FALSE;
-    const float width = LineInfo.Width + 6;
-    if (LineInfo.StartStyle == 0 && LineInfo.EndStyle == 0) {
-        Gdiplus::Pen pen(Gdiplus::Color(LineInfo.Color), width);
-        return Path.Path.IsOutlineVisible(x, y, &pen) ? TRUE : FALSE;
-    }
-    Gdiplus::Pen* pen = CreatePenFromLineInfo(&LineInfo);
-    if (!pen)
-        return FALSE;
-    pen->SetWidth(width);
-    const BOOL hit = Path.Path.IsOutlineVisible(x, y, pen) ? TRUE : FALSE;
-    delete pen;
-    return hit;
+    return IsNearOutline(Path.Path, LineInfo, x, y) ? TRUE : FALSE;
 }
 
 int CBaseObj::HitTestHandle(int, int)

@@ -354,6 +354,20 @@ bool AddArrowhead(Pen& pen, bool start, int style, int capSize, REAL width)
 
 } // namespace
 
+bool IsNearOutline(const Gdiplus::GraphicsPath& path, const LINEINFO& info, int x, int y)
+{
+    const float width = info.Width + 6;
+    if (info.StartStyle == 0 && info.EndStyle == 0) {
+        Gdiplus::Pen pen(Gdiplus::Color(info.Color), width);
+        return path.IsOutlineVisible(x, y, &pen);
+    }
+    std::unique_ptr<Gdiplus::Pen> pen(CreatePenFromLineInfo(&info));
+    if (!pen)
+        return false;
+    pen->SetWidth(width);
+    return path.IsOutlineVisible(x, y, pen.get());
+}
+
 bool PenCodesInRange(const LINEINFO& info)
 {
     auto arrowhead = [](int style) { return style >= 0 && style <= kMaxCapStyle; };

@@ -119,8 +119,10 @@ TEST_F(ViewPartialPaintTest, EveryStepOfTheMouseOperationsLeavesTheWholePicture)
                                  CPoint(int(box->CenterX), int(box->Frame.GetBottom()))};
         for (const CPoint& at : points) {
             Move(at);
+            // The connection-point tool's hover repaints its old and new cross only.
             ExpectWholePicture(std::string(connector ? "the connector tool" : "the connection-point tool") + " over " +
-                               std::to_string(at.x) + "," + std::to_string(at.y));
+                                   std::to_string(at.x) + "," + std::to_string(at.y),
+                               !connector && at != points[0]);
         }
     }
     // A connector drawn from the box's bottom point, then undone.
@@ -147,6 +149,47 @@ TEST_F(ViewPartialPaintTest, TheSelectionsKeysLeaveTheWholePicture)
     ExpectWholePicture("the delete");
     Key({VK_CONTROL}, 'Z');
     ExpectWholePicture("the undo");
+}
+
+// A paint of a small part of the view, wherever it lies, gives the pixels of a paint of the whole
+// view: across the outlines, fills and labels of the flowchart's first shapes, where a part's edge
+// cuts them.
+TEST_F(ViewPartialPaintTest, APaintOfAnyPartGivesThePixelsOfAWholePaint)
+{
+    View()->Invalidate(FALSE);
+    vistrel::UpdateAllWindows();
+    const vistrel::PixelBuffer whole = backend->Snapshot(View());
+    ASSERT_FALSE(whole.IsEmpty());
+    CRect client;
+    View()->GetClientRect(&client);
+    int parts = 0, differ = 0;
+    std::ostringstream first;
+    for (int y = 0; y + 16 <= std::min(client.Height(), 260); y += 11)
+        for (int x = 0; x + 16 <= std::min(client.Width(), 340); x += 11) {
+            const CRect part(x, y, x + 16, y + 16);
+            View()->InvalidateRect(&part, FALSE);
+            vistrel::UpdateAllWindows();
+            ++parts;
+            const vistrel::PixelBuffer painted = backend->Snapshot(View());
+            bool same = true;
+            for (int py = part.top; py < part.bottom; ++py)
+                for (int px = part.left; px < part.right; ++px)
+                    if (painted.GetPixel(px, py) != whole.GetPixel(px, py)) {
+                        if (same && differ == 0)
+                            first << " first in the part at " << x << "," << y << ": pixel " << px << "," << py
+                                  << std::hex << " " << painted.GetPixel(px, py) << " for " << whole.GetPixel(px, py)
+                                  << std::dec;
+                        same = false;
+                    }
+            if (!same) {
+                ++differ;
+                // The next part starts from the whole picture again.
+                View()->Invalidate(FALSE);
+                vistrel::UpdateAllWindows();
+            }
+        }
+    ASSERT_GT(parts, 0);
+    EXPECT_EQ(differ, 0) << "parts whose paint differs from the whole paint, of " << parts << first.str();
 }
 
 } // namespace

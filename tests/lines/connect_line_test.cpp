@@ -395,3 +395,52 @@ TEST(ConnectLine, BothEndsCatchingPointsGetAJogAndGlueAtTheRelease)
     EXPECT_EQ(line->ConnectPoint.GetTail()->Type, DWORD(CPT_GLUED_END));
     EXPECT_EQ(p.doc.RecordedActions(), std::vector<UINT>{51524u} /* "Adjust Control Point" */);
 }
+
+// The body is hit near its segments only. A connector's frame size is not kept in step with its
+// route and grows when a group round it is resized or comes from a file; whatever it holds, the
+// empty corner between two segments (which a filled outline would take in) is no hit, so that a
+// click there reaches the shape beneath.
+TEST(ConnectLine, TheBodyIsHitNearItsSegmentsAndNowhereElse)
+{
+    struct Probe {
+        CPoint at;
+        bool hit;
+    };
+    const struct {
+        const char* name;
+        Route route;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {"an elbow",
+         {{0, 0}, {0, 100}, {200, 100}},
+         {{{0, 30}, true},
+          {{3, 60}, true},
+          {{120, 100}, true},
+          {{120, 97}, true},
+          {{60, 70}, false},
+          {{150, 90}, false},
+          {{30, 95}, false},
+          {{120, 20}, false}}},
+        {"a step",
+         {{0, 0}, {0, 50}, {200, 50}, {200, 100}},
+         {{{0, 30}, true},
+          {{100, 50}, true},
+          {{200, 80}, true},
+          {{60, 35}, false},
+          {{150, 70}, false},
+          {{100, 90}, false},
+          {{100, 10}, false}}},
+    };
+    for (const auto& c : cases)
+        for (const SIZE frame : {SIZE{0, 0}, SIZE{200, 100}}) {
+            SCOPED_TRACE(std::string(c.name) + ", frame " + std::to_string(frame.cx) + " x " +
+                         std::to_string(frame.cy));
+            Page p;
+            CConnectLine* line = WithRoute(p, c.route);
+            line->Width = float(frame.cx);
+            line->Height = float(frame.cy);
+            ASSERT_NE(line->FillInfo.Mode, 0);
+            for (const Probe& w : c.probes)
+                EXPECT_EQ(line->HitTest(w.at.x, w.at.y) != FALSE, w.hit) << w.at.x << "," << w.at.y;
+        }
+}

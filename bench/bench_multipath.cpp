@@ -7,6 +7,7 @@
 #include "editor/kanvo_view.h"
 #include "parametric/net_topo.h"
 #include "parametric/remark_obj.h"
+#include "platform/gfx/gdiplus.h"
 #include "shapes/extend_obj.h"
 
 #include <benchmark/benchmark.h>

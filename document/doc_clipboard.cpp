@@ -1,6 +1,7 @@
 #include "document/doc_clipboard.h"
 
 #include "document/kanvo_doc.h"
+#include "platform/gfx/gdiplus.h"
 #include "platform/win/clipboard_files.h"
 #include "platform/win/dialog.h"
 #include "shapes/base_obj.h"

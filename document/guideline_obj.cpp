@@ -3,6 +3,7 @@
 #include "document/kanvo_doc.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/file_numbers.h"
+#include "platform/gfx/gdiplus.h"
 #include "shapes/object_counter.h"
 
 IMPLEMENT_SERIAL(CGuidelineObj, CObject, 0)

@@ -5,7 +5,7 @@
 #include "platform/afx/object.h"
 #include "platform/base/win_geometry.h"
 #include "platform/base/win_types.h"
-#include "platform/gfx/gdiplus.h"
+#include "platform/gfx/gdiplus_fwd.h"
 
 class CKanvoDoc;
 

@@ -4,11 +4,10 @@
 // selection, default styles for new shapes, cursors, highlights), paints the drawing off-screen,
 // keeps canvas, scroll bars and rulers in step with the zoom, and prints.
 
-#include "document/guideline_obj.h"
 #include "editor/rich_text_editor.h"
 #include "platform/afx/oblist.h"
+#include "platform/gfx/gdiplus_fwd.h"
 #include "platform/win/scroll_view.h"
-#include "shapes/base_obj.h"
 #include "shapes/kanvo_services.h"
 #include "shapes/style_records.h"
 
@@ -16,7 +15,9 @@
 #include <vector>
 
 class CBackObj;
+class CBaseObj;
 class CClipObj;
+class CGuidelineObj;
 class CKanvoDoc;
 class CMainFrame;
 class CPrintInfo;

@@ -4,6 +4,7 @@
 #include "document/kanvo_doc.h"
 #include "editor/kanvo_view.h"
 #include "editor/view_memory_dc.h"
+#include "platform/gfx/gdiplus.h"
 #include "shapes/back_obj.h"
 
 using Gdiplus::Color;

@@ -4,6 +4,7 @@
 
 #include "editor/template_bar.h"
 #include "platform/base/folders.h"
+#include "shapes/base_obj.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include "lines/arc_line.h"
 
 #include "platform/afx/file_numbers.h"
+#include "platform/win/dc.h"
 #include "shapes/brush_factory.h"
 #include "shapes/frame_math.h"
 #include "shapes/shape_registry.h"

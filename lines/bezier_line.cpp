@@ -4,6 +4,7 @@
 
 #include "lines/bezier_line.h"
 
+#include "platform/win/dc.h"
 #include "shapes/brush_factory.h"
 #include "shapes/shape_registry.h"
 #include "shapes/shape_xml.h"

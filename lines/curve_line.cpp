@@ -8,6 +8,7 @@
 #include "lines/straight_line.h"
 #include "platform/afx/file_numbers.h"
 #include "platform/base/float_int.h"
+#include "platform/win/dc.h"
 #include "shapes/brush_factory.h"
 #include "shapes/shape_registry.h"
 #include "shapes/text_obj.h"

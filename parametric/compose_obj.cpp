@@ -5,6 +5,7 @@
 #include "parametric/multi_path_vector.h"
 #include "parametric/srect.h"
 #include "platform/base/float_int.h"
+#include "platform/win/dc.h"
 #include "shapes/frame_math.h"
 #include "shapes/shape_registry.h"
 #include "shapes/text_obj.h"

@@ -4,6 +4,7 @@
 #include "parametric/multi_con_vector.h"
 
 #include "platform/afx/file_numbers.h"
+#include "platform/win/dc.h"
 #include "shapes/frame_math.h"
 #include "shapes/label_follow.h"
 

@@ -11,13 +11,14 @@
 #include "platform/base/cstring.h"
 #include "platform/base/win_geometry.h"
 #include "platform/base/win_types.h"
-#include "platform/gfx/gdiplus.h"
+#include "platform/gfx/gdiplus_fwd.h"
 #include "shapes/ctrl_pt.h"
 #include "shapes/kanvo_services.h"
 #include "shapes/object_counter.h"
 #include "shapes/path.h"
 #include "shapes/style_records.h"
 
+#include <memory>
 #include <vector>
 
 class CDC;

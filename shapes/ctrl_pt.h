@@ -8,9 +8,9 @@
 #include "platform/afx/archive.h"
 #include "platform/afx/object.h"
 #include "platform/base/win_types.h"
-#include "platform/gfx/gdiplus.h"
-#include "platform/win/dc.h"
+#include "platform/gfx/gdiplus_fwd.h"
 
+class CDC;
 class CXmlNavigator;
 
 class CCtrlPt : public CObject {

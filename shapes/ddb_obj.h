@@ -5,6 +5,7 @@
 // The picture's block is archived as it was read: a block that does not decode draws nothing but is
 // kept and written back unchanged.
 
+#include "platform/gfx/bitmap.h"
 #include "shapes/extend_obj.h"
 
 #include <cstdint>

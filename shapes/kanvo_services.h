@@ -7,7 +7,7 @@
 #include "platform/base/cstring.h"
 #include "platform/base/win_geometry.h"
 #include "platform/base/win_types.h"
-#include "platform/gfx/gdiplus.h"
+#include "platform/gfx/gdiplus_fwd.h"
 
 #include <vector>
 
@@ -16,6 +16,8 @@ class CBaseObj;
 class CEmbeddedFileItem;
 class CDC;
 class CWnd;
+struct HBITMAP__;
+using HBITMAP = HBITMAP__*;
 
 // View services that shapes call. The editing view implements them.
 class IKanvoView {

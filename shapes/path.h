@@ -5,7 +5,8 @@
 
 #include "platform/afx/archive.h"
 #include "platform/afx/object.h"
-#include "platform/gfx/gdiplus.h"
+#include "platform/gfx/gdiplus_fwd.h"
+#include "platform/gfx/graphics_path.h"
 #include "shapes/style_records.h"
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 // the frame leaves the region as it is), and keeps the region's data in its archive record. Region
 // shapes come from archives and clones only; no tool draws one.
 
+#include "platform/gfx/region.h"
 #include "shapes/vector_base.h"
 
 class CRegionObj : public CVectorBase {

@@ -9,7 +9,6 @@
 //   vistrel-script --register LIB | --unregister LIB          calls the library's registration
 
 #include "platform/base/folders.h"
-#include "platform/base/heap_pages.h"
 #include "platform/base/text_lines.h"
 #include "platform/com/container.h"
 #include "platform/com/dispatch_driver.h"
@@ -17,6 +16,7 @@
 #include "platform/gfx/startup.h"
 #include "platform/win/headless/headless_backend.h"
 #include "sdk/vistrel_ids.h"
+#include "tools/heap_pages.h"
 #include "tools/script_parser.h"
 
 #include <cerrno>

@@ -6,7 +6,6 @@
 #include "platform/base/win_types.h"
 
 #include <cstdarg>
-#include <functional>
 #include <string>
 #include <string_view>
 

@@ -1,58 +1,29 @@
 #include "platform/base/pixel_buffer.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
+#include "platform/base/memory_pages.h"
 
 #include <cstring>
 
 namespace vistrel {
 
-namespace {
-
-constexpr size_t kHugePageBytes = size_t(2) << 20;
-
-size_t PageBytes()
-{
-    static const size_t bytes = [] {
-        const long n = ::sysconf(_SC_PAGESIZE);
-        return n > 0 ? size_t(n) : size_t(4096);
-    }();
-    return bytes;
-}
-
-size_t MappedBytes(size_t bytes)
-{
-    const size_t page = PageBytes();
-    return (bytes + page - 1) / page * page;
-}
-
-} // namespace
-
 void* MapPixelBlock(size_t bytes)
 {
-    // Mapped with a huge page's room to spare, then cut down to a block that starts on a huge page
-    // boundary; its last part short of a whole huge page stays in ordinary pages.
-    const size_t length = MappedBytes(bytes);
-    if (length > size_t(-1) - kHugePageBytes)
+    // A block that holds a whole huge page starts on a huge page boundary; its last part short of
+    // a whole huge page stays in ordinary pages. Without huge pages (none in the kernel, or turned
+    // off) the block keeps ordinary ones.
+    const size_t huge = HugePageBytes();
+    const bool onHugePages = huge != 0 && bytes >= huge;
+    void* block = MapPages(bytes, onHugePages ? huge : 0, false);
+    if (!block)
         throw std::bad_alloc();
-    void* mapped = ::mmap(nullptr, length + kHugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
-        throw std::bad_alloc();
-    const uintptr_t from = reinterpret_cast<uintptr_t>(mapped);
-    const uintptr_t start = (from + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
-    if (start > from)
-        ::munmap(mapped, start - from);
-    if (const size_t after = from + length + kHugePageBytes - (start + length))
-        ::munmap(reinterpret_cast<void*>(start + length), after);
-    // Without huge pages (none in the kernel, or turned off) the block keeps ordinary ones.
-    ::madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
-    return reinterpret_cast<void*>(start);
+    if (onHugePages)
+        MarkForHugePages(block, WholePages(bytes));
+    return block;
 }
 
 void UnmapPixelBlock(void* block, size_t bytes)
 {
-    if (block)
-        ::munmap(block, MappedBytes(bytes));
+    UnmapPages(block, bytes);
 }
 
 bool PixelBuffer::SizeAcceptable(int64_t width, int64_t height)
@@ -84,4 +55,4 @@ bool PixelBuffer::CropInPlace(int x, int y, int width, int height)
     return true;
 }
 
-}  // namespace vistrel
+} // namespace vistrel

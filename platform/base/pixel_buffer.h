@@ -11,10 +11,10 @@
 
 namespace vistrel {
 
-// Blocks of pixels of at least kLargePixelBlockBytes get pages of their own, laid on 2 MiB
-// boundaries and marked for the kernel's transparent huge pages: the first touch of a page-sized
-// picture's fresh memory then takes a few faults rather than one for every 4 KiB, which on a
-// virtual machine costs as much as drawing the picture. Smaller blocks come from the heap.
+// Blocks of pixels of at least kLargePixelBlockBytes get pages of their own, laid on the kernel's
+// huge page boundaries (2 MiB on x86-64) and marked for its transparent huge pages: the first touch
+// of a page-sized picture's fresh memory then takes a few faults rather than one for every 4 KiB,
+// which on a virtual machine costs as much as drawing the picture. Smaller blocks come from the heap.
 constexpr size_t kLargePixelBlockBytes = size_t(2) << 20;
 
 // Memory for a large block of `bytes`, zero-filled; throws std::bad_alloc when the system gives none.
@@ -57,11 +57,14 @@ public:
     static bool SizeAcceptable(int64_t width, int64_t height);
 
 private:
-    size_t Index(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x); }
+    size_t Index(int x, int y) const
+    {
+        return static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
+    }
 
     int width_ = 0;
     int height_ = 0;
     std::vector<uint32_t, PixelAllocator<uint32_t>> pixels_;
 };
 
-}  // namespace vistrel
+} // namespace vistrel

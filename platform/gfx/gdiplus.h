@@ -5,6 +5,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/brush.h"
 #include "platform/gfx/font.h"
+#include "platform/gfx/gdiplus_fwd.h"
 #include "platform/gfx/graphics.h"
 #include "platform/gfx/graphics_path.h"
 #include "platform/gfx/image_attributes.h"
@@ -18,5 +19,3 @@
 #include "platform/gfx/string_format.h"
 #include "platform/gfx/surface.h"
 #include "platform/gfx/types.h"
-
-namespace Gdiplus = vistrel::Gdiplus;

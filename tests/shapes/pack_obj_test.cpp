@@ -1,3 +1,4 @@
+#include "platform/win/dc.h"
 #include "shapes/pack_obj.h"
 
 #include <cstdlib>

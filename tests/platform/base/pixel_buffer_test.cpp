@@ -1,12 +1,15 @@
 #include "platform/base/pixel_buffer.h"
 
+#include "platform/base/memory_pages.h"
+
 #include <gtest/gtest.h>
 
 using vistrel::PixelBuffer;
 
 TEST(PixelBuffer, RefusesSizesThatCannotBeAllocated)
 {
-    for (auto [w, h] : std::initializer_list<std::pair<int, int>>{{0, 5}, {5, 0}, {-1, 4}, {1 << 21, 1}, {1 << 16, 1 << 16}}) {
+    for (auto [w, h] :
+         std::initializer_list<std::pair<int, int>>{{0, 5}, {5, 0}, {-1, 4}, {1 << 21, 1}, {1 << 16, 1 << 16}}) {
         PixelBuffer b(w, h);
         EXPECT_TRUE(b.IsEmpty()) << w << "x" << h;
         EXPECT_EQ(b.PixelCount(), 0u);
@@ -40,20 +43,20 @@ TEST(PixelBuffer, CropsInPlaceOnlyRectanglesInsideIt)
         bool done;
     };
     const Crop crops[] = {
-        {0, 0, 3, 2, true},        // top left
-        {4, 0, 3, 4, true},        // top right, wider rows moved over narrower ones
-        {0, 3, 6, 2, true},        // bottom left
-        {5, 4, 2, 1, true},        // bottom right
-        {0, 0, kW, kH, true},      // the whole buffer
-        {3, 2, 1, 1, true},        // one pixel
-        {1, 1, kW - 1, 3, true},   // all but the first column
-        {5, 0, 3, 1, false},       // past the right edge
-        {0, 4, 1, 2, false},       // past the bottom
-        {-1, 0, 2, 2, false},      // before the left edge
-        {0, -1, 2, 2, false},      // above the top
-        {2, 2, 0, 1, false},       // no width
-        {2, 2, 1, 0, false},       // no height
-        {1, 1, kW, kH, false},     // the buffer's size from inside it
+        {0, 0, 3, 2, true},      // top left
+        {4, 0, 3, 4, true},      // top right, wider rows moved over narrower ones
+        {0, 3, 6, 2, true},      // bottom left
+        {5, 4, 2, 1, true},      // bottom right
+        {0, 0, kW, kH, true},    // the whole buffer
+        {3, 2, 1, 1, true},      // one pixel
+        {1, 1, kW - 1, 3, true}, // all but the first column
+        {5, 0, 3, 1, false},     // past the right edge
+        {0, 4, 1, 2, false},     // past the bottom
+        {-1, 0, 2, 2, false},    // before the left edge
+        {0, -1, 2, 2, false},    // above the top
+        {2, 2, 0, 1, false},     // no width
+        {2, 2, 1, 0, false},     // no height
+        {1, 1, kW, kH, false},   // the buffer's size from inside it
     };
     for (const Crop& c : crops) {
         PixelBuffer b = original();
@@ -87,8 +90,9 @@ TEST(PixelBuffer, LargeBuffersKeepTheirPixelsInBlocksOfTheirOwn)
         const size_t bytes = size_t(s.w) * size_t(s.h) * sizeof(uint32_t);
         PixelBuffer b(s.w, s.h, 0xFF336699u);
         ASSERT_EQ(b.PixelCount(), size_t(s.w) * size_t(s.h)) << s.w << "x" << s.h;
-        if (bytes >= vistrel::kLargePixelBlockBytes) {
-            EXPECT_EQ(reinterpret_cast<uintptr_t>(b.Data()) % (uintptr_t(2) << 20), 0u) << s.w << "x" << s.h;
+        const size_t huge = vistrel::HugePageBytes();
+        if (bytes >= vistrel::kLargePixelBlockBytes && huge != 0 && bytes >= huge) {
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(b.Data()) % huge, 0u) << s.w << "x" << s.h;
         }
         EXPECT_EQ(b.GetPixel(0, 0), 0xFF336699u);
         EXPECT_EQ(b.GetPixel(s.w - 1, s.h - 1), 0xFF336699u);

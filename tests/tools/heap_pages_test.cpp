@@ -1,4 +1,4 @@
-#include "platform/base/heap_pages.h"
+#include "tools/heap_pages.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -78,8 +78,8 @@ TEST(HeapPages, TheHeapIsMarkedOnlyWhereTheRoomWasHadAndEveryBlockStillServes)
         const bool marked = vistrel::BackHeapWithHugePages();
         const uintptr_t after = reinterpret_cast<uintptr_t>(sbrk(0));
         if (marked) {
-            // The room is reserved and marked past the heap's first MiB, and a block of half a MiB,
-            // which glibc would map on its own, now comes from the heap.
+            // The room is reserved and marked past the heap's first 8 MiB, and a block of half a
+            // MiB, which glibc would map on its own, now comes from the heap.
             if (after - before < (size_t(1) << 29))
                 return 1;
             if (!MarkedForHugePages(before + (after - before) / 2) || MarkedForHugePages(before))

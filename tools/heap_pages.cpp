@@ -1,7 +1,8 @@
-#include "platform/base/heap_pages.h"
+#include "tools/heap_pages.h"
+
+#include "platform/base/memory_pages.h"
 
 #include <malloc.h>
-#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -31,26 +32,12 @@ namespace {
 constexpr size_t kHeapRoom = size_t(1) << 30;
 // Blocks up to this size come from the heap instead of mappings of their own.
 constexpr int kHeapBlockLimit = 1 << 20;
-// The heap's first MiB keep ordinary pages: a small run then holds no huge page that it fills only
-// in part (a 1,000-shape export stays within them), a large one pays for it a few MiB at most.
+// The heap's first 8 MiB keep ordinary pages: a small run then holds no huge page that it fills
+// only in part (a 1,000-shape export stays within them), a large one pays for it a few MiB at most.
 constexpr size_t kOrdinaryPart = size_t(8) << 20;
 // glibc's defaults, put back when the room cannot be had.
 constexpr int kDefaultTopPad = 128 << 10;
 constexpr int kDefaultMmapThreshold = 128 << 10;
-
-// The kernel's huge page size when it gives huge pages only on request; 0 otherwise.
-size_t HugePageOnRequest()
-{
-    std::ifstream enabled("/sys/kernel/mm/transparent_hugepage/enabled");
-    std::string mode;
-    if (!std::getline(enabled, mode) || mode.find("[madvise]") == std::string::npos)
-        return 0;
-    std::ifstream size("/sys/kernel/mm/transparent_hugepage/hpage_pmd_size");
-    unsigned long long bytes = 0;
-    if (!(size >> bytes) || bytes < 4096 || (bytes & (bytes - 1)) != 0)
-        return 0;
-    return size_t(bytes);
-}
 
 // Whether address space is had without being paid for until it is touched: under strict
 // accounting (overcommit mode 2) the room would count against every later block.
@@ -119,7 +106,8 @@ size_t RoomTheLimitsLeave(size_t huge)
 bool BackHeapWithHugePages()
 {
 #if defined(__GLIBC__) && !defined(VISTREL_OTHER_ALLOCATOR)
-    const size_t huge = HugePageOnRequest();
+    // Only where the kernel gives huge pages to memory that asks for them alone.
+    const size_t huge = HugePagesOnlyWhereAsked() ? HugePageBytes() : 0;
     if (huge == 0 || !RoomIsFree())
         return false;
     const size_t room = RoomTheLimitsLeave(huge);
@@ -150,7 +138,7 @@ bool BackHeapWithHugePages()
         ::mallopt(M_TOP_PAD, kDefaultTopPad);
     const uintptr_t start = (before + kOrdinaryPart + huge - 1) / huge * huge;
     const uintptr_t end = after / huge * huge;
-    return end > start && ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE) == 0;
+    return end > start && MarkForHugePages(reinterpret_cast<void*>(start), end - start);
 #else
     return false;
 #endif

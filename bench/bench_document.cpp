@@ -1,7 +1,7 @@
 // The document's files and undo snapshots. One undo step of 10,000 rectangles beside filling a
 // fresh buffer of its whole length; opening 1,000, 10,000 and 50,000 rectangles from an
-// archive and from XML, per shape, each open in a fresh process; saving 10,000 in both forms. Each comparison is measured in one
-// run, alternating its sides, and printed as a ratio of medians.
+// archive and from XML, per shape, each open in a fresh process; saving 10,000 in both forms. Each comparison is
+// measured in one run, alternating its sides, and printed as a ratio of medians.
 #include "document/kanvo_doc.h"
 #include "shapes/vector_rect.h"
 

@@ -141,7 +141,7 @@ struct Files {
 };
 
 struct Run {
-    double ms = -1;    // wall time; negative when the process failed
+    double ms = -1;     // wall time; negative when the process failed
     double peakMiB = 0; // the process's peak resident memory
 };
 

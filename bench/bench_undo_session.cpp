@@ -162,11 +162,12 @@ void BM_UndoSession(benchmark::State& state)
                     "memory %.0f MiB beside the drawing's %.0f MiB (aim: at most 250 MiB)\n",
                     shapes, steps, f.editMs, f.undoMs, f.redoMs, f.peakMiB, f.drawingMiB);
     else
-        std::printf("%d shapes, %d steps: edit %.1f ms (aim: under 80 ms), Undo %.1f ms, Redo %.1f ms; peak memory "
-                    "%.0f MiB beside the drawing's %.0f MiB and %.0f KiB of changed shapes' records in all the steps (aim: "
-                    "at most 1.5 x %.0f MiB + %.0f KiB = %.0f MiB)\n",
-                    shapes, steps, f.editMs, f.undoMs, f.redoMs, f.peakMiB, f.drawingMiB, f.changedBytes / 1024.0,
-                    f.drawingMiB, f.changedBytes / 1024.0, 1.5 * f.drawingMiB + changedMiB);
+        std::printf(
+            "%d shapes, %d steps: edit %.1f ms (aim: under 80 ms), Undo %.1f ms, Redo %.1f ms; peak memory "
+            "%.0f MiB beside the drawing's %.0f MiB and %.0f KiB of changed shapes' records in all the steps (aim: "
+            "at most 1.5 x %.0f MiB + %.0f KiB = %.0f MiB)\n",
+            shapes, steps, f.editMs, f.undoMs, f.redoMs, f.peakMiB, f.drawingMiB, f.changedBytes / 1024.0, f.drawingMiB,
+            f.changedBytes / 1024.0, 1.5 * f.drawingMiB + changedMiB);
 }
 BENCHMARK(BM_UndoSession)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

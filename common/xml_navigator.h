@@ -63,7 +63,7 @@ public:
     private:
         friend class CXmlNavigator;
         struct Entry {
-            int nameLeft, nameRight; // inclusive
+            int nameLeft, nameRight;   // inclusive
             int valueLeft, valueRight; // inclusive; valueLeft < 0: the name has no quoted value
         };
         void Add(const Entry& e)
@@ -133,10 +133,7 @@ private:
         return !t.none && !t.quoted && t.Length() == 1 && m_text[size_t(t.left)] == c;
     }
     bool NameMatch(const TokenSpan& t, const char* wanted) const;
-    std::string TokenText(const TokenSpan& t) const
-    {
-        return std::string(m_text.data() + t.left, size_t(t.Length()));
-    }
+    std::string TokenText(const TokenSpan& t) const { return std::string(m_text.data() + t.left, size_t(t.Length())); }
     std::string ElementName(int record) const
     {
         return TokenText(NextToken(m_records[size_t(record)].startTagBegin + 1));

@@ -220,7 +220,8 @@ void CKanvoView::OnMouseMove(UINT nFlags, CPoint point)
     CRect stepArea;
     CBaseObj* stepShape =
         ActionState == ToolState::HandleDrag || ActionState == ToolState::MoveSelection ? LiveTrackedShape() : nullptr;
-    PartialStep = ActionState == ToolState::RubberBand || (ActionState == ToolState::ConnectPointArmed && !buttonDown) ||
+    PartialStep = ActionState == ToolState::RubberBand ||
+                  (ActionState == ToolState::ConnectPointArmed && !buttonDown) ||
                   (stepShape && DragStepArea(stepShape, &stepArea));
     struct StepEnd {
         bool& partial;

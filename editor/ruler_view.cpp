@@ -136,8 +136,8 @@ void CRulerView::BuildRulerPicture(int orientation)
 {
     m_orientation = orientation;
     // The picture drawn already is the one asked for: it is kept.
-    if (!m_picturePending && m_picture && m_pictureOrientation == orientation &&
-        m_pictureDpi == GetScreenDpi().cx && SamePicture(m_pictureRecord, m_record))
+    if (!m_picturePending && m_picture && m_pictureOrientation == orientation && m_pictureDpi == GetScreenDpi().cx &&
+        SamePicture(m_pictureRecord, m_record))
         return;
     m_pictureRecord = m_record;
     m_pictureOrientation = orientation;

@@ -68,27 +68,27 @@ void ResizeShapes(CVistrelCtrl& c, long id, Operation operation, NewSize newSize
 
 void AddSizeMethods(MethodList& list)
 {
-    list.AddVoid(
-        103, "ScaleItem", {{VT_I4, "id"}, {VT_R4, "width"}, {VT_R4, "height"}}, [](CVistrelCtrl& c, const Args& a) {
-            const float w = BoundedArg(a, 1), h = BoundedArg(a, 2);
-            ResizeShapes(
-                c, LongArg(a, 0), [&](CBaseObj* s) { s->SetSize(w, h, 0, 0); },
-                [&](CBaseObj*) { return Gdiplus::SizeF(w, h); });
-        });
-    list.AddVoid(
-        104, "ScaleItem2", {{VT_I4, "id"}, {VT_R4, "offsetX"}, {VT_R4, "offsetY"}}, [](CVistrelCtrl& c, const Args& a) {
-            const float dx = BoundedArg(a, 1), dy = BoundedArg(a, 2);
-            ResizeShapes(
-                c, LongArg(a, 0), [&](CBaseObj* s) { s->Resize(dx, dy, 0, 0); },
-                [&](CBaseObj* s) { return Gdiplus::SizeF(s->Width + dx, s->Height + dy); });
-        });
-    list.AddVoid(
-        105, "ScaleItem3", {{VT_I4, "id"}, {VT_R4, "rateX"}, {VT_R4, "rateY"}}, [](CVistrelCtrl& c, const Args& a) {
-            const float rx = BoundedArg(a, 1), ry = BoundedArg(a, 2);
-            ResizeShapes(
-                c, LongArg(a, 0), [&](CBaseObj* s) { s->Scale(rx, ry, 0, 0); },
-                [&](CBaseObj* s) { return Gdiplus::SizeF(s->Width * rx, s->Height * ry); });
-        });
+    list.AddVoid(103, "ScaleItem", {{VT_I4, "id"}, {VT_R4, "width"}, {VT_R4, "height"}},
+                 [](CVistrelCtrl& c, const Args& a) {
+                     const float w = BoundedArg(a, 1), h = BoundedArg(a, 2);
+                     ResizeShapes(
+                         c, LongArg(a, 0), [&](CBaseObj* s) { s->SetSize(w, h, 0, 0); },
+                         [&](CBaseObj*) { return Gdiplus::SizeF(w, h); });
+                 });
+    list.AddVoid(104, "ScaleItem2", {{VT_I4, "id"}, {VT_R4, "offsetX"}, {VT_R4, "offsetY"}},
+                 [](CVistrelCtrl& c, const Args& a) {
+                     const float dx = BoundedArg(a, 1), dy = BoundedArg(a, 2);
+                     ResizeShapes(
+                         c, LongArg(a, 0), [&](CBaseObj* s) { s->Resize(dx, dy, 0, 0); },
+                         [&](CBaseObj* s) { return Gdiplus::SizeF(s->Width + dx, s->Height + dy); });
+                 });
+    list.AddVoid(105, "ScaleItem3", {{VT_I4, "id"}, {VT_R4, "rateX"}, {VT_R4, "rateY"}},
+                 [](CVistrelCtrl& c, const Args& a) {
+                     const float rx = BoundedArg(a, 1), ry = BoundedArg(a, 2);
+                     ResizeShapes(
+                         c, LongArg(a, 0), [&](CBaseObj* s) { s->Scale(rx, ry, 0, 0); },
+                         [&](CBaseObj* s) { return Gdiplus::SizeF(s->Width * rx, s->Height * ry); });
+                 });
 }
 
 void AddPlaceMethods(MethodList& list)

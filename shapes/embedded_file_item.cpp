@@ -319,11 +319,10 @@ bool CEmbeddedFileItem::IsRunnable() const
                     kLauncher + sizeof kLauncher - 1) != FileBytes.begin() + ptrdiff_t(head))
         return true;
     static const char* const kRunnable[] = {
-        "desktop", "sh",  "bash",     "csh", "ksh", "zsh", "fish", "command", "py",     "pyc", "pyw",
-        "pl",      "rb",  "php",      "js",  "jse", "jar", "exe",  "com",     "bat",    "cmd", "msi",
-        "scr",     "pif", "vbs",      "vbe", "wsf", "wsh", "ps1",  "hta",     "cpl",    "lnk", "run",
-        "bin",     "out", "appimage", "deb", "rpm", "apk", "so",   "elf",     "x86_64", "app", "url",
-        "pyz",     "jnlp", "reg",
+        "desktop", "sh",  "bash", "csh", "ksh", "zsh",    "fish", "command", "py",  "pyc",  "pyw", "pl",
+        "rb",      "php", "js",   "jse", "jar", "exe",    "com",  "bat",     "cmd", "msi",  "scr", "pif",
+        "vbs",     "vbe", "wsf",  "wsh", "ps1", "hta",    "cpl",  "lnk",     "run", "bin",  "out", "appimage",
+        "deb",     "rpm", "apk",  "so",  "elf", "x86_64", "app",  "url",     "pyz", "jnlp", "reg",
     };
     // The name the copy gets, not the stored one: cleaning drops trailing dots and spaces.
     const std::string copyName = SafeCopyName();

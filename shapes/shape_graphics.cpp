@@ -110,8 +110,8 @@ bool PlainDrawingBounds(CBaseObj* shape, Gdiplus::RectF& bounds)
     // Open figures may end in arrowheads, which reach further.
     const std::vector<uint8_t>& types = shape->Path.Path.Types();
     for (size_t i = 0; i < types.size(); ++i) {
-        const bool figureEnds = i + 1 == types.size() ||
-                                (types[i + 1] & Gdiplus::PathPointTypePathTypeMask) == Gdiplus::PathPointTypeStart;
+        const bool figureEnds =
+            i + 1 == types.size() || (types[i + 1] & Gdiplus::PathPointTypePathTypeMask) == Gdiplus::PathPointTypeStart;
         if (figureEnds && !(types[i] & Gdiplus::PathPointTypeCloseSubpath))
             return false;
     }

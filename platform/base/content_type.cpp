@@ -13,9 +13,9 @@ bool Runnable(const char* name, const uint8_t* data, size_t size)
     gchar* type = g_content_type_guess(name, data, gsize(size), &uncertain);
     if (!type)
         return false;
-    const bool runnable = g_content_type_can_be_executable(type) &&
-                          (!g_content_type_is_a(type, "text/plain") ||
-                           g_content_type_is_a(type, "application/x-executable"));
+    const bool runnable =
+        g_content_type_can_be_executable(type) &&
+        (!g_content_type_is_a(type, "text/plain") || g_content_type_is_a(type, "application/x-executable"));
     g_free(type);
     return runnable;
 }

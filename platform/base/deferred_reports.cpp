@@ -16,7 +16,7 @@ std::vector<std::string>& Queue()
     static std::vector<std::string> queue;
     return queue;
 }
-}  // namespace
+} // namespace
 
 void DeferredReports::Post(const std::string& text)
 {
@@ -40,4 +40,4 @@ bool DeferredReports::HasPending()
     return !Queue().empty();
 }
 
-}  // namespace vistrel
+} // namespace vistrel

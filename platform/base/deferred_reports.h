@@ -17,4 +17,4 @@ public:
     static bool HasPending();
 };
 
-}  // namespace vistrel
+} // namespace vistrel

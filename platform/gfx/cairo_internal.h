@@ -39,7 +39,7 @@ struct PaintSpace {
     int originX = 0, originY = 0;
 };
 
-}  // namespace detail
+} // namespace detail
 
 struct Graphics::Impl {
     // The drawing state that Save and Restore keep.
@@ -53,7 +53,7 @@ struct Graphics::Impl {
         InterpolationMode interpolation = InterpolationModeBilinear;
         PixelOffsetMode pixelOffset = PixelOffsetModeDefault;
         int originX = 0, originY = 0;
-        Region clip; // device space
+        Region clip;      // device space
         int textHint = 0; // a TextRenderingHint
     };
 
@@ -72,7 +72,7 @@ struct Graphics::Impl {
     Bitmap* bitmap = nullptr;
     cairo_matrix_t base{}; // the context's matrix when the Graphics was made
     int width = 0, height = 0;
-    bool shifted = false;  // pixel centres on integer coordinates
+    bool shifted = false; // pixel centres on integer coordinates
     State state;
     std::vector<std::pair<GraphicsState, State>> saved;
     GraphicsState nextState = 1;
@@ -80,7 +80,6 @@ struct Graphics::Impl {
 };
 
 namespace detail {
-
 
 // The world-to-device matrix of g as a cairo matrix (base included).
 cairo_matrix_t CairoMatrix(const Matrix& m);
@@ -110,8 +109,7 @@ inline uint32_t Unpremultiplied(uint32_t v)
 // which both leave as they are, are passed over eight at a time: a page picture is mostly opaque,
 // a new bitmap transparent black. The eight are read as four 64-bit words, each two whole pixels,
 // whose alpha bytes are then bits 24-31 and 56-63 on either byte order.
-template <uint32_t (*Convert)(uint32_t)>
-void ConvertInPlace(uint32_t* pixels, size_t n)
+template <uint32_t (*Convert)(uint32_t)> void ConvertInPlace(uint32_t* pixels, size_t n)
 {
     constexpr size_t kRun = 8;
     constexpr uint64_t kAlphas = 0xFF000000FF000000ull;

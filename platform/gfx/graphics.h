@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "platform/gfx/bitmap.h"
-#include "platform/gfx/font.h"
-#include "platform/gfx/image_attributes.h"
-#include "platform/gfx/string_format.h"
 #include "platform/gfx/brush.h"
+#include "platform/gfx/font.h"
 #include "platform/gfx/graphics_path.h"
+#include "platform/gfx/image_attributes.h"
 #include "platform/gfx/matrix.h"
 #include "platform/gfx/pen.h"
 #include "platform/gfx/region.h"
+#include "platform/gfx/string_format.h"
 #include "platform/gfx/surface.h"
 #include "platform/gfx/types.h"
 
@@ -197,14 +197,14 @@ public:
     // a parallelogram; the source rectangle is in the picture's pixels.
     Status DrawImage(Image* image, const PointF* destPoints, int count, REAL srcx, REAL srcy, REAL srcwidth,
                      REAL srcheight, Unit srcUnit, const ImageAttributes* imageAttributes = nullptr);
-    Status DrawImage(Image* image, const Point* destPoints, int count, int srcx, int srcy, int srcwidth,
-                     int srcheight, Unit srcUnit, const ImageAttributes* imageAttributes = nullptr);
+    Status DrawImage(Image* image, const Point* destPoints, int count, int srcx, int srcy, int srcwidth, int srcheight,
+                     Unit srcUnit, const ImageAttributes* imageAttributes = nullptr);
     Status DrawImage(Image* image, const PointF* destPoints, int count);
     Status DrawImage(Image* image, const Point* destPoints, int count);
     Status DrawImage(Image* image, const RectF& destRect, REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight,
                      Unit srcUnit, const ImageAttributes* imageAttributes = nullptr);
-    Status DrawImage(Image* image, const Rect& destRect, int srcx, int srcy, int srcwidth, int srcheight,
-                     Unit srcUnit, const ImageAttributes* imageAttributes = nullptr);
+    Status DrawImage(Image* image, const Rect& destRect, int srcx, int srcy, int srcwidth, int srcheight, Unit srcUnit,
+                     const ImageAttributes* imageAttributes = nullptr);
     Status DrawImage(Image* image, const RectF& rect);
     Status DrawImage(Image* image, const Rect& rect);
     Status DrawImage(Image* image, REAL x, REAL y, REAL width, REAL height);
@@ -212,8 +212,7 @@ public:
     Status DrawImage(Image* image, REAL x, REAL y);
     Status DrawImage(Image* image, int x, int y);
     Status DrawImage(Image* image, const PointF& point);
-    Status DrawImage(Image* image, REAL x, REAL y, REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight,
-                     Unit srcUnit);
+    Status DrawImage(Image* image, REAL x, REAL y, REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight, Unit srcUnit);
 
     // The layer's own access to the cairo side (defined in cairo_internal.h).
     struct Impl;

@@ -222,33 +222,20 @@ std::vector<Library> Libraries()
          105,
          "Callouts.fcl",
          "Callouts",
-         {Callout("Box Callout", 1),
-          Callout("Bar Callout", 2),
-          Callout("Text Callout", 3),
-          Callout("Box Callout, Leader Below", 4),
-          Callout("Underlined Callout", 5),
-          Callout("Text Callout, Leader Below", 6),
-          Callout("Box Callout, Bent Leader", 7),
-          Callout("Bar Callout, Bent Leader", 8),
-          Callout("Text Callout, Bent Leader", 9),
-          Callout("Box Callout, Bent Leader Below", 10),
-          Callout("Underlined Callout, Bent Leader", 11),
-          Callout("Text Callout, Bent Leader Below", 12),
-          Callout("Bracket Callout", 13)}},
+         {Callout("Box Callout", 1), Callout("Bar Callout", 2), Callout("Text Callout", 3),
+          Callout("Box Callout, Leader Below", 4), Callout("Underlined Callout", 5),
+          Callout("Text Callout, Leader Below", 6), Callout("Box Callout, Bent Leader", 7),
+          Callout("Bar Callout, Bent Leader", 8), Callout("Text Callout, Bent Leader", 9),
+          Callout("Box Callout, Bent Leader Below", 10), Callout("Underlined Callout, Bent Leader", 11),
+          Callout("Text Callout, Bent Leader Below", 12), Callout("Bracket Callout", 13)}},
         {3010,
          106,
          "Network.fcl",
          "Network",
-         {Network("Backbone", 1, 120, 30),
-          Network("Star", 2, 60, 60),
-          Network("Bus", 3, 120, 20),
-          Network("Hub", 4, 60, 40),
-          Network("Ring Hub", 5, 60, 40),
-          Network("Drum Hub", 6, 50, 40),
-          Network("Two-Rail Bus", 7, 120, 20),
-          Network("Hub with Centre Handle", 8, 60, 40),
-          Network("Hub with Rays", 9, 60, 40),
-          Network("Bent Link", 10, 60, 40)}},
+         {Network("Backbone", 1, 120, 30), Network("Star", 2, 60, 60), Network("Bus", 3, 120, 20),
+          Network("Hub", 4, 60, 40), Network("Ring Hub", 5, 60, 40), Network("Drum Hub", 6, 50, 40),
+          Network("Two-Rail Bus", 7, 120, 20), Network("Hub with Centre Handle", 8, 60, 40),
+          Network("Hub with Rays", 9, 60, 40), Network("Bent Link", 10, 60, 40)}},
         {3011,
          107,
          "Composed.fcl",
@@ -343,7 +330,8 @@ std::unique_ptr<Gdiplus::Bitmap> DrawIcon(const Template& t)
     shape->GetLineInfo(&line);
     line.Width /= scale;
     shape->SetLineInfo(&line);
-    g.TranslateTransform(middle - (extent.X + extent.Width / 2) * scale, middle - (extent.Y + extent.Height / 2) * scale);
+    g.TranslateTransform(middle - (extent.X + extent.Width / 2) * scale,
+                         middle - (extent.Y + extent.Height / 2) * scale);
     g.ScaleTransform(scale, scale);
     Render(shape.get(), &g);
     g.Flush();

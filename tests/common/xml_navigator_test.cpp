@@ -106,8 +106,8 @@ TEST(XmlNavigator, ChildNamesMatchTheFrontOfTheWantedName)
         const char* wanted;
         const char* content; // nullptr: none found
     } cases[] = {
-        {"a", "2"},    {"ab", "1"},     {"a[x]", "2"},   {"a b", "2"},  {"ab=1", "1"}, {"b/c", "4"},
-        {"b", "4"},    {"abc", nullptr}, {"x", nullptr}, {"", "1"},     {nullptr, "1"},
+        {"a", "2"}, {"ab", "1"},      {"a[x]", "2"},  {"a b", "2"}, {"ab=1", "1"},  {"b/c", "4"},
+        {"b", "4"}, {"abc", nullptr}, {"x", nullptr}, {"", "1"},    {nullptr, "1"},
     };
     for (const auto& c : cases) {
         CXmlNavigator nav;

@@ -108,10 +108,10 @@ TEST(ShapeIdIndex, SharedIdsAnswerAsTheWalk)
         group->ObjectId = id;
         return group;
     };
-    add(1);             // 1: two plain shapes
-    addGroup(2, {3});   // 2: a group, then a plain shape with its id
-    add(3);             // 3: a member, then a plain shape
-    add(4);             // 4: a plain shape, then a member
+    add(1);           // 1: two plain shapes
+    addGroup(2, {3}); // 2: a group, then a plain shape with its id
+    add(3);           // 3: a member, then a plain shape
+    add(4);           // 4: a plain shape, then a member
     addGroup(5, {4, 6});
     addGroup(7, {6, 1}); // 6: members of two groups
     add(2);

@@ -189,7 +189,7 @@ protected:
         std::vector<PageCase> cases;
         for (float zoom : {0.5f, 1.0f, 1.15f, 2.0f})
             for (Margins m : {kOwnMargins, Margins{0, 0, 0, 0}, Margins{12.7f, 33.3f, 7.5f, 20.25f},
-                               Margins{-20.5f, 6.0f, 4.0f, -30.25f}})
+                              Margins{-20.5f, 6.0f, 4.0f, -30.25f}})
                 for (int16_t orient : {int16_t(0), int16_t(1)})
                     cases.push_back({zoom, m, orient});
         return cases;

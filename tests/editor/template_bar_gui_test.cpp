@@ -1,9 +1,9 @@
 // The template bar of a control in a real window, with the build's system folder: its folder
 // buttons, the selected library's icons and the selected folder on screen, a press that switches
 // libraries, and a gallery item dragged onto the drawing view with its picture on screen.
-#include "editor/built_in_libraries.h"
 #include "control_window_gui.h"
 #include "document/library_file.h"
+#include "editor/built_in_libraries.h"
 #include "editor/kanvo_view.h"
 #include "editor/main_frame.h"
 #include "platform/win/gtk/gtk_backend.h"

@@ -7,9 +7,9 @@
 #include "lines/lines_obj.h"
 #include "lines/straight_line.h"
 #include "platform/afx/file_numbers.h"
+#include "shapes/object_counter.h"
 #include "support/doc_snapshot_support.h"
 #include "support/doc_test_support.h"
-#include "shapes/object_counter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -102,8 +102,14 @@ TEST_F(ViewInputTest, EveryStepHoldsTheWholeSnapshotAndUndoRedoGiveItBack)
         bool renumbers = false;
         bool readsAll = false;
     } edits[] = {
-        {"move", [&] { Call("MoveOffset", {L(b->ObjectId), F(15), F(-5)}); }},
-        {"restyle", [&] { Call("SetLineColor", {L(a->ObjectId), C(RGB(200, 10, 10))}); }},
+        {"move",
+         [&] {
+             Call("MoveOffset", {L(b->ObjectId), F(15), F(-5)});
+         }},
+        {"restyle",
+         [&] {
+             Call("SetLineColor", {L(a->ObjectId), C(RGB(200, 10, 10))});
+         }},
         {"add", [&] { AddRect(400, 500, 50, 50); }},
         {"delete",
          [&] {
@@ -137,7 +143,10 @@ TEST_F(ViewInputTest, EveryStepHoldsTheWholeSnapshotAndUndoRedoGiveItBack)
              Call("Copy");
              Call("Paste");
          }},
-        {"page setup", [&] { Call("SetPageMargin", {F(40), F(50), F(60), F(70)}); }},
+        {"page setup",
+         [&] {
+             Call("SetPageMargin", {F(40), F(50), F(60), F(70)});
+         }},
     };
     std::vector<State> states{{doc_test::FullSnapshot(doc), doc_test::DocumentArchive(doc)}};
     for (const auto& e : edits) {
@@ -157,13 +166,15 @@ TEST_F(ViewInputTest, EveryStepHoldsTheWholeSnapshotAndUndoRedoGiveItBack)
     }
     for (size_t i = states.size() - 1; i > 0; --i) {
         SCOPED_TRACE(std::string("undo of ") + edits[i - 1].name);
-        ExpectRestoreAsWholeRead(doc, [&] { Call("Undo", {S(1)}); }, !edits[i - 1].readsAll);
+        ExpectRestoreAsWholeRead(
+            doc, [&] { Call("Undo", {S(1)}); }, !edits[i - 1].readsAll);
         EXPECT_EQ(doc_test::FullSnapshot(doc), states[i - 1].snapshot);
         EXPECT_EQ(doc_test::DocumentArchive(doc), states[i - 1].archive);
     }
     for (size_t i = 1; i < states.size(); ++i) {
         SCOPED_TRACE(std::string("redo of ") + edits[i - 1].name);
-        ExpectRestoreAsWholeRead(doc, [&] { Call("Redo", {S(1)}); }, !edits[i - 1].readsAll);
+        ExpectRestoreAsWholeRead(
+            doc, [&] { Call("Redo", {S(1)}); }, !edits[i - 1].readsAll);
         EXPECT_EQ(doc_test::FullSnapshot(doc), states[i].snapshot);
         EXPECT_EQ(doc_test::DocumentArchive(doc), states[i].archive);
     }
@@ -186,8 +197,14 @@ TEST_F(ViewInputTest, UndoAfterAChangeWithoutAStepGivesBackTheStepBelow)
         const char* name;
         std::function<void()> change;
     } changes[] = {
-        {"the moved shape again", [&] { Call("SetLineColor", {L(a->ObjectId), C(RGB(1, 2, 3))}); }},
-        {"another shape", [&] { Call("SetLineColor", {L(b->ObjectId), C(RGB(1, 2, 3))}); }},
+        {"the moved shape again",
+         [&] {
+             Call("SetLineColor", {L(a->ObjectId), C(RGB(1, 2, 3))});
+         }},
+        {"another shape",
+         [&] {
+             Call("SetLineColor", {L(b->ObjectId), C(RGB(1, 2, 3))});
+         }},
         {"the page", [&] { Put("clrGrid", C(RGB(9, 8, 7))); }},
         {"a shape added", [&] { AddRect(300, 300, 20, 20); }},
     };
@@ -211,7 +228,10 @@ TEST_F(ViewInputTest, TheOpenedDocumentComesBackAfterAnyFirstChange)
         const char* name;
         std::function<void()> change;
     } firstChanges[] = {
-        {"setter without a step", [&] { Call("SetLineColor", {L(Shapes()[0]->ObjectId), C(RGB(1, 200, 3))}); }},
+        {"setter without a step",
+         [&] {
+             Call("SetLineColor", {L(Shapes()[0]->ObjectId), C(RGB(1, 200, 3))});
+         }},
         {"property", [&] { Put("clrGrid", C(RGB(9, 8, 7))); }},
         {"shape added", [&] { AddRect(100, 100, 20, 20); }},
         {"click and key",
@@ -296,15 +316,27 @@ TEST_F(ViewInputTest, MovesStopWhereTheShapeCanStillBeRead)
         bool refused;
         std::function<void()> move;
     } moves[] = {
-        {"MoveOffset right", true, [&] { Call("MoveOffset", {L(id), F(3.0e8f), F(0)}); }},
-        {"MoveTo near the corner", false, [&] { Call("MoveTo", {L(id), F(268400000.0f), F(268400000.0f)}); }},
+        {"MoveOffset right", true,
+         [&] {
+             Call("MoveOffset", {L(id), F(3.0e8f), F(0)});
+         }},
+        {"MoveTo near the corner", false,
+         [&] {
+             Call("MoveTo", {L(id), F(268400000.0f), F(268400000.0f)});
+         }},
         {"nudge right", false,
          [&] {
              View()->Select(doc.FindObjectById(id), FALSE);
              Call("NudgeRight");
          }},
-        {"MoveTo past the corner", true, [&] { Call("MoveTo", {L(id), F(268435455.0f), F(268435455.0f)}); }},
-        {"MoveOffset up", true, [&] { Call("MoveOffset", {L(id), F(0), F(-1.0e9f)}); }},
+        {"MoveTo past the corner", true,
+         [&] {
+             Call("MoveTo", {L(id), F(268435455.0f), F(268435455.0f)});
+         }},
+        {"MoveOffset up", true,
+         [&] {
+             Call("MoveOffset", {L(id), F(0), F(-1.0e9f)});
+         }},
         {"nudge up", false,
          [&] {
              View()->Select(doc.FindObjectById(id), FALSE);
@@ -330,8 +362,8 @@ TEST_F(ViewInputTest, MovesStopWhereTheShapeCanStillBeRead)
         } else if (Steps() == steps) {
             Call("AddAction", {Str("Move")});
         }
-        for (float v : {shape->CenterX, shape->CenterY, shape->Frame.X, shape->Frame.GetRight(),
-                        shape->Frame.Y, shape->Frame.GetBottom()})
+        for (float v : {shape->CenterX, shape->CenterY, shape->Frame.X, shape->Frame.GetRight(), shape->Frame.Y,
+                        shape->Frame.GetBottom()})
             EXPECT_TRUE(IsBoundedFileNumber(v)) << v;
         ASSERT_TRUE(doc.SaveDocument(path.c_str()));
         CKanvoDoc reader;

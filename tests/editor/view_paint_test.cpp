@@ -187,8 +187,8 @@ TEST(ViewDraw, GridSubdivisionsAreBoundedByTheTilePixels)
         float side;
         int drawn;
     } cases[] = {
-        {2, 37.8f, 2},        {37, 37.8f, 37},     {38, 37.8f, 37},   {32767, 37.8f, 37}, {32767, 2048.0f, 2048},
-        {0, 37.8f, 0},        {-32768, 37.8f, -32768}, {5, 1.0f, 1},  {5, std::nanf(""), 1},
+        {2, 37.8f, 2}, {37, 37.8f, 37},         {38, 37.8f, 37}, {32767, 37.8f, 37},    {32767, 2048.0f, 2048},
+        {0, 37.8f, 0}, {-32768, 37.8f, -32768}, {5, 1.0f, 1},    {5, std::nanf(""), 1},
     };
     for (const Case& k : cases)
         EXPECT_EQ(GridSubdivisionsDrawn(k.subdivisions, k.side), k.drawn) << k.subdivisions << " on " << k.side;

@@ -1,7 +1,7 @@
 #include "common/xml_navigator.h"
 #include "document/kanvo_doc.h"
-#include "support/shape_xml_support.h"
 #include "shapes/extend_obj.h"
+#include "support/shape_xml_support.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,7 +1,7 @@
 #include "common/xml_navigator.h"
 #include "document/kanvo_doc.h"
-#include "support/shape_xml_support.h"
 #include "support/pack_test_support.h"
+#include "support/shape_xml_support.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -21,7 +21,6 @@ public:
     }
     std::vector<std::string> Requests;
 };
-
 
 TestBox* TemplateBox(float cx, float cy, float w, float h)
 {

@@ -125,7 +125,8 @@ TEST(StyleRecords, ArchiveRecords)
     copy = PROPERTIESINFO();
     EXPECT_EQ(copy.GetTexts().Name, "");
     EXPECT_EQ(props2.GetTexts().Name, "n");
-    EXPECT_EQ(doc_test::RecordOf(copy), Bytes().i32(-1).str("").str("").str("").str("").str("").str("").str("").str("").b);
+    EXPECT_EQ(doc_test::RecordOf(copy),
+              Bytes().i32(-1).str("").str("").str("").str("").str("").str("").str("").str("").b);
 }
 
 // Attribute records live in a list and are archived class-tagged.

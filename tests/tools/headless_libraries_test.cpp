@@ -22,22 +22,21 @@ namespace {
 
 // Libraries that only the GTK backend needs (GTK and what GTK alone links).
 const char* const kDisplayOnly[] = {
-    "libgtk-3.so",       "libgdk-3.so",          "libgdk_pixbuf-2.0.so", "libXtst.so",          "libatk-1.0.so",
-    "libatk-bridge-2.0", "libatspi.so",          "libepoxy.so",          "libXi.so",            "libXcomposite.so",
-    "libXcursor.so",     "libXdamage.so",        "libXfixes.so",         "libXinerama.so",      "libXrandr.so",
-    "libxkbcommon.so",   "libwayland-client.so", "libwayland-cursor.so", "libwayland-egl.so",   "libcairo-gobject.so",
+    "libgtk-3.so",       "libgdk-3.so",          "libgdk_pixbuf-2.0.so", "libXtst.so",        "libatk-1.0.so",
+    "libatk-bridge-2.0", "libatspi.so",          "libepoxy.so",          "libXi.so",          "libXcomposite.so",
+    "libXcursor.so",     "libXdamage.so",        "libXfixes.so",         "libXinerama.so",    "libXrandr.so",
+    "libxkbcommon.so",   "libwayland-client.so", "libwayland-cursor.so", "libwayland-egl.so", "libcairo-gobject.so",
     "libdbus-1.so",
 };
 
 // libcurl and the libraries that only it links here (TLS, Kerberos, LDAP, SSH, HTTP/2, RTMP, PSL).
 const char* const kNetworkOnly[] = {
-    "libcurl.so",   "libssl.so",   "libgssapi_krb5.so", "libldap-2.5.so", "libssh2.so",
-    "libnghttp2.so", "librtmp.so", "libpsl.so",
+    "libcurl.so", "libssl.so",     "libgssapi_krb5.so", "libldap-2.5.so",
+    "libssh2.so", "libnghttp2.so", "librtmp.so",        "libpsl.so",
 };
 
 // The libraries of the list named in text (a memory map, the loader's log), each once.
-template <size_t N>
-std::set<std::string> LibrariesIn(const std::string& text, const char* const (&names)[N])
+template <size_t N> std::set<std::string> LibrariesIn(const std::string& text, const char* const (&names)[N])
 {
     std::set<std::string> found;
     std::istringstream lines(text);
@@ -59,8 +58,8 @@ TEST(HeadlessStart, ScriptRunInProcessMapsNoDisplayOrNetworkLibrary)
     const fs::path png = fs::temp_directory_path() / ("vistrel-headless-" + std::to_string(getpid()) + ".png");
     {
         CWnd container;
-        ASSERT_TRUE(container.CreateEx(0, nullptr, "container", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                       CRect(0, 0, 810, 480), nullptr, 0));
+        ASSERT_TRUE(container.CreateEx(0, nullptr, "container", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 810, 480),
+                                       nullptr, 0));
         vistrel::ControlSite site;
         std::string why;
         ASSERT_TRUE(site.Create(vistrel::GuidToString(vistrel::ids::CLSID_Vistrel), kLibrary, &why)) << why;
@@ -99,10 +98,10 @@ TEST_F(HarnessTest, HarnessLoadsNoDisplayOrNetworkLibrary)
 {
     const fs::path log = dir / "loader";
     const std::string sample = VISTREL_SOURCE_DIR "/scripts/demo/flowchart.xml";
-    const Outcome r = Harness("--library " + kLibrary,
-                              "OpenDocument(\"" + sample + "\")\nExportDocAsImage(5, \"" + (dir / "p.png").string() +
-                                  "\")\n",
-                              "LD_DEBUG=files LD_DEBUG_OUTPUT='" + log.string() + "'");
+    const Outcome r =
+        Harness("--library " + kLibrary,
+                "OpenDocument(\"" + sample + "\")\nExportDocAsImage(5, \"" + (dir / "p.png").string() + "\")\n",
+                "LD_DEBUG=files LD_DEBUG_OUTPUT='" + log.string() + "'");
     EXPECT_EQ(r.out, "TRUE\nTRUE\n");
     // One log per process: the harness's is the one that loaded the control library. Others are not
     // its own (the sanitizer build's symbolizer, for one, links a libcurl of its own).

@@ -26,9 +26,9 @@ TEST(ContentType, ProgramsAndScriptsButNotPlainText)
         {"", "#!/usr/bin/perl\nprint 1;\n", true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(vistrel::ContentCanBeExecutable(c.name, reinterpret_cast<const uint8_t*>(c.bytes.data()),
-                                                  c.bytes.size()),
-                  c.runnable)
+        EXPECT_EQ(
+            vistrel::ContentCanBeExecutable(c.name, reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()),
+            c.runnable)
             << c.name << ": " << c.bytes;
     EXPECT_FALSE(vistrel::ContentCanBeExecutable("", nullptr, 0));
 }

@@ -5,9 +5,9 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include <gtest/gtest.h>
 
 using vistrel::FormatFixed;
 using vistrel::TextToDouble;
@@ -57,10 +57,26 @@ TEST(NumberText, FloatingPrefixRule)
 // whether it is short enough to be computed directly or not.
 TEST(NumberText, DecimalsReadAsStrtodReadsThem)
 {
-    std::vector<std::string> texts = {"0",       "-0",        "-0.00",          "0.1",  "635.00", "1122.66",
-                                      "-2.5",    "+7.25",     "999999999999999", "0.3",  "1.005",  "123456789012345.6",
-                                      "0.000001", "1234567890123456", ".5",     "5.",   "00000000000000001.5",
-                                      "3.14159265358979323846", "1e5",           "2.5E-3"};
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "-0.00",
+                                      "0.1",
+                                      "635.00",
+                                      "1122.66",
+                                      "-2.5",
+                                      "+7.25",
+                                      "999999999999999",
+                                      "0.3",
+                                      "1.005",
+                                      "123456789012345.6",
+                                      "0.000001",
+                                      "1234567890123456",
+                                      ".5",
+                                      "5.",
+                                      "00000000000000001.5",
+                                      "3.14159265358979323846",
+                                      "1e5",
+                                      "2.5E-3"};
     uint32_t seed = 99;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;

@@ -25,7 +25,8 @@ TEST(ReleasableAllocator, GivesBackWholePagesInsideTheRange)
     EXPECT_EQ(text.back(), 'x');
     // Releasing again from where the last release ended loses no page; an empty range gives nothing.
     EXPECT_EQ(vistrel::ReleasableString::allocator_type::Release(&text[0], text.capacity(), end, end), end);
-    EXPECT_EQ(vistrel::ReleasableString::allocator_type::Release(&text[0], text.capacity(), end, size), size / page * page);
+    EXPECT_EQ(vistrel::ReleasableString::allocator_type::Release(&text[0], text.capacity(), end, size),
+              size / page * page);
     EXPECT_EQ(text.back(), 'x');
 }
 

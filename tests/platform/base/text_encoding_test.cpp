@@ -24,7 +24,7 @@ TEST(TextEncoding, Utf8IsJudgedTheSameAtEveryOffset)
         {"\xED\xA0\x80", false},     // a surrogate
         {"\xF4\x90\x80\x80", false}, // beyond U+10FFFF
         {"\xFF", false},
-        {"\xE9t\xE9", false},        // Windows-1252 text
+        {"\xE9t\xE9", false}, // Windows-1252 text
     };
     for (const Case& c : cases)
         for (size_t before = 0; before <= 17; ++before)

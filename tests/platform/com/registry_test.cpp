@@ -76,14 +76,14 @@ TEST_F(RegistryTest, EditsKeepWhatTheyDoNotKnow)
               }),
               S_OK);
     EXPECT_EQ(test_files::ReadText(path), "; written by hand\n"
-                           "[Other]\n"
-                           "Key=Value\n"
-                           "this line has no equals sign\n"
-                           "\n"
-                           "[{11111111-2222-3333-4444-555555555555}]\n"
-                           "ProgID=New.Name.1\n"
-                           "Extra=kept\n"
-                           "Library=/lib/x.so\n");
+                                          "[Other]\n"
+                                          "Key=Value\n"
+                                          "this line has no equals sign\n"
+                                          "\n"
+                                          "[{11111111-2222-3333-4444-555555555555}]\n"
+                                          "ProgID=New.Name.1\n"
+                                          "Extra=kept\n"
+                                          "Library=/lib/x.so\n");
     vistrel::ClassRecord r;
     ASSERT_TRUE(vistrel::FindClassByProgID("new.name.1", &r));
     EXPECT_EQ(r.clsid, kClass);
@@ -210,8 +210,8 @@ TEST(RegistryOwner, UserOrRootAloneMayWrite)
         mode_t mode;
         bool trusted;
     } cases[] = {
-        {me, 0644, true},     {0, 0755, true},     {me, 0600, true},    {other, 0644, false},
-        {me, 0664, false},    {me, 0646, false},   {0, 0777, false},    {other, 0600, false},
+        {me, 0644, true},  {0, 0755, true},   {me, 0600, true}, {other, 0644, false},
+        {me, 0664, false}, {me, 0646, false}, {0, 0777, false}, {other, 0600, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(vistrel::OwnedByUserOrRoot(c.owner, S_IFREG | c.mode), c.trusted)

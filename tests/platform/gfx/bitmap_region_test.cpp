@@ -27,7 +27,7 @@ std::vector<int> Numbers(const Bitmap& b)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Bitmap, RotateFlipMovesEveryPixel)
 {
@@ -36,12 +36,9 @@ TEST(Bitmap, RotateFlipMovesEveryPixel)
         unsigned w, h;
         std::vector<int> pixels;
     } cases[] = {
-        {RotateNoneFlipNone, 3, 2, {1, 2, 3, 4, 5, 6}},
-        {Rotate90FlipNone, 2, 3, {4, 1, 5, 2, 6, 3}},
-        {Rotate180FlipNone, 3, 2, {6, 5, 4, 3, 2, 1}},
-        {Rotate270FlipNone, 2, 3, {3, 6, 2, 5, 1, 4}},
-        {RotateNoneFlipX, 3, 2, {3, 2, 1, 6, 5, 4}},
-        {RotateNoneFlipY, 3, 2, {4, 5, 6, 1, 2, 3}},
+        {RotateNoneFlipNone, 3, 2, {1, 2, 3, 4, 5, 6}}, {Rotate90FlipNone, 2, 3, {4, 1, 5, 2, 6, 3}},
+        {Rotate180FlipNone, 3, 2, {6, 5, 4, 3, 2, 1}},  {Rotate270FlipNone, 2, 3, {3, 6, 2, 5, 1, 4}},
+        {RotateNoneFlipX, 3, 2, {3, 2, 1, 6, 5, 4}},    {RotateNoneFlipY, 3, 2, {4, 5, 6, 1, 2, 3}},
         {Rotate90FlipX, 2, 3, {1, 4, 2, 5, 3, 6}},
     };
     for (const auto& c : cases) {
@@ -87,8 +84,8 @@ TEST(Region, CombinationsAnswerPointTests)
         CombineMode mode;
         bool onlyA, both, onlyB, neither;
     } cases[] = {
-        {CombineModeUnion, true, true, true, false},     {CombineModeIntersect, false, true, false, false},
-        {CombineModeXor, true, false, true, false},      {CombineModeExclude, true, false, false, false},
+        {CombineModeUnion, true, true, true, false},        {CombineModeIntersect, false, true, false, false},
+        {CombineModeXor, true, false, true, false},         {CombineModeExclude, true, false, false, false},
         {CombineModeComplement, false, false, true, false},
     };
     for (const auto& c : cases) {
@@ -200,7 +197,7 @@ TEST(GraphicsPath, PenBoundsAndOutlineHits)
     EXPECT_NEAR(b.Height, 4, 1e-4);
     pen.SetLineJoin(LineJoinMiter);
     line.GetBounds(&b, nullptr, &pen);
-    EXPECT_NEAR(b.Y, 10 - 2 * 10, 1e-4);  // half width times the miter limit
+    EXPECT_NEAR(b.Y, 10 - 2 * 10, 1e-4); // half width times the miter limit
 
     EXPECT_TRUE(line.IsOutlineVisible(50.f, 11.5f, &pen));
     EXPECT_FALSE(line.IsOutlineVisible(50.f, 13.f, &pen));

@@ -287,7 +287,7 @@ TEST(GraphicsPath, FlatBoundsAreTheBoundsOfTheFlattenedCopy)
     // Curve points that open a path or run out before three are kept as points.
     const PointF loose[] = {{1, 2}, {30, -5}, {60, 40}, {-9, 12}, {4, 4}};
     const uint8_t looseTypes[] = {PathPointTypeBezier, PathPointTypeBezier, PathPointTypeBezier, PathPointTypeBezier,
-                               PathPointTypeBezier};
+                                  PathPointTypeBezier};
     paths.emplace_back("loose curve points", GraphicsPath(loose, looseTypes, 5));
     // Curves of every shape, from a fixed sequence.
     uint32_t seed = 12345;
@@ -296,8 +296,8 @@ TEST(GraphicsPath, FlatBoundsAreTheBoundsOfTheFlattenedCopy)
         return float(int(seed >> 8) % 200000) / 100.0f - 1000.0f;
     };
     for (int i = 0; i < 200; ++i)
-        add("random curve").AddBezier(PointF(next(), next()), PointF(next(), next()), PointF(next(), next()),
-                                      PointF(next(), next()));
+        add("random curve")
+            .AddBezier(PointF(next(), next()), PointF(next(), next()), PointF(next(), next()), PointF(next(), next()));
 
     for (const auto& [name, path] : paths) {
         for (const float flatness : {0.25f, 1.0f, 1e-4f, 40.0f, std::numeric_limits<float>::quiet_NaN()}) {
@@ -307,9 +307,8 @@ TEST(GraphicsPath, FlatBoundsAreTheBoundsOfTheFlattenedCopy)
             copy.GetBounds(&expected);
             EXPECT_EQ(path.GetFlatBounds(&got, flatness), Ok);
             EXPECT_EQ(std::memcmp(&expected, &got, sizeof(RectF)), 0)
-                << name << " at " << flatness << ": " << expected.X << " " << expected.Y << " " << expected.Width
-                << " " << expected.Height << " against " << got.X << " " << got.Y << " " << got.Width << " "
-                << got.Height;
+                << name << " at " << flatness << ": " << expected.X << " " << expected.Y << " " << expected.Width << " "
+                << expected.Height << " against " << got.X << " " << got.Y << " " << got.Width << " " << got.Height;
         }
     }
 }

@@ -92,7 +92,8 @@ TEST(BackendModule, InstalledLayoutLoadsTheModuleBesideItsPlatformLibrary)
             fs::copy_file(kPlatformDir / "libvistrel-gtk.so", dir / "lib" / "libvistrel-gtk.so");
         else
             fs::remove(dir / "lib" / "libvistrel-gtk.so");
-        const std::string cmd = "cd / && env -u DISPLAY -u WAYLAND_DISPLAY -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX VISTREL_BACKEND=gtk LD_LIBRARY_PATH='" +
+        const std::string cmd = "cd / && env -u DISPLAY -u WAYLAND_DISPLAY -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX "
+                                "VISTREL_BACKEND=gtk LD_LIBRARY_PATH='" +
                                 (dir / "lib").string() + "' '" + self.string() +
                                 "' --gtest_also_run_disabled_tests --gtest_filter=BackendModuleChild.* >'" +
                                 (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
@@ -101,7 +102,8 @@ TEST(BackendModule, InstalledLayoutLoadsTheModuleBesideItsPlatformLibrary)
         const std::string out = test_files::ReadText(dir / "out"), err = test_files::ReadText(dir / "err");
         EXPECT_NE(out.find("backend headless\n"), std::string::npos) << out;
         EXPECT_NE(out.find((dir / "lib" / "libvistrel-platform.so").string() + "\n"), std::string::npos) << out;
-        EXPECT_EQ(out.find(kPlatformDir.string()), std::string::npos) << "the build tree's libraries were used: " << out;
+        EXPECT_EQ(out.find(kPlatformDir.string()), std::string::npos)
+            << "the build tree's libraries were used: " << out;
         if (withModule) {
             EXPECT_NE(out.find((dir / "lib" / "libvistrel-gtk.so").string() + "\n"), std::string::npos) << out;
             EXPECT_EQ(err.find("no display backend"), std::string::npos) << err;

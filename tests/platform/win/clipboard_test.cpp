@@ -145,7 +145,8 @@ TEST_F(WinTest, MalformedDeviceIndependentBlocksOfferNoPicture)
              {"colour table past the end", with(14, 8, 2)},
              {"too many colours", with(32, 100000)},
              // 8000 x 8000 pixels of run-length data that ends the picture at once: 50 bytes.
-             {"a huge run-length picture", [] {
+             {"a huge run-length picture",
+              [] {
                   std::vector<uint8_t> b(40 + 8 + 2, 0);
                   const uint32_t fields[] = {40, 8000, 8000, 0x00080001u, 1, 2, 0, 0, 2, 0};
                   for (size_t f = 0; f < 10; ++f)

@@ -70,6 +70,22 @@ TEST_F(WinTest, WindowFromPointSkipsHiddenAndDisabledChildren)
     EXPECT_EQ(p, CPoint(5, 5));
 }
 
+namespace {
+// Converts each case's client value to the screen and its screen value back, point or rectangle alike.
+template <class Cases> void ExpectConversions(const Cases& cases)
+{
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto value = c.client;
+        c.window->ClientToScreen(&value);
+        EXPECT_EQ(value, c.screen);
+        value = c.fromScreen;
+        c.window->ScreenToClient(&value);
+        EXPECT_EQ(value, c.backIn);
+    }
+}
+} // namespace
+
 // Client and screen coordinates of windows far out and of points and rectangles at the ends of
 // the int range: each coordinate is the exact sum or difference clamped to the range, never a
 // wrapped one, and a rectangle moves as its corner does.
@@ -94,15 +110,7 @@ TEST_F(WinTest, ClientAndScreenCoordinatesSaturateAtTheIntRange)
         {"ends of the range", &near.right, {big, big}, {big, big}, {small, small}, {small, small}},
         {"back inside", &top, {-2147483000, 2147483000}, {0, 0}, {big, small}, {647, -648}},
     };
-    for (const auto& c : points) {
-        SCOPED_TRACE(c.name);
-        CPoint p = c.client;
-        c.window->ClientToScreen(&p);
-        EXPECT_EQ(p, c.screen);
-        p = c.fromScreen;
-        c.window->ScreenToClient(&p);
-        EXPECT_EQ(p, c.backIn);
-    }
+    ExpectConversions(points);
 
     const struct {
         const char* name;
@@ -124,15 +132,7 @@ TEST_F(WinTest, ClientAndScreenCoordinatesSaturateAtTheIntRange)
          {0, 0, 10, 10},
          {-2147483000, 2147483000, -2147482990, 2147483010}},
     };
-    for (const auto& c : rects) {
-        SCOPED_TRACE(c.name);
-        CRect r = c.client;
-        c.window->ClientToScreen(&r);
-        EXPECT_EQ(r, c.screen);
-        r = c.fromScreen;
-        c.window->ScreenToClient(&r);
-        EXPECT_EQ(r, c.backIn);
-    }
+    ExpectConversions(rects);
 }
 
 TEST_F(WinTest, DoubleClickSequenceForWindowsThatAskForIt)

@@ -7,7 +7,6 @@
 #include "lines/owned_list.h"
 #include "platform/base/float_int.h"
 #include "shapes/frame_math.h"
-#include "shapes/label_follow.h"
 #include "shapes/shape_graphics.h"
 #include "shapes/shape_registry.h"
 #include "shapes/text_obj.h"
@@ -346,12 +345,8 @@ void CLinesObj::ScaleAt(float angle, float gw, float gh, float dw, float dh, flo
 void CLinesObj::ScaleWithLabels(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
 {
     // A chain is rescaled with the drawing and in a rescaled group as any shape is, its labels
-    // and shadow offsets with it.
-    const LabelsFollowFrame follow(*this);
-    MarkLabels(2);
-    ScaleAt(angle, gw, gh, dw, dh, ox, oy);
-    RescaleShadowOffsets();
-    MarkLabels(0);
+    // and shadow offsets with it: the base shape's rescale, not the vector outline's.
+    CBaseObj::ScaleWithLabels(angle, gw, gh, dw, dh, ox, oy);
 }
 
 void CLinesObj::ResizeByHandle(float dw, float dh, int n)

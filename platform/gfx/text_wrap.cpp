@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/gfx/text_internal.h"
@@ -65,8 +66,12 @@ enum class Fit { None, Some, All, Empty, Separator };
 class Breaker {
 public:
     // goesOn: the layout holds a group of paragraphs that the text continues after, past a
-    // paragraph separator, before which a line breaks only between characters.
-    Breaker(PangoLayout* layout, int width, bool goesOn) : layout_(layout), width_(width), goesOn_(goesOn) {}
+    // paragraph separator, before which a line breaks only between characters. hyphen: the hyphen
+    // width the first paragraph has found already (-1: none), when the group starts inside it.
+    Breaker(PangoLayout* layout, int width, bool goesOn, int hyphen = -1)
+        : layout_(layout), width_(width), goesOn_(goesOn), firstHyphen_(hyphen)
+    {
+    }
     ~Breaker()
     {
         for (Item& it : items_)
@@ -76,6 +81,10 @@ public:
     // False when a line takes no text (which pango's breaking never does): the layout is not one
     // this breaker follows.
     bool Break(const std::function<void(const WrappedLine&)>& line);
+    // The hyphen width the last paragraph has found (-1: none yet), and how many times a line's
+    // breaking has asked for it so far: lines that never asked owe nothing to it.
+    int ParagraphHyphen() const { return hyphenWidth_; }
+    long long HyphenUses() const { return hyphenUses_; }
 
 private:
     // The sum of the unwrapped widths of characters [a, b).
@@ -103,6 +112,8 @@ private:
     PangoLayout* layout_;
     int width_;
     bool goesOn_;
+    int firstHyphen_;
+    long long hyphenUses_ = 0;
     const char* text_ = nullptr;
     int textLength_ = 0;
     int chars_ = 0;
@@ -388,6 +399,7 @@ int Breaker::ExtraWidth(int start, int pos)
 {
     const int at = start + pos;
     if (attrs_[at].break_inserts_hyphen) {
+        ++hyphenUses_;
         // Found once a paragraph, in the font of the item that first needs it, as pango does.
         if (hyphenWidth_ < 0)
             hyphenWidth_ = HyphenWidth(items_[size_t(queue_.back().item)]);
@@ -498,8 +510,10 @@ Fit Breaker::ProcessItem(bool forceFit, bool noBreakAtEnd, bool lastItem)
                     long long e = 0;
                     if (k > 0 && (k < n || !lastItem) && attrs_[start + k - 1].is_white)
                         e = -logWidths_[size_t(start + k - 1)];
-                    else if (k == n && !lastItem && NeedsHyphen(start + k))
+                    else if (k == n && !lastItem && NeedsHyphen(start + k)) {
+                        ++hyphenUses_;
                         e = hyphenWidth_;
+                    }
                     if (breakChars == n || shaped + e <= remaining || shaped + e < breakWidth + breakExtra) {
                         breakChars = k;
                         breakWidth = shaped;
@@ -673,7 +687,7 @@ bool Breaker::Break(const std::function<void(const WrappedLine&)>& sink)
             queue_.push_back(Pending{i, items_[size_t(i)].charStart, false});
         startOffset_ = items_[size_t(par.firstItem)].charStart;
         headShaped_ = false;
-        hyphenWidth_ = -1;
+        hyphenWidth_ = &par == &paragraphs_.front() ? firstHyphen_ : -1;
         while (!queue_.empty())
             if (!ProcessLine(par, sink))
                 return false;
@@ -707,6 +721,140 @@ PangoDirection BaseDirection(const char* text, int length)
 
 } // namespace
 
+namespace {
+
+constexpr char kLineSeparatorBytes[] = "\xE2\x80\xA8";
+constexpr size_t kLineSeparatorLength = sizeof kLineSeparatorBytes - 1;
+
+// Lines of at most this many distinct pieces are kept for use again, and a group ends before a
+// run of pieces known so long.
+constexpr size_t kMaxKeptPieces = 1 << 16;
+constexpr size_t kKnownRun = 16;
+
+// A character whose bidi level and script come from itself alone: a strong letter of a script of
+// its own (no mark, digit, blank, punctuation or symbol, which take them from their neighbours).
+bool StandsAlone(gunichar c)
+{
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    const PangoBidiType type = pango_bidi_type_for_unichar(c);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    if (type != PANGO_BIDI_TYPE_L && type != PANGO_BIDI_TYPE_R && type != PANGO_BIDI_TYPE_AL)
+        return false;
+    const GUnicodeScript script = g_unichar_get_script(c);
+    return script != G_UNICODE_SCRIPT_COMMON && script != G_UNICODE_SCRIPT_INHERITED &&
+           script != G_UNICODE_SCRIPT_UNKNOWN;
+}
+
+// Whether [from, to) holds an explicit bidi embedding, override or isolate, whose reach a part
+// of its paragraph laid out alone would not see.
+bool HasBidiControls(const char* from, const char* to)
+{
+    for (const char* p = from; (p = static_cast<const char*>(memchr(p, 0xE2, size_t(to - p)))) && to - p >= 3; ++p) {
+        const auto second = static_cast<unsigned char>(p[1]), third = static_cast<unsigned char>(p[2]);
+        if ((second == 0x80 && third >= 0xAA && third <= 0xAE) || (second == 0x81 && third >= 0xA6 && third <= 0xA9))
+            return true;
+    }
+    return false;
+}
+
+// A piece of a paragraph between two line separators, [start, end) with the second separator:
+// letters that stand alone, after a separator that follows one and before one such letter. Its
+// lines start after the first separator and end at the second whatever the text around it, and
+// depend on nothing but its own characters and its paragraph's direction: the separators end
+// bidi runs of neutrals, items, scripts, words and line-break rules, and stop the joining of
+// letters, which is all that shaping sees of the text around a run. Such pieces met again take
+// the lines found for the first.
+struct TextPiece {
+    size_t start = 0, end = 0;
+    bool rtl = false;
+};
+
+struct PieceKey {
+    std::string_view bytes;
+    bool rtl = false;
+    bool operator==(const PieceKey& other) const { return bytes == other.bytes && rtl == other.rtl; }
+};
+
+struct PieceKeyHash {
+    size_t operator()(const PieceKey& key) const { return std::hash<std::string_view>()(key.bytes) ^ size_t(key.rtl); }
+};
+
+// The pieces of text in order; none in a paragraph with explicit bidi controls, and none reaching
+// into an item that ends (ItemEnds) inside it.
+std::vector<TextPiece> FindPieces(const std::string& text, const std::vector<size_t>& ends)
+{
+    std::vector<TextPiece> pieces;
+    const char* data = text.data();
+    const size_t size = text.size();
+    auto before = [&](size_t at) { return g_utf8_get_char(g_utf8_prev_char(data + at)); };
+    auto standsAloneAt = [&](size_t at) { return at < size && StandsAlone(g_utf8_get_char(data + at)); };
+    auto end = ends.begin();
+    for (size_t at = 0; at < size;) {
+        int delimiter = 0, next = 0;
+        pango_find_paragraph_boundary(data + at, int(size - at), &delimiter, &next);
+        const size_t paragraphEnd = at + size_t(delimiter);
+        const std::string_view paragraph(data + at, size_t(delimiter));
+        size_t separator = paragraph.find(kLineSeparatorBytes);
+        if (separator != std::string_view::npos && !HasBidiControls(data + at, data + paragraphEnd)) {
+            const bool rtl = BaseDirection(data + at, delimiter) == PANGO_DIRECTION_RTL;
+            for (;;) {
+                const size_t first = at + separator;
+                const size_t following = paragraph.find(kLineSeparatorBytes, separator + kLineSeparatorLength);
+                if (following == std::string_view::npos)
+                    break;
+                const size_t start = first + kLineSeparatorLength, stop = at + following;
+                const size_t pieceEnd = stop + kLineSeparatorLength;
+                bool alone = first > at && start < stop && StandsAlone(before(first)) && pieceEnd < paragraphEnd &&
+                             standsAloneAt(pieceEnd);
+                for (const char* p = data + start; alone && p < data + stop; p = g_utf8_next_char(p))
+                    alone = StandsAlone(g_utf8_get_char(p));
+                while (end != ends.end() && *end <= start)
+                    ++end;
+                if (alone && (end == ends.end() || *end >= pieceEnd))
+                    pieces.push_back(TextPiece{start, pieceEnd, rtl});
+                separator = following;
+            }
+        }
+        if (next <= 0 || at + size_t(next) >= size)
+            break;
+        at += size_t(next);
+    }
+    return pieces;
+}
+
+// Puts back the layout's direction as it was when made.
+class DirectionGuard {
+public:
+    explicit DirectionGuard(PangoLayout* layout)
+        : layout_(layout), context_(pango_layout_get_context(layout)), base_(pango_context_get_base_dir(context_)),
+          auto_(pango_layout_get_auto_dir(layout))
+    {
+    }
+    ~DirectionGuard() { Set(auto_, base_); }
+    DirectionGuard(const DirectionGuard&) = delete;
+    DirectionGuard& operator=(const DirectionGuard&) = delete;
+    // Paragraphs take their direction from their text (neutral ones from those before them), or
+    // all the given one.
+    void Automatic() { Set(auto_, base_); }
+    void Fixed(bool rtl) { Set(FALSE, rtl ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR); }
+
+private:
+    void Set(gboolean automatic, PangoDirection base)
+    {
+        if (pango_layout_get_auto_dir(layout_) == automatic && pango_context_get_base_dir(context_) == base)
+            return;
+        pango_context_set_base_dir(context_, base);
+        pango_layout_set_auto_dir(layout_, automatic);
+        pango_layout_context_changed(layout_);
+    }
+    PangoLayout* layout_;
+    PangoContext* context_;
+    PangoDirection base_;
+    gboolean auto_;
+};
+
+} // namespace
+
 bool WrapParagraphs(PangoLayout* layout, const std::string& text, PangoAttrList* attrs, PangoWeight weight, int width,
                     const std::function<void(const WrappedLine&)>& line)
 {
@@ -719,47 +867,166 @@ bool WrapParagraphs(PangoLayout* layout, const std::string& text, PangoAttrList*
     constexpr size_t kGroupBytes = 4096;
     const char* data = text.data();
     const size_t size = text.size();
+
+    // A paragraph of pieces (a long word cut to fit a narrow box) is also laid out a group at a
+    // time, a group ending before a piece: after some kilobytes, or before a piece whose lines are
+    // known (pango lays out each piece as a line of its own, some microseconds each). A group that
+    // starts inside a paragraph runs in the paragraph's direction, over the neutral paragraphs
+    // after it, to the next paragraph with a direction of its own.
+    const std::vector<TextPiece> pieces = FindPieces(text, ends);
+    std::unordered_map<PieceKey, std::vector<WrappedLine>, PieceKeyHash> known;
+    auto keyOf = [&](const TextPiece& piece) {
+        return PieceKey{std::string_view(data + piece.start, piece.end - piece.start), piece.rtl};
+    };
+    auto linesOf = [&](const TextPiece& piece) -> const std::vector<WrappedLine>* {
+        if (known.empty())
+            return nullptr;
+        auto found = known.find(keyOf(piece));
+        return found == known.end() ? nullptr : &found->second;
+    };
+    DirectionGuard direction(layout);
+    // The bounds of a paragraph from a point in it, that of the last paragraph found kept: a group
+    // may start inside a long paragraph many times.
+    size_t foundStart = 0, foundDelimiter = 0, foundNext = 0;
+    bool found = false;
+    auto boundary = [&](size_t at, int* delimiter, int* next) {
+        if (!found || at < foundStart || at > foundDelimiter) {
+            pango_find_paragraph_boundary(data + at, int(size - at), delimiter, next);
+            foundStart = at;
+            foundDelimiter = at + size_t(*delimiter);
+            foundNext = at + size_t(*next);
+            found = true;
+            return;
+        }
+        *delimiter = int(foundDelimiter - at);
+        *next = int(foundNext - at);
+    };
+
     size_t start = 0;
+    size_t nextPiece = 0; // the first piece at or after start
+    // Whether the group runs in one direction (starting inside a paragraph, or at a neutral one
+    // after such a group), which, and the hyphen width its first paragraph has found.
+    bool fixed = false, fixedRtl = false;
+    int firstHyphen = -1;
     for (;;) {
         size_t end = size, at = start;
+        bool neutralNext = false; // the group ends before a neutral paragraph
         for (int count = 1;; ++count) {
             int delimiter = 0, next = 0;
-            pango_find_paragraph_boundary(data + at, int(size - at), &delimiter, &next);
+            boundary(at, &delimiter, &next);
             if (at + size_t(next) >= size) {
                 end = size; // the last paragraph, or an empty one after a final separator
                 break;
             }
             const size_t after = at + size_t(next);
-            if (count >= kGroupParagraphs || after - start >= kGroupBytes) {
+            const bool full = count >= kGroupParagraphs || after - start >= kGroupBytes;
+            if (fixed || full) {
                 int nextDelimiter = 0, nextNext = 0;
-                pango_find_paragraph_boundary(data + after, int(size - after), &nextDelimiter, &nextNext);
-                if (BaseDirection(data + after, nextDelimiter) != PANGO_DIRECTION_NEUTRAL) {
+                boundary(after, &nextDelimiter, &nextNext);
+                const bool own = BaseDirection(data + after, nextDelimiter) != PANGO_DIRECTION_NEUTRAL;
+                if (own || (fixed && full)) {
                     end = at + size_t(delimiter);
                     at = after;
+                    neutralNext = !own;
                     break;
                 }
             }
             at = after;
         }
+        // The group ends sooner before a piece some way on, or before a run of pieces whose lines
+        // are known, long enough to be worth the end of a group and the start of another.
+        size_t cut = nextPiece;
+        while (cut < pieces.size() && pieces[cut].start < end && pieces[cut].start < start + kGroupBytes) {
+            size_t k = cut;
+            while (k < pieces.size() && k - cut < kKnownRun && (k == cut || pieces[k].start == pieces[k - 1].end) &&
+                   linesOf(pieces[k]))
+                ++k;
+            if (k - cut == kKnownRun)
+                break;
+            // A run from any piece up to k would stop where this one did.
+            cut = std::max(k, cut + 1);
+        }
+        const bool cutInside = cut < pieces.size() && pieces[cut].start < end;
+        if (cutInside)
+            end = pieces[cut].start;
         const bool last = end == size;
-        PangoAttrList* group = attrs ? pango_attr_list_copy(attrs) : pango_attr_list_new();
-        EndItems(group, ends, weight, start, end);
-        pango_layout_set_attributes(layout, group);
-        pango_attr_list_unref(group);
-        pango_layout_set_text(layout, data + start, int(end - start));
-        Breaker breaker(layout, width, !last);
-        if (!breaker.Gather())
-            return false;
-        const bool done = breaker.Break([&](const WrappedLine& part) {
-            WrappedLine moved = part;
-            moved.startIndex += int(start);
-            line(moved);
-        });
-        if (!done)
-            return false;
+
+        if (!(cutInside && end == start)) {
+            PangoAttrList* group = attrs ? pango_attr_list_copy(attrs) : pango_attr_list_new();
+            EndItems(group, ends, weight, start, end);
+            pango_layout_set_attributes(layout, group);
+            pango_attr_list_unref(group);
+            if (fixed)
+                direction.Fixed(fixedRtl);
+            else
+                direction.Automatic();
+            pango_layout_set_text(layout, data + start, int(end - start));
+            Breaker breaker(layout, width, !last, firstHyphen);
+            if (!breaker.Gather())
+                return false;
+            // The lines of the pieces wholly inside the group (with the characters their shaping
+            // sees) are kept, when their breaking did not ask for the paragraph's hyphen width.
+            size_t piece = nextPiece;
+            std::vector<WrappedLine> pieceLines;
+            bool inPiece = false;
+            long long usesBefore = 0, usesAtPiece = 0;
+            const bool done = breaker.Break([&](const WrappedLine& part) {
+                WrappedLine moved = part;
+                moved.startIndex += int(start);
+                line(moved);
+                const size_t lineStart = size_t(moved.startIndex), lineEnd = lineStart + size_t(moved.length);
+                const long long uses = breaker.HyphenUses();
+                while (piece < cut && pieces[piece].end <= lineStart)
+                    ++piece;
+                if (!inPiece && piece < cut && pieces[piece].start == lineStart) {
+                    inPiece = true;
+                    pieceLines.clear();
+                    usesAtPiece = usesBefore;
+                }
+                if (inPiece) {
+                    const TextPiece& p = pieces[piece];
+                    WrappedLine relative = moved;
+                    relative.startIndex -= int(p.start);
+                    pieceLines.push_back(relative);
+                    inPiece = lineEnd < p.end && moved.rtl == p.rtl;
+                    if (lineEnd == p.end && moved.rtl == p.rtl && uses == usesAtPiece && known.size() < kMaxKeptPieces)
+                        known.emplace(keyOf(p), pieceLines);
+                }
+                usesBefore = uses;
+            });
+            if (!done)
+                return false;
+            firstHyphen = breaker.ParagraphHyphen();
+        }
         if (last)
             return true;
-        start = at;
+        if (!cutInside) {
+            // A neutral paragraph after a group of one direction takes that direction.
+            start = at;
+            firstHyphen = -1;
+            fixed = neutralNext;
+            while (nextPiece < pieces.size() && pieces[nextPiece].start < start)
+                ++nextPiece;
+            continue;
+        }
+        // The known pieces from the cut on give their lines again.
+        fixedRtl = pieces[cut].rtl;
+        size_t pos = pieces[cut].start;
+        while (cut < pieces.size() && pieces[cut].start == pos) {
+            const std::vector<WrappedLine>* known = linesOf(pieces[cut]);
+            if (!known)
+                break;
+            for (const WrappedLine& relative : *known) {
+                WrappedLine moved = relative;
+                moved.startIndex += int(pos);
+                line(moved);
+            }
+            pos = pieces[cut].end;
+            ++cut;
+        }
+        start = pos;
+        nextPiece = cut;
+        fixed = true;
     }
 }
 

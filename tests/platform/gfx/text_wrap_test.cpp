@@ -147,3 +147,45 @@ TEST(TextWrap, CountedLinesOfManyParagraphsAreThoseOfPango)
     // 15.5 leaves a line room for an x but not for the blank after it.
     ExpectSameLines(text, Font("Arial", 16, FontStyleRegular, UnitPixel), {1, 15.5f, 40, 200});
 }
+
+// Words longer than the box, cut before pango sees them into pieces that are lines of their own,
+// many times over: in paragraphs of either direction and longer than a group, in scripts that
+// join (whose letters take their forms from the cut), with marks, digits and bidi controls among
+// the letters, after a hyphen has been found, and before neutral paragraphs.
+TEST(TextWrap, CountedLinesOfCutWordsAreThoseOfPango)
+{
+    auto repeat = [](const std::string& s, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i)
+            out += s;
+        return out;
+    };
+    const std::string arabic = "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85";      // four joining letters
+    const std::string hebrew = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";      // four letters
+    const std::string letters = "abcdefghijklmnopqrstuvwxyzWAVTofflfi"; // kerned pairs and ligatures
+    std::string mixed;
+    for (int i = 0; i < 3; ++i)
+        mixed += "To be co-op" + std::string(300, 'm') + " and " + repeat(letters, 9) + " then " + repeat(arabic, 40) +
+                 " " + repeat(hebrew, 40) + " x" + repeat("Wa", 150) + " ";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"a long paragraph", mixed},
+        {"right to left", hebrew + " " + mixed},
+        {"marks and digits", repeat("e\xCC\x81", 150) + " " + repeat("ab12", 80) + " " + repeat("x\xE2\x80\x8D", 120)},
+        {"bidi controls", "ab \xE2\x80\xAB" + repeat(hebrew, 50) + std::string(280, 'n') + "\xE2\x80\xAC " +
+                              std::string(280, 'q') + " \xE2\x81\xA7" + std::string(280, 'k') + "\xE2\x81\xA9"},
+        {"soft hyphens first",
+         "hyphen\xC2\xAD" + std::string("ation ") + std::string(300, 'w') + " end" + std::string(290, 'v')},
+        // Their lines lie to the right, as their paragraph's, only if they take its direction.
+        {"neutral paragraphs after", hebrew + " " + std::string(4500, 'z') + "\n" + repeat("1234\n\n(42)\n", 14)},
+        {"another direction after",
+         hebrew + " " + std::string(4500, 'z') + "\n1234\n" + std::string(300, 'y') + "\n5" + std::string(270, 'm')},
+    };
+    const Font regular("Arial", 16, FontStyleRegular, UnitPixel);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectSameLines(c.text, regular, {1, 23, 120});
+    }
+}

@@ -14,14 +14,6 @@ BOOL SaveBitmapFile(HBITMAP bitmap, const char* path)
     return WriteBitmapFile(bitmap, path);
 }
 
-std::unique_ptr<Gdiplus::Bitmap> TakePagePicture(HBITMAP page)
-{
-    CBitmap bitmap;
-    if (!page || !bitmap.Attach(page))
-        return nullptr;
-    return MakePagePicture(bitmap.TakePixels());
-}
-
 std::unique_ptr<Gdiplus::Bitmap> MakePagePicture(vistrel::PixelBuffer pixels)
 {
     auto picture = std::make_unique<Gdiplus::Bitmap>(std::move(pixels), Gdiplus::PixelFormat32bppRGB);

@@ -14,8 +14,5 @@ int WholePixels(float v);
 // read or the file cannot be written.
 BOOL SaveBitmapFile(HBITMAP bitmap, const char* path);
 
-// The picture of a page bitmap (RenderPageBitmap's), its pixels taken over without a copy and the
-// handle deleted; null for a null or dead handle.
-std::unique_ptr<Gdiplus::Bitmap> TakePagePicture(HBITMAP page);
 // The picture of a page's pixels (RenderPagePixels'), taken over without a copy; null for none.
 std::unique_ptr<Gdiplus::Bitmap> MakePagePicture(vistrel::PixelBuffer pixels);

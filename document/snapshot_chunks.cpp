@@ -22,12 +22,20 @@ void UndoSnapshotLayout::Write(CArchive& ar, SnapshotCutter* cutter, DWORD count
 
 SharedRef<SnapshotChunk> SnapshotChunk::Make(const BYTE* data, size_t size)
 {
+    return Make(size, [data, size](BYTE* to) {
+        if (size)
+            std::memcpy(to, data, size);
+    });
+}
+
+SharedRef<SnapshotChunk> SnapshotChunk::Make(size_t size, const std::function<void(BYTE*)>& fill)
+{
     if (size > UINT32_MAX)
         throw std::length_error("snapshot chunk");
     void* block = ::operator new(sizeof(SnapshotChunk) + size);
-    if (size)
-        std::memcpy(static_cast<BYTE*>(block) + sizeof(SnapshotChunk), data, size);
-    return SharedRef<SnapshotChunk>(new (block) SnapshotChunk(uint32_t(size)));
+    SharedRef<SnapshotChunk> chunk(new (block) SnapshotChunk(uint32_t(size)));
+    fill(static_cast<BYTE*>(block) + sizeof(SnapshotChunk));
+    return chunk;
 }
 
 bool SnapshotChunk::Holds(const BYTE* bytes, size_t count) const
@@ -88,18 +96,26 @@ namespace {
 // whole snapshot is never held in one run. While the bytes since the last cut agree with the
 // reference's chunk in their place they are only compared, not kept: the chunk is shared then.
 // Once they differ, they are kept (those that agreed copied from the reference's chunk) and make a
-// fresh chunk. An empty chunk is no chunk: its cut is passed over.
+// fresh chunk. An empty chunk is no chunk: its cut is passed over. A packed snapshot's bytes go
+// straight into the deflater, and each cut notes the length of its chunk.
 class ChunkWriter : public CFile, public SnapshotCutter {
 public:
     ChunkWriter(std::vector<BYTE>& bytes, const SnapshotChunks* reference, WrittenChunks& written)
         : m_bytes(bytes), m_reference(reference), m_written(written)
     {
         m_bytes.clear();
+        if (m_written.packed)
+            m_deflater = std::make_unique<vistrel::Deflater>();
     }
     UINT Read(void*, UINT) override { return 0; }
     void Write(const void* buffer, UINT count) override
     {
         const BYTE* in = static_cast<const BYTE*>(buffer);
+        if (m_deflater) {
+            m_deflater->Write(in, count);
+            m_position += count;
+            return;
+        }
         if (m_agreeing) {
             const SnapshotChunk* chunk = Reference();
             if (chunk && m_agreed + count <= chunk->size() && std::memcmp(chunk->data() + m_agreed, in, count) == 0) {
@@ -123,15 +139,17 @@ public:
     void Cut(CArchive& ar) override
     {
         ar.Flush();
-        if (m_agreed || !m_bytes.empty())
+        if (Pending())
             Take(ar.GetObjectCount(), ar.GetStoredKindCount());
     }
     // The bytes after the last cut, once the archive is closed, as the last chunk; a snapshot
     // without bytes is one empty chunk.
     void Finish(DWORD shapes)
     {
-        if (m_agreed || !m_bytes.empty() || m_written.entries.empty())
+        if (Pending() || (m_deflater ? m_written.packed->entries.empty() : m_written.entries.empty()))
             Take(0, shapes);
+        if (m_deflater)
+            m_written.packed->bytes = m_deflater->Finish();
         m_written.length = m_position;
     }
 
@@ -152,8 +170,19 @@ private:
         m_agreed = 0;
         m_agreeing = false;
     }
+    // Whether bytes were written since the last cut.
+    bool Pending() const { return m_deflater ? m_position > m_taken : m_agreed || !m_bytes.empty(); }
     void Take(DWORD objects, DWORD shapes)
     {
+        if (m_deflater) {
+            if (m_position - m_taken > UINT32_MAX)
+                throw std::length_error("snapshot chunk");
+            m_written.packed->entries.push_back({uint32_t(m_position - m_taken), m_objects, shapes - m_shapes});
+            m_taken = m_position;
+            m_objects = objects;
+            m_shapes = shapes;
+            return;
+        }
         const size_t i = m_written.entries.size();
         SnapshotRun::Entry entry;
         if (m_agreeing && Reference() && m_agreed == Reference()->size()) {
@@ -176,7 +205,10 @@ private:
     std::vector<BYTE>& m_bytes;
     const SnapshotChunks* m_reference;
     WrittenChunks& m_written;
+    std::unique_ptr<vistrel::Deflater> m_deflater;
     uint64_t m_position = 0;
+    // Where the last chunk of a packed snapshot ended.
+    uint64_t m_taken = 0;
     // Bytes since the last cut that agree with the reference's chunk, while they all do.
     size_t m_agreed = 0;
     bool m_agreeing = true;
@@ -196,10 +228,15 @@ constexpr size_t kPassesBeforeIndex = 8;
 } // namespace
 
 WrittenChunks WriteChunks(const std::function<void(CArchive&, SnapshotCutter&)>& write, SnapshotScratch& s,
-                          const SnapshotChunks* reference)
+                          const SnapshotChunks* reference, bool pack)
 {
     WrittenChunks written;
-    written.entries.reserve((reference ? reference->Count() : 0) + 1);
+    if (pack && !reference) {
+        written.packed = std::make_unique<PackedChunks>();
+        written.packed->entries.reserve(s.shapes + 3);
+    } else {
+        written.entries.reserve((reference ? reference->Count() : 0) + 1);
+    }
     ChunkWriter file(s.bytes, reference, written);
     CArchive ar(&file, CArchive::store, kSnapshotArchiveBuffer);
     // An eighth more than last time, so that a slightly larger drawing still fits.
@@ -216,6 +253,8 @@ WrittenChunks WriteChunks(const std::function<void(CArchive&, SnapshotCutter&)>&
 
 std::vector<SnapshotChunkRef> SnapshotChunks::All() const
 {
+    if (m_packed)
+        Unpack();
     std::vector<SnapshotChunkRef> chunks;
     chunks.reserve(m_count);
     for (const SnapshotRunRef& run : m_runs)
@@ -226,6 +265,15 @@ std::vector<SnapshotChunkRef> SnapshotChunks::All() const
 
 std::vector<BYTE> SnapshotChunks::Bytes(uint64_t length) const
 {
+    if (m_packed) {
+        if (length != m_packed->bytes.InflatedSize())
+            throw CArchiveException(CArchiveException::genericException);
+        std::vector<BYTE> bytes(static_cast<size_t>(length));
+        vistrel::Inflater in(m_packed->bytes);
+        if (!in.Read(bytes.data(), bytes.size()))
+            throw CArchiveException(CArchiveException::genericException);
+        return bytes;
+    }
     std::vector<BYTE> bytes;
     bytes.reserve(size_t(length));
     for (const SnapshotRunRef& run : m_runs)
@@ -236,8 +284,71 @@ std::vector<BYTE> SnapshotChunks::Bytes(uint64_t length) const
     return bytes;
 }
 
+void SnapshotChunks::Unpack() const
+{
+    // Each block of deflated bytes is freed once read, so that the chunks take the memory it held.
+    // Should the inflating fail, the snapshot is left without chunks.
+    const std::unique_ptr<PackedChunks> packed = std::move(m_packed);
+    const size_t count = m_count;
+    m_count = 0;
+    m_runs.clear();
+    std::vector<SnapshotRun::Entry> entries;
+    entries.reserve(packed->entries.size());
+    vistrel::Inflater in(std::move(packed->bytes));
+    for (const PackedChunks::Entry& e : packed->entries) {
+        SnapshotRun::Entry entry;
+        entry.chunk = SnapshotChunk::Make(e.size, [&](BYTE* to) {
+            if (!in.Read(to, e.size))
+                throw CArchiveException(CArchiveException::genericException);
+        });
+        entry.chunk->hash = HashBytes(entry.chunk->data(), e.size);
+        entry.objects = e.objects;
+        entry.shapes = e.shapes;
+        entries.push_back(std::move(entry));
+    }
+    if (entries.size() != count)
+        throw CArchiveException(CArchiveException::genericException);
+    m_runs = MakeRuns(entries, nullptr);
+    m_count = count;
+}
+
+std::vector<SnapshotRunRef> SnapshotChunks::MakeRuns(std::vector<SnapshotRun::Entry>& entries,
+                                                     const SnapshotChunks* neighbour)
+{
+    const size_t count = entries.size();
+    std::vector<SnapshotRunRef> runs;
+    runs.reserve((count + SnapshotRun::kLength - 1) / SnapshotRun::kLength);
+    for (size_t begin = 0; begin < count; begin += SnapshotRun::kLength) {
+        const size_t end = std::min(count, begin + SnapshotRun::kLength);
+        const size_t r = begin / SnapshotRun::kLength;
+        const auto first = entries.begin() + ptrdiff_t(begin), last = entries.begin() + ptrdiff_t(end);
+        if (neighbour && r < neighbour->m_runs.size()) {
+            const SnapshotRun& run = *neighbour->m_runs[r];
+            if (run.count == end - begin && std::equal(first, last, run.entries.begin())) {
+                runs.push_back(neighbour->m_runs[r]);
+                continue;
+            }
+        }
+        SnapshotRunRef run(new SnapshotRun);
+        run->count = uint32_t(end - begin);
+        std::move(first, last, run->entries.begin());
+        runs.push_back(std::move(run));
+    }
+    return runs;
+}
+
 uint64_t SnapshotChunks::Assemble(WrittenChunks written, const SnapshotChunks* neighbour)
 {
+    if (written.packed) {
+        m_count = written.packed->entries.size();
+        m_runs.clear();
+        m_packed = std::move(written.packed);
+        return written.length;
+    }
+    // The neighbour's chunks are compared in place.
+    if (neighbour && neighbour->m_packed)
+        neighbour->Unpack();
+    m_packed.reset();
     std::vector<SnapshotRun::Entry>& entries = written.entries;
     const size_t count = entries.size();
     const size_t known = neighbour ? neighbour->Count() : 0;
@@ -288,23 +399,6 @@ uint64_t SnapshotChunks::Assemble(WrittenChunks written, const SnapshotChunks* n
     }
     // The runs, each the neighbour's in its place where it holds the same.
     m_count = count;
-    m_runs.clear();
-    m_runs.reserve((count + SnapshotRun::kLength - 1) / SnapshotRun::kLength);
-    for (size_t begin = 0; begin < count; begin += SnapshotRun::kLength) {
-        const size_t end = std::min(count, begin + SnapshotRun::kLength);
-        const size_t r = begin / SnapshotRun::kLength;
-        const auto first = entries.begin() + ptrdiff_t(begin), last = entries.begin() + ptrdiff_t(end);
-        if (neighbour && r < neighbour->m_runs.size()) {
-            const SnapshotRun& run = *neighbour->m_runs[r];
-            if (run.count == end - begin && std::equal(first, last, run.entries.begin())) {
-                m_runs.push_back(neighbour->m_runs[r]);
-                continue;
-            }
-        }
-        SnapshotRunRef run(new SnapshotRun);
-        run->count = uint32_t(end - begin);
-        std::move(first, last, run->entries.begin());
-        m_runs.push_back(std::move(run));
-    }
+    m_runs = MakeRuns(entries, neighbour);
     return newBytes;
 }

@@ -336,6 +336,130 @@ TEST(UndoStack, LongRecordsKeepOnlyWhatChangedAsNew)
     }
 }
 
+// A document whose shapes are records of bytes of any length, cut one by one; with no records and
+// bare, it writes nothing at all.
+class ByteRecordDocument : public FakeDocument {
+public:
+    void WriteUndoSnapshot(CArchive& ar) override { WriteUndoSnapshot(ar, nullptr); }
+    void WriteUndoSnapshot(CArchive& ar, SnapshotCutter* cutter) override
+    {
+        if (bare)
+            return;
+        UndoSnapshotLayout::Write(
+            ar, cutter, DWORD(records.size()),
+            [&](size_t i) {
+                ar.WriteCount(DWORD(records[i].size()));
+                ar.Write(records[i].data(), UINT(records[i].size()));
+            },
+            [&] { ar << memoryOnly; });
+    }
+    void ReadUndoSnapshot(CArchive& ar) override
+    {
+        if (bare)
+            return;
+        records.assign(ar.ReadCount(), {});
+        for (std::vector<BYTE>& record : records) {
+            record.resize(ar.ReadCount());
+            ar.Read(record.data(), UINT(record.size()));
+        }
+        ar >> memoryOnly;
+    }
+    std::vector<BYTE> Snapshot()
+    {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        WriteUndoSnapshot(ar);
+        ar.Close();
+        return file.Data();
+    }
+    std::vector<std::vector<BYTE>> records;
+    bool bare = false;
+};
+
+// A record of varied bytes that makes a chunk of exactly size bytes with its count (two bytes
+// below 0xFFFF, six from there).
+std::vector<BYTE> RecordOfChunk(size_t size)
+{
+    std::vector<BYTE> record(size - (size - 2 < 0xFFFF ? 2 : 6));
+    uint32_t seed = uint32_t(size);
+    for (BYTE& b : record) {
+        seed = seed * 1664525u + 1013904223u;
+        b = BYTE(seed >> 24);
+    }
+    return record;
+}
+
+// A step that shares with none (the base step) is kept deflated and gives its snapshot byte for
+// byte; the chunks it inflates into when the first edit compares with them are those the same
+// snapshot written unpacked has, with the same hashes and archive state. Then the first edit
+// shares them and Undo gives the state as it was. Chunks at the edges: none of a snapshot without
+// bytes, one byte, the archive's buffer and a byte either side, and past a block of deflated bytes.
+TEST(UndoStack, TheBaseStepIsKeptDeflatedAndInflatesToTheSameChunks)
+{
+    const size_t buffer = size_t(kSnapshotArchiveBuffer);
+    const size_t block = vistrel::DeflatedBytes::kBlock;
+    const struct {
+        const char* name;
+        bool bare;
+        std::vector<size_t> chunks;
+    } cases[] = {
+        {"a snapshot without bytes", true, {}},
+        {"no records", false, {}},
+        {"records around the archive's buffer", false, {3, buffer - 1, buffer, buffer + 1, 2 * buffer}},
+        {"records longer than a deflated block", false, {block - 1, block, block + 1, 3 * block + 5, 4}},
+        {"many short records", false, std::vector<size_t>(300, 40)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ByteRecordDocument doc;
+        doc.bare = c.bare;
+        for (size_t size : c.chunks)
+            doc.records.push_back(RecordOfChunk(size));
+        doc.memoryOnly = "tail";
+        const std::vector<BYTE> opened = doc.Snapshot();
+        CUndoStack stack;
+        stack.SetDocument(&doc);
+        stack.AddAction("Open File");
+        const CUndoAction& base = *stack.GetUndoList().back();
+        ASSERT_TRUE(base.Chunks().IsPacked());
+        EXPECT_EQ(base.GetSnapshotLength(), opened.size());
+        EXPECT_EQ(base.GetNewBytes(), opened.size());
+        EXPECT_EQ(base.GetChunkCount(), c.bare ? 1 : c.chunks.size() + 2);
+        EXPECT_EQ(base.GetSnapshotBytes(), opened);
+        EXPECT_TRUE(base.Chunks().IsPacked());
+
+        SnapshotScratch scratch;
+        SnapshotChunks unpacked;
+        unpacked.Assemble(WriteChunks([&](CArchive& ar, SnapshotCutter& cutter) { doc.WriteUndoSnapshot(ar, &cutter); },
+                                      scratch, nullptr),
+                          nullptr);
+        ASSERT_EQ(base.GetChunkCount(), unpacked.Count());
+        for (size_t i = 0; i < unpacked.Count(); ++i) {
+            const SnapshotRun::Entry& got = base.Chunks().Entry(i);
+            const SnapshotRun::Entry& want = unpacked.Entry(i);
+            EXPECT_TRUE(got.chunk->Holds(want.chunk->data(), want.chunk->size())) << "chunk " << i;
+            EXPECT_EQ(got.chunk->hash, want.chunk->hash) << "chunk " << i;
+            EXPECT_EQ(got.objects, want.objects) << "chunk " << i;
+            EXPECT_EQ(got.shapes, want.shapes) << "chunk " << i;
+        }
+        EXPECT_FALSE(base.Chunks().IsPacked());
+        EXPECT_EQ(base.GetSnapshotBytes(), opened);
+
+        // An edit straight after the open compares with the deflated chunks themselves.
+        if (c.bare)
+            continue;
+        CUndoStack edited;
+        edited.SetDocument(&doc);
+        edited.AddAction("Open File");
+        doc.memoryOnly = "edited";
+        edited.AddAction("Edit");
+        EXPECT_FALSE(edited.GetUndoList().back()->Chunks().IsPacked());
+        EXPECT_EQ(edited.GetUndoList().front()->GetNewBytes(), 7u);
+        edited.Undo();
+        EXPECT_EQ(doc.Snapshot(), opened);
+    }
+}
+
 // The bytes the steps of both lists hold, each chunk counted once however many steps share it.
 uint64_t DistinctChunkBytes(const CUndoStack& stack)
 {

@@ -96,26 +96,19 @@ namespace {
 // whole snapshot is never held in one run. While the bytes since the last cut agree with the
 // reference's chunk in their place they are only compared, not kept: the chunk is shared then.
 // Once they differ, they are kept (those that agreed copied from the reference's chunk) and make a
-// fresh chunk. An empty chunk is no chunk: its cut is passed over. A packed snapshot's bytes go
-// straight into the deflater, and each cut notes the length of its chunk.
+// fresh chunk. An empty chunk is no chunk: its cut is passed over. A packed snapshot's chunks are
+// packed as they are cut, so that the buffer holds one chunk at a time.
 class ChunkWriter : public CFile, public SnapshotCutter {
 public:
     ChunkWriter(std::vector<BYTE>& bytes, const SnapshotChunks* reference, WrittenChunks& written)
         : m_bytes(bytes), m_reference(reference), m_written(written)
     {
         m_bytes.clear();
-        if (m_written.packed)
-            m_deflater = std::make_unique<vistrel::Deflater>();
     }
     UINT Read(void*, UINT) override { return 0; }
     void Write(const void* buffer, UINT count) override
     {
         const BYTE* in = static_cast<const BYTE*>(buffer);
-        if (m_deflater) {
-            m_deflater->Write(in, count);
-            m_position += count;
-            return;
-        }
         if (m_agreeing) {
             const SnapshotChunk* chunk = Reference();
             if (chunk && m_agreed + count <= chunk->size() && std::memcmp(chunk->data() + m_agreed, in, count) == 0) {
@@ -139,17 +132,17 @@ public:
     void Cut(CArchive& ar) override
     {
         ar.Flush();
-        if (Pending())
+        if (m_agreed || !m_bytes.empty())
             Take(ar.GetObjectCount(), ar.GetStoredKindCount());
     }
     // The bytes after the last cut, once the archive is closed, as the last chunk; a snapshot
     // without bytes is one empty chunk.
     void Finish(DWORD shapes)
     {
-        if (Pending() || (m_deflater ? m_written.packed->entries.empty() : m_written.entries.empty()))
+        if (m_agreed || !m_bytes.empty() || (m_written.packed ? !m_written.packed->Count() : m_written.entries.empty()))
             Take(0, shapes);
-        if (m_deflater)
-            m_written.packed->bytes = m_deflater->Finish();
+        if (m_written.packed)
+            m_written.packed->Finish();
         m_written.length = m_position;
     }
 
@@ -170,17 +163,13 @@ private:
         m_agreed = 0;
         m_agreeing = false;
     }
-    // Whether bytes were written since the last cut.
-    bool Pending() const { return m_deflater ? m_position > m_taken : m_agreed || !m_bytes.empty(); }
     void Take(DWORD objects, DWORD shapes)
     {
-        if (m_deflater) {
-            if (m_position - m_taken > UINT32_MAX)
-                throw std::length_error("snapshot chunk");
-            m_written.packed->entries.push_back({uint32_t(m_position - m_taken), m_objects, shapes - m_shapes});
-            m_taken = m_position;
+        if (m_written.packed) {
+            m_written.packed->Add(m_bytes.data(), m_bytes.size(), m_objects, shapes - m_shapes);
             m_objects = objects;
             m_shapes = shapes;
+            m_bytes.clear();
             return;
         }
         const size_t i = m_written.entries.size();
@@ -205,10 +194,7 @@ private:
     std::vector<BYTE>& m_bytes;
     const SnapshotChunks* m_reference;
     WrittenChunks& m_written;
-    std::unique_ptr<vistrel::Deflater> m_deflater;
     uint64_t m_position = 0;
-    // Where the last chunk of a packed snapshot ended.
-    uint64_t m_taken = 0;
     // Bytes since the last cut that agree with the reference's chunk, while they all do.
     size_t m_agreed = 0;
     bool m_agreeing = true;
@@ -231,12 +217,10 @@ WrittenChunks WriteChunks(const std::function<void(CArchive&, SnapshotCutter&)>&
                           const SnapshotChunks* reference, bool pack)
 {
     WrittenChunks written;
-    if (pack && !reference) {
+    if (pack && !reference)
         written.packed = std::make_unique<PackedChunks>();
-        written.packed->entries.reserve(s.shapes + 3);
-    } else {
+    else
         written.entries.reserve((reference ? reference->Count() : 0) + 1);
-    }
     ChunkWriter file(s.bytes, reference, written);
     CArchive ar(&file, CArchive::store, kSnapshotArchiveBuffer);
     // An eighth more than last time, so that a slightly larger drawing still fits.
@@ -266,12 +250,19 @@ std::vector<SnapshotChunkRef> SnapshotChunks::All() const
 std::vector<BYTE> SnapshotChunks::Bytes(uint64_t length) const
 {
     if (m_packed) {
-        if (length != m_packed->bytes.InflatedSize())
+        const PackedChunks& packed = *m_packed;
+        if (length != packed.Length())
             throw CArchiveException(CArchiveException::genericException);
         std::vector<BYTE> bytes(static_cast<size_t>(length));
-        vistrel::Inflater in(m_packed->bytes);
-        if (!in.Read(bytes.data(), bytes.size()))
-            throw CArchiveException(CArchiveException::genericException);
+        // Where each chunk starts among the bytes, so that its base's bytes are found there.
+        std::vector<size_t> starts(packed.Count());
+        size_t at = 0;
+        for (size_t i = 0; i < packed.Count(); ++i) {
+            starts[i] = at;
+            const size_t base = packed.BaseOf(i);
+            packed.Expand(i, base < i ? bytes.data() + starts[base] : nullptr, bytes.data() + at);
+            at += packed.EntryOf(i).size;
+        }
         return bytes;
     }
     std::vector<BYTE> bytes;
@@ -286,25 +277,25 @@ std::vector<BYTE> SnapshotChunks::Bytes(uint64_t length) const
 
 void SnapshotChunks::Unpack() const
 {
-    // Each block of deflated bytes is freed once read, so that the chunks take the memory it held.
-    // Should the inflating fail, the snapshot is left without chunks.
+    // The packed bytes are freed as the chunks are made from them, so that the chunks take the
+    // memory they held. Should that fail, the snapshot is left without chunks.
     const std::unique_ptr<PackedChunks> packed = std::move(m_packed);
     const size_t count = m_count;
     m_count = 0;
     m_runs.clear();
     std::vector<SnapshotRun::Entry> entries;
-    entries.reserve(packed->entries.size());
-    vistrel::Inflater in(std::move(packed->bytes));
-    for (const PackedChunks::Entry& e : packed->entries) {
+    entries.reserve(packed->Count());
+    for (size_t i = 0; i < packed->Count(); ++i) {
+        const PackedChunks::Entry& e = packed->EntryOf(i);
+        const size_t base = packed->BaseOf(i);
         SnapshotRun::Entry entry;
-        entry.chunk = SnapshotChunk::Make(e.size, [&](BYTE* to) {
-            if (!in.Read(to, e.size))
-                throw CArchiveException(CArchiveException::genericException);
-        });
+        entry.chunk = SnapshotChunk::Make(
+            e.size, [&](BYTE* to) { packed->Expand(i, base < i ? entries[base].chunk->data() : nullptr, to); });
         entry.chunk->hash = HashBytes(entry.chunk->data(), e.size);
         entry.objects = e.objects;
         entry.shapes = e.shapes;
         entries.push_back(std::move(entry));
+        packed->ReleaseBefore(i);
     }
     if (entries.size() != count)
         throw CArchiveException(CArchiveException::genericException);
@@ -340,7 +331,7 @@ std::vector<SnapshotRunRef> SnapshotChunks::MakeRuns(std::vector<SnapshotRun::En
 uint64_t SnapshotChunks::Assemble(WrittenChunks written, const SnapshotChunks* neighbour)
 {
     if (written.packed) {
-        m_count = written.packed->entries.size();
+        m_count = written.packed->Count();
         m_runs.clear();
         m_packed = std::move(written.packed);
         return written.length;

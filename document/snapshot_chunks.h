@@ -3,14 +3,14 @@
 // (each top-level shape's record). A chunk whose bytes the step below holds already is shared
 // with it, so that a step costs the memory of what it changed; read back in order, the chunks give
 // the whole archive byte for byte. A snapshot that shares with no other (a drawing's base step)
-// is kept deflated instead, as one run with each chunk's length, until a step reads its chunks.
+// is kept packed instead (document/packed_chunks.h) until a step reads its chunks.
 // Here are the chunks and their runs, the layout of the cuts, the comparing writer that makes the
 // chunks and the file that reads them back.
 
+#include "document/packed_chunks.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/file.h"
 #include "platform/base/win_types.h"
-#include "platform/zip/deflated_bytes.h"
 
 #include <array>
 #include <cstddef>
@@ -168,18 +168,6 @@ struct SnapshotScratch {
     SnapshotClasses classes;
 };
 
-// A snapshot's chunks deflated as one run, in order, with each chunk's length and what its entry
-// holds beside its chunk.
-struct PackedChunks {
-    struct Entry {
-        uint32_t size = 0;
-        DWORD objects = 0;
-        DWORD shapes = 0;
-    };
-    vistrel::DeflatedBytes bytes;
-    std::vector<Entry> entries;
-};
-
 // A snapshot's chunks as its cuts give them, with the archive's classes and objects before each
 // and the shapes each numbers. A chunk is shared with the reference's chunk in its place where the
 // bytes agree; the others are fresh, made by the writer, their hash not yet set. A packed
@@ -195,13 +183,13 @@ class SnapshotChunks;
 
 // Writes a snapshot through write, which is handed the archive and the cutter, in chunks that
 // share the reference's in their places, and keeps the archive's maps at the end in the scratch.
-// Without a reference, pack deflates the chunks as they are cut, so that their bytes are never
-// held whole.
+// Without a reference, pack packs the chunks as they are cut, so that their bytes are never held
+// whole.
 WrittenChunks WriteChunks(const std::function<void(CArchive&, SnapshotCutter&)>& write, SnapshotScratch& scratch,
                           const SnapshotChunks* reference, bool pack = false);
 
 // One snapshot's chunks, in runs of SnapshotRun::kLength, the last one shorter; or packed, until
-// the first call that reads a chunk or its entry inflates them into chunks and runs for good.
+// the first call that reads a chunk or its entry expands them into chunks and runs for good.
 class SnapshotChunks {
 public:
     size_t Count() const { return m_count; }
@@ -218,9 +206,9 @@ public:
     std::vector<SnapshotChunkRef> All() const;
     // The bytes of all chunks in order, length of them; packed chunks stay packed.
     std::vector<BYTE> Bytes(uint64_t length) const;
-    // Whether the chunks are packed, and the deflated bytes that then hold them.
+    // Whether the chunks are packed, and the bytes that then hold them.
     bool IsPacked() const { return m_packed != nullptr; }
-    uint64_t PackedSize() const { return m_packed ? m_packed->bytes.Size() : 0; }
+    uint64_t PackedSize() const { return m_packed ? m_packed->KeptSize() : 0; }
 
     // Takes the written chunks as these, sharing with the neighbour each fresh chunk whose bytes it
     // holds anywhere and each run it holds in the same place; answers the bytes of the chunks that
@@ -228,15 +216,15 @@ public:
     uint64_t Assemble(WrittenChunks written, const SnapshotChunks* neighbour);
 
 private:
-    // Inflates the packed chunks into chunks and runs. Where that fails (the memory runs out, or
-    // the deflated bytes do not give every chunk) it throws, and the snapshot is left with no
+    // Expands the packed chunks into chunks and runs. Where that fails (the memory runs out, or
+    // the packed bytes do not give every chunk) it throws, and the snapshot is left with no
     // chunks: every later read of it fails as a read of a damaged snapshot does.
     void Unpack() const;
     // The entries in runs, each the neighbour's run in its place where it holds the same.
     static std::vector<SnapshotRunRef> MakeRuns(std::vector<SnapshotRun::Entry>& entries,
                                                 const SnapshotChunks* neighbour);
 
-    // These change in a const call only where the packed chunks are inflated, which keeps what
+    // These change in a const call only where the packed chunks are expanded, which keeps what
     // the chunks read the same.
     mutable std::vector<SnapshotRunRef> m_runs;
     mutable std::unique_ptr<PackedChunks> m_packed;

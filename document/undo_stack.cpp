@@ -83,7 +83,7 @@ bool SameClassesUpTo(const SnapshotClasses& a, const SnapshotClasses& b, DWORD o
 }
 
 // Writes the document's snapshot in chunks, sharing the reference's in their places; without a
-// reference, pack deflates them.
+// reference, pack packs them.
 WrittenChunks WriteDocument(IUndoDocument* document, SnapshotScratch& s, const CUndoAction* reference,
                             bool pack = false)
 {
@@ -110,7 +110,7 @@ void CUndoAction::Write(IUndoDocument* document, SnapshotScratch* scratch, const
     SnapshotScratch local;
     SnapshotScratch& s = scratch ? *scratch : local;
     // A step that shares with none, as a drawing's base step, holds the whole snapshot: it is kept
-    // deflated until a step reads its chunks (the first edit compares with them).
+    // packed until a step reads its chunks (the first edit compares with them).
     WrittenChunks written = WriteDocument(document, s, neighbour, neighbour == nullptr);
     m_objectCount = s.objects;
     m_classes = s.classes;

@@ -160,11 +160,11 @@ TEST(DocumentUndo, AStepWhoseSnapshotCouldNotBeReadIsNotRecorded)
     EXPECT_EQ(doc.GetObjects().GetCount(), 9);
 }
 
-// A drawing's base step is kept deflated; the chunks it inflates into, when the first edit
+// A drawing's base step is kept packed; the chunks it expands into, when the first edit
 // compares with them, are those of the same snapshot written unpacked: the same bytes, hashes and
 // archive state before each, a group's record numbering its members too. The edit then shares
 // all but the moved shape's record, and Undo gives the drawing as it was.
-TEST(DocumentUndo, TheBaseStepIsKeptDeflatedUntilTheFirstEditReadsIt)
+TEST(DocumentUndo, TheBaseStepIsKeptPackedUntilTheFirstEditReadsIt)
 {
     CKanvoDoc doc;
     ASSERT_TRUE(doc.OnNewDocument());
@@ -181,7 +181,7 @@ TEST(DocumentUndo, TheBaseStepIsKeptDeflatedUntilTheFirstEditReadsIt)
     const std::vector<BYTE> opened = FullSnapshot(doc);
     const CUndoAction& base = *undo.GetUndoList().back();
     ASSERT_TRUE(base.Chunks().IsPacked());
-    EXPECT_LT(base.Chunks().PackedSize(), base.GetSnapshotLength() / 4);
+    EXPECT_LT(base.Chunks().PackedSize(), base.GetSnapshotLength() / 3);
     EXPECT_EQ(base.GetSnapshotBytes(), opened);
 
     SnapshotScratch scratch;

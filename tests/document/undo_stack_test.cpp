@@ -376,45 +376,76 @@ public:
     bool bare = false;
 };
 
-// A record of varied bytes that makes a chunk of exactly size bytes with its count (two bytes
-// below 0xFFFF, six from there).
-std::vector<BYTE> RecordOfChunk(size_t size)
+// A record that makes a chunk of exactly size bytes with its count (two bytes below 0xFFFF, six
+// from there): varied bytes, the same for every record of its size, which the variant changes in
+// some places: none (0), the first byte (1), the last (2), every fourth (3), every third (4), all
+// (5).
+std::vector<BYTE> RecordOfChunk(size_t size, int variant)
 {
-    std::vector<BYTE> record(size - (size - 2 < 0xFFFF ? 2 : 6));
+    std::vector<BYTE> record(size - 2 < 0xFFFF ? size - 2 : size - 6);
     uint32_t seed = uint32_t(size);
     for (BYTE& b : record) {
         seed = seed * 1664525u + 1013904223u;
         b = BYTE(seed >> 24);
     }
+    for (size_t i = 0; i < record.size(); ++i) {
+        const bool changed = (variant == 1 && i == 0) || (variant == 2 && i + 1 == record.size()) ||
+                             (variant == 3 && i % 4 == 1) || (variant == 4 && i % 3 == 1) || variant == 5;
+        if (changed)
+            record[i] ^= 0x5A;
+    }
     return record;
 }
 
-// A step that shares with none (the base step) is kept deflated and gives its snapshot byte for
-// byte; the chunks it inflates into when the first edit compares with them are those the same
+struct ChunkOfRecord {
+    size_t size;
+    int variant;
+};
+
+// Every variant of a record of that size, twice.
+std::vector<ChunkOfRecord> EveryVariant(size_t size)
+{
+    std::vector<ChunkOfRecord> chunks;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int variant = 0; variant <= 5; ++variant)
+            chunks.push_back({size, variant});
+    return chunks;
+}
+
+// A step that shares with none (the base step) is kept packed and gives its snapshot byte for
+// byte; the chunks it expands into when the first edit compares with them are those the same
 // snapshot written unpacked has, with the same hashes and archive state. Then the first edit
 // shares them and Undo gives the state as it was. Chunks at the edges: none of a snapshot without
-// bytes, one byte, the archive's buffer and a byte either side, and past a block of deflated bytes.
-TEST(UndoStack, TheBaseStepIsKeptDeflatedAndInflatesToTheSameChunks)
+// bytes, one byte, the archive's buffer and a byte either side, records told as the difference
+// from an earlier one of the same size wherever they differ, and around the longest so told.
+TEST(UndoStack, TheBaseStepIsKeptPackedAndExpandsToTheSameChunks)
 {
     const size_t buffer = size_t(kSnapshotArchiveBuffer);
-    const size_t block = vistrel::DeflatedBytes::kBlock;
+    const size_t longest = PackedChunks::kLongest;
+    std::vector<ChunkOfRecord> similar;
+    for (int i = 0; i < 300; ++i)
+        similar.push_back({200, i % 3 == 0 ? 1 : 2});
     const struct {
         const char* name;
         bool bare;
-        std::vector<size_t> chunks;
+        std::vector<ChunkOfRecord> chunks;
     } cases[] = {
         {"a snapshot without bytes", true, {}},
         {"no records", false, {}},
-        {"records around the archive's buffer", false, {3, buffer - 1, buffer, buffer + 1, 2 * buffer}},
-        {"records longer than a deflated block", false, {block - 1, block, block + 1, 3 * block + 5, 4}},
-        {"many short records", false, std::vector<size_t>(300, 40)},
+        {"records around the archive's buffer", false, {{3, 0}, {buffer - 1, 0}, {buffer, 0}, {buffer + 1, 0}}},
+        {"records that differ in places", false, EveryVariant(1000)},
+        {"records of one to three bytes", false, EveryVariant(3)},
+        {"records around the longest told as a difference",
+         false,
+         {{longest - 1, 0}, {longest - 1, 3}, {longest, 0}, {longest, 3}, {longest + 8, 0}, {longest + 8, 3}, {4, 0}}},
+        {"many similar records", false, similar},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ByteRecordDocument doc;
         doc.bare = c.bare;
-        for (size_t size : c.chunks)
-            doc.records.push_back(RecordOfChunk(size));
+        for (const ChunkOfRecord& chunk : c.chunks)
+            doc.records.push_back(RecordOfChunk(chunk.size, chunk.variant));
         doc.memoryOnly = "tail";
         const std::vector<BYTE> opened = doc.Snapshot();
         CUndoStack stack;
@@ -442,10 +473,12 @@ TEST(UndoStack, TheBaseStepIsKeptDeflatedAndInflatesToTheSameChunks)
             EXPECT_EQ(got.objects, want.objects) << "chunk " << i;
             EXPECT_EQ(got.shapes, want.shapes) << "chunk " << i;
         }
+        for (size_t i = 0; i < c.chunks.size(); ++i)
+            EXPECT_EQ(base.GetChunk(UndoSnapshotLayout(c.chunks.size()).ShapeChunk(i))->size(), c.chunks[i].size);
         EXPECT_FALSE(base.Chunks().IsPacked());
         EXPECT_EQ(base.GetSnapshotBytes(), opened);
 
-        // An edit straight after the open compares with the deflated chunks themselves.
+        // An edit straight after the open compares with the packed chunks themselves.
         if (c.bare)
             continue;
         CUndoStack edited;

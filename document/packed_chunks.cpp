@@ -9,67 +9,61 @@
 
 namespace {
 
-// Equal bytes fewer than this between two differing ones are kept with them: a new pair of run
-// lengths would cost as much.
-constexpr size_t kShortestSame = 3;
+// A chunk told as a difference is, after its base's bytes, a bit for each eight-byte word (the
+// last one shorter) set where the word differs, then for each differing word in order a byte with
+// a bit set for each of its bytes that differs, and those bytes. Records of one kind differ mostly
+// in a few bytes of some of their numbers.
+constexpr size_t kWord = 8;
 
-// How many bytes from from on are the same in a and b, up to n.
-size_t SameRun(const BYTE* a, const BYTE* b, size_t from, size_t n)
+size_t Words(size_t size)
 {
-    size_t i = from;
+    return (size + kWord - 1) / kWord;
+}
+
+// The bits of the bytes in which the word at i differs, bit j for byte j.
+BYTE DifferingBytes(const BYTE* a, const BYTE* b, size_t i, size_t size)
+{
     if constexpr (std::endian::native == std::endian::little) {
-        for (; i + 8 <= n; i += 8) {
+        if (i + kWord <= size) {
             uint64_t x, y;
-            std::memcpy(&x, a + i, 8);
-            std::memcpy(&y, b + i, 8);
-            if (x != y)
-                return i + size_t(std::countr_zero(x ^ y) / 8) - from;
+            std::memcpy(&x, a + i, kWord);
+            std::memcpy(&y, b + i, kWord);
+            // Each byte's lowest bit set where the byte differs, then those bits gathered.
+            uint64_t z = x ^ y;
+            z |= z >> 4;
+            z |= z >> 2;
+            z |= z >> 1;
+            z &= 0x0101010101010101ull;
+            return BYTE((z * 0x0102040810204080ull) >> 56);
         }
     }
-    while (i < n && a[i] == b[i])
-        ++i;
-    return i - from;
+    BYTE mask = 0;
+    const size_t end = std::min(size, i + kWord);
+    for (size_t j = i; j < end; ++j)
+        if (a[j] != b[j])
+            mask |= BYTE(1u << (j - i));
+    return mask;
 }
 
-// The eight-byte words (and the bytes of the tail) in which a and b differ, as a cheap measure of
-// how far apart they are.
-size_t DifferingWords(const BYTE* a, const BYTE* b, size_t n)
+bool SameWord(const BYTE* a, const BYTE* b, size_t i, size_t size)
 {
-    size_t count = 0, i = 0;
-    for (; i + 8 <= n; i += 8) {
+    if (i + kWord <= size) {
         uint64_t x, y;
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
-        count += x != y;
+        std::memcpy(&x, a + i, kWord);
+        std::memcpy(&y, b + i, kWord);
+        return x == y;
     }
-    for (; i < n; ++i)
-        count += a[i] != b[i];
-    return count;
+    return std::memcmp(a + i, b + i, size - i) == 0;
 }
 
-void PutNumber(std::vector<BYTE>& out, size_t value)
+// The length of data told as a difference from base.
+size_t DifferenceLength(const BYTE* data, const BYTE* base, size_t size)
 {
-    while (value >= 0x80) {
-        out.push_back(BYTE(value | 0x80));
-        value >>= 7;
-    }
-    out.push_back(BYTE(value));
-}
-
-// A number of up to 32 bits, seven bits a byte, low first; false where the bytes end first or it
-// is longer.
-bool TakeNumber(const BYTE*& p, const BYTE* end, size_t& value)
-{
-    value = 0;
-    for (int shift = 0; shift < 35; shift += 7) {
-        if (p == end)
-            return false;
-        const BYTE b = *p++;
-        value |= size_t(b & 0x7F) << shift;
-        if (!(b & 0x80))
-            return true;
-    }
-    return false;
+    size_t length = (Words(size) + 7) / 8;
+    for (size_t i = 0; i < size; i += kWord)
+        if (!SameWord(data, base, i, size))
+            length += 1 + size_t(std::popcount(DifferingBytes(data, base, i, size)));
+    return length;
 }
 
 [[noreturn]] void Damaged()
@@ -97,44 +91,30 @@ void PackedChunks::Add(const BYTE* data, size_t size, DWORD objects, DWORD shape
         throw std::length_error("snapshot chunk");
     Kept kept;
     kept.entry = {uint32_t(size), objects, shapes};
-    // The closest recent chunk of the same size, where a difference from it is worth keeping.
+    // The closest recent chunk of the same size, where the difference from it is shorter.
     const Candidate* best = nullptr;
-    size_t bestWords = 0;
+    size_t bestLength = size;
     if (size <= kLongest)
         for (const Candidate& c : m_candidates)
             if (c.used && c.bytes.size() == size) {
-                const size_t words = DifferingWords(data, c.bytes.data(), size);
-                if (!best || words < bestWords) {
+                const size_t length = DifferenceLength(data, c.bytes.data(), size);
+                if (length < bestLength) {
                     best = &c;
-                    bestWords = words;
+                    bestLength = length;
                 }
             }
-    bool based = false;
-    if (best && bestWords * 8 < size / 2) {
-        // Pairs of run lengths, the same bytes then the differing ones, with the differing bytes.
+    if (best) {
         const BYTE* base = best->bytes.data();
-        m_difference.clear();
-        for (size_t pos = 0; pos < size && m_difference.size() < size;) {
-            const size_t start = pos + SameRun(data, base, pos, size);
-            size_t end = start;
-            while (end < size) {
-                if (data[end] != base[end]) {
-                    ++end;
-                    continue;
-                }
-                const size_t same = SameRun(data, base, end, size);
-                if (same >= kShortestSame || end + same == size)
-                    break;
-                end += same;
+        m_difference.assign((Words(size) + 7) / 8, 0);
+        for (size_t i = 0; i < size; i += kWord)
+            if (!SameWord(data, base, i, size)) {
+                m_difference[i / kWord / 8] |= BYTE(1u << (i / kWord % 8));
+                const BYTE mask = DifferingBytes(data, base, i, size);
+                m_difference.push_back(mask);
+                for (size_t j = 0; j < kWord; ++j)
+                    if (mask & (1u << j))
+                        m_difference.push_back(data[i + j]);
             }
-            PutNumber(m_difference, start - pos);
-            PutNumber(m_difference, end - start);
-            m_difference.insert(m_difference.end(), data + start, data + end);
-            pos = end;
-        }
-        based = m_difference.size() < size;
-    }
-    if (based) {
         kept.base = uint32_t(best->index + 1);
         kept.length = uint32_t(m_difference.size());
     } else {
@@ -142,7 +122,7 @@ void PackedChunks::Add(const BYTE* data, size_t size, DWORD objects, DWORD shape
     }
     BYTE* to = Room(kept.length);
     if (kept.length)
-        std::memcpy(to, based ? m_difference.data() : data, kept.length);
+        std::memcpy(to, best ? m_difference.data() : data, kept.length);
     kept.block = uint32_t(m_blocks.size() - 1);
     kept.offset = uint32_t(to - m_blocks.back().data());
     m_entries.push_back(kept);
@@ -190,15 +170,25 @@ void PackedChunks::Expand(size_t i, const BYTE* base, BYTE* out) const
     if (!base || kept.base - 1 >= i)
         Damaged();
     std::memcpy(out, base, size);
-    for (size_t pos = 0; pos < size;) {
-        size_t same = 0, differing = 0;
-        if (!TakeNumber(p, end, same) || !TakeNumber(p, end, differing) || same + differing == 0 || same > size - pos ||
-            differing > size - pos - same || differing > size_t(end - p))
+    const size_t words = Words(size), maskBytes = (words + 7) / 8;
+    if (kept.length < maskBytes)
+        Damaged();
+    const BYTE* const wordBits = p;
+    p += maskBytes;
+    for (size_t w = 0; w < maskBytes * 8; ++w) {
+        if (!(wordBits[w / 8] & (1u << (w % 8))))
+            continue;
+        // A bit past the last word, a byte past the chunk's end or a word told as differing in
+        // none of its bytes is not what Add writes.
+        if (w >= words || p == end || *p == 0)
             Damaged();
-        pos += same;
-        std::memcpy(out + pos, p, differing);
-        p += differing;
-        pos += differing;
+        const BYTE mask = *p++;
+        for (size_t j = 0; j < kWord; ++j)
+            if (mask & (1u << j)) {
+                if (w * kWord + j >= size || p == end)
+                    Damaged();
+                out[w * kWord + j] = *p++;
+            }
     }
     if (p != end)
         Damaged();

@@ -2,9 +2,9 @@
 // A snapshot's chunks kept small: the form of a step that shares its chunks with no other (a
 // drawing's base step). The records of a drawing's shapes are mostly the same bytes in the same
 // places, fixed by the archive format, so each chunk is kept as the bytes where it differs from a
-// chunk of the same size a little before it (one of the last kCandidates), or whole where none is
-// close enough. Chunks are added in order and expanded in order, each after the one it differs
-// from.
+// chunk of the same size a little before it (the closest of the last kCandidates), or whole where
+// that is no shorter. Chunks are added in order and expanded in order, each after the one it
+// differs from.
 
 #include "platform/base/win_types.h"
 

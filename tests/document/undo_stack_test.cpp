@@ -433,7 +433,7 @@ TEST(UndoStack, TheBaseStepIsKeptPackedAndExpandsToTheSameChunks)
         {"a snapshot without bytes", true, {}},
         {"no records", false, {}},
         {"records around the archive's buffer", false, {{3, 0}, {buffer - 1, 0}, {buffer, 0}, {buffer + 1, 0}}},
-        {"records that differ in places", false, EveryVariant(1000)},
+        {"records that differ in places, the last word short", false, EveryVariant(1003)},
         {"records of one to three bytes", false, EveryVariant(3)},
         {"records around the longest told as a difference",
          false,

@@ -22,12 +22,20 @@ void UndoSnapshotLayout::Write(CArchive& ar, SnapshotCutter* cutter, DWORD count
 
 SharedRef<SnapshotChunk> SnapshotChunk::Make(const BYTE* data, size_t size)
 {
+    return Make(size, [data, size](BYTE* to) {
+        if (size)
+            std::memcpy(to, data, size);
+    });
+}
+
+SharedRef<SnapshotChunk> SnapshotChunk::Make(size_t size, const std::function<void(BYTE*)>& fill)
+{
     if (size > UINT32_MAX)
         throw std::length_error("snapshot chunk");
     void* block = ::operator new(sizeof(SnapshotChunk) + size);
-    if (size)
-        std::memcpy(static_cast<BYTE*>(block) + sizeof(SnapshotChunk), data, size);
-    return SharedRef<SnapshotChunk>(new (block) SnapshotChunk(uint32_t(size)));
+    SharedRef<SnapshotChunk> chunk(new (block) SnapshotChunk(uint32_t(size)));
+    fill(static_cast<BYTE*>(block) + sizeof(SnapshotChunk));
+    return chunk;
 }
 
 bool SnapshotChunk::Holds(const BYTE* bytes, size_t count) const
@@ -88,7 +96,8 @@ namespace {
 // whole snapshot is never held in one run. While the bytes since the last cut agree with the
 // reference's chunk in their place they are only compared, not kept: the chunk is shared then.
 // Once they differ, they are kept (those that agreed copied from the reference's chunk) and make a
-// fresh chunk. An empty chunk is no chunk: its cut is passed over.
+// fresh chunk. An empty chunk is no chunk: its cut is passed over. A packed snapshot's chunks are
+// packed as they are cut, so that the buffer holds one chunk at a time.
 class ChunkWriter : public CFile, public SnapshotCutter {
 public:
     ChunkWriter(std::vector<BYTE>& bytes, const SnapshotChunks* reference, WrittenChunks& written)
@@ -130,8 +139,10 @@ public:
     // without bytes is one empty chunk.
     void Finish(DWORD shapes)
     {
-        if (m_agreed || !m_bytes.empty() || m_written.entries.empty())
+        if (m_agreed || !m_bytes.empty() || (m_written.packed ? !m_written.packed->Count() : m_written.entries.empty()))
             Take(0, shapes);
+        if (m_written.packed)
+            m_written.packed->Finish();
         m_written.length = m_position;
     }
 
@@ -154,6 +165,13 @@ private:
     }
     void Take(DWORD objects, DWORD shapes)
     {
+        if (m_written.packed) {
+            m_written.packed->Add(m_bytes.data(), m_bytes.size(), m_objects, shapes - m_shapes);
+            m_objects = objects;
+            m_shapes = shapes;
+            m_bytes.clear();
+            return;
+        }
         const size_t i = m_written.entries.size();
         SnapshotRun::Entry entry;
         if (m_agreeing && Reference() && m_agreed == Reference()->size()) {
@@ -196,10 +214,13 @@ constexpr size_t kPassesBeforeIndex = 8;
 } // namespace
 
 WrittenChunks WriteChunks(const std::function<void(CArchive&, SnapshotCutter&)>& write, SnapshotScratch& s,
-                          const SnapshotChunks* reference)
+                          const SnapshotChunks* reference, bool pack)
 {
     WrittenChunks written;
-    written.entries.reserve((reference ? reference->Count() : 0) + 1);
+    if (pack && !reference)
+        written.packed = std::make_unique<PackedChunks>();
+    else
+        written.entries.reserve((reference ? reference->Count() : 0) + 1);
     ChunkWriter file(s.bytes, reference, written);
     CArchive ar(&file, CArchive::store, kSnapshotArchiveBuffer);
     // An eighth more than last time, so that a slightly larger drawing still fits.
@@ -216,6 +237,8 @@ WrittenChunks WriteChunks(const std::function<void(CArchive&, SnapshotCutter&)>&
 
 std::vector<SnapshotChunkRef> SnapshotChunks::All() const
 {
+    if (m_packed)
+        Unpack();
     std::vector<SnapshotChunkRef> chunks;
     chunks.reserve(m_count);
     for (const SnapshotRunRef& run : m_runs)
@@ -226,6 +249,22 @@ std::vector<SnapshotChunkRef> SnapshotChunks::All() const
 
 std::vector<BYTE> SnapshotChunks::Bytes(uint64_t length) const
 {
+    if (m_packed) {
+        const PackedChunks& packed = *m_packed;
+        if (length != packed.Length())
+            throw CArchiveException(CArchiveException::genericException);
+        std::vector<BYTE> bytes(static_cast<size_t>(length));
+        // Where each chunk starts among the bytes, so that its base's bytes are found there.
+        std::vector<size_t> starts(packed.Count());
+        size_t at = 0;
+        for (size_t i = 0; i < packed.Count(); ++i) {
+            starts[i] = at;
+            const size_t base = packed.BaseOf(i);
+            packed.Expand(i, base < i ? bytes.data() + starts[base] : nullptr, bytes.data() + at);
+            at += packed.EntryOf(i).size;
+        }
+        return bytes;
+    }
     std::vector<BYTE> bytes;
     bytes.reserve(size_t(length));
     for (const SnapshotRunRef& run : m_runs)
@@ -236,8 +275,71 @@ std::vector<BYTE> SnapshotChunks::Bytes(uint64_t length) const
     return bytes;
 }
 
+void SnapshotChunks::Unpack() const
+{
+    // The packed bytes are freed as the chunks are made from them, so that the chunks take the
+    // memory they held. Should that fail, the snapshot is left without chunks.
+    const std::unique_ptr<PackedChunks> packed = std::move(m_packed);
+    const size_t count = m_count;
+    m_count = 0;
+    m_runs.clear();
+    std::vector<SnapshotRun::Entry> entries;
+    entries.reserve(packed->Count());
+    for (size_t i = 0; i < packed->Count(); ++i) {
+        const PackedChunks::Entry& e = packed->EntryOf(i);
+        const size_t base = packed->BaseOf(i);
+        SnapshotRun::Entry entry;
+        entry.chunk = SnapshotChunk::Make(
+            e.size, [&](BYTE* to) { packed->Expand(i, base < i ? entries[base].chunk->data() : nullptr, to); });
+        entry.chunk->hash = HashBytes(entry.chunk->data(), e.size);
+        entry.objects = e.objects;
+        entry.shapes = e.shapes;
+        entries.push_back(std::move(entry));
+        packed->ReleaseBefore(i);
+    }
+    if (entries.size() != count)
+        throw CArchiveException(CArchiveException::genericException);
+    m_runs = MakeRuns(entries, nullptr);
+    m_count = count;
+}
+
+std::vector<SnapshotRunRef> SnapshotChunks::MakeRuns(std::vector<SnapshotRun::Entry>& entries,
+                                                     const SnapshotChunks* neighbour)
+{
+    const size_t count = entries.size();
+    std::vector<SnapshotRunRef> runs;
+    runs.reserve((count + SnapshotRun::kLength - 1) / SnapshotRun::kLength);
+    for (size_t begin = 0; begin < count; begin += SnapshotRun::kLength) {
+        const size_t end = std::min(count, begin + SnapshotRun::kLength);
+        const size_t r = begin / SnapshotRun::kLength;
+        const auto first = entries.begin() + ptrdiff_t(begin), last = entries.begin() + ptrdiff_t(end);
+        if (neighbour && r < neighbour->m_runs.size()) {
+            const SnapshotRun& run = *neighbour->m_runs[r];
+            if (run.count == end - begin && std::equal(first, last, run.entries.begin())) {
+                runs.push_back(neighbour->m_runs[r]);
+                continue;
+            }
+        }
+        SnapshotRunRef run(new SnapshotRun);
+        run->count = uint32_t(end - begin);
+        std::move(first, last, run->entries.begin());
+        runs.push_back(std::move(run));
+    }
+    return runs;
+}
+
 uint64_t SnapshotChunks::Assemble(WrittenChunks written, const SnapshotChunks* neighbour)
 {
+    if (written.packed) {
+        m_count = written.packed->Count();
+        m_runs.clear();
+        m_packed = std::move(written.packed);
+        return written.length;
+    }
+    // The neighbour's chunks are compared in place.
+    if (neighbour && neighbour->m_packed)
+        neighbour->Unpack();
+    m_packed.reset();
     std::vector<SnapshotRun::Entry>& entries = written.entries;
     const size_t count = entries.size();
     const size_t known = neighbour ? neighbour->Count() : 0;
@@ -288,23 +390,6 @@ uint64_t SnapshotChunks::Assemble(WrittenChunks written, const SnapshotChunks* n
     }
     // The runs, each the neighbour's in its place where it holds the same.
     m_count = count;
-    m_runs.clear();
-    m_runs.reserve((count + SnapshotRun::kLength - 1) / SnapshotRun::kLength);
-    for (size_t begin = 0; begin < count; begin += SnapshotRun::kLength) {
-        const size_t end = std::min(count, begin + SnapshotRun::kLength);
-        const size_t r = begin / SnapshotRun::kLength;
-        const auto first = entries.begin() + ptrdiff_t(begin), last = entries.begin() + ptrdiff_t(end);
-        if (neighbour && r < neighbour->m_runs.size()) {
-            const SnapshotRun& run = *neighbour->m_runs[r];
-            if (run.count == end - begin && std::equal(first, last, run.entries.begin())) {
-                m_runs.push_back(neighbour->m_runs[r]);
-                continue;
-            }
-        }
-        SnapshotRunRef run(new SnapshotRun);
-        run->count = uint32_t(end - begin);
-        std::move(first, last, run->entries.begin());
-        m_runs.push_back(std::move(run));
-    }
+    m_runs = MakeRuns(entries, neighbour);
     return newBytes;
 }

@@ -2,9 +2,12 @@
 // An undo snapshot kept in chunks: the archive's bytes cut where the document says its parts end
 // (each top-level shape's record). A chunk whose bytes the step below holds already is shared
 // with it, so that a step costs the memory of what it changed; read back in order, the chunks give
-// the whole archive byte for byte. Here are the chunks and their runs, the layout of the cuts, the
-// comparing writer that makes the chunks and the file that reads them back.
+// the whole archive byte for byte. A snapshot that shares with no other (a drawing's base step)
+// is kept packed instead (document/packed_chunks.h) until a step reads its chunks.
+// Here are the chunks and their runs, the layout of the cuts, the comparing writer that makes the
+// chunks and the file that reads them back.
 
+#include "document/packed_chunks.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/file.h"
 #include "platform/base/win_types.h"
@@ -13,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <new>
 #include <optional>
 #include <utility>
@@ -106,6 +110,8 @@ class SnapshotChunk {
 public:
     // A new chunk holding a copy of the bytes, its hash 0.
     static SharedRef<SnapshotChunk> Make(const BYTE* data, size_t size);
+    // A new chunk of size bytes filled by fill, which is handed where they go, its hash 0.
+    static SharedRef<SnapshotChunk> Make(size_t size, const std::function<void(BYTE*)>& fill);
 
     const BYTE* data() const { return reinterpret_cast<const BYTE*>(this + 1); }
     size_t size() const { return m_size; }
@@ -164,10 +170,12 @@ struct SnapshotScratch {
 
 // A snapshot's chunks as its cuts give them, with the archive's classes and objects before each
 // and the shapes each numbers. A chunk is shared with the reference's chunk in its place where the
-// bytes agree; the others are fresh, made by the writer, their hash not yet set.
+// bytes agree; the others are fresh, made by the writer, their hash not yet set. A packed
+// snapshot's chunks are all in packed instead.
 struct WrittenChunks {
     std::vector<SnapshotRun::Entry> entries;
     std::vector<std::pair<size_t, SnapshotChunk*>> fresh;
+    std::unique_ptr<PackedChunks> packed;
     uint64_t length = 0;
 };
 
@@ -175,10 +183,13 @@ class SnapshotChunks;
 
 // Writes a snapshot through write, which is handed the archive and the cutter, in chunks that
 // share the reference's in their places, and keeps the archive's maps at the end in the scratch.
+// Without a reference, pack packs the chunks as they are cut, so that their bytes are never held
+// whole.
 WrittenChunks WriteChunks(const std::function<void(CArchive&, SnapshotCutter&)>& write, SnapshotScratch& scratch,
-                          const SnapshotChunks* reference);
+                          const SnapshotChunks* reference, bool pack = false);
 
-// One snapshot's chunks, in runs of SnapshotRun::kLength, the last one shorter.
+// One snapshot's chunks, in runs of SnapshotRun::kLength, the last one shorter; or packed, until
+// the first call that reads a chunk or its entry expands them into chunks and runs for good.
 class SnapshotChunks {
 public:
     size_t Count() const { return m_count; }
@@ -186,22 +197,38 @@ public:
     // reading it numbers, as its writing counted them.
     const SnapshotRun::Entry& Entry(size_t i) const
     {
+        if (m_packed)
+            Unpack();
         return m_runs[i / SnapshotRun::kLength]->entries[i % SnapshotRun::kLength];
     }
     const SnapshotChunkRef& Chunk(size_t i) const { return Entry(i).chunk; }
     // The chunks in order.
     std::vector<SnapshotChunkRef> All() const;
-    // The bytes of all chunks in order, length of them.
+    // The bytes of all chunks in order, length of them; packed chunks stay packed.
     std::vector<BYTE> Bytes(uint64_t length) const;
+    // Whether the chunks are packed, and the bytes that then hold them.
+    bool IsPacked() const { return m_packed != nullptr; }
+    uint64_t PackedSize() const { return m_packed ? m_packed->KeptSize() : 0; }
 
     // Takes the written chunks as these, sharing with the neighbour each fresh chunk whose bytes it
     // holds anywhere and each run it holds in the same place; answers the bytes of the chunks that
-    // stay fresh.
+    // stay fresh (all of a packed snapshot's).
     uint64_t Assemble(WrittenChunks written, const SnapshotChunks* neighbour);
 
 private:
-    std::vector<SnapshotRunRef> m_runs;
-    size_t m_count = 0;
+    // Expands the packed chunks into chunks and runs. Where that fails (the memory runs out, or
+    // the packed bytes do not give every chunk) it throws, and the snapshot is left with no
+    // chunks: every later read of it fails as a read of a damaged snapshot does.
+    void Unpack() const;
+    // The entries in runs, each the neighbour's run in its place where it holds the same.
+    static std::vector<SnapshotRunRef> MakeRuns(std::vector<SnapshotRun::Entry>& entries,
+                                                const SnapshotChunks* neighbour);
+
+    // These change in a const call only where the packed chunks are expanded, which keeps what
+    // the chunks read the same.
+    mutable std::vector<SnapshotRunRef> m_runs;
+    mutable std::unique_ptr<PackedChunks> m_packed;
+    mutable size_t m_count = 0;
 };
 
 // A loading file over chunks, read as one run of bytes, length of them.

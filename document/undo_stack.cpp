@@ -82,11 +82,13 @@ bool SameClassesUpTo(const SnapshotClasses& a, const SnapshotClasses& b, DWORD o
     return i >= b.size() || b[i].first > objects;
 }
 
-// Writes the document's snapshot in chunks, sharing the reference's in their places.
-WrittenChunks WriteDocument(IUndoDocument* document, SnapshotScratch& s, const CUndoAction* reference)
+// Writes the document's snapshot in chunks, sharing the reference's in their places; without a
+// reference, pack packs them.
+WrittenChunks WriteDocument(IUndoDocument* document, SnapshotScratch& s, const CUndoAction* reference,
+                            bool pack = false)
 {
     return WriteChunks([document](CArchive& ar, SnapshotCutter& cutter) { document->WriteUndoSnapshot(ar, &cutter); },
-                       s, reference ? &reference->Chunks() : nullptr);
+                       s, reference ? &reference->Chunks() : nullptr, pack);
 }
 
 // Rebuilding more than this share of the shapes one by one costs about what a whole read does.
@@ -107,7 +109,9 @@ void CUndoAction::Write(IUndoDocument* document, SnapshotScratch* scratch, const
         return;
     SnapshotScratch local;
     SnapshotScratch& s = scratch ? *scratch : local;
-    WrittenChunks written = WriteDocument(document, s, neighbour);
+    // A step that shares with none, as a drawing's base step, holds the whole snapshot: it is kept
+    // packed until a step reads its chunks (the first edit compares with them).
+    WrittenChunks written = WriteDocument(document, s, neighbour, neighbour == nullptr);
     m_objectCount = s.objects;
     m_classes = s.classes;
     m_length = written.length;

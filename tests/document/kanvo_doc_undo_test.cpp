@@ -1,5 +1,6 @@
 #include "document/kanvo_doc.h"
 #include "shapes/extend_obj.h"
+#include "shapes/pack_obj.h"
 #include "shapes/undo_steps.h"
 #include "support/doc_snapshot_support.h"
 #include "support/doc_test_support.h"
@@ -157,4 +158,52 @@ TEST(DocumentUndo, AStepWhoseSnapshotCouldNotBeReadIsNotRecorded)
     while (undo.CanRedo())
         EXPECT_NO_THROW(undo.Redo());
     EXPECT_EQ(doc.GetObjects().GetCount(), 9);
+}
+
+// A drawing's base step is kept packed; the chunks it expands into, when the first edit
+// compares with them, are those of the same snapshot written unpacked: the same bytes, hashes and
+// archive state before each, a group's record numbering its members too. The edit then shares
+// all but the moved shape's record, and Undo gives the drawing as it was.
+TEST(DocumentUndo, TheBaseStepIsKeptPackedUntilTheFirstEditReadsIt)
+{
+    CKanvoDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    for (int i = 0; i < 40; ++i)
+        Placed(doc, float(100 + 7 * i));
+    auto* group = new CPackObj;
+    group->AppendMember(new CExtendObj);
+    group->AppendMember(new CExtendObj);
+    doc.AddObject(group);
+    Placed(doc, 90);
+    CUndoStack& undo = doc.GetUndoStack();
+    undo.ResetAction();
+    undo.AddAction("Open File");
+    const std::vector<BYTE> opened = FullSnapshot(doc);
+    const CUndoAction& base = *undo.GetUndoList().back();
+    ASSERT_TRUE(base.Chunks().IsPacked());
+    EXPECT_LT(base.Chunks().PackedSize(), base.GetSnapshotLength() / 3);
+    EXPECT_EQ(base.GetSnapshotBytes(), opened);
+
+    SnapshotScratch scratch;
+    SnapshotChunks unpacked;
+    unpacked.Assemble(WriteChunks([&](CArchive& ar, SnapshotCutter& cutter) { doc.WriteUndoSnapshot(ar, &cutter); },
+                                  scratch, nullptr),
+                      nullptr);
+    First(doc)->MoveBy(PointF(5, 0));
+    undo.AddActionById(STEP_MOVE);
+    EXPECT_FALSE(base.Chunks().IsPacked());
+    ASSERT_EQ(base.GetChunkCount(), unpacked.Count());
+    EXPECT_EQ(base.GetChunkCount(), 42u + 2);
+    for (size_t i = 0; i < unpacked.Count(); ++i) {
+        const SnapshotRun::Entry& got = base.Chunks().Entry(i);
+        const SnapshotRun::Entry& want = unpacked.Entry(i);
+        EXPECT_TRUE(got.chunk->Holds(want.chunk->data(), want.chunk->size())) << "chunk " << i;
+        EXPECT_EQ(got.chunk->hash, want.chunk->hash) << "chunk " << i;
+        EXPECT_EQ(got.objects, want.objects) << "chunk " << i;
+        EXPECT_EQ(got.shapes, want.shapes) << "chunk " << i;
+    }
+    EXPECT_EQ(base.Chunks().Entry(base.GetChunkCount() - 3).shapes, 3u);
+    EXPECT_EQ(undo.GetUndoList().front()->GetNewBytes(), base.GetChunk(1)->size());
+    undo.Undo();
+    EXPECT_EQ(FullSnapshot(doc), opened);
 }

@@ -336,6 +336,163 @@ TEST(UndoStack, LongRecordsKeepOnlyWhatChangedAsNew)
     }
 }
 
+// A document whose shapes are records of bytes of any length, cut one by one; with no records and
+// bare, it writes nothing at all.
+class ByteRecordDocument : public FakeDocument {
+public:
+    void WriteUndoSnapshot(CArchive& ar) override { WriteUndoSnapshot(ar, nullptr); }
+    void WriteUndoSnapshot(CArchive& ar, SnapshotCutter* cutter) override
+    {
+        if (bare)
+            return;
+        UndoSnapshotLayout::Write(
+            ar, cutter, DWORD(records.size()),
+            [&](size_t i) {
+                ar.WriteCount(DWORD(records[i].size()));
+                ar.Write(records[i].data(), UINT(records[i].size()));
+            },
+            [&] { ar << memoryOnly; });
+    }
+    void ReadUndoSnapshot(CArchive& ar) override
+    {
+        if (bare)
+            return;
+        records.assign(ar.ReadCount(), {});
+        for (std::vector<BYTE>& record : records) {
+            record.resize(ar.ReadCount());
+            ar.Read(record.data(), UINT(record.size()));
+        }
+        ar >> memoryOnly;
+    }
+    std::vector<BYTE> Snapshot()
+    {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        WriteUndoSnapshot(ar);
+        ar.Close();
+        return file.Data();
+    }
+    std::vector<std::vector<BYTE>> records;
+    bool bare = false;
+};
+
+// A record that makes a chunk of exactly size bytes with its count (two bytes below 0xFFFF, six
+// from there): varied bytes, the same for every record of its size, which the variant changes in
+// some places: none (0), the first byte (1), the last (2), every fourth (3), every third (4), all
+// (5).
+std::vector<BYTE> RecordOfChunk(size_t size, int variant)
+{
+    std::vector<BYTE> record(size - 2 < 0xFFFF ? size - 2 : size - 6);
+    uint32_t seed = uint32_t(size);
+    for (BYTE& b : record) {
+        seed = seed * 1664525u + 1013904223u;
+        b = BYTE(seed >> 24);
+    }
+    for (size_t i = 0; i < record.size(); ++i) {
+        const bool changed = (variant == 1 && i == 0) || (variant == 2 && i + 1 == record.size()) ||
+                             (variant == 3 && i % 4 == 1) || (variant == 4 && i % 3 == 1) || variant == 5;
+        if (changed)
+            record[i] ^= 0x5A;
+    }
+    return record;
+}
+
+struct ChunkOfRecord {
+    size_t size;
+    int variant;
+};
+
+// Every variant of a record of that size, twice.
+std::vector<ChunkOfRecord> EveryVariant(size_t size)
+{
+    std::vector<ChunkOfRecord> chunks;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int variant = 0; variant <= 5; ++variant)
+            chunks.push_back({size, variant});
+    return chunks;
+}
+
+// A step that shares with none (the base step) is kept packed and gives its snapshot byte for
+// byte; the chunks it expands into when the first edit compares with them are those the same
+// snapshot written unpacked has, with the same hashes and archive state. Then the first edit
+// shares them and Undo gives the state as it was. Chunks at the edges: none of a snapshot without
+// bytes, one byte, the archive's buffer and a byte either side, records told as the difference
+// from an earlier one of the same size wherever they differ, and around the longest so told.
+TEST(UndoStack, TheBaseStepIsKeptPackedAndExpandsToTheSameChunks)
+{
+    const size_t buffer = size_t(kSnapshotArchiveBuffer);
+    const size_t longest = PackedChunks::kLongest;
+    std::vector<ChunkOfRecord> similar;
+    for (int i = 0; i < 300; ++i)
+        similar.push_back({200, i % 3 == 0 ? 1 : 2});
+    const struct {
+        const char* name;
+        bool bare;
+        std::vector<ChunkOfRecord> chunks;
+    } cases[] = {
+        {"a snapshot without bytes", true, {}},
+        {"no records", false, {}},
+        {"records around the archive's buffer", false, {{3, 0}, {buffer - 1, 0}, {buffer, 0}, {buffer + 1, 0}}},
+        {"records that differ in places, the last word short", false, EveryVariant(1003)},
+        {"records of one to three bytes", false, EveryVariant(3)},
+        {"records around the longest told as a difference",
+         false,
+         {{longest - 1, 0}, {longest - 1, 3}, {longest, 0}, {longest, 3}, {longest + 8, 0}, {longest + 8, 3}, {4, 0}}},
+        {"many similar records", false, similar},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ByteRecordDocument doc;
+        doc.bare = c.bare;
+        for (const ChunkOfRecord& chunk : c.chunks)
+            doc.records.push_back(RecordOfChunk(chunk.size, chunk.variant));
+        doc.memoryOnly = "tail";
+        const std::vector<BYTE> opened = doc.Snapshot();
+        CUndoStack stack;
+        stack.SetDocument(&doc);
+        stack.AddAction("Open File");
+        const CUndoAction& base = *stack.GetUndoList().back();
+        ASSERT_TRUE(base.Chunks().IsPacked());
+        EXPECT_EQ(base.GetSnapshotLength(), opened.size());
+        EXPECT_EQ(base.GetNewBytes(), opened.size());
+        EXPECT_EQ(base.GetChunkCount(), c.bare ? 1 : c.chunks.size() + 2);
+        EXPECT_EQ(base.GetSnapshotBytes(), opened);
+        EXPECT_TRUE(base.Chunks().IsPacked());
+
+        SnapshotScratch scratch;
+        SnapshotChunks unpacked;
+        unpacked.Assemble(WriteChunks([&](CArchive& ar, SnapshotCutter& cutter) { doc.WriteUndoSnapshot(ar, &cutter); },
+                                      scratch, nullptr),
+                          nullptr);
+        ASSERT_EQ(base.GetChunkCount(), unpacked.Count());
+        for (size_t i = 0; i < unpacked.Count(); ++i) {
+            const SnapshotRun::Entry& got = base.Chunks().Entry(i);
+            const SnapshotRun::Entry& want = unpacked.Entry(i);
+            EXPECT_TRUE(got.chunk->Holds(want.chunk->data(), want.chunk->size())) << "chunk " << i;
+            EXPECT_EQ(got.chunk->hash, want.chunk->hash) << "chunk " << i;
+            EXPECT_EQ(got.objects, want.objects) << "chunk " << i;
+            EXPECT_EQ(got.shapes, want.shapes) << "chunk " << i;
+        }
+        for (size_t i = 0; i < c.chunks.size(); ++i)
+            EXPECT_EQ(base.GetChunk(UndoSnapshotLayout(c.chunks.size()).ShapeChunk(i))->size(), c.chunks[i].size);
+        EXPECT_FALSE(base.Chunks().IsPacked());
+        EXPECT_EQ(base.GetSnapshotBytes(), opened);
+
+        // An edit straight after the open compares with the packed chunks themselves.
+        if (c.bare)
+            continue;
+        CUndoStack edited;
+        edited.SetDocument(&doc);
+        edited.AddAction("Open File");
+        doc.memoryOnly = "edited";
+        edited.AddAction("Edit");
+        EXPECT_FALSE(edited.GetUndoList().back()->Chunks().IsPacked());
+        EXPECT_EQ(edited.GetUndoList().front()->GetNewBytes(), 7u);
+        edited.Undo();
+        EXPECT_EQ(doc.Snapshot(), opened);
+    }
+}
+
 // The bytes the steps of both lists hold, each chunk counted once however many steps share it.
 uint64_t DistinctChunkBytes(const CUndoStack& stack)
 {

@@ -1,0 +1,211 @@
+#include "document/packed_chunks.h"
+
+#include "platform/afx/archive.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+// A chunk told as a difference is, after its base's bytes, a bit for each eight-byte word (the
+// last one shorter) set where the word differs, then for each differing word in order a byte with
+// a bit set for each of its bytes that differs, and those bytes. Records of one kind differ mostly
+// in a few bytes of some of their numbers.
+constexpr size_t kWord = 8;
+
+size_t Words(size_t size)
+{
+    return (size + kWord - 1) / kWord;
+}
+
+// The bits of the bytes in which the word at i differs, bit j for byte j.
+BYTE DifferingBytes(const BYTE* a, const BYTE* b, size_t i, size_t size)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        if (i + kWord <= size) {
+            uint64_t x, y;
+            std::memcpy(&x, a + i, kWord);
+            std::memcpy(&y, b + i, kWord);
+            // Each byte's lowest bit set where the byte differs, then those bits gathered.
+            uint64_t z = x ^ y;
+            z |= z >> 4;
+            z |= z >> 2;
+            z |= z >> 1;
+            z &= 0x0101010101010101ull;
+            return BYTE((z * 0x0102040810204080ull) >> 56);
+        }
+    }
+    BYTE mask = 0;
+    const size_t end = std::min(size, i + kWord);
+    for (size_t j = i; j < end; ++j)
+        if (a[j] != b[j])
+            mask |= BYTE(1u << (j - i));
+    return mask;
+}
+
+bool SameWord(const BYTE* a, const BYTE* b, size_t i, size_t size)
+{
+    if (i + kWord <= size) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, kWord);
+        std::memcpy(&y, b + i, kWord);
+        return x == y;
+    }
+    return std::memcmp(a + i, b + i, size - i) == 0;
+}
+
+// The length of data told as a difference from base.
+size_t DifferenceLength(const BYTE* data, const BYTE* base, size_t size)
+{
+    size_t length = (Words(size) + 7) / 8;
+    for (size_t i = 0; i < size; i += kWord)
+        if (!SameWord(data, base, i, size))
+            length += 1 + size_t(std::popcount(DifferingBytes(data, base, i, size)));
+    return length;
+}
+
+[[noreturn]] void Damaged()
+{
+    throw CArchiveException(CArchiveException::genericException);
+}
+
+} // namespace
+
+BYTE* PackedChunks::Room(size_t count)
+{
+    if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < count) {
+        m_blocks.emplace_back();
+        m_blocks.back().reserve(std::max(kBlock, count));
+    }
+    std::vector<BYTE>& block = m_blocks.back();
+    const size_t at = block.size();
+    block.resize(at + count);
+    return block.data() + at;
+}
+
+void PackedChunks::Add(const BYTE* data, size_t size, DWORD objects, DWORD shapes)
+{
+    if (size > UINT32_MAX || m_entries.size() >= UINT32_MAX)
+        throw std::length_error("snapshot chunk");
+    Kept kept;
+    kept.entry = {uint32_t(size), objects, shapes};
+    // The closest recent chunk of the same size, where the difference from it is shorter.
+    const Candidate* best = nullptr;
+    size_t bestLength = size;
+    if (size <= kLongest)
+        for (const Candidate& c : m_candidates)
+            if (c.used && c.bytes.size() == size) {
+                const size_t length = DifferenceLength(data, c.bytes.data(), size);
+                if (length < bestLength) {
+                    best = &c;
+                    bestLength = length;
+                }
+            }
+    if (best) {
+        const BYTE* base = best->bytes.data();
+        m_difference.assign((Words(size) + 7) / 8, 0);
+        for (size_t i = 0; i < size; i += kWord)
+            if (!SameWord(data, base, i, size)) {
+                m_difference[i / kWord / 8] |= BYTE(1u << (i / kWord % 8));
+                const BYTE mask = DifferingBytes(data, base, i, size);
+                m_difference.push_back(mask);
+                for (size_t j = 0; j < kWord; ++j)
+                    if (mask & (1u << j))
+                        m_difference.push_back(data[i + j]);
+            }
+        kept.base = uint32_t(best->index + 1);
+        kept.length = uint32_t(m_difference.size());
+    } else {
+        kept.length = uint32_t(size);
+    }
+    BYTE* to = Room(kept.length);
+    if (kept.length)
+        std::memcpy(to, best ? m_difference.data() : data, kept.length);
+    kept.block = uint32_t(m_blocks.size() - 1);
+    kept.offset = uint32_t(to - m_blocks.back().data());
+    m_entries.push_back(kept);
+    m_length += size;
+    if (size <= kLongest) {
+        Candidate& c = m_candidates[m_nextCandidate];
+        m_nextCandidate = (m_nextCandidate + 1) % kCandidates;
+        c.index = m_entries.size() - 1;
+        c.bytes.assign(data, data + size);
+        c.used = true;
+    }
+}
+
+void PackedChunks::Finish()
+{
+    if (!m_blocks.empty())
+        m_blocks.back().shrink_to_fit();
+    m_entries.shrink_to_fit();
+    m_candidates = {};
+    m_difference = {};
+}
+
+size_t PackedChunks::BaseOf(size_t i) const
+{
+    const uint32_t base = m_entries[i].base;
+    return base ? size_t(base - 1) : Count();
+}
+
+void PackedChunks::Expand(size_t i, const BYTE* base, BYTE* out) const
+{
+    const Kept& kept = m_entries[i];
+    const size_t size = kept.entry.size;
+    if (kept.block >= m_blocks.size() || kept.offset > m_blocks[kept.block].size() ||
+        kept.length > m_blocks[kept.block].size() - kept.offset)
+        Damaged();
+    const BYTE* p = m_blocks[kept.block].data() + kept.offset;
+    const BYTE* const end = p + kept.length;
+    if (!kept.base) {
+        if (kept.length != size)
+            Damaged();
+        if (size)
+            std::memcpy(out, p, size);
+        return;
+    }
+    if (!base || kept.base - 1 >= i)
+        Damaged();
+    std::memcpy(out, base, size);
+    const size_t words = Words(size), maskBytes = (words + 7) / 8;
+    if (kept.length < maskBytes)
+        Damaged();
+    const BYTE* const wordBits = p;
+    p += maskBytes;
+    for (size_t w = 0; w < maskBytes * 8; ++w) {
+        if (!(wordBits[w / 8] & (1u << (w % 8))))
+            continue;
+        // A bit past the last word, a byte past the chunk's end or a word told as differing in
+        // none of its bytes is not what Add writes.
+        if (w >= words || p == end || *p == 0)
+            Damaged();
+        const BYTE mask = *p++;
+        for (size_t j = 0; j < kWord; ++j)
+            if (mask & (1u << j)) {
+                if (w * kWord + j >= size || p == end)
+                    Damaged();
+                out[w * kWord + j] = *p++;
+            }
+    }
+    if (p != end)
+        Damaged();
+}
+
+void PackedChunks::ReleaseBefore(size_t i)
+{
+    if (i >= Count())
+        return;
+    for (size_t b = 0; b < m_entries[i].block; ++b)
+        std::vector<BYTE>().swap(m_blocks[b]);
+}
+
+uint64_t PackedChunks::KeptSize() const
+{
+    uint64_t size = m_entries.capacity() * sizeof(Kept);
+    for (const std::vector<BYTE>& block : m_blocks)
+        size += block.capacity();
+    return size;
+}

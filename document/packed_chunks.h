@@ -1,0 +1,78 @@
+#pragma once
+// A snapshot's chunks kept small: the form of a step that shares its chunks with no other (a
+// drawing's base step). The records of a drawing's shapes are mostly the same bytes in the same
+// places, fixed by the archive format, so each chunk is kept as the bytes where it differs from a
+// chunk of the same size a little before it (the closest of the last kCandidates), or whole where
+// that is no shorter. Chunks are added in order and expanded in order, each after the one it
+// differs from.
+
+#include "platform/base/win_types.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class PackedChunks {
+public:
+    // The chunks a new one may be told as the difference from.
+    static constexpr size_t kCandidates = 4;
+    // Chunks longer than this are kept whole and never serve as a base: the records that repeat are
+    // short, and a long one is not copied aside.
+    static constexpr size_t kLongest = size_t(64) << 10;
+    // Where the kept bytes lie: in blocks of at least this, so that they grow without copying.
+    static constexpr size_t kBlock = size_t(64) << 10;
+
+    struct Entry {
+        uint32_t size = 0;
+        DWORD objects = 0;
+        DWORD shapes = 0;
+    };
+
+    // Adds the next chunk, with what its entry holds beside its bytes.
+    void Add(const BYTE* data, size_t size, DWORD objects, DWORD shapes);
+    // Ends the adding: the last block and the entries are cut to their size and the copies kept
+    // for comparing go.
+    void Finish();
+
+    size_t Count() const { return m_entries.size(); }
+    const Entry& EntryOf(size_t i) const { return m_entries[i].entry; }
+    // The chunk that chunk i is told as the difference from, below i; Count() where it is whole.
+    size_t BaseOf(size_t i) const;
+    // Writes chunk i's bytes (EntryOf(i).size of them) to out, given its base's bytes (none where
+    // it has no base). Throws the archive's exception where the kept bytes do not give them.
+    void Expand(size_t i, const BYTE* base, BYTE* out) const;
+    // Frees the kept bytes of the chunks before chunk i (not of those after it that share a block
+    // with it): they are not expanded again.
+    void ReleaseBefore(size_t i);
+    // The bytes of all chunks in order, and the bytes kept to give them.
+    uint64_t Length() const { return m_length; }
+    uint64_t KeptSize() const;
+
+private:
+    struct Kept {
+        Entry entry;
+        // One more than the base's index, 0 for none.
+        uint32_t base = 0;
+        uint32_t block = 0;
+        uint32_t offset = 0;
+        uint32_t length = 0;
+    };
+    // A recent chunk's bytes, copied aside while adding.
+    struct Candidate {
+        size_t index = 0;
+        std::vector<BYTE> bytes;
+        bool used = false;
+    };
+
+    // Room for count more bytes at the end of the last block.
+    BYTE* Room(size_t count);
+
+    std::vector<Kept> m_entries;
+    std::vector<std::vector<BYTE>> m_blocks;
+    uint64_t m_length = 0;
+    std::array<Candidate, kCandidates> m_candidates;
+    size_t m_nextCandidate = 0;
+    // The difference of the chunk being added, before it is kept.
+    std::vector<BYTE> m_difference;
+};

@@ -960,8 +960,19 @@ bool WrapParagraphs(PangoLayout* layout, const std::string& text, PangoAttrList*
         const bool last = end == size;
 
         if (!(cutInside && end == start)) {
+            // A paragraph that starts with a mark follows text that the shaper sees before it,
+            // and alone at the start of a layout it would be shaped on a dotted circle: the group
+            // is laid out from the separator before it, whose empty paragraph gives no line.
+            size_t from = start;
+            if (start > 0 && g_unichar_ismark(g_utf8_get_char(data + start))) {
+                if (data[start - 1] == '\n' || data[start - 1] == '\r')
+                    from = start - 1;
+                else if (start >= 3 && std::string_view(data + start - 3, 3) == "\xE2\x80\xA9")
+                    from = start - 3;
+            }
+            bool skipLine = from < start;
             PangoAttrList* group = attrs ? pango_attr_list_copy(attrs) : pango_attr_list_new();
-            EndItems(group, ends, weight, start, end);
+            EndItems(group, ends, weight, from, end);
             pango_layout_set_attributes(layout, group);
             pango_attr_list_unref(group);
             if (fixed) {
@@ -977,7 +988,7 @@ bool WrapParagraphs(PangoLayout* layout, const std::string& text, PangoAttrList*
             } else {
                 direction.Automatic();
             }
-            pango_layout_set_text(layout, data + start, int(end - start));
+            pango_layout_set_text(layout, data + from, int(end - from));
             Breaker breaker(layout, width, !last, firstHyphen);
             if (!breaker.Gather())
                 return false;
@@ -988,8 +999,12 @@ bool WrapParagraphs(PangoLayout* layout, const std::string& text, PangoAttrList*
             bool inPiece = false;
             long long usesBefore = 0, usesAtPiece = 0;
             const bool done = breaker.Break([&](const WrappedLine& part) {
+                if (skipLine) {
+                    skipLine = false;
+                    return;
+                }
                 WrappedLine moved = part;
-                moved.startIndex += int(start);
+                moved.startIndex += int(from);
                 line(moved);
                 const size_t lineStart = size_t(moved.startIndex), lineEnd = lineStart + size_t(moved.length);
                 const long long uses = breaker.HyphenUses();

@@ -112,6 +112,9 @@ TEST(TextWrap, CountedLinesAreThoseOfPango)
         {"empty right-to-left paragraph first", "\xE2\x80\xAB\nab"},
         // Paragraphs without a strong direction before the text's first take its direction.
         {"neutral paragraphs first", "12" + std::string(40, '\n') + "\xD8\xB3\n(3)"},
+        // Paragraphs starting with a mark, which has the text before it as its shaping context.
+        {"marks first in paragraphs",
+         "ab" + std::string(40, '\n') + "\xCC\x81" + "cd\r\n" + std::string(40, '\r') + "\xCC\x81\xD7\x9C"},
     };
     const Font regular("Arial", 16, FontStyleRegular, UnitPixel);
     const Font styled("Times New Roman", 11, FontStyleBold | FontStyleItalic, UnitPixel);

@@ -160,7 +160,7 @@ namespace {
 
 // Counted lines as they come: their bottoms stacked, and the logical extents pango gives a
 // wrapped layout of them, each line placed by the alignment (mirrored in a right-to-left
-// paragraph) and the widths of the lines that have one joined.
+// paragraph) and joined.
 class LineTally {
 public:
     LineTally(PangoAlignment alignment, int width) : alignment_(alignment), width_(width) {}
@@ -180,10 +180,11 @@ public:
             if (((width_ | line.width) & (PANGO_SCALE - 1)) == 0)
                 x = PANGO_UNITS_ROUND(x);
         }
-        if (logical_.width == 0) {
+        // The first line sets the extents; the others, empty ones too, join them at their place.
+        if (bottoms_.size() == 1) {
             logical_.x = x;
             logical_.width = line.width;
-        } else if (line.width != 0) {
+        } else {
             const int left = std::min(logical_.x, x);
             logical_.width = std::max(logical_.x + logical_.width, x + line.width) - left;
             logical_.x = left;

@@ -21,6 +21,10 @@ thread_local WrapEngine tEngine = WrapEngine::Auto;
 
 constexpr gunichar kLineSeparatorChar = 0x2028;
 
+// A cluster start whose glyphs are all empty (a default-ignorable character, such as a bidi
+// control or a soft hyphen): the shaper passes over it, kerning the glyphs on either side.
+constexpr uint8_t kHidden = 2;
+
 // One item of the unwrapped layout: a run of one font, script and level.
 struct Item {
     int charStart = 0, charEnd = 0; // characters of the layout text
@@ -121,7 +125,7 @@ private:
     std::vector<int> offsets_;                 // byte offset of every character, and of the end
     std::vector<int> logWidths_;               // unwrapped width of every character
     std::vector<long long> prefix_;            // sums of logWidths_
-    std::vector<uint8_t> starts_;              // whether each character starts a cluster
+    std::vector<uint8_t> starts_;              // whether each character starts a cluster (or a hidden one)
     std::vector<uint16_t> extent_;             // each character's glyphs' logical extents, in extents_
     std::vector<std::pair<int, int>> extents_; // top and bottom about the baseline
     std::vector<std::pair<int, int>> spans_;   // the extents of one run's characters, while gathering
@@ -235,7 +239,10 @@ bool Breaker::Gather()
                 const int c = at >= pi->offset && at < pi->offset + pi->length ? charAt(at) : -1;
                 if (c < 0)
                     return false;
-                starts_[size_t(c)] = 1;
+                if (run->glyphs->glyphs[g].glyph != PANGO_GLYPH_EMPTY)
+                    starts_[size_t(c)] = 1;
+                else if (!starts_[size_t(c)])
+                    starts_[size_t(c)] = kHidden;
                 PangoRectangle logical;
                 pango_font_get_glyph_extents(pi->analysis.font, run->glyphs->glyphs[g].glyph, nullptr, &logical);
                 auto& span = spans[size_t(c - it.charStart)];
@@ -311,7 +318,8 @@ const Shape& Breaker::Shaped(const Item& it, int a, int b, bool hyphen)
 
 // The width of a run from p to end as pango shapes it: the unwrapped widths, but with a first
 // cluster cut at the run's start and the last cluster (which loses its kerning with what follows,
-// or gains a hyphen) shaped on their own. Fills in piece's last glyph and extents when given.
+// or gains a hyphen) shaped on their own; the last cluster shown, with the hidden ones after it,
+// whose glyph was kerned across them. Fills in piece's last glyph and extents when given.
 int Breaker::Width(const Pending& p, int end, bool hyphen, Piece* piece)
 {
     const Item& it = items_[size_t(p.item)];
@@ -329,7 +337,7 @@ int Breaker::Width(const Pending& p, int end, bool hyphen, Piece* piece)
     int tail = end;
     if (cutEnd) {
         tail = end - 1;
-        while (tail > a && !starts_[size_t(tail)])
+        while (tail > a && (!starts_[size_t(tail)] || starts_[size_t(tail)] == kHidden))
             --tail;
     }
     int headEnd = a;
@@ -952,15 +960,35 @@ bool WrapParagraphs(PangoLayout* layout, const std::string& text, PangoAttrList*
         const bool last = end == size;
 
         if (!(cutInside && end == start)) {
+            // A paragraph that starts with a mark follows text that the shaper sees before it,
+            // and alone at the start of a layout it would be shaped on a dotted circle: the group
+            // is laid out from the separator before it, whose empty paragraph gives no line.
+            size_t from = start;
+            if (start > 0 && g_unichar_ismark(g_utf8_get_char(data + start))) {
+                if (data[start - 1] == '\n' || data[start - 1] == '\r')
+                    from = start - 1;
+                else if (start >= 3 && std::string_view(data + start - 3, 3) == "\xE2\x80\xA9")
+                    from = start - 3;
+            }
+            bool skipLine = from < start;
             PangoAttrList* group = attrs ? pango_attr_list_copy(attrs) : pango_attr_list_new();
-            EndItems(group, ends, weight, start, end);
+            EndItems(group, ends, weight, from, end);
             pango_layout_set_attributes(layout, group);
             pango_attr_list_unref(group);
-            if (fixed)
+            if (fixed) {
                 direction.Fixed(fixedRtl);
-            else
+            } else if (start == 0 && end < size && BaseDirection(data, int(end)) == PANGO_DIRECTION_NEUTRAL) {
+                // Neutral paragraphs at the start of the text take the direction of its first
+                // strong character, which lies past this group.
+                const PangoDirection first = BaseDirection(data + end, int(std::min<size_t>(size - end, INT_MAX)));
+                if (first == PANGO_DIRECTION_NEUTRAL)
+                    direction.Automatic();
+                else
+                    direction.Fixed(first == PANGO_DIRECTION_RTL);
+            } else {
                 direction.Automatic();
-            pango_layout_set_text(layout, data + start, int(end - start));
+            }
+            pango_layout_set_text(layout, data + from, int(end - from));
             Breaker breaker(layout, width, !last, firstHyphen);
             if (!breaker.Gather())
                 return false;
@@ -971,8 +999,12 @@ bool WrapParagraphs(PangoLayout* layout, const std::string& text, PangoAttrList*
             bool inPiece = false;
             long long usesBefore = 0, usesAtPiece = 0;
             const bool done = breaker.Break([&](const WrappedLine& part) {
+                if (skipLine) {
+                    skipLine = false;
+                    return;
+                }
                 WrappedLine moved = part;
-                moved.startIndex += int(start);
+                moved.startIndex += int(from);
                 line(moved);
                 const size_t lineStart = size_t(moved.startIndex), lineEnd = lineStart + size_t(moved.length);
                 const long long uses = breaker.HyphenUses();

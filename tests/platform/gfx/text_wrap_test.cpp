@@ -65,7 +65,8 @@ void ExpectSameLines(const std::string& s, const Font& font, const std::vector<f
 
 // Ordinary and awkward texts: kerned pairs and ligatures at line ends, words longer than the box,
 // paragraphs and empty ones, tabs, line separators, scripts without spaces, no-break and trailing
-// blanks, soft and hard hyphens, combining marks, right-to-left paragraphs.
+// blanks, soft and hard hyphens, combining marks, right-to-left paragraphs, characters the shaper
+// hides, empty lines at the far side.
 TEST(TextWrap, CountedLinesAreThoseOfPango)
 {
     const struct {
@@ -101,6 +102,19 @@ TEST(TextWrap, CountedLinesAreThoseOfPango)
         {"right to left", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D abc def"},
         {"mixed directions", "abc \xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 \xD8\xB9\xD9\x84\xD9\x8A\xD9\x83\xD9\x85 xyz"},
         {"digits and punctuation", "1,234.56 (x+y)/2 = 3; [a] {b} \"c\" 'd' e... f!? g--h"},
+        // A hidden character (a bidi control, a soft hyphen) between two letters or a letter and
+        // a blank, across which the letter was kerned.
+        {"hidden characters after kerned letters", "T\xE2\x80\xAC T\xE2\x80\xAB T\xE2\x80\xAC\xC2\xA0T\xC2\xAD"
+                                                   "e AV\xC2\xAD"
+                                                   "A"},
+        // An empty line at the far side joins the measured box.
+        {"empty right-to-left paragraphs", "ab\n\xE2\x80\xAB\n\ncd"},
+        {"empty right-to-left paragraph first", "\xE2\x80\xAB\nab"},
+        // Paragraphs without a strong direction before the text's first take its direction.
+        {"neutral paragraphs first", "12" + std::string(40, '\n') + "\xD8\xB3\n(3)"},
+        // Paragraphs starting with a mark, which has the text before it as its shaping context.
+        {"marks first in paragraphs",
+         "ab" + std::string(40, '\n') + "\xCC\x81" + "cd\r\n" + std::string(40, '\r') + "\xCC\x81\xD7\x9C"},
     };
     const Font regular("Arial", 16, FontStyleRegular, UnitPixel);
     const Font styled("Times New Roman", 11, FontStyleBold | FontStyleItalic, UnitPixel);

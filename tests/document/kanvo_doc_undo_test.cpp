@@ -4,6 +4,7 @@
 #include "shapes/undo_steps.h"
 #include "support/doc_snapshot_support.h"
 #include "support/doc_test_support.h"
+#include "support/snapshot_chunks_support.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -192,16 +193,9 @@ TEST(DocumentUndo, TheBaseStepIsKeptPackedUntilTheFirstEditReadsIt)
     First(doc)->MoveBy(PointF(5, 0));
     undo.AddActionById(STEP_MOVE);
     EXPECT_FALSE(base.Chunks().IsPacked());
-    ASSERT_EQ(base.GetChunkCount(), unpacked.Count());
+    doc_test::ExpectSameChunks(base.Chunks(), unpacked);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(base.GetChunkCount(), 42u + 2);
-    for (size_t i = 0; i < unpacked.Count(); ++i) {
-        const SnapshotRun::Entry& got = base.Chunks().Entry(i);
-        const SnapshotRun::Entry& want = unpacked.Entry(i);
-        EXPECT_TRUE(got.chunk->Holds(want.chunk->data(), want.chunk->size())) << "chunk " << i;
-        EXPECT_EQ(got.chunk->hash, want.chunk->hash) << "chunk " << i;
-        EXPECT_EQ(got.objects, want.objects) << "chunk " << i;
-        EXPECT_EQ(got.shapes, want.shapes) << "chunk " << i;
-    }
     EXPECT_EQ(base.Chunks().Entry(base.GetChunkCount() - 3).shapes, 3u);
     EXPECT_EQ(undo.GetUndoList().front()->GetNewBytes(), base.GetChunk(1)->size());
     undo.Undo();

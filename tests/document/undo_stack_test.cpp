@@ -1,6 +1,8 @@
 #include "document/undo_stack.h"
 
 #include "document/page_info.h"
+#include "support/archive_support.h"
+#include "support/snapshot_chunks_support.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -277,11 +279,7 @@ public:
     }
     std::vector<BYTE> Snapshot()
     {
-        CMemFile file;
-        CArchive ar(&file, CArchive::store);
-        WriteUndoSnapshot(ar);
-        ar.Close();
-        return file.Data();
+        return doc_test::Stored([&](CArchive& ar) { WriteUndoSnapshot(ar); });
     }
     std::vector<std::vector<int>> records;
 };
@@ -366,11 +364,7 @@ public:
     }
     std::vector<BYTE> Snapshot()
     {
-        CMemFile file;
-        CArchive ar(&file, CArchive::store);
-        WriteUndoSnapshot(ar);
-        ar.Close();
-        return file.Data();
+        return doc_test::Stored([&](CArchive& ar) { WriteUndoSnapshot(ar); });
     }
     std::vector<std::vector<BYTE>> records;
     bool bare = false;
@@ -464,15 +458,9 @@ TEST(UndoStack, TheBaseStepIsKeptPackedAndExpandsToTheSameChunks)
         unpacked.Assemble(WriteChunks([&](CArchive& ar, SnapshotCutter& cutter) { doc.WriteUndoSnapshot(ar, &cutter); },
                                       scratch, nullptr),
                           nullptr);
-        ASSERT_EQ(base.GetChunkCount(), unpacked.Count());
-        for (size_t i = 0; i < unpacked.Count(); ++i) {
-            const SnapshotRun::Entry& got = base.Chunks().Entry(i);
-            const SnapshotRun::Entry& want = unpacked.Entry(i);
-            EXPECT_TRUE(got.chunk->Holds(want.chunk->data(), want.chunk->size())) << "chunk " << i;
-            EXPECT_EQ(got.chunk->hash, want.chunk->hash) << "chunk " << i;
-            EXPECT_EQ(got.objects, want.objects) << "chunk " << i;
-            EXPECT_EQ(got.shapes, want.shapes) << "chunk " << i;
-        }
+        doc_test::ExpectSameChunks(base.Chunks(), unpacked);
+        if (HasFatalFailure())
+            return;
         for (size_t i = 0; i < c.chunks.size(); ++i)
             EXPECT_EQ(base.GetChunk(UndoSnapshotLayout(c.chunks.size()).ShapeChunk(i))->size(), c.chunks[i].size);
         EXPECT_FALSE(base.Chunks().IsPacked());

@@ -78,8 +78,9 @@ struct WrappedLine {
 
 // Hands line, in order, the lines pango gives text with attrs, its items ended at break
 // opportunities (ItemEnds, in weight), wrapped (word, then character breaks) to width pango units,
-// found from the text laid out unwrapped in layout a group of paragraphs at a time (layout is
-// left holding the last group). Linear in the text's length, with a few shapings of line ends.
+// found from the text laid out unwrapped in layout a group of paragraphs (or of a long paragraph's
+// cut pieces) at a time, layout left holding the last group; pieces met again take the lines found
+// for the first. Linear in the text's length, with a few shapings of line ends.
 // False for a layout the breaker cannot follow, when line may have had the lines of the groups
 // before it.
 bool WrapParagraphs(PangoLayout* layout, const std::string& text, PangoAttrList* attrs, PangoWeight weight, int width,

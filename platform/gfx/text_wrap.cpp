@@ -992,8 +992,8 @@ bool WrapParagraphs(PangoLayout* layout, const std::string& text, PangoAttrList*
             Breaker breaker(layout, width, !last, firstHyphen);
             if (!breaker.Gather())
                 return false;
-            // The lines of the pieces wholly inside the group (with the characters their shaping
-            // sees) are kept, when their breaking did not ask for the paragraph's hyphen width.
+            // The lines of the pieces inside the group are kept, when their breaking did not ask
+            // for the paragraph's hyphen width.
             size_t piece = nextPiece;
             std::vector<WrappedLine> pieceLines;
             bool inPiece = false;
@@ -1045,10 +1045,10 @@ bool WrapParagraphs(PangoLayout* layout, const std::string& text, PangoAttrList*
         fixedRtl = pieces[cut].rtl;
         size_t pos = pieces[cut].start;
         while (cut < pieces.size() && pieces[cut].start == pos) {
-            const std::vector<WrappedLine>* known = linesOf(pieces[cut]);
-            if (!known)
+            const std::vector<WrappedLine>* lines = linesOf(pieces[cut]);
+            if (!lines)
                 break;
-            for (const WrappedLine& relative : *known) {
+            for (const WrappedLine& relative : *lines) {
                 WrappedLine moved = relative;
                 moved.startIndex += int(pos);
                 line(moved);

@@ -10,6 +10,7 @@
 
 #include "platform/gfx/font.h"
 #include "platform/gfx/string_format.h"
+#include "platform/gfx/text_bidi.h"
 #include "platform/gfx/text_wrap.h"
 #include "platform/gfx/types.h"
 

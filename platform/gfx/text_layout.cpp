@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/base/float_int.h"
@@ -16,6 +17,121 @@ PangoFontDescription* Describe(const std::string& family, double size, int style
     pango_font_description_set_weight(desc, (style & FontStyleBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(desc, (style & FontStyleItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     return desc;
+}
+
+void NeutraliseBidiOverflow(std::string& text)
+{
+    // The explicit controls are E2 80 AA..AE (LRE, RLE, PDF, LRO, RLO) and E2 81 A6..A9 (LRI,
+    // RLI, FSI, PDI); U+2029 (E2 80 A9), like a newline, ends a paragraph.
+    enum Kind { kOther, kEmbedOdd, kEmbedEven, kPdf, kIsolateOdd, kIsolateEven, kIsolateFirst, kPdi, kParagraph };
+    auto kindAt = [&](size_t at) {
+        const char c = text[at];
+        if (c == '\n' || c == '\r')
+            return kParagraph;
+        if (static_cast<unsigned char>(c) != 0xE2 || at + 2 >= text.size())
+            return kOther;
+        const auto second = static_cast<unsigned char>(text[at + 1]), third = static_cast<unsigned char>(text[at + 2]);
+        if (second == 0x80) {
+            switch (third) {
+            case 0xA9:
+                return kParagraph;
+            case 0xAA:
+            case 0xAD:
+                return kEmbedEven;
+            case 0xAB:
+            case 0xAE:
+                return kEmbedOdd;
+            case 0xAC:
+                return kPdf;
+            default:
+                return kOther;
+            }
+        }
+        if (second == 0x81 && third >= 0xA6 && third <= 0xA9)
+            return third == 0xA6 ? kIsolateEven : third == 0xA7 ? kIsolateOdd : third == 0xA8 ? kIsolateFirst : kPdi;
+        return kOther;
+    };
+
+    if (!memchr(text.data(), 0xE2, text.size()))
+        return;
+    // The directional status stack: each entry's level and whether an isolate opened it.
+    struct Entry {
+        int level;
+        bool isolate;
+    };
+    std::vector<Entry> stack;
+    int overflowIsolates = 0, overflowEmbeddings = 0, validIsolates = 0;
+    auto startParagraph = [&] {
+        stack.assign(1, Entry{1, false});
+        overflowIsolates = overflowEmbeddings = validIsolates = 0;
+    };
+    startParagraph();
+    auto neutralise = [&](size_t at) { text.replace(at, 3, "\xE2\x80\x8C"); };
+    for (size_t at = 0; at < text.size(); ++at) {
+        const Kind kind = kindAt(at);
+        if (kind == kOther)
+            continue;
+        if (kind == kParagraph) {
+            startParagraph();
+            continue;
+        }
+        const int top = stack.back().level;
+        const int odd = (top + 1) | 1, even = (top + 2) & ~1;
+        switch (kind) {
+        case kEmbedOdd:
+        case kEmbedEven: {
+            const int level = kind == kEmbedOdd ? odd : even;
+            if (level <= kMaxBidiDepth && overflowIsolates == 0 && overflowEmbeddings == 0) {
+                stack.push_back(Entry{level, false});
+            } else {
+                if (overflowIsolates == 0)
+                    ++overflowEmbeddings;
+                neutralise(at);
+            }
+            break;
+        }
+        case kIsolateOdd:
+        case kIsolateEven:
+        case kIsolateFirst: {
+            const int level = kind == kIsolateOdd ? odd : kind == kIsolateEven ? even : std::max(odd, even);
+            if (level <= kMaxBidiDepth && overflowIsolates == 0 && overflowEmbeddings == 0) {
+                ++validIsolates;
+                stack.push_back(Entry{level, true});
+            } else {
+                ++overflowIsolates;
+                neutralise(at);
+            }
+            break;
+        }
+        case kPdi:
+            if (overflowIsolates > 0) {
+                --overflowIsolates;
+                neutralise(at);
+            } else if (validIsolates > 0) {
+                overflowEmbeddings = 0;
+                while (!stack.back().isolate)
+                    stack.pop_back();
+                stack.pop_back();
+                --validIsolates;
+            }
+            break;
+        case kPdf:
+            // Inside an overflowed isolate a PDF does nothing, and would end an embedding from
+            // before it once the isolate is gone.
+            if (overflowIsolates > 0) {
+                neutralise(at);
+            } else if (overflowEmbeddings > 0) {
+                --overflowEmbeddings;
+                neutralise(at);
+            } else if (!stack.back().isolate && stack.size() >= 2) {
+                stack.pop_back();
+            }
+            break;
+        default:
+            break;
+        }
+        at += 2;
+    }
 }
 
 std::string BreakLongStretches(PangoLayout* layout, const std::string& text, int width, std::vector<size_t>* inserted)
@@ -237,6 +353,7 @@ TextBlock::TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, dou
         valid = fixed;
         g_free(fixed);
     }
+    NeutraliseBidiOverflow(valid);
     pango_layout_set_text(layout_, valid.data(), int(valid.size()));
 
     PangoAttrList* attrs = pango_attr_list_new();

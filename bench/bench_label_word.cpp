@@ -158,6 +158,30 @@ BENCHMARK(BM_LabelShortWordsDraw)
     ->ArgsProduct({{32 << 10, 128 << 10, 256 << 10, 1 << 20}, {1, 120}})
     ->Unit(benchmark::kMillisecond);
 
+// A label of range(0) bytes of one kind (0 short words, 1 tabs, 2 newlines) drawn in a box 120
+// pixels wide and range(1) high on a surface 200 x 100, as an export draws a label: what is laid
+// out should follow what the surface can show, neither the text's length nor the box's height.
+void BM_LabelDrawSeen(benchmark::State& state)
+{
+    MemorySurface surface(200, 100);
+    Graphics g(&surface);
+    Font font("Arial", 16, FontStyleRegular, UnitPixel);
+    const size_t bytes = size_t(state.range(0));
+    const std::string text = state.range(2) == 0   ? ShortWords(bytes)
+                             : state.range(2) == 1 ? std::string(bytes, '\t')
+                                                   : std::string(bytes, '\n');
+    StringFormat format(0, LANG_NEUTRAL);
+    format.SetAlignment(StringAlignmentCenter);
+    const RectF layout(10, 10, 120, REAL(state.range(1)));
+    SolidBrush brush(Color(255, 0, 0, 0));
+    for (auto _ : state)
+        g.DrawString(text.c_str(), -1, &font, layout, &format, &brush);
+    state.SetItemsProcessed(state.iterations() * int64_t(bytes));
+}
+BENCHMARK(BM_LabelDrawSeen)
+    ->ArgsProduct({{32 << 10, 1 << 20}, {60, 2000000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

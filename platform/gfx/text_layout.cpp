@@ -149,11 +149,17 @@ std::string BreakLongStretches(PangoLayout* layout, const std::string& text, int
         std::vector<PangoLogAttr> breaks(size_t(chars) + 1);
         pango_get_log_attrs(text.data(), int(text.size()), -1, pango_language_get_default(), breaks.data(),
                             int(breaks.size()));
+        // A stretch is cut only before a visible character after its first (a run of tabs, with
+        // no break opportunity inside it, has none): one without is left to pango, and is no
+        // reason to lay out the text unwrapped, which for many tabs takes time quadratic in their
+        // number.
         bool longStretch = false;
-        for (int i = 0, run = 0; i < chars && !longStretch; ++i) {
+        for (int i = 0, run = 0, cuttable = 0; i < chars && !longStretch; ++i) {
             if (i > 0 && (breaks[size_t(i)].is_line_break || breaks[size_t(i)].is_mandatory_break))
-                run = 0;
-            longStretch = ++run > kLongStretch;
+                run = cuttable = 0;
+            if (run > 0 && breaks[size_t(i)].is_cursor_position && !breaks[size_t(i)].is_white)
+                ++cuttable;
+            longStretch = ++run > kLongStretch && cuttable > 0;
         }
         if (!longStretch)
             return text;
@@ -321,6 +327,34 @@ private:
     std::vector<int> bottoms_, ends_;
 };
 
+// The width of one tab stop in layout's font (pango units), or 0: two tabs laid out alone end at
+// the second stop.
+long long TabStop(PangoLayout* layout)
+{
+    PangoLayout* tabs = pango_layout_copy(layout);
+    pango_layout_set_attributes(tabs, nullptr);
+    pango_layout_set_width(tabs, -1);
+    pango_layout_set_text(tabs, "\t\t", 2);
+    PangoRectangle logical;
+    pango_layout_get_extents(tabs, nullptr, &logical);
+    g_object_unref(tabs);
+    return logical.width / 2;
+}
+
+// text with every run of more than keep tabs cut to keep.
+void ShortenTabRuns(std::string& text, size_t keep)
+{
+    if (keep == 0 || text.size() <= keep)
+        return;
+    size_t out = 0, run = 0;
+    for (size_t at = 0; at < text.size(); ++at) {
+        run = text[at] == '\t' ? run + 1 : 0;
+        if (run <= keep)
+            text[out++] = text[at];
+    }
+    text.resize(out);
+}
+
 } // namespace
 
 TextBlock::TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, double emSize, const RectF& layoutRect,
@@ -431,6 +465,15 @@ TextBlock::TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, dou
         const bool visibleOnly = !counted && part == Part::Visible && clip_ && rect_.Height > 0 &&
                                  format.GetLineAlignment() == StringAlignmentNear && valid.size() > kLongText;
         if (visibleOnly) {
+            // A run of tabs has no break opportunity: pango keeps it on one line, hanging past
+            // the box, and lays it out in time that grows with its length. Past four box widths
+            // and four ems more tabs move nothing that can be seen (what the run pushes away lies
+            // beyond the clip), so longer runs are cut to that.
+            const long long tabStop = TabStop(layout_);
+            if (tabStop > 0) {
+                const double reach = 4.0 * (wrapWidth + emSize * PANGO_SCALE);
+                ShortenTabRuns(valid, size_t(std::min<double>(reach / double(tabStop) + 2, double(valid.size()))));
+            }
             for (size_t prefix = kFirstPrefix;; prefix *= 4) {
                 if (prefix >= valid.size()) {
                     wrapText(valid);

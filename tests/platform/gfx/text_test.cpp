@@ -324,3 +324,37 @@ TEST(Text, ALongTextOfShortWordsFillsTheLinesOfItsPattern)
     EXPECT_EQ(perWord, 5);
     EXPECT_EQ(linesOf(4400), ordinary + 4000 * perWord);
 }
+
+// A run of tabs has no break opportunity and hangs past its line. In a long text drawn clipped to
+// its box, a long run shows what it shows in a short text laid out whole: pixel for pixel, in every
+// alignment, underlined, after letters of either direction and between words.
+TEST(Text, ALongRunOfTabsShowsWhatItDoesInAShortText)
+{
+    const std::string tabs(5000, '\t');
+    const std::string shorts[] = {"abc" + tabs + "def ghi jkl", "\u05D0\u05D1\u05D2" + tabs + "def",
+                                  "abc def " + tabs + "\tghi", tabs};
+    std::string below = "\n\n";
+    for (int i = 0; i < 3000; ++i)
+        below += "x ";
+    for (int style : {int(FontStyleRegular), int(FontStyleUnderline)}) {
+        Font font("Arial", 16, style, UnitPixel);
+        for (StringAlignment align : {StringAlignmentNear, StringAlignmentCenter, StringAlignmentFar})
+            for (const std::string& shortText : shorts) {
+                SCOPED_TRACE(testing::Message()
+                             << "style " << style << ", align " << int(align) << ", text " << shortText.substr(0, 3));
+                StringFormat format(0, LANG_NEUTRAL);
+                format.SetAlignment(align);
+                // The box holds not quite two lines; what follows the short text starts below it.
+                const RectF rect(5, 4, 120, 30);
+                Canvas whole(140, 40), seen(140, 40);
+                whole.Draw(shortText, font, rect, &format);
+                seen.Draw(shortText + below, font, rect, &format);
+                const PixelBuffer a = whole.surface.ReadPixels(), b = seen.surface.ReadPixels();
+                int differing = 0;
+                for (int y = 0; y < a.Height(); ++y)
+                    for (int x = 0; x < a.Width(); ++x)
+                        differing += a.GetPixel(x, y) != b.GetPixel(x, y);
+                EXPECT_EQ(differing, 0);
+            }
+    }
+}

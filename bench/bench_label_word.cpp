@@ -159,8 +159,9 @@ BENCHMARK(BM_LabelShortWordsDraw)
     ->Unit(benchmark::kMillisecond);
 
 // A label of range(0) bytes of one kind (0 short words, 1 tabs, 2 newlines) drawn in a box 120
-// pixels wide and range(1) high on a surface 200 x 100, as an export draws a label: what is laid
-// out should follow what the surface can show, neither the text's length nor the box's height.
+// pixels wide and range(1) high on a surface 200 x 100, as an export draws a label (a tall box
+// centred on the surface, its top far above it): what is laid out should follow what the surface
+// can show, neither the text's length nor the box's height.
 void BM_LabelDrawSeen(benchmark::State& state)
 {
     MemorySurface surface(200, 100);
@@ -172,7 +173,8 @@ void BM_LabelDrawSeen(benchmark::State& state)
                                                    : std::string(bytes, '\n');
     StringFormat format(0, LANG_NEUTRAL);
     format.SetAlignment(StringAlignmentCenter);
-    const RectF layout(10, 10, 120, REAL(state.range(1)));
+    const double height = double(state.range(1));
+    const RectF layout(10, REAL(height > 100 ? 50 - height / 2 : 10), 120, REAL(height));
     SolidBrush brush(Color(255, 0, 0, 0));
     for (auto _ : state)
         g.DrawString(text.c_str(), -1, &font, layout, &format, &brush);

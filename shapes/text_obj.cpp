@@ -243,6 +243,35 @@ float DrawingZoom(IKanvoDoc* document)
     return std::isfinite(zoom) && zoom > 0.0f ? zoom : 1.0f;
 }
 
+// The part of layout that graphics can show when layout is mapped onto the parallelogram dest:
+// the target's visible bounds mapped back, widened by margin on every side for ink outside the
+// lines' boxes. False when the mapping cannot be undone.
+bool VisiblePart(Gdiplus::Graphics& graphics, const RectF& layout, const PointF* dest, float margin, RectF* part)
+{
+    RectF seen;
+    if (graphics.GetVisibleClipBounds(&seen) != Gdiplus::Ok)
+        return false;
+    Gdiplus::Matrix back(layout, dest);
+    if (back.Invert() != Gdiplus::Ok)
+        return false;
+    PointF corners[4] = {{seen.X, seen.Y},
+                         {seen.X + seen.Width, seen.Y},
+                         {seen.X, seen.Y + seen.Height},
+                         {seen.X + seen.Width, seen.Y + seen.Height}};
+    back.TransformPoints(corners, 4);
+    float x0 = corners[0].X, y0 = corners[0].Y, x1 = x0, y1 = y0;
+    for (const PointF& c : corners) {
+        x0 = std::min(x0, c.X);
+        y0 = std::min(y0, c.Y);
+        x1 = std::max(x1, c.X);
+        y1 = std::max(y1, c.Y);
+    }
+    if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1)))
+        return false;
+    *part = RectF(x0 - margin, y0 - margin, x1 - x0 + 2 * margin, y1 - y0 + 2 * margin);
+    return true;
+}
+
 } // namespace
 
 void CTextObj::RenderText(Gdiplus::Graphics* graphics, bool printing)
@@ -285,6 +314,11 @@ void CTextObj::RenderText(Gdiplus::Graphics* graphics, bool printing)
             style |= Gdiplus::FontStyleStrikeout;
         // The font in pixels.
         Gdiplus::Font font(&family, float(TextInfo.FontSize), style, Gdiplus::UnitPixel);
+        // Only what the target can show is laid out: a box far taller or wider than the page or
+        // the view lays out the lines that reach into it (with two ems of margin for ink).
+        RectF part;
+        if (VisiblePart(*graphics, layout, dest, 2.0f * font.GetSize(), &part))
+            recording.SetClip(part, Gdiplus::CombineModeIntersect);
         // The alignment modes of the record do not enter the drawing.
         Gdiplus::StringFormat format(0, Gdiplus::LANG_NEUTRAL);
         format.SetAlignment(Gdiplus::StringAlignmentCenter);

@@ -117,6 +117,7 @@ private:
     bool clip_ = true;
     double x_ = 0, y_ = 0;
     double shownHeight_ = 0;
+    double firstTop_ = 0; // the top of the first line laid out, below the rectangle's top
     RectF bounds_;
     int lines_ = 0;
     int codepoints_ = 0;

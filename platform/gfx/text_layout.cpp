@@ -9,6 +9,20 @@
 
 namespace vistrel::Gdiplus::text {
 
+namespace {
+thread_local long long tLaidOut = 0;
+} // namespace
+
+long long LaidOutBytes()
+{
+    return tLaidOut;
+}
+
+void CountLaidOut(size_t bytes)
+{
+    tLaidOut += (long long)bytes;
+}
+
 PangoFontDescription* Describe(const std::string& family, double size, int style)
 {
     PangoFontDescription* desc = pango_font_description_new();
@@ -327,6 +341,78 @@ private:
     std::vector<int> bottoms_, ends_;
 };
 
+// Whether text holds nothing that runs right to left or sets a direction: no letter of a
+// right-to-left script, Arabic digits or bidi control.
+bool LeftToRightOnly(const std::string& text)
+{
+    const char* end = text.data() + text.size();
+    for (const char* p = text.data(); p < end; ++p) {
+        if (static_cast<unsigned char>(*p) < 0x80)
+            continue;
+        const gunichar c = g_utf8_get_char(p);
+        if ((c >= 0x0590 && c <= 0x08FF) || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+            (c >= 0x2066 && c <= 0x2069) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF) ||
+            (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF))
+            return false;
+        p = g_utf8_next_char(p) - 1;
+    }
+    return true;
+}
+
+// The first line of text, wrapped to width as TextBlock wraps it, whose bottom lies more than
+// seenTop (user units) below the top: its byte offset in text and its top. Counted on prefixes of
+// the text growing fourfold, each of whose lines but its last is a line of the whole text. False
+// when the counting breaker cannot follow the text.
+bool FirstLineSeen(PangoLayout* layout, const std::string& text, PangoAttrList* attrs, PangoWeight weight, int width,
+                   double seenTop, size_t* start, double* top)
+{
+    const long long seen = std::llround(seenTop * PANGO_SCALE);
+    for (size_t prefix = 16 * kFirstPrefix;; prefix *= 4) {
+        const bool whole = prefix >= text.size();
+        size_t cut = whole ? text.size() : prefix;
+        while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
+        const std::string part = text.substr(0, cut);
+        PangoAttrList* items = pango_attr_list_copy(attrs);
+        EndItemsAtBreaks(items, part, weight);
+        pango_layout_set_attributes(layout, items);
+        pango_attr_list_unref(items);
+        pango_layout_set_width(layout, -1);
+        pango_layout_set_text(layout, part.data(), int(part.size()));
+        std::vector<size_t> inserted;
+        const std::string broken = BreakLongStretches(layout, part, width, &inserted);
+        long long y = 0, foundTop = 0;
+        int foundStart = -1, after = 0;
+        const bool followed = WrapParagraphs(layout, broken, attrs, weight, width, [&](const WrappedLine& line) {
+            if (foundStart >= 0) {
+                ++after;
+                return;
+            }
+            if (y + line.height > seen) {
+                foundStart = line.startIndex;
+                foundTop = y;
+            }
+            y += line.height;
+        });
+        if (!followed)
+            return false;
+        if (foundStart >= 0 && (after > 0 || whole)) {
+            // The breaks inserted before the line are not the caller's.
+            const size_t before =
+                size_t(std::lower_bound(inserted.begin(), inserted.end(), size_t(foundStart)) - inserted.begin());
+            *start = size_t(foundStart) - before * (sizeof(kLineSeparator) - 1);
+            *top = double(foundTop) / PANGO_SCALE;
+            return true;
+        }
+        if (whole) {
+            // Every line lies above what is seen.
+            *start = text.size();
+            *top = double(y) / PANGO_SCALE;
+            return true;
+        }
+    }
+}
+
 // The width of one tab stop in layout's font (pango units), or 0: two tabs laid out alone end at
 // the second stop.
 long long TabStop(PangoLayout* layout)
@@ -474,22 +560,43 @@ TextBlock::TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, dou
                 const double reach = 4.0 * (wrapWidth + emSize * PANGO_SCALE);
                 ShortenTabRuns(valid, size_t(std::min<double>(reach / double(tabStop) + 2, double(valid.size()))));
             }
+            // What the target shows of the rectangle, from cr's clip: the lines are laid out from
+            // the first that reaches into it to the first that starts below it. Those above it
+            // are counted (for a text of one direction, whose lines from any line's start are
+            // those of the whole text), and the layout starts at the first line seen.
+            double clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+            cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
+            const double seenTop = clipTop - rect_.Y;
+            const double seenBottom = std::min<double>(rect_.Height, clipBottom - rect_.Y);
+            size_t from = 0;
+            if (seenTop > 0 && engine != WrapEngine::Pango && LeftToRightOnly(valid)) {
+                size_t start = 0;
+                double top = 0;
+                if (FirstLineSeen(layout_, valid, attrs, weight, width, seenTop, &start, &top)) {
+                    from = start;
+                    firstTop_ = top;
+                }
+            }
+            const std::string seen = from > 0 ? valid.substr(from) : std::string();
+            const std::string& shown = from > 0 ? seen : valid;
             for (size_t prefix = kFirstPrefix;; prefix *= 4) {
-                if (prefix >= valid.size()) {
-                    wrapText(valid);
+                if (prefix >= shown.size()) {
+                    wrapText(shown);
+                    CountLaidOut(shown.size());
                     break;
                 }
                 size_t cut = prefix;
-                while (cut > 0 && (static_cast<unsigned char>(valid[cut]) & 0xC0) == 0x80)
+                while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80)
                     --cut;
-                wrapText(valid.substr(0, cut));
+                wrapText(shown.substr(0, cut));
+                CountLaidOut(cut);
                 PangoLayoutIter* last = pango_layout_get_iter(layout_);
                 while (pango_layout_iter_next_line(last)) {
                 }
                 int top = 0, bottom = 0;
                 pango_layout_iter_get_line_yrange(last, &top, &bottom);
                 pango_layout_iter_free(last);
-                if (top / double(PANGO_SCALE) > rect_.Height)
+                if (top / double(PANGO_SCALE) > seenBottom - firstTop_)
                     break;
             }
         } else {
@@ -594,11 +701,11 @@ void TextBlock::Draw(cairo_t* cr) const
         cairo_clip(cr);
     }
     if (shownHeight_ > 0 && lines_ < pango_layout_get_line_count(layout_)) {
-        cairo_rectangle(cr, -1e7, y_, 2e7, shownHeight_);
+        cairo_rectangle(cr, -1e7, y_ + firstTop_, 2e7, shownHeight_);
         cairo_clip(cr);
     }
     pango_cairo_update_layout(cr, layout_);
-    cairo_move_to(cr, x_, y_);
+    cairo_move_to(cr, x_, y_ + firstTop_);
     pango_cairo_show_layout(cr, layout_);
     cairo_restore(cr);
 }

@@ -10,6 +10,7 @@
 #include "platform/gfx/graphics.h"
 #include "platform/gfx/string_format.h"
 #include "platform/gfx/surface.h"
+#include "platform/gfx/text_wrap.h"
 
 using namespace vistrel;
 using namespace vistrel::Gdiplus;
@@ -357,4 +358,62 @@ TEST(Text, ALongRunOfTabsShowsWhatItDoesInAShortText)
                 EXPECT_EQ(differing, 0);
             }
     }
+}
+
+// A long text in a box far taller than the surface, its top far above it, draws what laying out
+// every line from the box's top draws (pango's own wrapping, WrapEngine::Pango), pixel for pixel:
+// the lines above the surface are counted, not laid out. Texts of either direction, aligned
+// every way, the surface's top in the middle of the text, at its start and below its end.
+TEST(Text, ALongTextInATallBoxShowsWhatItsLinesFromTheTopDo)
+{
+    Font font("Arial", 16, FontStyleRegular, UnitPixel);
+    const std::string words = Words(40000);
+    std::string rtl;
+    for (int i = 0; rtl.size() < 20000; ++i)
+        rtl += i % 7 == 6 ? "\n" : "\u05D0\u05D1\u05D2 abc ";
+    const struct {
+        const std::string* text;
+        float above;
+    } cases[] = {{&words, 9000.5f}, {&words, 0}, {&words, 200000}, {&rtl, 3000}};
+    for (const auto& k : cases)
+        for (StringAlignment align : {StringAlignmentNear, StringAlignmentCenter, StringAlignmentFar}) {
+            SCOPED_TRACE(testing::Message() << "above " << k.above << ", align " << int(align));
+            StringFormat format(0, LANG_NEUTRAL);
+            format.SetAlignment(align);
+            const RectF rect(5, -k.above, 120, 1e6f);
+            Canvas counted(140, 100), laidOut(140, 100);
+            counted.Draw(*k.text, font, rect, &format);
+            const text::WrapEngine was = text::SetWrapEngine(text::WrapEngine::Pango);
+            laidOut.Draw(*k.text, font, rect, &format);
+            text::SetWrapEngine(was);
+            const PixelBuffer a = counted.surface.ReadPixels(), b = laidOut.surface.ReadPixels();
+            int differing = 0;
+            for (int y = 0; y < a.Height(); ++y)
+                for (int x = 0; x < a.Width(); ++x)
+                    differing += a.GetPixel(x, y) != b.GetPixel(x, y);
+            EXPECT_EQ(differing, 0);
+            if (k.above == 9000.5f && align == StringAlignmentNear) {
+                EXPECT_GT(InkOf(counted.surface).count, 100);
+            }
+        }
+}
+
+// What a drawing lays out is bounded by what its surface shows, whatever the box's height and
+// wherever the box's top: a megabyte of short words, of newlines or of tabs in a box 2,000,000
+// pixels tall, its top at the surface's or far above it.
+TEST(Text, ADrawingLaysOutWhatItsSurfaceShows)
+{
+    Font font("Arial", 16, FontStyleRegular, UnitPixel);
+    std::string words;
+    while (words.size() < (1 << 20))
+        words += "abcd ";
+    const std::string texts[] = {words, std::string(1 << 20, '\n'), std::string(1 << 20, '\t')};
+    for (const std::string& t : texts)
+        for (float top : {0.0f, -600000.0f}) {
+            SCOPED_TRACE(testing::Message() << "text " << int(t[0]) << ", top " << top);
+            Canvas c(200, 100);
+            const long long before = text::LaidOutBytes();
+            c.Draw(t, font, RectF(10, top, 120, 2e6f), nullptr);
+            EXPECT_LE(text::LaidOutBytes() - before, 16 << 10);
+        }
 }

@@ -1,6 +1,35 @@
 // Lines of a wrapped text found as pango finds them, from the text laid out once unwrapped: the
 // same greedy breaking at the same opportunities with the same widths, without the line objects,
 // runs and glyph strings pango makes and shapes afresh for every line.
+//
+// This is a port of the line breaking of pango 1.50.12 (pango/pango-layout.c, Debian 12's
+// version), not an interface of it: it follows what that release does, and a pango of another
+// version may break some lines otherwise. What follows what:
+//   Breaker::Gather          the unwrapped layout's items, log attributes and logical widths, as
+//                            the line breaking's state starts from them (compute_log_widths)
+//   Breaker::Break           the loop over a paragraph's lines (pango_layout_check_lines)
+//   Breaker::ProcessLine     process_line: items taken in turn until one does not fit
+//   Breaker::ProcessItem     process_item, Fit for its BREAK_NONE_FIT, BREAK_SOME_FIT,
+//                            BREAK_ALL_FIT, BREAK_EMPTY_FIT and BREAK_LINE_SEPARATOR
+//   Breaker::Insert          insert_run (a PlacedRun is a run placed on the line)
+//   Breaker::Width, Shaped   shape_run: the cut ends of an item shaped anew (pango_shape_item)
+//   Breaker::TabWidth        shape_tab with ensure_tab_width and get_tab_pos
+//   Breaker::ExtraWidth      find_break_extra_width
+//   Breaker::HyphenWidth     find_hyphen_width
+//   Breaker::SafeDistance    the safe distance of process_item (three average characters)
+//   Breaker::CanBreakAt      can_break_at; Breaker::NeedsHyphen break_needs_hyphen
+//   Pending, queue_, remaining_, startOffset_, hyphenWidth_
+//                            ParaBreakState's items, remaining_width, start_offset, hyphen_width
+//   LineTally (text_layout.cpp)
+//                            the layout's extents and each line's x offset by its alignment
+//                            (pango_layout_get_extents, get_x_offset)
+// GroupBreaker (WrapParagraphs) is this file's own: it lays out the text a group of paragraphs at
+// a time and replays the lines of repeated separated pieces, which pango breaks the same way.
+//
+// After an upgrade of pango, run tests/platform/gfx/text_wrap_test.cpp (platform_gfx_tests
+// --gtest_filter='TextWrap.*'): it measures awkward texts with both breakers and expects the same
+// lines, characters and boxes. Where it fails the breaker no longer follows pango: mend it, or
+// leave the measuring to pango's own wrapping (WrapEngine::Pango) until then.
 
 #include <hb.h>
 
@@ -41,8 +70,8 @@ struct Pending {
     bool needHyphen = false;
 };
 
-// A part of an item placed on the line being built.
-struct Piece {
+// A part of an item placed on the line being built: a run of pango's line (insert_run).
+struct PlacedRun {
     Pending pending;
     int charEnd = 0;
     int width = 0;
@@ -94,7 +123,7 @@ private:
     // The sum of the unwrapped widths of characters [a, b).
     long long Sum(int a, int b) const { return prefix_[size_t(b)] - prefix_[size_t(a)]; }
     const Shape& Shaped(const Item& it, int a, int b, bool hyphen);
-    int Width(const Pending& p, int end, bool hyphen, Piece* piece);
+    int Width(const Pending& p, int end, bool hyphen, PlacedRun* piece);
     int HyphenWidth(Item& it);
     int SafeDistance(Item& it);
     bool CanBreakAt(int offset, bool charBreaks) const
@@ -138,7 +167,7 @@ private:
 
     // The state of the paragraph being broken, as pango keeps it.
     std::vector<Pending> queue_; // reversed: the head at the back
-    std::vector<Piece> line_;
+    std::vector<PlacedRun> line_;
     bool headShaped_ = false;
     int startOffset_ = 0;
     int remaining_ = 0;
@@ -319,8 +348,8 @@ const Shape& Breaker::Shaped(const Item& it, int a, int b, bool hyphen)
 // The width of a run from p to end as pango shapes it: the unwrapped widths, but with a first
 // cluster cut at the run's start and the last cluster (which loses its kerning with what follows,
 // or gains a hyphen) shaped on their own; the last cluster shown, with the hidden ones after it,
-// whose glyph was kerned across them. Fills in piece's last glyph and extents when given.
-int Breaker::Width(const Pending& p, int end, bool hyphen, Piece* piece)
+// whose glyph was kerned across them. Fills in run's last glyph and extents when given.
+int Breaker::Width(const Pending& p, int end, bool hyphen, PlacedRun* run)
 {
     const Item& it = items_[size_t(p.item)];
     const int a = p.charStart;
@@ -365,11 +394,11 @@ int Breaker::Width(const Pending& p, int end, bool hyphen, Piece* piece)
             join(shape);
         }
     }
-    if (piece) {
-        piece->lastGlyph = last;
-        piece->reshaped = reshaped;
-        piece->top = top;
-        piece->bottom = bottom;
+    if (run) {
+        run->lastGlyph = last;
+        run->reshaped = reshaped;
+        run->top = top;
+        run->bottom = bottom;
     }
     return int(std::clamp<long long>(width, INT_MIN, INT_MAX));
 }
@@ -444,11 +473,11 @@ int Breaker::TabWidth(int current)
 // Places p up to end on the line, shaped with a hyphen if asked; returns its width.
 int Breaker::Insert(const Pending& p, int end, bool hyphen)
 {
-    Piece piece{p, end};
-    piece.pending.needHyphen = hyphen;
-    piece.width = Width(piece.pending, end, hyphen, &piece);
-    line_.push_back(piece);
-    return piece.width;
+    PlacedRun run{p, end};
+    run.pending.needHyphen = hyphen;
+    run.width = Width(run.pending, end, hyphen, &run);
+    line_.push_back(run);
+    return run.width;
 }
 
 Fit Breaker::ProcessItem(bool forceFit, bool noBreakAtEnd, bool lastItem)
@@ -469,7 +498,7 @@ Fit Breaker::ProcessItem(bool forceFit, bool noBreakAtEnd, bool lastItem)
         return Fit::Separator;
     }
     if (it.tab) {
-        Piece tab{head, it.charEnd, tabWidth, tabWidth};
+        PlacedRun tab{head, it.charEnd, tabWidth, tabWidth};
         line_.push_back(tab);
         headShaped_ = false;
         remaining_ = std::max(remaining_ - tabWidth, 0);
@@ -640,7 +669,7 @@ bool Breaker::ProcessLine(const Paragraph& par, const std::function<void(const W
     out.rtl = par.rtl;
     if (!line_.empty()) {
         // A hyphen where the line ends inside a word, and no width for a final blank.
-        Piece& last = line_.back();
+        PlacedRun& last = line_.back();
         if (attrs_[startOffset_].break_inserts_hyphen && !last.pending.needHyphen) {
             last.pending.needHyphen = true;
             last.width = Width(last.pending, last.charEnd, true, &last);
@@ -652,11 +681,11 @@ bool Breaker::ProcessLine(const Paragraph& par, const std::function<void(const W
         long long width = 0;
         int top = 0, bottom = 0;
         for (size_t i = 0; i < line_.size(); ++i) {
-            const Piece& piece = line_[i];
-            width += piece.width;
-            const int from = piece.pending.charStart;
+            const PlacedRun& run = line_[i];
+            width += run.width;
+            const int from = run.pending.charStart;
             int seen = -1;
-            for (int c = from; c < piece.charEnd; ++c) {
+            for (int c = from; c < run.charEnd; ++c) {
                 const int e = extent_[size_t(c)];
                 if (e == seen)
                     continue;
@@ -665,9 +694,9 @@ bool Breaker::ProcessLine(const Paragraph& par, const std::function<void(const W
                 bottom =
                     i == 0 && c == from ? extents_[size_t(e)].second : std::max(bottom, extents_[size_t(e)].second);
             }
-            if (piece.reshaped) {
-                top = std::min(top, piece.top);
-                bottom = std::max(bottom, piece.bottom);
+            if (run.reshaped) {
+                top = std::min(top, run.top);
+                bottom = std::max(bottom, run.bottom);
             }
         }
         out.width = int(std::min<long long>(width, 1 << 30));
@@ -772,7 +801,7 @@ bool HasBidiControls(const char* from, const char* to)
 // bidi runs of neutrals, items, scripts, words and line-break rules, and stop the joining of
 // letters, which is all that shaping sees of the text around a run. Such pieces met again take
 // the lines found for the first.
-struct TextPiece {
+struct SeparatedPiece {
     size_t start = 0, end = 0;
     bool rtl = false;
 };
@@ -789,9 +818,9 @@ struct PieceKeyHash {
 
 // The pieces of text in order; none in a paragraph with explicit bidi controls, and none reaching
 // into an item that ends (ItemEnds) inside it.
-std::vector<TextPiece> FindPieces(const std::string& text, const std::vector<size_t>& ends)
+std::vector<SeparatedPiece> FindPieces(const std::string& text, const std::vector<size_t>& ends)
 {
-    std::vector<TextPiece> pieces;
+    std::vector<SeparatedPiece> pieces;
     const char* data = text.data();
     const size_t size = text.size();
     auto before = [&](size_t at) { return g_utf8_get_char(g_utf8_prev_char(data + at)); };
@@ -819,7 +848,7 @@ std::vector<TextPiece> FindPieces(const std::string& text, const std::vector<siz
                 while (end != ends.end() && *end <= start)
                     ++end;
                 if (alone && (end == ends.end() || *end >= pieceEnd))
-                    pieces.push_back(TextPiece{start, pieceEnd, rtl});
+                    pieces.push_back(SeparatedPiece{start, pieceEnd, rtl});
                 separator = following;
             }
         }
@@ -863,203 +892,273 @@ private:
 
 } // namespace
 
+namespace {
+
+// The breaking of a whole text a group of paragraphs at a time (WrapParagraphs). Pango's layout of
+// many paragraphs takes time that grows with the square of their number, and the paragraphs break
+// into lines each on its own: they are laid out in groups. A group ends before a paragraph with a
+// direction of its own, which does not take its direction from the paragraphs before it.
+//
+// A paragraph of pieces (a long word cut to fit a narrow box) is also laid out a group at a time,
+// a group ending before a piece: after some kilobytes, or before a piece whose lines are known
+// (pango lays out each piece as a line of its own, some microseconds each). A group that starts
+// inside a paragraph runs in the paragraph's direction, over the neutral paragraphs after it, to
+// the next paragraph with a direction of its own.
+class GroupBreaker {
+public:
+    GroupBreaker(PangoLayout* layout, const std::string& text, PangoAttrList* attrs, PangoWeight weight, int width,
+                 const std::function<void(const WrappedLine&)>& line)
+        : layout_(layout), data_(text.data()), size_(text.size()), attrs_(attrs), weight_(weight), width_(width),
+          line_(line), ends_(ItemEnds(text)), pieces_(FindPieces(text, ends_)), direction_(layout)
+    {
+    }
+    bool Run();
+
+private:
+    static constexpr int kGroupParagraphs = 32;
+    static constexpr size_t kGroupBytes = 4096;
+
+    PieceKey KeyOf(const SeparatedPiece& piece) const
+    {
+        return PieceKey{std::string_view(data_ + piece.start, piece.end - piece.start), piece.rtl};
+    }
+    const std::vector<WrappedLine>* LinesOf(const SeparatedPiece& piece) const
+    {
+        if (known_.empty())
+            return nullptr;
+        auto found = known_.find(KeyOf(piece));
+        return found == known_.end() ? nullptr : &found->second;
+    }
+    void Boundary(size_t at, int* delimiter, int* next);
+    void FindGroupEnd();
+    void CutBeforePieces();
+    bool BreakGroup();
+    void ReplayKnownPieces();
+
+    PangoLayout* layout_;
+    const char* data_;
+    size_t size_;
+    PangoAttrList* attrs_;
+    PangoWeight weight_;
+    int width_;
+    const std::function<void(const WrappedLine&)>& line_;
+    const std::vector<size_t> ends_;
+    const std::vector<SeparatedPiece> pieces_;
+    std::unordered_map<PieceKey, std::vector<WrappedLine>, PieceKeyHash> known_;
+    DirectionGuard direction_;
+
+    // The bounds of the last paragraph found from a point in it: a group may start inside a long
+    // paragraph many times.
+    size_t foundStart_ = 0, foundDelimiter_ = 0, foundNext_ = 0;
+    bool found_ = false;
+
+    // The group: from start_ to end_, the paragraph after it at at_; whether it ends before a
+    // neutral paragraph, before a piece (cut_, the first piece from which lines are known, when
+    // cutInside_), and is the text's last.
+    size_t start_ = 0, end_ = 0, at_ = 0;
+    size_t nextPiece_ = 0; // the first piece at or after start_
+    size_t cut_ = 0;
+    bool neutralNext_ = false, cutInside_ = false, last_ = false;
+    // Whether the group runs in one direction (starting inside a paragraph, or at a neutral one
+    // after such a group), which, and the hyphen width its first paragraph has found.
+    bool fixed_ = false, fixedRtl_ = false;
+    int firstHyphen_ = -1;
+};
+
+void GroupBreaker::Boundary(size_t at, int* delimiter, int* next)
+{
+    if (!found_ || at < foundStart_ || at > foundDelimiter_) {
+        pango_find_paragraph_boundary(data_ + at, int(size_ - at), delimiter, next);
+        foundStart_ = at;
+        foundDelimiter_ = at + size_t(*delimiter);
+        foundNext_ = at + size_t(*next);
+        found_ = true;
+        return;
+    }
+    *delimiter = int(foundDelimiter_ - at);
+    *next = int(foundNext_ - at);
+}
+
+// The group's end by its paragraphs: after kGroupParagraphs or kGroupBytes, before a paragraph
+// with a direction of its own (or, in a group of one direction, before a neutral one once full).
+void GroupBreaker::FindGroupEnd()
+{
+    end_ = size_;
+    at_ = start_;
+    neutralNext_ = false;
+    for (int count = 1;; ++count) {
+        int delimiter = 0, next = 0;
+        Boundary(at_, &delimiter, &next);
+        if (at_ + size_t(next) >= size_) {
+            end_ = size_; // the last paragraph, or an empty one after a final separator
+            return;
+        }
+        const size_t after = at_ + size_t(next);
+        const bool full = count >= kGroupParagraphs || after - start_ >= kGroupBytes;
+        if (fixed_ || full) {
+            int nextDelimiter = 0, nextNext = 0;
+            Boundary(after, &nextDelimiter, &nextNext);
+            const bool own = BaseDirection(data_ + after, nextDelimiter) != PANGO_DIRECTION_NEUTRAL;
+            if (own || (fixed_ && full)) {
+                end_ = at_ + size_t(delimiter);
+                at_ = after;
+                neutralNext_ = !own;
+                return;
+            }
+        }
+        at_ = after;
+    }
+}
+
+// The group ends sooner before a piece some way on, or before a run of pieces whose lines are
+// known, long enough to be worth the end of a group and the start of another.
+void GroupBreaker::CutBeforePieces()
+{
+    cut_ = nextPiece_;
+    while (cut_ < pieces_.size() && pieces_[cut_].start < end_ && pieces_[cut_].start < start_ + kGroupBytes) {
+        size_t k = cut_;
+        while (k < pieces_.size() && k - cut_ < kKnownRun && (k == cut_ || pieces_[k].start == pieces_[k - 1].end) &&
+               LinesOf(pieces_[k]))
+            ++k;
+        if (k - cut_ == kKnownRun)
+            break;
+        // A run from any piece up to k would stop where this one did.
+        cut_ = std::max(k, cut_ + 1);
+    }
+    cutInside_ = cut_ < pieces_.size() && pieces_[cut_].start < end_;
+    if (cutInside_)
+        end_ = pieces_[cut_].start;
+    last_ = end_ == size_;
+}
+
+// Lays out the group unwrapped in its direction and hands on its lines, keeping those of the
+// pieces inside it.
+bool GroupBreaker::BreakGroup()
+{
+    // A paragraph that starts with a mark follows text that the shaper sees before it, and alone
+    // at the start of a layout it would be shaped on a dotted circle: the group is laid out from
+    // the separator before it, whose empty paragraph gives no line.
+    size_t from = start_;
+    if (start_ > 0 && g_unichar_ismark(g_utf8_get_char(data_ + start_))) {
+        if (data_[start_ - 1] == '\n' || data_[start_ - 1] == '\r')
+            from = start_ - 1;
+        else if (start_ >= 3 && std::string_view(data_ + start_ - 3, 3) == "\xE2\x80\xA9")
+            from = start_ - 3;
+    }
+    bool skipLine = from < start_;
+    PangoAttrList* group = attrs_ ? pango_attr_list_copy(attrs_) : pango_attr_list_new();
+    EndItems(group, ends_, weight_, from, end_);
+    pango_layout_set_attributes(layout_, group);
+    pango_attr_list_unref(group);
+    if (fixed_) {
+        direction_.Fixed(fixedRtl_);
+    } else if (start_ == 0 && end_ < size_ && BaseDirection(data_, int(end_)) == PANGO_DIRECTION_NEUTRAL) {
+        // Neutral paragraphs at the start of the text take the direction of its first strong
+        // character, which lies past this group.
+        const PangoDirection first = BaseDirection(data_ + end_, int(std::min<size_t>(size_ - end_, INT_MAX)));
+        if (first == PANGO_DIRECTION_NEUTRAL)
+            direction_.Automatic();
+        else
+            direction_.Fixed(first == PANGO_DIRECTION_RTL);
+    } else {
+        direction_.Automatic();
+    }
+    pango_layout_set_text(layout_, data_ + from, int(end_ - from));
+    Breaker breaker(layout_, width_, !last_, firstHyphen_);
+    if (!breaker.Gather())
+        return false;
+    // The lines of the pieces inside the group are kept, when their breaking did not ask for the
+    // paragraph's hyphen width.
+    size_t piece = nextPiece_;
+    std::vector<WrappedLine> pieceLines;
+    bool inPiece = false;
+    long long usesBefore = 0, usesAtPiece = 0;
+    const bool done = breaker.Break([&](const WrappedLine& part) {
+        if (skipLine) {
+            skipLine = false;
+            return;
+        }
+        WrappedLine moved = part;
+        moved.startIndex += int(from);
+        line_(moved);
+        const size_t lineStart = size_t(moved.startIndex), lineEnd = lineStart + size_t(moved.length);
+        const long long uses = breaker.HyphenUses();
+        while (piece < cut_ && pieces_[piece].end <= lineStart)
+            ++piece;
+        if (!inPiece && piece < cut_ && pieces_[piece].start == lineStart) {
+            inPiece = true;
+            pieceLines.clear();
+            usesAtPiece = usesBefore;
+        }
+        if (inPiece) {
+            const SeparatedPiece& p = pieces_[piece];
+            WrappedLine relative = moved;
+            relative.startIndex -= int(p.start);
+            pieceLines.push_back(relative);
+            inPiece = lineEnd < p.end && moved.rtl == p.rtl;
+            if (lineEnd == p.end && moved.rtl == p.rtl && uses == usesAtPiece && known_.size() < kMaxKeptPieces)
+                known_.emplace(KeyOf(p), pieceLines);
+        }
+        usesBefore = uses;
+    });
+    if (!done)
+        return false;
+    firstHyphen_ = breaker.ParagraphHyphen();
+    return true;
+}
+
+// The known pieces from the cut on give their lines again; the next group starts after them, in
+// their paragraph's direction.
+void GroupBreaker::ReplayKnownPieces()
+{
+    fixedRtl_ = pieces_[cut_].rtl;
+    size_t pos = pieces_[cut_].start;
+    while (cut_ < pieces_.size() && pieces_[cut_].start == pos) {
+        const std::vector<WrappedLine>* lines = LinesOf(pieces_[cut_]);
+        if (!lines)
+            break;
+        for (const WrappedLine& relative : *lines) {
+            WrappedLine moved = relative;
+            moved.startIndex += int(pos);
+            line_(moved);
+        }
+        pos = pieces_[cut_].end;
+        ++cut_;
+    }
+    start_ = pos;
+    nextPiece_ = cut_;
+    fixed_ = true;
+}
+
+bool GroupBreaker::Run()
+{
+    for (;;) {
+        FindGroupEnd();
+        CutBeforePieces();
+        if (!(cutInside_ && end_ == start_) && !BreakGroup())
+            return false;
+        if (last_)
+            return true;
+        if (cutInside_) {
+            ReplayKnownPieces();
+            continue;
+        }
+        // A neutral paragraph after a group of one direction takes that direction.
+        start_ = at_;
+        firstHyphen_ = -1;
+        fixed_ = neutralNext_;
+        while (nextPiece_ < pieces_.size() && pieces_[nextPiece_].start < start_)
+            ++nextPiece_;
+    }
+}
+
+} // namespace
+
 bool WrapParagraphs(PangoLayout* layout, const std::string& text, PangoAttrList* attrs, PangoWeight weight, int width,
                     const std::function<void(const WrappedLine&)>& line)
 {
-    const std::vector<size_t> ends = ItemEnds(text);
-    // Pango's layout of many paragraphs takes time that grows with the square of their number,
-    // and the paragraphs break into lines each on its own: they are laid out in groups. A group
-    // ends before a paragraph with a direction of its own, which does not take its direction
-    // from the paragraphs before it.
-    constexpr int kGroupParagraphs = 32;
-    constexpr size_t kGroupBytes = 4096;
-    const char* data = text.data();
-    const size_t size = text.size();
-
-    // A paragraph of pieces (a long word cut to fit a narrow box) is also laid out a group at a
-    // time, a group ending before a piece: after some kilobytes, or before a piece whose lines are
-    // known (pango lays out each piece as a line of its own, some microseconds each). A group that
-    // starts inside a paragraph runs in the paragraph's direction, over the neutral paragraphs
-    // after it, to the next paragraph with a direction of its own.
-    const std::vector<TextPiece> pieces = FindPieces(text, ends);
-    std::unordered_map<PieceKey, std::vector<WrappedLine>, PieceKeyHash> known;
-    auto keyOf = [&](const TextPiece& piece) {
-        return PieceKey{std::string_view(data + piece.start, piece.end - piece.start), piece.rtl};
-    };
-    auto linesOf = [&](const TextPiece& piece) -> const std::vector<WrappedLine>* {
-        if (known.empty())
-            return nullptr;
-        auto found = known.find(keyOf(piece));
-        return found == known.end() ? nullptr : &found->second;
-    };
-    DirectionGuard direction(layout);
-    // The bounds of a paragraph from a point in it, that of the last paragraph found kept: a group
-    // may start inside a long paragraph many times.
-    size_t foundStart = 0, foundDelimiter = 0, foundNext = 0;
-    bool found = false;
-    auto boundary = [&](size_t at, int* delimiter, int* next) {
-        if (!found || at < foundStart || at > foundDelimiter) {
-            pango_find_paragraph_boundary(data + at, int(size - at), delimiter, next);
-            foundStart = at;
-            foundDelimiter = at + size_t(*delimiter);
-            foundNext = at + size_t(*next);
-            found = true;
-            return;
-        }
-        *delimiter = int(foundDelimiter - at);
-        *next = int(foundNext - at);
-    };
-
-    size_t start = 0;
-    size_t nextPiece = 0; // the first piece at or after start
-    // Whether the group runs in one direction (starting inside a paragraph, or at a neutral one
-    // after such a group), which, and the hyphen width its first paragraph has found.
-    bool fixed = false, fixedRtl = false;
-    int firstHyphen = -1;
-    for (;;) {
-        size_t end = size, at = start;
-        bool neutralNext = false; // the group ends before a neutral paragraph
-        for (int count = 1;; ++count) {
-            int delimiter = 0, next = 0;
-            boundary(at, &delimiter, &next);
-            if (at + size_t(next) >= size) {
-                end = size; // the last paragraph, or an empty one after a final separator
-                break;
-            }
-            const size_t after = at + size_t(next);
-            const bool full = count >= kGroupParagraphs || after - start >= kGroupBytes;
-            if (fixed || full) {
-                int nextDelimiter = 0, nextNext = 0;
-                boundary(after, &nextDelimiter, &nextNext);
-                const bool own = BaseDirection(data + after, nextDelimiter) != PANGO_DIRECTION_NEUTRAL;
-                if (own || (fixed && full)) {
-                    end = at + size_t(delimiter);
-                    at = after;
-                    neutralNext = !own;
-                    break;
-                }
-            }
-            at = after;
-        }
-        // The group ends sooner before a piece some way on, or before a run of pieces whose lines
-        // are known, long enough to be worth the end of a group and the start of another.
-        size_t cut = nextPiece;
-        while (cut < pieces.size() && pieces[cut].start < end && pieces[cut].start < start + kGroupBytes) {
-            size_t k = cut;
-            while (k < pieces.size() && k - cut < kKnownRun && (k == cut || pieces[k].start == pieces[k - 1].end) &&
-                   linesOf(pieces[k]))
-                ++k;
-            if (k - cut == kKnownRun)
-                break;
-            // A run from any piece up to k would stop where this one did.
-            cut = std::max(k, cut + 1);
-        }
-        const bool cutInside = cut < pieces.size() && pieces[cut].start < end;
-        if (cutInside)
-            end = pieces[cut].start;
-        const bool last = end == size;
-
-        if (!(cutInside && end == start)) {
-            // A paragraph that starts with a mark follows text that the shaper sees before it,
-            // and alone at the start of a layout it would be shaped on a dotted circle: the group
-            // is laid out from the separator before it, whose empty paragraph gives no line.
-            size_t from = start;
-            if (start > 0 && g_unichar_ismark(g_utf8_get_char(data + start))) {
-                if (data[start - 1] == '\n' || data[start - 1] == '\r')
-                    from = start - 1;
-                else if (start >= 3 && std::string_view(data + start - 3, 3) == "\xE2\x80\xA9")
-                    from = start - 3;
-            }
-            bool skipLine = from < start;
-            PangoAttrList* group = attrs ? pango_attr_list_copy(attrs) : pango_attr_list_new();
-            EndItems(group, ends, weight, from, end);
-            pango_layout_set_attributes(layout, group);
-            pango_attr_list_unref(group);
-            if (fixed) {
-                direction.Fixed(fixedRtl);
-            } else if (start == 0 && end < size && BaseDirection(data, int(end)) == PANGO_DIRECTION_NEUTRAL) {
-                // Neutral paragraphs at the start of the text take the direction of its first
-                // strong character, which lies past this group.
-                const PangoDirection first = BaseDirection(data + end, int(std::min<size_t>(size - end, INT_MAX)));
-                if (first == PANGO_DIRECTION_NEUTRAL)
-                    direction.Automatic();
-                else
-                    direction.Fixed(first == PANGO_DIRECTION_RTL);
-            } else {
-                direction.Automatic();
-            }
-            pango_layout_set_text(layout, data + from, int(end - from));
-            Breaker breaker(layout, width, !last, firstHyphen);
-            if (!breaker.Gather())
-                return false;
-            // The lines of the pieces inside the group are kept, when their breaking did not ask
-            // for the paragraph's hyphen width.
-            size_t piece = nextPiece;
-            std::vector<WrappedLine> pieceLines;
-            bool inPiece = false;
-            long long usesBefore = 0, usesAtPiece = 0;
-            const bool done = breaker.Break([&](const WrappedLine& part) {
-                if (skipLine) {
-                    skipLine = false;
-                    return;
-                }
-                WrappedLine moved = part;
-                moved.startIndex += int(from);
-                line(moved);
-                const size_t lineStart = size_t(moved.startIndex), lineEnd = lineStart + size_t(moved.length);
-                const long long uses = breaker.HyphenUses();
-                while (piece < cut && pieces[piece].end <= lineStart)
-                    ++piece;
-                if (!inPiece && piece < cut && pieces[piece].start == lineStart) {
-                    inPiece = true;
-                    pieceLines.clear();
-                    usesAtPiece = usesBefore;
-                }
-                if (inPiece) {
-                    const TextPiece& p = pieces[piece];
-                    WrappedLine relative = moved;
-                    relative.startIndex -= int(p.start);
-                    pieceLines.push_back(relative);
-                    inPiece = lineEnd < p.end && moved.rtl == p.rtl;
-                    if (lineEnd == p.end && moved.rtl == p.rtl && uses == usesAtPiece && known.size() < kMaxKeptPieces)
-                        known.emplace(keyOf(p), pieceLines);
-                }
-                usesBefore = uses;
-            });
-            if (!done)
-                return false;
-            firstHyphen = breaker.ParagraphHyphen();
-        }
-        if (last)
-            return true;
-        if (!cutInside) {
-            // A neutral paragraph after a group of one direction takes that direction.
-            start = at;
-            firstHyphen = -1;
-            fixed = neutralNext;
-            while (nextPiece < pieces.size() && pieces[nextPiece].start < start)
-                ++nextPiece;
-            continue;
-        }
-        // The known pieces from the cut on give their lines again.
-        fixedRtl = pieces[cut].rtl;
-        size_t pos = pieces[cut].start;
-        while (cut < pieces.size() && pieces[cut].start == pos) {
-            const std::vector<WrappedLine>* lines = linesOf(pieces[cut]);
-            if (!lines)
-                break;
-            for (const WrappedLine& relative : *lines) {
-                WrappedLine moved = relative;
-                moved.startIndex += int(pos);
-                line(moved);
-            }
-            pos = pieces[cut].end;
-            ++cut;
-        }
-        start = pos;
-        nextPiece = cut;
-        fixed = true;
-    }
+    GroupBreaker groups(layout, text, attrs, weight, width, line);
+    return groups.Run();
 }
 
 } // namespace vistrel::Gdiplus::text

@@ -441,6 +441,225 @@ void ShortenTabRuns(std::string& text, size_t keep)
     text.resize(out);
 }
 
+// A layout for cr in user units that do not depend on the device (no hinted metrics), in font at
+// emSize.
+PangoLayout* NewLayout(cairo_t* cr, const Font& font, double emSize)
+{
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoContext* context = pango_layout_get_context(layout);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_get_font_options(cr, options);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_layout_context_changed(layout);
+
+    PangoFontDescription* desc = Describe(font.Family().Name(), emSize, font.GetStyle());
+    pango_layout_set_font_description(layout, desc);
+    pango_font_description_free(desc);
+    return layout;
+}
+
+// The caller's text as pango is given it: valid UTF-8, with the bidi controls the bidi libraries
+// cannot nest neutralised.
+std::string TextToLayOut(const std::string& utf8)
+{
+    std::string valid = utf8;
+    if (!g_utf8_validate(utf8.data(), gssize(utf8.size()), nullptr)) {
+        gchar* fixed = g_utf8_make_valid(utf8.data(), gssize(utf8.size()));
+        valid = fixed;
+        g_free(fixed);
+    }
+    NeutraliseBidiOverflow(valid);
+    return valid;
+}
+
+// The underline and strikeout of font's style.
+PangoAttrList* StyleAttributes(const Font& font)
+{
+    PangoAttrList* attrs = pango_attr_list_new();
+    if (font.GetStyle() & FontStyleUnderline)
+        pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (font.GetStyle() & FontStyleStrikeout)
+        pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+    return attrs;
+}
+
+// Aligns layout's lines as format says (mirrored in a right-to-left format); returns the
+// alignment taken.
+StringAlignment AlignLines(PangoLayout* layout, const StringFormat& format)
+{
+    const bool rtl = format.GetFormatFlags() & StringFormatFlagsDirectionRightToLeft;
+    auto align = format.GetAlignment();
+    if (rtl && align != StringAlignmentCenter)
+        align = align == StringAlignmentNear ? StringAlignmentFar : StringAlignmentNear;
+    pango_layout_set_alignment(layout, align == StringAlignmentCenter ? PANGO_ALIGN_CENTER
+                                       : align == StringAlignmentFar  ? PANGO_ALIGN_RIGHT
+                                                                      : PANGO_ALIGN_LEFT);
+    return align;
+}
+
+// The wrapping of a block's text to its width: with the breaks cut into long stretches and the
+// items of a long text ended at break opportunities, then either pango's wrapping or lines
+// counted without it (counted, when asked and the counting breaker can follow the text).
+struct Wrapping {
+    PangoLayout* layout;
+    PangoAttrList* attrs;
+    PangoWeight weight;
+    int width;
+    WrapEngine engine;
+    bool counted;
+    LineTally tally;
+    std::vector<size_t> inserted; // the breaks inserted into the text laid out
+
+    // The layout's attributes for text: the items of a long text ended at break opportunities.
+    void SetItems(const std::string& text)
+    {
+        if (text.size() <= kLongText) {
+            pango_layout_set_attributes(layout, attrs);
+            return;
+        }
+        PangoAttrList* items = pango_attr_list_copy(attrs);
+        EndItemsAtBreaks(items, text, weight);
+        pango_layout_set_attributes(layout, items);
+        pango_attr_list_unref(items);
+    }
+
+    void Wrap(const std::string& text)
+    {
+        pango_layout_set_width(layout, -1);
+        SetItems(text);
+        pango_layout_set_text(layout, text.data(), int(text.size()));
+        const std::string broken = BreakLongStretches(layout, text, width, &inserted);
+        if (!inserted.empty()) {
+            pango_layout_set_text(layout, broken.data(), int(broken.size()));
+            SetItems(broken);
+        }
+        if (counted) {
+            // Counted a group of paragraphs at a time; the layout then holds the whole text again
+            // (not laid out), whose characters the fitted count counts.
+            PangoAttrList* items = pango_attr_list_ref(pango_layout_get_attributes(layout));
+            tally.Clear();
+            const bool done =
+                WrapParagraphs(layout, broken, attrs, weight, width, [&](const WrappedLine& line) { tally.Add(line); });
+            pango_layout_set_attributes(layout, items);
+            pango_attr_list_unref(items);
+            pango_layout_set_text(layout, broken.data(), int(broken.size()));
+            if (done)
+                return;
+            tally.Clear();
+            if (engine == WrapEngine::Counted)
+                return;
+        }
+        counted = false;
+        pango_layout_set_width(layout, width);
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    }
+};
+
+// Wraps the lines of a long text drawn clipped to rect from the top that can be seen, and returns
+// the top of the first of them below rect's top. Wrapping is greedy, each line fixed by the text
+// before it, so a prefix of the text gives those lines as the whole text would, all but its last
+// line (cut short by the prefix's end): a prefix whose last line starts below what is seen is
+// enough. Prefixes grow fourfold until one is, so the time follows what is seen.
+double WrapSeen(Wrapping& w, cairo_t* cr, std::string& text, const RectF& rect, double emSize)
+{
+    // A run of tabs has no break opportunity: pango keeps it on one line, hanging past the box,
+    // and lays it out in time that grows with its length. Past four box widths and four ems more
+    // tabs move nothing that can be seen (what the run pushes away lies beyond the clip), so
+    // longer runs are cut to that.
+    const long long tabStop = TabStop(w.layout);
+    if (tabStop > 0) {
+        const double reach = 4.0 * (w.width + emSize * PANGO_SCALE);
+        ShortenTabRuns(text, size_t(std::min<double>(reach / double(tabStop) + 2, double(text.size()))));
+    }
+    // What the target shows of the rectangle, from cr's clip: the lines are laid out from the
+    // first that reaches into it to the first that starts below it. Those above it are counted
+    // (for a text of one direction, whose lines from any line's start are those of the whole
+    // text), and the layout starts at the first line seen.
+    double clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+    cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
+    const double seenTop = clipTop - rect.Y;
+    const double seenBottom = std::min<double>(rect.Height, clipBottom - rect.Y);
+    size_t from = 0;
+    double firstTop = 0;
+    if (seenTop > 0 && w.engine != WrapEngine::Pango && LeftToRightOnly(text)) {
+        size_t start = 0;
+        double top = 0;
+        if (FirstLineSeen(w.layout, text, w.attrs, w.weight, w.width, seenTop, &start, &top)) {
+            from = start;
+            firstTop = top;
+        }
+    }
+    const std::string seen = from > 0 ? text.substr(from) : std::string();
+    const std::string& shown = from > 0 ? seen : text;
+    for (size_t prefix = kFirstPrefix;; prefix *= 4) {
+        if (prefix >= shown.size()) {
+            w.Wrap(shown);
+            CountLaidOut(shown.size());
+            break;
+        }
+        size_t cut = prefix;
+        while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80)
+            --cut;
+        w.Wrap(shown.substr(0, cut));
+        CountLaidOut(cut);
+        PangoLayoutIter* last = pango_layout_get_iter(w.layout);
+        while (pango_layout_iter_next_line(last)) {
+        }
+        int top = 0, bottom = 0;
+        pango_layout_iter_get_line_yrange(last, &top, &bottom);
+        pango_layout_iter_free(last);
+        if (top / double(PANGO_SCALE) > seenBottom - firstTop)
+            break;
+    }
+    return firstTop;
+}
+
+// The lines of a block shown: all of them, or with LineLimit only those wholly inside a
+// rectangle of the given height; the bottom of the last, the end of its text (bytes) and the
+// logical extents of the lines.
+struct ShownLines {
+    int count = 0;
+    double bottom = 0;
+    int endIndex = 0;
+    PangoRectangle logical{};
+};
+
+ShownLines LinesShown(PangoLayout* layout, const LineTally* counted, bool lineLimit, double height)
+{
+    ShownLines shown;
+    auto show = [&](int bottom, int lineEnd) {
+        const double b = bottom / double(PANGO_SCALE);
+        if (lineLimit && height > 0 && b > height + 1e-3)
+            return false;
+        shown.endIndex = lineEnd;
+        shown.bottom = b;
+        ++shown.count;
+        return true;
+    };
+    if (counted) {
+        for (size_t i = 0; i < counted->Bottoms().size(); ++i)
+            if (!show(counted->Bottoms()[i], counted->Ends()[i]))
+                break;
+        shown.logical = counted->Logical();
+        return shown;
+    }
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do {
+        int top = 0, bottom = 0;
+        pango_layout_iter_get_line_yrange(iter, &top, &bottom);
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+        if (!show(bottom, line->start_index + line->length))
+            break;
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    PangoRectangle ink;
+    pango_layout_get_extents(layout, &ink, &shown.logical);
+    return shown;
+}
+
 } // namespace
 
 TextBlock::TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, double emSize, const RectF& layoutRect,
@@ -452,203 +671,52 @@ TextBlock::TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, dou
     const bool wrap = !(flags & StringFormatFlagsNoWrap) && rect_.Width > 0;
     clip_ = !(flags & StringFormatFlagsNoClip);
 
-    layout_ = pango_cairo_create_layout(cr);
-    // Layout in user units that do not depend on the device: no hinted metrics.
-    PangoContext* context = pango_layout_get_context(layout_);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_get_font_options(cr, options);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    pango_cairo_context_set_font_options(context, options);
-    cairo_font_options_destroy(options);
-    pango_layout_context_changed(layout_);
-
-    PangoFontDescription* desc = Describe(font.Family().Name(), emSize, font.GetStyle());
-    pango_layout_set_font_description(layout_, desc);
-    pango_font_description_free(desc);
-
-    std::string valid = utf8;
-    if (!g_utf8_validate(utf8.data(), gssize(utf8.size()), nullptr)) {
-        gchar* fixed = g_utf8_make_valid(utf8.data(), gssize(utf8.size()));
-        valid = fixed;
-        g_free(fixed);
-    }
-    NeutraliseBidiOverflow(valid);
+    // Set-up: the layout, its text, style and alignment.
+    layout_ = NewLayout(cr, font, emSize);
+    std::string valid = TextToLayOut(utf8);
     pango_layout_set_text(layout_, valid.data(), int(valid.size()));
-
-    PangoAttrList* attrs = pango_attr_list_new();
-    if (font.GetStyle() & FontStyleUnderline)
-        pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-    if (font.GetStyle() & FontStyleStrikeout)
-        pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+    PangoAttrList* attrs = StyleAttributes(font);
     pango_layout_set_attributes(layout_, attrs);
+    const StringAlignment align = AlignLines(layout_, format);
 
-    const bool rtl = flags & StringFormatFlagsDirectionRightToLeft;
-    auto align = format.GetAlignment();
-    if (rtl && align != StringAlignmentCenter)
-        align = align == StringAlignmentNear ? StringAlignmentFar : StringAlignmentNear;
-    pango_layout_set_alignment(layout_, align == StringAlignmentCenter ? PANGO_ALIGN_CENTER
-                                        : align == StringAlignmentFar  ? PANGO_ALIGN_RIGHT
-                                                                       : PANGO_ALIGN_LEFT);
-    std::vector<size_t> inserted;
-    // Lines counted without pango's wrapping: a long text measured (pango makes and shapes every
-    // line afresh, some microseconds a line, a million lines for a megabyte of short words in a
-    // narrow box), or any text when the caller asks for it.
+    // The choice of wrapping. Lines counted without pango's wrapping: a long text measured (pango
+    // makes and shapes every line afresh, some microseconds a line, a million lines for a
+    // megabyte of short words in a narrow box), or any text when the caller asks for it. A long
+    // text drawn clipped from the top: only the lines that can be seen. Else every line wrapped
+    // by pango.
     const WrapEngine engine = CurrentWrapEngine();
-    bool counted = wrap && part == Part::All &&
-                   (engine == WrapEngine::Counted || (engine == WrapEngine::Auto && valid.size() > kLongText));
     const int wrapWidth = TruncToInt(std::max(1.0, (rect_.Width - 2 * pad) * PANGO_SCALE));
-    LineTally tally(pango_layout_get_alignment(layout_), wrapWidth);
+    Wrapping wrapping{layout_,
+                      attrs,
+                      (font.GetStyle() & FontStyleBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL,
+                      wrapWidth,
+                      engine,
+                      wrap && part == Part::All &&
+                          (engine == WrapEngine::Counted || (engine == WrapEngine::Auto && valid.size() > kLongText)),
+                      LineTally(pango_layout_get_alignment(layout_), wrapWidth),
+                      {}};
     if (wrap) {
-        const int width = wrapWidth;
-        const PangoWeight weight = (font.GetStyle() & FontStyleBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL;
-        // text wrapped to the width, with the breaks cut into long stretches and the items of a
-        // long text ended at break opportunities.
-        auto wrapText = [&](const std::string& text) {
-            auto endItems = [&](const std::string& t) {
-                if (t.size() <= kLongText) {
-                    pango_layout_set_attributes(layout_, attrs);
-                    return;
-                }
-                PangoAttrList* items = pango_attr_list_copy(attrs);
-                EndItemsAtBreaks(items, t, weight);
-                pango_layout_set_attributes(layout_, items);
-                pango_attr_list_unref(items);
-            };
-            pango_layout_set_width(layout_, -1);
-            endItems(text);
-            pango_layout_set_text(layout_, text.data(), int(text.size()));
-            const std::string broken = BreakLongStretches(layout_, text, width, &inserted);
-            if (!inserted.empty()) {
-                pango_layout_set_text(layout_, broken.data(), int(broken.size()));
-                endItems(broken);
-            }
-            if (counted) {
-                // Counted a group of paragraphs at a time; the layout then holds the whole text
-                // again (not laid out), whose characters the fitted count counts.
-                PangoAttrList* items = pango_attr_list_ref(pango_layout_get_attributes(layout_));
-                tally.Clear();
-                const bool done = WrapParagraphs(layout_, broken, attrs, weight, width,
-                                                 [&](const WrappedLine& line) { tally.Add(line); });
-                pango_layout_set_attributes(layout_, items);
-                pango_attr_list_unref(items);
-                pango_layout_set_text(layout_, broken.data(), int(broken.size()));
-                if (done)
-                    return;
-                tally.Clear();
-                if (engine == WrapEngine::Counted)
-                    return;
-            }
-            counted = false;
-            pango_layout_set_width(layout_, width);
-            pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
-        };
-        // A long text drawn clipped to its rectangle from the top shows only the lines that reach
-        // into the rectangle. Wrapping is greedy, each line fixed by the text before it, so a
-        // prefix of the text gives those lines as the whole text would, all but its last line
-        // (cut short by the prefix's end): a prefix whose last line starts below the rectangle
-        // is enough. Prefixes grow fourfold until one is, so the time follows what is seen.
-        const bool visibleOnly = !counted && part == Part::Visible && clip_ && rect_.Height > 0 &&
-                                 format.GetLineAlignment() == StringAlignmentNear && valid.size() > kLongText;
-        if (visibleOnly) {
-            // A run of tabs has no break opportunity: pango keeps it on one line, hanging past
-            // the box, and lays it out in time that grows with its length. Past four box widths
-            // and four ems more tabs move nothing that can be seen (what the run pushes away lies
-            // beyond the clip), so longer runs are cut to that.
-            const long long tabStop = TabStop(layout_);
-            if (tabStop > 0) {
-                const double reach = 4.0 * (wrapWidth + emSize * PANGO_SCALE);
-                ShortenTabRuns(valid, size_t(std::min<double>(reach / double(tabStop) + 2, double(valid.size()))));
-            }
-            // What the target shows of the rectangle, from cr's clip: the lines are laid out from
-            // the first that reaches into it to the first that starts below it. Those above it
-            // are counted (for a text of one direction, whose lines from any line's start are
-            // those of the whole text), and the layout starts at the first line seen.
-            double clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
-            cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
-            const double seenTop = clipTop - rect_.Y;
-            const double seenBottom = std::min<double>(rect_.Height, clipBottom - rect_.Y);
-            size_t from = 0;
-            if (seenTop > 0 && engine != WrapEngine::Pango && LeftToRightOnly(valid)) {
-                size_t start = 0;
-                double top = 0;
-                if (FirstLineSeen(layout_, valid, attrs, weight, width, seenTop, &start, &top)) {
-                    from = start;
-                    firstTop_ = top;
-                }
-            }
-            const std::string seen = from > 0 ? valid.substr(from) : std::string();
-            const std::string& shown = from > 0 ? seen : valid;
-            for (size_t prefix = kFirstPrefix;; prefix *= 4) {
-                if (prefix >= shown.size()) {
-                    wrapText(shown);
-                    CountLaidOut(shown.size());
-                    break;
-                }
-                size_t cut = prefix;
-                while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80)
-                    --cut;
-                wrapText(shown.substr(0, cut));
-                CountLaidOut(cut);
-                PangoLayoutIter* last = pango_layout_get_iter(layout_);
-                while (pango_layout_iter_next_line(last)) {
-                }
-                int top = 0, bottom = 0;
-                pango_layout_iter_get_line_yrange(last, &top, &bottom);
-                pango_layout_iter_free(last);
-                if (top / double(PANGO_SCALE) > seenBottom - firstTop_)
-                    break;
-            }
-        } else {
-            wrapText(valid);
-        }
+        const bool seenOnly = !wrapping.counted && part == Part::Visible && clip_ && rect_.Height > 0 &&
+                              format.GetLineAlignment() == StringAlignmentNear && valid.size() > kLongText;
+        if (seenOnly)
+            firstTop_ = WrapSeen(wrapping, cr, valid, rect_, emSize);
+        else
+            wrapping.Wrap(valid);
     }
     pango_attr_list_unref(attrs);
 
-    // Lines shown: all of them, or with LineLimit only those wholly inside the rectangle.
-    double shownBottom = 0;
-    int shown = 0;
-    int endIndex = 0;
-    auto showLine = [&](int bottom, int lineEnd) {
-        const double b = bottom / double(PANGO_SCALE);
-        if ((flags & StringFormatFlagsLineLimit) && rect_.Height > 0 && b > rect_.Height + 1e-3)
-            return false;
-        endIndex = lineEnd;
-        shownBottom = b;
-        ++shown;
-        return true;
-    };
-    PangoRectangle logical{};
-    if (counted) {
-        for (size_t i = 0; i < tally.Bottoms().size(); ++i)
-            if (!showLine(tally.Bottoms()[i], tally.Ends()[i]))
-                break;
-        logical = tally.Logical();
-    } else {
-        PangoLayoutIter* iter = pango_layout_get_iter(layout_);
-        do {
-            int top = 0, bottom = 0;
-            pango_layout_iter_get_line_yrange(iter, &top, &bottom);
-            PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
-            if (!showLine(bottom, line->start_index + line->length))
-                break;
-        } while (pango_layout_iter_next_line(iter));
-        pango_layout_iter_free(iter);
-        PangoRectangle ink;
-        pango_layout_get_extents(layout_, &ink, &logical);
-    }
-    const double lx = logical.x / double(PANGO_SCALE), lw = logical.width / double(PANGO_SCALE);
-
-    if (valid.empty()) {
-        shown = 0;
-        shownBottom = 0;
-    }
-    lines_ = shown;
-    counted_ = counted;
+    const ShownLines shown = LinesShown(layout_, wrapping.counted ? &wrapping.tally : nullptr,
+                                        flags & StringFormatFlagsLineLimit, rect_.Height);
+    const double lx = shown.logical.x / double(PANGO_SCALE), lw = shown.logical.width / double(PANGO_SCALE);
+    const int shownLines = valid.empty() ? 0 : shown.count;
+    const double shownBottom = valid.empty() ? 0 : shown.bottom;
+    lines_ = shownLines;
+    counted_ = wrapping.counted;
     // Characters of the caller's text: the breaks inserted before the end are not counted.
+    const std::vector<size_t>& inserted = wrapping.inserted;
     const char* laidOut = pango_layout_get_text(layout_);
-    codepoints_ = int(g_utf8_strlen(laidOut, endIndex)) -
-                  int(std::lower_bound(inserted.begin(), inserted.end(), size_t(endIndex)) - inserted.begin());
+    codepoints_ = int(g_utf8_strlen(laidOut, shown.endIndex)) -
+                  int(std::lower_bound(inserted.begin(), inserted.end(), size_t(shown.endIndex)) - inserted.begin());
     shownHeight_ = shownBottom;
 
     // Horizontal placement of the block.
@@ -677,7 +745,7 @@ TextBlock::TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, dou
     // The measured box: the widest line plus the padding, the lines shown, no taller than a
     // rectangle of non-zero height.
     const double height = rect_.Height > 0 ? std::min<double>(blockH, rect_.Height) : blockH;
-    const double boxW = shown > 0 ? lw + 2 * pad : 0.0;
+    const double boxW = shownLines > 0 ? lw + 2 * pad : 0.0;
     bounds_ = RectF(REAL(x_ + lx - pad), REAL(y_), REAL(boxW), REAL(height));
 }
 

@@ -120,6 +120,46 @@ void Build(CKanvoDoc& doc)
     doc.AddGuideline(new CGuidelineObj);
 }
 
+// Labels whose explicit bidi controls nest past the bidi algorithm's 125 levels: embeddings
+// then an isolate, overrides past embeddings, isolates alone, and terminators of nothing.
+const char* const kDeepBidiLabels[] = {"deep embeddings", "deep overrides", "deep isolates", "stray ends"};
+
+std::string DeepBidiText(int kind)
+{
+    auto times = [](const char* control, int n) {
+        std::string run;
+        for (int i = 0; i < n; ++i)
+            run += control;
+        return run;
+    };
+    switch (kind) {
+    case 0:
+        return times("\u202A", 63) + "\u2067\u2069";
+    case 1:
+        return times("\u202B", 62) + "\u202D\u2067a\u2069\u202C";
+    case 2:
+        return times("\u2067", 70) + "\u05D0" + times("\u2069", 70);
+    default:
+        return "\u202C\u2069" + times("\u202A", 64) + "\n\u2068b\u2069";
+    }
+}
+
+// A rectangle and a text object for each of those labels.
+void BuildDeepBidi(CKanvoDoc& doc)
+{
+    for (int kind = 0; kind < int(std::size(kDeepBidiLabels)); ++kind) {
+        auto* rect = new CVectorRect;
+        rect->SetPosition(Gdiplus::PointF(150 + 160 * kind, 200), 120, 60, 0);
+        if (auto* label = dynamic_cast<CTextObj*>(rect->Labels.IsEmpty() ? nullptr : rect->Labels.GetHead()))
+            label->Text = CString(DeepBidiText(kind));
+        doc.AddObject(rect);
+        auto* text = new CTextObj;
+        text->SetPosition(Gdiplus::PointF(150 + 160 * kind, 320), 120, 60, 0);
+        text->Text = CString(DeepBidiText(kind));
+        doc.AddObject(text);
+    }
+}
+
 // Shapes of several outlines: a callout whose tip is glued to a rectangle, a hub with a link
 // pulled out and glued to it, three stacked documents and a box in oblique projection.
 void BuildLinked(CKanvoDoc& doc)
@@ -216,9 +256,11 @@ int main(int argc, char** argv)
 
     // Documents: empty, the small drawing, shapes of several outlines with their links, and the
     // curved lines with the bar connector and block arrows.
-    for (const std::string name : {"empty", "drawing", "linked", "curved"}) {
+    for (const std::string name : {"empty", "drawing", "linked", "curved", "bidi_deep"}) {
         Doc doc;
-        if (name == "drawing")
+        if (name == "bidi_deep")
+            BuildDeepBidi(doc);
+        else if (name == "drawing")
             Build(doc);
         else if (name == "linked")
             BuildLinked(doc);
@@ -232,11 +274,11 @@ int main(int argc, char** argv)
         // A document opened and drawn in the view: the drawing as an archive, the curves as XML.
         if (name == "drawing")
             Put("fuzz_document_view", name + ".kvd", Archive([&](CArchive& ar) { doc.Serialize(ar); }));
-        if (name == "curved")
+        if (name == "curved" || name == "bidi_deep")
             Put("fuzz_document_view", name + ".xml", xml);
         // The clipboard block of a copy: the shapes as one object list, as a copy writes the
         // selection.
-        if (name == "drawing" || name == "linked")
+        if (name == "drawing" || name == "linked" || name == "bidi_deep")
             Put("fuzz_clipboard_block", name + ".block", Archive([&](CArchive& ar) {
                     CObList list;
                     for (CBaseObj* shape : doc.GetShapeList())
@@ -311,6 +353,14 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < text.size(); ++i)
         formats.push_back(i < 6 ? &plain : &bold);
     Put("fuzz_rtf", "runs.rtf", vistrel::WriteRtf(text, formats));
+    // RTF of a label nested past the bidi limit, in one format.
+    {
+        std::u16string deep;
+        for (int i = 0; i < 63; ++i)
+            deep += u'\u202A';
+        deep += u"\u2067x\u2069";
+        Put("fuzz_rtf", "bidi_deep.rtf", vistrel::WriteRtf(deep, std::vector<const CHARFORMAT*>(deep.size(), &plain)));
+    }
     // The component texts: a registry file with a class entry, a property bag, script lines.
     vistrel::RegistryFile registry;
     registry.Set("CLSID\\{00000000-0000-0000-0000-000000000001}", "ProgID", "Vistrel.Control.1");

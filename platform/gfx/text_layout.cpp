@@ -427,10 +427,27 @@ long long TabStop(PangoLayout* layout)
     return logical.width / 2;
 }
 
+// Runs of tabs no longer than this are not worth measuring a tab stop for.
+constexpr size_t kShortTabRun = 64;
+
+// The length of the longest run of tabs in text.
+size_t LongestTabRun(const std::string& text)
+{
+    size_t longest = 0;
+    const char* end = text.data() + text.size();
+    for (const char* p = text.data(); (p = static_cast<const char*>(memchr(p, '\t', size_t(end - p))));) {
+        const char* run = p;
+        while (p < end && *p == '\t')
+            ++p;
+        longest = std::max(longest, size_t(p - run));
+    }
+    return longest;
+}
+
 // text with every run of more than keep tabs cut to keep.
 void ShortenTabRuns(std::string& text, size_t keep)
 {
-    if (keep == 0 || text.size() <= keep)
+    if (keep == 0 || LongestTabRun(text) <= keep)
         return;
     size_t out = 0, run = 0;
     for (size_t at = 0; at < text.size(); ++at) {
@@ -569,7 +586,7 @@ double WrapSeen(Wrapping& w, cairo_t* cr, std::string& text, const RectF& rect, 
     // and lays it out in time that grows with its length. Past four box widths and four ems more
     // tabs move nothing that can be seen (what the run pushes away lies beyond the clip), so
     // longer runs are cut to that.
-    const long long tabStop = TabStop(w.layout);
+    const long long tabStop = LongestTabRun(text) > kShortTabRun ? TabStop(w.layout) : 0;
     if (tabStop > 0) {
         const double reach = 4.0 * (w.width + emSize * PANGO_SCALE);
         ShortenTabRuns(text, size_t(std::min<double>(reach / double(tabStop) + 2, double(text.size()))));

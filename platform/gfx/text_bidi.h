@@ -1,6 +1,6 @@
 #pragma once
-// What of a text's explicit bidi controls goes to the layout (internal to platform/gfx and its
-// tests).
+// What of a text's explicit bidi controls goes to the layout (the text layer, its tests, and the
+// GTK backend, which hands GTK the same text).
 
 #include <string>
 

@@ -366,7 +366,7 @@ void GtkBackend::WindowCreated(CWnd* w)
         g_object_set_data(G_OBJECT(n.window), "vistrel-node", &n);
         gtk_container_add(GTK_CONTAINER(n.window), n.layout);
         gtk_widget_show(n.layout);
-        gtk_window_set_title(GTK_WINDOW(n.window), w->GetWindowText().c_str());
+        gtk_window_set_title(GTK_WINDOW(n.window), ShownText(w->GetWindowText()).c_str());
         // A pop-up without caption has no frame.
         if ((w->GetStyle() & WS_POPUP) && (w->GetStyle() & WS_CAPTION) != WS_CAPTION)
             gtk_window_set_decorated(GTK_WINDOW(n.window), FALSE);
@@ -431,7 +431,7 @@ void GtkBackend::WindowChanged(CWnd* w)
             n->askedSize = CSize(std::max(1, r.Width()), std::max(1, r.Height()));
             gtk_window_resize(GTK_WINDOW(n->window), n->askedSize.cx, n->askedSize.cy);
         }
-        gtk_window_set_title(GTK_WINDOW(n->window), w->GetWindowText().c_str());
+        gtk_window_set_title(GTK_WINDOW(n->window), ShownText(w->GetWindowText()).c_str());
         UpdateWindowFrame(*n);
         if (const bool full = CoversScreen(w, r); full != n->fullscreen) {
             n->fullscreen = full;

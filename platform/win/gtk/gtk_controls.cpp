@@ -368,17 +368,25 @@ void UpdateRich(GtkNode& n, CRichEditCtrl* r)
     if (!shown || *shown != key) {
         gtk_text_buffer_set_text(buffer, "", 0);
         ClearTags(buffer);
+        // The bidi controls nest across the runs, so the whole text is made safe at once; that
+        // keeps every byte's place, and each run is its own part of it.
+        std::string all;
+        std::vector<size_t> ends;
         for (const auto& run : runs) {
             std::u16string t = run.text;
             for (char16_t& c : t)
                 if (c == u'\r')
                     c = u'\n';
-            std::string utf8 = ToUtf8(t);
+            all += ToUtf8(t);
+            ends.push_back(all.size());
+        }
+        all = ShownText(std::move(all));
+        for (size_t i = 0, start = 0; i < runs.size(); start = ends[i++]) {
             GtkTextTag* tag = gtk_text_buffer_create_tag(buffer, nullptr, nullptr);
-            ApplyFormat(tag, run.format);
+            ApplyFormat(tag, runs[i].format);
             GtkTextIter end;
             gtk_text_buffer_get_end_iter(buffer, &end);
-            gtk_text_buffer_insert_with_tags(buffer, &end, utf8.data(), int(utf8.size()), tag, nullptr);
+            gtk_text_buffer_insert_with_tags(buffer, &end, all.data() + start, int(ends[i] - start), tag, nullptr);
         }
         g_object_set_data_full(G_OBJECT(n.control), "vistrel-runs", new std::string(key),
                                [](gpointer p) { delete static_cast<std::string*>(p); });
@@ -444,11 +452,11 @@ void MakeControlWidget(GtkNode& n)
     GtkWidget* c = nullptr;
     switch (k) {
     case Kind::Push:
-        c = gtk_button_new_with_mnemonic(Mnemonic(w->GetWindowText()).c_str());
+        c = gtk_button_new_with_mnemonic(Mnemonic(ShownText(w->GetWindowText())).c_str());
         g_signal_connect(c, "clicked", G_CALLBACK(OnClicked), &n);
         break;
     case Kind::Check:
-        c = gtk_check_button_new_with_mnemonic(Mnemonic(w->GetWindowText()).c_str());
+        c = gtk_check_button_new_with_mnemonic(Mnemonic(ShownText(w->GetWindowText())).c_str());
         g_signal_connect(c, "clicked", G_CALLBACK(OnClicked), &n);
         break;
     case Kind::Radio: {
@@ -456,13 +464,13 @@ void MakeControlWidget(GtkNode& n)
         GtkWidget* partner = gtk_radio_button_new(nullptr);
         g_object_ref_sink(partner);
         c = gtk_radio_button_new_with_mnemonic_from_widget(GTK_RADIO_BUTTON(partner),
-                                                           Mnemonic(w->GetWindowText()).c_str());
+                                                           Mnemonic(ShownText(w->GetWindowText())).c_str());
         g_object_set_data_full(G_OBJECT(c), "vistrel-partner", partner, g_object_unref);
         g_signal_connect(c, "clicked", G_CALLBACK(OnClicked), &n);
         break;
     }
     case Kind::Group:
-        c = gtk_frame_new(Plain(w->GetWindowText()).c_str());
+        c = gtk_frame_new(Plain(ShownText(w->GetWindowText())).c_str());
         break;
     case Kind::Entry:
         c = gtk_entry_new();
@@ -483,7 +491,7 @@ void MakeControlWidget(GtkNode& n)
         break;
     }
     case Kind::Label:
-        c = gtk_label_new(Plain(w->GetWindowText()).c_str());
+        c = gtk_label_new(Plain(ShownText(w->GetWindowText())).c_str());
         gtk_label_set_line_wrap(GTK_LABEL(c), TRUE);
         break;
     case Kind::List:
@@ -528,7 +536,7 @@ void UpdateControlWidget(GtkNode& n)
     w->GetClientRect(&r);
     gtk_widget_set_size_request(c, std::max(1, r.Width()), std::max(1, r.Height()));
     gtk_widget_set_sensitive(c, w->IsWindowEnabled());
-    const std::string text = w->GetWindowText();
+    const std::string text = ShownText(w->GetWindowText());
     switch (KindOf(n)) {
     case Kind::Push:
     case Kind::Check:
@@ -592,7 +600,7 @@ void UpdateControlWidget(GtkNode& n)
         for (int i = 0; i < combo->GetCount(); ++i) {
             CString s;
             combo->GetLBText(i, s);
-            items.push_back(s.str());
+            items.push_back(ShownText(s.str()));
         }
         auto* shown = static_cast<std::vector<std::string>*>(g_object_get_data(G_OBJECT(c), "vistrel-items"));
         if (!shown || *shown != items) {
@@ -686,7 +694,7 @@ void GtkBackend::ToolTipChanged(CWnd* wnd, const std::string& text, const RECT&)
     GtkNode* n = impl_ ? impl_->Find(wnd) : nullptr;
     if (!n || !n->layout)
         return;
-    gtk_widget_set_tooltip_text(n->layout, text.empty() ? nullptr : text.c_str());
+    gtk_widget_set_tooltip_text(n->layout, text.empty() ? nullptr : ShownText(text).c_str());
     if (!text.empty())
         gtk_widget_trigger_tooltip_query(n->layout);
 }

@@ -2,18 +2,29 @@
 // What the files of the GTK backend share: the native mirror of one window and the backend's state.
 
 #include "platform/gfx/surface.h"
+#include "platform/gfx/text_bidi.h"
 #include "platform/win/gtk/gtk_backend.h"
 
 #include <gtk/gtk.h>
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CListBox;
 class CComboBox;
 
 namespace vistrel {
+
+// A text as a widget is given it. GTK lays text out with the same fribidi as the text layer, so
+// explicit bidi controls nested past the limit go to it neutralised as they go to the layout; the
+// window keeps the text it was given.
+inline std::string ShownText(std::string text)
+{
+    Gdiplus::text::NeutraliseBidiOverflow(text);
+    return text;
+}
 
 // The native side of one window. The layout is the window's client area and holds the layouts of
 // its child windows; a top-level window's layout sits in its GtkWindow. A standard control shows a

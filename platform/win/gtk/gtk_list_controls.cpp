@@ -72,7 +72,7 @@ void ShowTextList(GtkWidget* list, const std::vector<std::string>& items, int se
             gtk_widget_destroy(GTK_WIDGET(r->data));
         g_list_free(rows);
         for (const std::string& s : items) {
-            GtkWidget* label = gtk_label_new(s.c_str());
+            GtkWidget* label = gtk_label_new(ShownText(s).c_str());
             gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
             gtk_widget_show(label);
             gtk_list_box_insert(GTK_LIST_BOX(list), label, -1);
@@ -198,7 +198,7 @@ void UpdateSimpleComboWidget(GtkNode& n, CComboBox* combo)
     GtkWidget* list = ListOf(n.control);
     if (!entry || !list)
         return;
-    const std::string text = combo->GetWindowText();
+    const std::string text = ShownText(combo->GetWindowText());
     if (text != gtk_entry_get_text(GTK_ENTRY(entry)))
         gtk_entry_set_text(GTK_ENTRY(entry), text.c_str());
     std::vector<std::string> items;

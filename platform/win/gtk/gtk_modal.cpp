@@ -61,9 +61,9 @@ int GtkBackend::MessageBox(CWnd* owner, const std::string& text, const std::stri
     default:
         break;
     }
-    GtkWidget* box =
-        gtk_message_dialog_new(OwnerWindow(owner), GTK_DIALOG_MODAL, icon, GTK_BUTTONS_NONE, "%s", text.c_str());
-    gtk_window_set_title(GTK_WINDOW(box), caption.c_str());
+    GtkWidget* box = gtk_message_dialog_new(OwnerWindow(owner), GTK_DIALOG_MODAL, icon, GTK_BUTTONS_NONE, "%s",
+                                            ShownText(text).c_str());
+    gtk_window_set_title(GTK_WINDOW(box), ShownText(caption).c_str());
     // The buttons answer with their own ids (IDOK, IDYES, ...); closing the box is Cancel, or No, or OK.
     int closeAnswer = IDOK;
     switch (type & MB_TYPEMASK) {
@@ -380,7 +380,7 @@ struct MenuRun {
 void LabelItem(GtkWidget* item, const std::string& text)
 {
     size_t tab = text.find('\t');
-    std::string label = text.substr(0, tab), hint = tab == std::string::npos ? "" : text.substr(tab + 1);
+    std::string label = ShownText(text.substr(0, tab)), hint = tab == std::string::npos ? "" : text.substr(tab + 1);
     std::string mnemonic;
     for (size_t i = 0; i < label.size(); ++i) {
         if (label[i] == '&' && i + 1 < label.size() && label[i + 1] == '&') {

@@ -76,8 +76,9 @@ void OnMenuButtonClicked(GtkButton* button, gpointer data)
         // Moving and sizing belong to the window manager here.
         if (item.id == SC_MOVE || item.id == SC_SIZE || item.popup)
             continue;
-        GtkWidget* mi = (item.flags & MF_SEPARATOR) ? gtk_separator_menu_item_new()
-                                                    : gtk_menu_item_new_with_mnemonic(MenuLabel(item.text).c_str());
+        GtkWidget* mi = (item.flags & MF_SEPARATOR)
+                            ? gtk_separator_menu_item_new()
+                            : gtk_menu_item_new_with_mnemonic(ShownText(MenuLabel(item.text)).c_str());
         if (!(item.flags & MF_SEPARATOR)) {
             gtk_widget_set_sensitive(mi, (item.flags & (MF_GRAYED | MF_DISABLED)) == 0);
             g_signal_connect_data(
@@ -133,7 +134,7 @@ void UpdateWindowFrame(GtkNode& n)
         gtk_window_set_titlebar(GTK_WINDOW(n.window), n.headerBar);
     }
     if (n.headerBar)
-        gtk_header_bar_set_title(GTK_HEADER_BAR(n.headerBar), w->GetWindowText().c_str());
+        gtk_header_bar_set_title(GTK_HEADER_BAR(n.headerBar), ShownText(w->GetWindowText()).c_str());
 }
 
 } // namespace vistrel

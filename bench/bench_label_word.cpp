@@ -6,7 +6,8 @@
 // grow linearly with the text's length, up to the readers' bound of a label (1 MB).
 // Measuring such a text counts its lines without pango's wrapping; the same measured with pango's
 // wrapping (WrapEngine::Pango), and measured texts of other kinds (ordinary words with long ones,
-// many short paragraphs) in narrow and wider boxes, with and without LineLimit.
+// many short paragraphs) in narrow and wider boxes, with and without LineLimit, and long runs of
+// tabs.
 
 #include <benchmark/benchmark.h>
 
@@ -183,6 +184,30 @@ void BM_LabelDrawSeen(benchmark::State& state)
 BENCHMARK(BM_LabelDrawSeen)
     ->ArgsProduct({{32 << 10, 1 << 20}, {60, 2000000}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
+
+// A run of range(0) tabs between two letters measured from a point, as the text dialog measures a
+// label (range(1) 0), or in a box 120 pixels wide (range(1) 1), with the box measured as counters.
+// Both lay the run out unwrapped in pango, whose placing of each tab takes time that grows with
+// the line before it: the time grows with the square of the run's length.
+void BM_LabelTabsMeasure(benchmark::State& state)
+{
+    MemorySurface surface(100, 100);
+    Graphics g(&surface);
+    Font font("Arial", 16, FontStyleRegular, UnitPixel);
+    const std::string text = "a" + std::string(size_t(state.range(0)), '\t') + "b";
+    RectF box;
+    for (auto _ : state) {
+        if (state.range(1) == 0)
+            g.MeasureString(text.c_str(), -1, &font, PointF(0, 0), nullptr, &box);
+        else
+            g.MeasureString(text.c_str(), -1, &font, RectF(0, 0, 120, 0), nullptr, &box, nullptr, nullptr);
+        benchmark::DoNotOptimize(box);
+    }
+    state.counters["width"] = box.Width;
+    state.counters["height"] = box.Height;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LabelTabsMeasure)->ArgsProduct({{4 << 10, 32 << 10}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

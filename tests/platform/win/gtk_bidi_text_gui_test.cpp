@@ -67,10 +67,10 @@ TEST_F(GtkTest, LabelsAndListsShowOverflowingBidiControls)
     CStatic label;
     ASSERT_TRUE(label.Create(text.c_str(), WS_CHILD | WS_VISIBLE, CRect(10, 10, 390, 40), frame.wnd, 611));
     CButton check, group;
-    ASSERT_TRUE(check.Create(text.c_str(), WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(10, 50, 390, 75),
-                             frame.wnd, 612));
-    ASSERT_TRUE(group.Create(text.c_str(), WS_CHILD | WS_VISIBLE | BS_GROUPBOX, CRect(10, 80, 390, 120), frame.wnd,
-                             613));
+    ASSERT_TRUE(
+        check.Create(text.c_str(), WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(10, 50, 390, 75), frame.wnd, 612));
+    ASSERT_TRUE(
+        group.Create(text.c_str(), WS_CHILD | WS_VISIBLE | BS_GROUPBOX, CRect(10, 80, 390, 120), frame.wnd, 613));
     CComboBox list, editable;
     ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 130, 390, 160), frame.wnd, 614));
     ASSERT_TRUE(editable.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(10, 170, 390, 200), frame.wnd, 615));

@@ -110,7 +110,7 @@ int CXmlNavigator::ParseElement(int parent, int depth)
         m_records[size_t(rec)].startTagBegin = lt;
         break;
     }
-    const int gt = FindChar(tok.next, '>');
+    const int gt = FindTagEnd(tok.next);
     if (gt < 0)
         return ReportError(rec, "End of tag not found", "");
     ElementRecord* r = &m_records[size_t(rec)];
@@ -159,6 +159,28 @@ int CXmlNavigator::ParseElement(int parent, int depth)
             return rec;
         }
     }
+}
+
+// The '>' that ends a start tag, from `from` on: the first one outside quoted values, since '>' is
+// legal inside a value ("a > b"); -1 when the tag does not end. A quote that never closes quotes
+// nothing, and the tag ends at the first '>' after it. The names and spaces between values are
+// walked a byte at a time, the values skipped.
+int CXmlNavigator::FindTagEnd(int from) const
+{
+    const char* text = m_text.data();
+    const int size = Size();
+    for (int i = std::max(from, 0); i < size; ++i) {
+        const char c = text[i];
+        if (c == '>')
+            return i;
+        if (c == '"' || c == '\'') {
+            const int close = FindChar(i + 1, c);
+            if (close < 0)
+                return FindChar(i + 1, '>');
+            i = close;
+        }
+    }
+    return -1;
 }
 
 // One markup node from its '<': the index after it, or 0 when it is malformed.

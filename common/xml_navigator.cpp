@@ -110,7 +110,7 @@ int CXmlNavigator::ParseElement(int parent, int depth)
         m_records[size_t(rec)].startTagBegin = lt;
         break;
     }
-    const int gt = FindChar(tok.next, '>');
+    const int gt = FindTagEnd(tok.next);
     if (gt < 0)
         return ReportError(rec, "End of tag not found", "");
     ElementRecord* r = &m_records[size_t(rec)];
@@ -159,6 +159,45 @@ int CXmlNavigator::ParseElement(int parent, int depth)
             return rec;
         }
     }
+}
+
+// The '>' that ends a start tag, from `from` on: the first one outside quoted values, since '>' is
+// legal inside a value ("a > b"); -1 when the tag does not end. A quote that never closes quotes
+// nothing, and the tag ends at the first '>' after it. Every search runs on from where the last
+// one of its kind stopped, so a tag is scanned about once however many values it holds.
+int CXmlNavigator::FindTagEnd(int from) const
+{
+    const char* text = m_text.data();
+    int i = std::max(from, 0);
+    int gt = FindChar(i, '>');
+    // The usual tag: values in double quotes only, each closed before the first '>'.
+    if (gt >= 0 && !std::memchr(text + i, '\'', size_t(gt - i)) && std::count(text + i, text + gt, '"') % 2 == 0)
+        return gt;
+    // The next quote of each kind at or after i, searched no further than gt (gt: none before it);
+    // -1: to be searched.
+    int nextQuote[2] = {-1, -1};
+    const char quotes[2] = {'"', '\''};
+    while (gt >= 0) {
+        int q = gt;
+        for (int k = 0; k < 2; ++k) {
+            if (nextQuote[k] < i) {
+                const void* p = std::memchr(text + i, quotes[k], size_t(gt - i));
+                nextQuote[k] = p ? int(static_cast<const char*>(p) - text) : gt;
+            }
+            q = std::min(q, nextQuote[k]);
+        }
+        if (q >= gt)
+            return gt;
+        const int close = FindChar(q + 1, text[q]);
+        if (close < 0)
+            return gt;
+        i = close + 1;
+        if (close > gt) {
+            gt = FindChar(i, '>');
+            nextQuote[0] = nextQuote[1] = -1;
+        }
+    }
+    return -1;
 }
 
 // One markup node from its '<': the index after it, or 0 when it is malformed.

@@ -126,6 +126,7 @@ private:
     static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
     static bool IsNameStop(char c) { return xml_detail::kNameStops.stop[static_cast<unsigned char>(c)]; }
     int FindChar(int from, char c) const;
+    int FindTagEnd(int from) const;
     int FindString(int from, const char* s) const;
     [[gnu::always_inline]] TokenSpan NextToken(int from) const;
     bool TokenIs(const TokenSpan& t, char c) const

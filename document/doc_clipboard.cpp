@@ -9,6 +9,7 @@
 #include "shapes/embedded_file_item.h"
 #include "shapes/ole_draw_obj.h"
 #include "shapes/pack_obj.h"
+#include "shapes/shape_graphics.h"
 #include "shapes/shape_registry.h"
 
 #include <algorithm>
@@ -126,9 +127,12 @@ void CDocClipboard::Copy()
         source->CacheGlobalData(CLIPFORMAT(format), block);
     }
     // An embedded file adds nothing: the own format's archive carries its item.
-    // A bitmap of the first selected shape, opaque white behind transparent pixels.
+    // A bitmap of the first selected shape, opaque white behind transparent pixels, over its
+    // stroke bounds as its own picture covers them, within the bounds of a copy's picture.
     if (IsFormatSupported(CF_BITMAP)) {
-        std::unique_ptr<Gdiplus::Bitmap> picture(selection.front()->RenderToBitmap());
+        CBaseObj* first = selection.front();
+        std::unique_ptr<Gdiplus::Bitmap> picture(
+            RenderShapePreview(first, first->GetStrokeBounds(nullptr), kMaxPictureSide, kMaxPicturePixels));
         HBITMAP handle = nullptr;
         if (picture && picture->GetHBITMAP(Gdiplus::Color(0xFFFFFFFF), &handle) == Gdiplus::Ok && handle) {
             STGMEDIUM medium;

@@ -1,12 +1,15 @@
 #pragma once
 // Shapes through the system clipboard. Each document owns one manager: a copy puts the view's
 // selection on the clipboard in the registered format "Lumaplan" (an object archive of the
-// selection list) and as a bitmap of the first selected shape; a paste adds the copied shapes
-// again, 40 page pixels further right and down with every paste since the last copy.
+// selection list) and as a bitmap of the first selected shape, scaled down to a bounded size when
+// the shape is large; a paste adds the copied shapes again, 40 page pixels further right and down
+// with every paste since the last copy.
 
 #include "platform/afx/archive.h"
 #include "platform/afx/object.h"
 #include "platform/win/clipboard.h"
+
+#include <cstdint>
 
 class CKanvoDoc;
 class IKanvoView;
@@ -17,6 +20,12 @@ public:
     static constexpr const char* kFormatName = "Lumaplan";
     // How far each paste of the own format lies from the one before, in page pixels.
     static constexpr float kPasteOffset = 40.0f;
+    // Bounds of the copy's bitmap: a first selected shape whose picture at the view's zoom would be
+    // wider or higher than kMaxPictureSide pixels, or hold more than kMaxPicturePixels, is drawn
+    // smaller in its own proportions. Its memory then stays within 16 MiB at four bytes a pixel
+    // (the selection of shapes far apart covers all the space between them).
+    static constexpr int kMaxPictureSide = 4096;
+    static constexpr int64_t kMaxPicturePixels = int64_t(1) << 22;
 
     CDocClipboard() = default;
     CDocClipboard(const CDocClipboard&) = delete;

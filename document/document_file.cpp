@@ -4,6 +4,7 @@
 #include "platform/base/staged_file.h"
 
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -34,6 +35,12 @@ bool ReadWholeFile(const char* path, std::string* bytes)
 bool ReadWholeFile(const char* path, vistrel::ReleasableString* bytes)
 {
     return vistrel::ReadRegularFile(path, kMaxDocumentFileBytes, *bytes);
+}
+
+bool IsPastReadBound(const char* path)
+{
+    struct stat st {};
+    return path && ::stat(path, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) > kMaxDocumentFileBytes;
 }
 
 bool ReplaceFile(const char* path, const std::string& bytes)

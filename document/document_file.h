@@ -16,6 +16,12 @@ DocumentFormat FormatOfPath(const char* path);
 // The largest file the document reads whole.
 constexpr uint64_t kMaxDocumentFileBytes = uint64_t(1) << 30;
 
+// The message of an XML file that is no drawing, and of one too large to be read.
+constexpr const char* kBadXmlFileMessage = "Bad XML File for Rostavel!";
+
+// Whether the path names a regular file larger than kMaxDocumentFileBytes.
+bool IsPastReadBound(const char* path);
+
 // The file's bytes; false when it cannot be read, is no regular file (a pipe, a device or a folder
 // fails at once) or is larger than kMaxDocumentFileBytes.
 bool ReadWholeFile(const char* path, std::string* bytes);

@@ -31,6 +31,8 @@ BOOL CHttpDownloader::Download(CString url, CString localPath, BOOL force)
     const DWORD access = (state & INTERNET_CONNECTION_PROXY) ? INTERNET_OPEN_TYPE_PRECONFIG
                                                              : INTERNET_OPEN_TYPE_PRECONFIG_WITH_NO_AUTOPROXY;
     CInternetSession session(kAgent, 1, access);
+    if (Deadline)
+        session.SetDeadline(*Deadline);
     // The transfer.
     const int result = Fetch(session, url, localPath);
     session.Close();

@@ -4,6 +4,9 @@
 #include "platform/base/cstring.h"
 #include "platform/base/win_types.h"
 
+#include <chrono>
+#include <optional>
+
 class CInternetSession;
 
 class CHttpDownloader {
@@ -18,6 +21,8 @@ public:
     // Downloads the URL into the local path; with force off, an existing local file counts as
     // done without a transfer. TRUE when the file is there.
     BOOL Download(CString url, CString localPath, BOOL force);
+    // When set, the transfer ends by this time (CInternetSession::SetDeadline).
+    std::optional<std::chrono::steady_clock::time_point> Deadline;
     // One transfer through the session into a temporary file beside the local path, renamed over
     // it only when complete; a failed transfer removes it and leaves the local file as it was.
     int Fetch(CInternetSession& session, CString url, CString localPath);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CKanvoDoc, CDocument)
@@ -99,6 +100,13 @@ CBaseObj* CKanvoDoc::FindObjectByIdDeep(int id)
 void CKanvoDoc::AddObject(CBaseObj* shape, POSITION position)
 {
     PlaceObject(shape, position, false);
+}
+
+void CKanvoDoc::AddObjects(const std::vector<CBaseObj*>& shapes)
+{
+    ZOrderRun run(*this);
+    for (CBaseObj* shape : shapes)
+        run.Add(shape);
 }
 
 void CKanvoDoc::PlaceObject(CBaseObj* shape, POSITION position, bool inZOrder)
@@ -203,6 +211,29 @@ void CKanvoDoc::RemoveObject(CBaseObj* shape)
         m_objects.RemoveAt(pos);
     if (IKanvoView* view = GetView())
         view->Deselect(shape);
+    SetModifiedFlag(TRUE);
+}
+
+void CKanvoDoc::RemoveObjects(const std::vector<CBaseObj*>& shapes)
+{
+    if (shapes.empty())
+        return;
+    // How many times each shape is to come out: RemoveObject takes out its first entry each time.
+    std::unordered_map<const CObject*, int> left;
+    for (CBaseObj* shape : shapes)
+        ++left[shape];
+    for (POSITION pos = m_objects.GetHeadPosition(); pos && !left.empty();) {
+        const POSITION at = pos;
+        const auto it = left.find(m_objects.GetNext(pos));
+        if (it == left.end())
+            continue;
+        m_objects.RemoveAt(at);
+        if (--it->second == 0)
+            left.erase(it);
+    }
+    if (IKanvoView* view = GetView())
+        for (CBaseObj* shape : shapes)
+            view->Deselect(shape);
     SetModifiedFlag(TRUE);
 }
 

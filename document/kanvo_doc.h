@@ -61,6 +61,9 @@ public:
     // value); with one: it is inserted before it as it stands. The document owns it.
     void AddObject(CBaseObj* shape) override { AddObject(shape, nullptr); }
     void AddObject(CBaseObj* shape, POSITION position);
+    // Through a ZOrderRun: shapes that belong one after another near the tail are placed without a
+    // walk from the head.
+    void AddObjects(const std::vector<CBaseObj*>& shapes) override;
 
     // Adds shapes one after another exactly as AddObject without a position does, for a reader
     // that fills the list. While the list is in ascending z order (no NaN, no null entry) the
@@ -87,6 +90,8 @@ public:
     void AddAndSelectObject(CBaseObj* shape);
     // Unlinks the shape (not deleted) and drops it from the view's selection.
     void RemoveObject(CBaseObj* shape) override;
+    // RemoveObject for each of the shapes, with one walk over the list for all of them.
+    void RemoveObjects(const std::vector<CBaseObj*>& shapes);
     // Drops the shape from the view's selection, then deletes it if it is in the list.
     void DeleteShape(CBaseObj* shape);
     // Deletes every shape; neither marks the document modified nor touches the view.

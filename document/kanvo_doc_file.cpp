@@ -219,8 +219,13 @@ BOOL CKanvoDoc::ReadXmlFile(const char* path)
     // What a new document's page shows, as OnNewDocument leaves it.
     ShowNewPage();
     vistrel::ReleasableString bytes;
-    if (!ReadWholeFile(path, &bytes))
+    if (!ReadWholeFile(path, &bytes)) {
+        // A file too large to read is refused with the message of one that is no drawing, as a
+        // file at the bound gets when it does not parse; one that cannot be read fails quietly.
+        if (IsPastReadBound(path))
+            AfxMessageBox(kBadXmlFileMessage, MB_OK);
         return FALSE;
+    }
     // The file's own bytes are parsed when they are UTF-8; only older single-byte text is recoded.
     if (!vistrel::IsValidUtf8(bytes)) {
         const std::string recoded = vistrel::Windows1252ToUtf8(bytes);

@@ -14,6 +14,7 @@
 #include "platform/win/dialog.h"
 #include "platform/zip/zip_writer.h"
 
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <new>
@@ -238,9 +239,13 @@ BOOL CKanvoDoc::HttpUploadFile(CString url, CString localPath)
 BOOL CKanvoDoc::HttpDownloadFile(CString url, CString localPath)
 {
     // The local file stays until a download replaces it.
-    // Up to three attempts, each afresh; the first success ends them.
-    for (int attempt = 0; attempt < kDownloadAttempts; ++attempt) {
+    // Up to three attempts, each afresh; the first success ends them. The total time bound of a
+    // transfer bounds the whole call: the attempts share it, and none begins once it is spent.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(vistrel::net::GetTransferLimits().totalSeconds);
+    for (int attempt = 0; attempt < kDownloadAttempts && std::chrono::steady_clock::now() < deadline; ++attempt) {
         CHttpDownloader downloader;
+        downloader.Deadline = deadline;
         if (downloader.Download(url, localPath, TRUE))
             return TRUE;
     }

@@ -4,6 +4,7 @@
 
 #include "common/xml_color.h"
 #include "common/xml_navigator.h"
+#include "document/document_file.h"
 #include "document/page_info_xml.h"
 #include "platform/afx/file.h"
 #include "platform/base/number_text.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kBadXmlMessage = "Bad XML File for Rostavel!";
+constexpr const char* kBadXmlMessage = kBadXmlFileMessage;
 
 // Lines write no glue to XML while the shape they are glued to writes its records: after a load
 // each such record is made two-sided. A free end named by a record is glued to that shape; a

@@ -5,6 +5,7 @@
 // keeps canvas, scroll bars and rulers in step with the zoom, and prints.
 
 #include "editor/rich_text_editor.h"
+#include "editor/selection_list.h"
 #include "platform/afx/oblist.h"
 #include "platform/gfx/gdiplus_fwd.h"
 #include "platform/win/scroll_view.h"
@@ -402,7 +403,7 @@ public:
 
     // The selected shapes, not owned; head first. Two or more selected shapes are held by one
     // multiple selection, so it normally has one entry.
-    CTypedPtrList<CObList, CBaseObj*> Selection;
+    CSelectionList Selection;
     // Selected guidelines (owned by the document) and the dragged copies (owned by the view).
     CTypedPtrList<CObList, CGuidelineObj*> SelectedGuidelines;
     CTypedPtrList<CObList, CGuidelineObj*> DragGuidelines;

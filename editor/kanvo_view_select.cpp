@@ -18,7 +18,7 @@ namespace {
 
 constexpr UINT kCtrlHeld = 0x0008;
 
-std::vector<CBaseObj*> CopyOf(const CTypedPtrList<CObList, CBaseObj*>& list)
+std::vector<CBaseObj*> CopyOf(const CSelectionList& list)
 {
     std::vector<CBaseObj*> copy;
     copy.reserve(size_t(list.GetCount()));
@@ -141,6 +141,10 @@ void CKanvoView::GatherSelection(BOOL adoptRotation, bool chooseAnchor)
         multi->CenterY = head->CenterY;
     }
     // Every selected shape becomes a member; an earlier multiple selection hands over its own.
+    // The members are placed and the shapes taken out of the document together, at the end: one
+    // at a time, each would walk the lists from their heads.
+    std::vector<CBaseObj*> members;
+    std::vector<CBaseObj*> taken;
     for (CBaseObj* shape : CopyOf(Selection)) {
         auto* earlier = shape->TypeCode == TYPE_MULSEL ? dynamic_cast<CMulSelObj*>(shape) : nullptr;
         if (earlier) {
@@ -151,7 +155,7 @@ void CKanvoView::GatherSelection(BOOL adoptRotation, bool chooseAnchor)
             earlier->AddAngleToMembers();
             // The earlier selection hands its members over and ends empty.
             for (CBaseObj* m : earlier->ReleaseMembers()) {
-                multi->InsertMember(m);
+                members.push_back(m);
                 m->SetSelectBits(SELECT_SELECTED, FALSE);
                 m->SetSelectBits(SELECT_MULSEL_ANCHOR, FALSE);
                 m->SetSelectBits(SELECT_MULSEL_MEMBER, TRUE);
@@ -160,11 +164,13 @@ void CKanvoView::GatherSelection(BOOL adoptRotation, bool chooseAnchor)
             delete earlier;
             continue;
         }
-        multi->InsertMember(shape);
+        members.push_back(shape);
         shape->SetSelectBits(SELECT_SELECTED, FALSE);
         shape->SetSelectBits(SELECT_MULSEL_MEMBER, TRUE);
-        doc->RemoveObject(shape);
+        taken.push_back(shape);
     }
+    multi->InsertMembers(members);
+    doc->RemoveObjects(taken);
     Selection.RemoveAll();
     // The members share its pack code and are counted.
     multi->AssignPackCode();

@@ -1,7 +1,9 @@
 #pragma once
 // What the targets that need the editor share: one control, made by the module's factory and
-// sited in a hidden window as a container sites it, kept for the whole run. Each input works on
-// its document and view; message boxes answer their first button and their log is cleared.
+// sited in a hidden window as a container sites it, kept for the whole run and let go at exit as
+// a container lets it go, so that it removes its temporary folders (the built-in libraries it
+// writes out). Each input works on its document and view; message boxes answer their first button
+// and their log is cleared.
 
 #include "document/kanvo_doc.h"
 #include "editor/control_module.h"
@@ -20,7 +22,14 @@ namespace fuzz {
 struct Editor {
     static Editor& Get()
     {
-        static Editor* editor = new Editor; // lives as long as the process
+        static Editor* editor = [] {
+            auto* made = new Editor;
+            s_made = made;
+            // Registered once the control is made: it runs before the destructors of what was made
+            // before it, the platform's state the control's destruction uses among them.
+            std::atexit(&Destroy);
+            return made;
+        }();
         editor->backend->Reset();
         return *editor;
     }
@@ -46,11 +55,27 @@ struct Editor {
     CKanvoView* view = nullptr;
 
 private:
+    static inline Editor* s_made = nullptr;
+    IDispatch* dispatch = nullptr;
+
+    // The control released and its window's host destroyed, as a container ends with a control.
+    static void Destroy()
+    {
+        Editor* e = s_made;
+        s_made = nullptr;
+        if (!e)
+            return;
+        e->backend->Reset();
+        e->dispatch->Release();
+        if (e->host.m_hWnd)
+            e->host.DestroyWindow();
+        delete e;
+    }
+
     Editor()
     {
         backend = &vistrel::HeadlessBackend::Install();
         IClassFactory* factory = nullptr;
-        IDispatch* dispatch = nullptr;
         if (!host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW, CRect(0, 0, 850, 520), nullptr, 0) ||
             DllGetClassObject(vistrel::ids::CLSID_Vistrel, IID_IClassFactory, reinterpret_cast<void**>(&factory)) !=
                 S_OK ||

@@ -145,6 +145,12 @@ public:
     virtual std::vector<CBaseObj*> GetShapeList() = 0;
     // Adds a shape at the place of its z value (a new one gets the next value); the document owns it.
     virtual void AddObject(CBaseObj* shape) = 0;
+    // AddObject for each shape in turn; a document may find the places faster than one at a time.
+    virtual void AddObjects(const std::vector<CBaseObj*>& shapes)
+    {
+        for (CBaseObj* shape : shapes)
+            AddObject(shape);
+    }
     // Takes a shape out of the list without deleting it, and out of the view's selection.
     virtual void RemoveObject(CBaseObj* shape) = 0;
     // A shape by object id, looking into groups; never a group itself.

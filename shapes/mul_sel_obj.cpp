@@ -235,8 +235,21 @@ void CMulSelObj::Dissolve()
     if (!Document)
         return;
     ReleasePackCodes();
-    for (CBaseObj* m : GetMembers())
-        SetMember(m);
+    // Each member leaves as SetMember lets it go, and the document takes them all back together,
+    // each placed as AddObject places it: one at a time, every member would copy the list and be
+    // placed by a walk from the head. SetMember hands the anchor on to the next member, which
+    // leaves in its turn, so no member keeps it.
+    const std::vector<CBaseObj*> members = GetMembers();
+    for (CBaseObj* m : members) {
+        if (m->SelectState & SELECT_MULSEL_ANCHOR)
+            m->SetSelectBits(SELECT_MULSEL_ANCHOR, FALSE);
+        m->SetSelectBits(SELECT_MULSEL_MEMBER, FALSE);
+        m->SetSelectBits(SELECT_SELECTED, FALSE);
+        m->InvalidateOffset(0, 0);
+        m->AddAngle2(Angle);
+    }
+    ReleaseMembers();
+    Document->AddObjects(members);
     Document->RemoveObject(this);
 }
 

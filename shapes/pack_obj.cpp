@@ -7,6 +7,7 @@
 #include "shapes/shape_registry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -97,6 +98,43 @@ void CPackObj::InsertMember(CBaseObj* shape)
         }
     }
     Members.AddTail(shape);
+}
+
+void CPackObj::InsertMembers(const std::vector<CBaseObj*>& shapes)
+{
+    std::vector<CBaseObj*> adding;
+    adding.reserve(shapes.size());
+    for (CBaseObj* shape : shapes)
+        if (shape && shape != this)
+            adding.push_back(shape);
+    // InsertMember puts a shape after every member whose z value is not greater. Over members in
+    // ascending order, one shape after another, that is a merge of the members with the shapes
+    // sorted stably: a member goes before a shape of its z value, and shapes of one z value keep
+    // their order. A NaN or members out of order take the shapes one at a time.
+    const auto isNan = [](const CBaseObj* s) { return std::isnan(s->ZValue); };
+    bool ordered = std::none_of(adding.begin(), adding.end(), isNan);
+    const CBaseObj* previous = nullptr;
+    for (POSITION pos = Members.GetHeadPosition(); pos && ordered;) {
+        const CBaseObj* m = Members.GetNext(pos);
+        ordered = !isNan(m) && (!previous || !(m->ZValue < previous->ZValue));
+        previous = m;
+    }
+    if (!ordered) {
+        for (CBaseObj* shape : adding)
+            InsertMember(shape);
+        return;
+    }
+    std::stable_sort(adding.begin(), adding.end(),
+                     [](const CBaseObj* a, const CBaseObj* b) { return a->ZValue < b->ZValue; });
+    POSITION pos = Members.GetHeadPosition();
+    for (CBaseObj* shape : adding) {
+        while (pos && !(Members.GetAt(pos)->ZValue > shape->ZValue))
+            Members.GetNext(pos);
+        if (pos)
+            Members.InsertBefore(pos, shape);
+        else
+            Members.AddTail(shape);
+    }
 }
 
 void CPackObj::AppendMember(CBaseObj* shape)

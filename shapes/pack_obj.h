@@ -82,6 +82,10 @@ public:
 
     // Members, in ascending ZValue. The group takes ownership of a shape it is given.
     void InsertMember(CBaseObj* shape);
+    // Inserts the shapes as InsertMember would one after another, in time linear in the members
+    // and n log n in the shapes when the members are in ascending order (as InsertMember keeps
+    // them) and no z value is NaN.
+    void InsertMembers(const std::vector<CBaseObj*>& shapes);
     void AppendMember(CBaseObj* shape);
     // Hands one member back to the caller, who owns it from then on; null when it is no member.
     CBaseObj* ReleaseMember(CBaseObj* shape);

@@ -37,14 +37,17 @@ void RenderLabels(CBaseObj* shape, Gdiplus::Graphics& g)
 
 } // namespace
 
-Gdiplus::Bitmap* RenderShapeToBitmap(CBaseObj* shape, const CRect& r)
+namespace {
+
+// The area r drawn onto a width x height picture, scaled by scale.
+Gdiplus::Bitmap* RenderArea(CBaseObj* shape, const CRect& r, int width, int height, float scale)
 {
-    if (!shape || r.Width() <= 0 || r.Height() <= 0)
-        return nullptr;
-    auto* bitmap = new Gdiplus::Bitmap(r.Width(), r.Height(), Gdiplus::PixelFormat32bppARGB);
+    auto* bitmap = new Gdiplus::Bitmap(width, height, Gdiplus::PixelFormat32bppARGB);
     {
         Gdiplus::Graphics g(bitmap);
         g.Clear(Gdiplus::Color(0xFFFFFFFF));
+        if (scale != 1.0f)
+            g.ScaleTransform(scale, scale);
         g.TranslateTransform(float(-r.left), float(-r.top));
         g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
         if (shape->ShadowInfo.FillMode != 0 && shape->ShadowInfo.ShadowMode != 0)
@@ -55,6 +58,28 @@ Gdiplus::Bitmap* RenderShapeToBitmap(CBaseObj* shape, const CRect& r)
         g.Flush();
     }
     return bitmap;
+}
+
+} // namespace
+
+Gdiplus::Bitmap* RenderShapeToBitmap(CBaseObj* shape, const CRect& r)
+{
+    if (!shape || r.Width() <= 0 || r.Height() <= 0)
+        return nullptr;
+    return RenderArea(shape, r, r.Width(), r.Height(), 1.0f);
+}
+
+Gdiplus::Bitmap* RenderShapePreview(CBaseObj* shape, const CRect& r, int maxSide, int64_t maxPixels)
+{
+    if (!shape || r.Width() <= 0 || r.Height() <= 0 || maxSide <= 0 || maxPixels <= 0)
+        return nullptr;
+    const double w = r.Width(), h = r.Height();
+    const double scale = std::min({1.0, double(maxSide) / std::max(w, h), std::sqrt(double(maxPixels) / (w * h))});
+    if (scale >= 1.0)
+        return RenderArea(shape, r, r.Width(), r.Height(), 1.0f);
+    // Each side rounded down, so that neither bound is passed, and one pixel at least.
+    const int width = std::max(1, int(w * scale)), height = std::max(1, int(h * scale));
+    return RenderArea(shape, r, width, height, float(scale));
 }
 
 void RenderShapeOffset(CBaseObj* shape, CDC* ctx, float dx, float dy)

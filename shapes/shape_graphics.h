@@ -4,6 +4,7 @@
 #include "platform/gfx/gdiplus.h"
 #include "platform/win/dc.h"
 
+#include <cstdint>
 #include <memory>
 
 class CBaseObj;
@@ -24,6 +25,9 @@ inline bool IsPrintingContext(CDC* ctx)
 
 // A w x h picture of the page area r (left, top, right, bottom) with the shape drawn plainly on white.
 Gdiplus::Bitmap* RenderShapeToBitmap(CBaseObj* shape, const CRect& r);
+// The same picture, scaled down in the area's proportions when it would be more than maxSide pixels
+// wide or high or hold more than maxPixels pixels, so that its memory is bounded whatever the area.
+Gdiplus::Bitmap* RenderShapePreview(CBaseObj* shape, const CRect& r, int maxSide, int64_t maxPixels);
 
 // Whether the shape's plain drawing (DrawPlain) may run on several threads at once, each thread on
 // a context of its own: so for the rectangle and the ellipse, drawn as the root shape draws (shadow,

@@ -8,7 +8,9 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -102,24 +104,35 @@ struct ListDeleter {
 };
 using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
 
+using Deadline = std::optional<std::chrono::steady_clock::time_point>;
+
 // A handle with the settings every transfer shares: the allowed protocols, the time bounds, no
-// signals, no verbose output; the agent name when there is one.
-Easy NewEasy(const char* protocols, const std::string& agent)
+// signals, no verbose output; the agent name when there is one. With a deadline the whole transfer
+// (its connection included) ends by it; none is made once it has passed.
+Easy NewEasy(const char* protocols, const std::string& agent, const Deadline& deadline = std::nullopt)
 {
+    const vistrel::net::TransferLimits limits = vistrel::net::GetTransferLimits();
+    long totalMs = limits.totalSeconds * 1000;
+    if (deadline) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            return nullptr;
+        totalMs = long(std::min<long long>(totalMs, left));
+    }
     if (!vistrel::net::StartTransfers())
         return nullptr;
     Easy easy(Lib().easy_init());
     if (!easy)
         return nullptr;
     CURL* e = easy.get();
-    const vistrel::net::TransferLimits limits = vistrel::net::GetTransferLimits();
     Lib().easy_setopt(e, CURLOPT_VERBOSE, 0L);
     Lib().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     Lib().easy_setopt(e, CURLOPT_PROTOCOLS_STR, protocols);
     Lib().easy_setopt(e, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
     Lib().easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytes);
     Lib().easy_setopt(e, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
-    Lib().easy_setopt(e, CURLOPT_TIMEOUT, limits.totalSeconds);
+    Lib().easy_setopt(e, CURLOPT_TIMEOUT_MS, totalMs);
     Lib().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     Lib().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!agent.empty())
@@ -397,7 +410,7 @@ std::unique_ptr<CInternetFile> CInternetSession::OpenURL(LPCTSTR url, DWORD, DWO
     if (!url || !*url)
         return nullptr;
     auto impl = std::make_unique<CInternetFile::Impl>();
-    impl->easy = NewEasy(kHttpProtocols, m_agent);
+    impl->easy = NewEasy(kHttpProtocols, m_agent, m_deadline);
     if (!impl->easy)
         return nullptr;
     CURL* e = impl->easy.get();
@@ -460,7 +473,7 @@ std::unique_ptr<CHttpFile> CHttpConnection::OpenRequest(DWORD verb, LPCTSTR obje
 }
 
 CHttpFile::CHttpFile(const CInternetSession& session, std::string url, std::string verb)
-    : m_agent(session.Agent()), m_url(std::move(url)), m_verb(std::move(verb))
+    : m_agent(session.Agent()), m_deadline(session.Deadline()), m_url(std::move(url)), m_verb(std::move(verb))
 {
 }
 
@@ -481,7 +494,7 @@ BOOL CHttpFile::SendRequest(LPCTSTR headers, DWORD headersLength, const void* bo
     m_readIndex = 0;
     m_status = 0;
     std::string reply;
-    Easy easy = NewEasy(kHttpProtocols, m_agent);
+    Easy easy = NewEasy(kHttpProtocols, m_agent, m_deadline);
     if (!easy)
         return FALSE;
     CURL* e = easy.get();

@@ -14,8 +14,10 @@
 #include "platform/base/cstring.h"
 #include "platform/base/win_types.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,7 @@ private:
     CHttpFile(const CInternetSession& session, std::string url, std::string verb);
 
     std::string m_agent;
+    std::optional<std::chrono::steady_clock::time_point> m_deadline;
     std::string m_url;
     std::string m_verb;
     std::string m_headers;
@@ -225,6 +228,15 @@ public:
 
     const std::string& Agent() const { return m_agent; }
 
+    // The time by which the URLs the session opens and the requests of its HTTP connections must
+    // have ended, whatever time the total bound of a transfer would leave them; one begun after it
+    // fails at once. A call that makes several transfers (a download with its retries) gives each
+    // session the same deadline, so that the total bound holds for the whole call.
+    using Clock = std::chrono::steady_clock;
+    void SetDeadline(Clock::time_point deadline) { m_deadline = deadline; }
+    const std::optional<Clock::time_point>& Deadline() const { return m_deadline; }
+
 private:
     std::string m_agent;
+    std::optional<Clock::time_point> m_deadline;
 };

@@ -165,7 +165,11 @@ TEST(XmlNavigator, ContentAndAttributeValues)
         {"<a t=\"\"/>", "t", ""},
         {"<a u=\"t\" t = \"3\"/>", "t", "3"},
         // A quote left open inside the start tag never reaches past it.
-        {"<a t='x><b s='q'/></a>", "t", ""},
+        {"<a t='x><b s=\"q\"/></a>", "t", ""},
+        // A '>' inside a value is the value's, in either quotes, and the tag ends after it.
+        {"<a t=\"1>2\"/>", "t", "1>2"},
+        {"<a s='>' t=\"a > b\"><b/></a>", "t", "a > b"},
+        {"<a t=\"x&gt;y\"/>", "t", "x>y"},
     };
     for (const Case& c : cases) {
         CXmlNavigator nav;
@@ -198,7 +202,8 @@ TEST(XmlNavigator, ParseErrors)
         {"<a><!-- open", "Invalid node"},
         {"<!", "Invalid node"},
         {"<a", "End of tag not found"},
-        // A raw '>' inside a value closes the start tag.
+        // A '>' inside a value does not end the start tag.
+        {"<a t=\"1>2\"", "End of tag not found"},
         {"<a t=\"1>2\"><b/>", "Element tag not found"},
         {std::string(2000, '<').replace(0, 2000,
                                         [] {

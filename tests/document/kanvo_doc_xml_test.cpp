@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 
 using Gdiplus::PointF;
 
@@ -147,6 +148,42 @@ TEST(DocumentXml, MalformedTextIsReportedAndAFailedOpenLeavesTheDrawingAsItWas)
     EXPECT_EQ(backend.MessageBoxLog().size(), 1u);
     EXPECT_EQ(doc.GetObjects().GetHead(), shape);
     EXPECT_EQ(doc.m_PageInfo.PaperIndex, 3);
+    // A file too large for the reader (a byte past 2^30, its bound) is refused with the message a
+    // malformed one gets; a sparse file holds no blocks.
+    const std::string large = dir.File("large.xml");
+    doc_test::WriteText(large, "<KanvoDocument>");
+    ASSERT_EQ(::truncate(large.c_str(), (off_t(1) << 30) + 1), 0);
+    EXPECT_FALSE(doc.OnOpenDocument(large.c_str()));
+    ASSERT_EQ(backend.MessageBoxLog().size(), 2u);
+    EXPECT_EQ(backend.MessageBoxLog()[1].text, "Bad XML File for Rostavel!");
+    EXPECT_EQ(doc.GetObjects().GetHead(), shape);
+    EXPECT_EQ(doc.m_PageInfo.PaperIndex, 3);
+}
+
+// A '>' in an attribute is legal XML, as other programs write it: a text holding one opens, and is
+// written back as "&gt;", the only change to the file.
+TEST(DocumentXml, AGreaterThanSignInAnAttributeReadsAndIsWrittenEscaped)
+{
+    CKanvoDoc doc;
+    auto* text = new CTextObj;
+    doc.AddObject(text);
+    text->SetPosition(PointF(300, 300), 120, 40, 0);
+    text->Text = "a > b >> c";
+    const std::string written = doc.WriteXmlDocument().str();
+    ASSERT_NE(written.find("PlainText=\"a &gt; b &gt;&gt; c\""), std::string::npos);
+    std::string raw = written;
+    for (size_t at; (at = raw.find("&gt;")) != std::string::npos;)
+        raw.replace(at, 4, ">");
+    doc_test::TempDir dir;
+    const std::string path = dir.File("raw.xml");
+    doc_test::WriteText(path, raw);
+    CKanvoDoc back;
+    ASSERT_TRUE(back.OnOpenDocument(path.c_str()));
+    ASSERT_EQ(back.GetObjects().GetCount(), 1);
+    auto* read = dynamic_cast<CTextObj*>(back.GetObjects().GetHead());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->Text.str(), "a > b >> c");
+    EXPECT_EQ(back.WriteXmlDocument().str(), written);
 }
 
 namespace {

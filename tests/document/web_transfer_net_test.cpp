@@ -212,6 +212,35 @@ TEST_F(WebTransfer, DownloadRetriesUntilTheThirdAttemptServes)
     EXPECT_EQ(seen, 3);
 }
 
+// The total time bound holds for the whole call, its retries included: with a bound of two seconds
+// the trickle route (72 bytes in six seconds, quick enough for the low-speed rule) spends the whole
+// bound on the first attempt, and no other attempt is begun, through HttpDownloadFile and
+// OpenWebFile alike.
+TEST_F(WebTransfer, RetriesShareTheTotalBoundOfTheCall)
+{
+    vistrel::net::TransferLimits limits;
+    limits.connectTimeoutSeconds = 5;
+    limits.stallSeconds = 30;
+    limits.lowSpeedBytes = 1;
+    limits.totalSeconds = 2;
+    vistrel::net::SetTransferLimits(limits);
+    auto attempts = [](const std::string& path) {
+        int seen = 0;
+        for (const auto& r : server->Requests())
+            seen += r.line.rfind("GET " + path + " ", 0) == 0;
+        return seen;
+    };
+    const std::string local = dir.File("slow.kvd");
+    WriteText(local, "the file as it was");
+    CKanvoDoc doc;
+    EXPECT_FALSE(doc.HttpDownloadFile(server->Url("/trickle/slow.kvd"), local));
+    EXPECT_EQ(ReadText(local), "the file as it was");
+    EXPECT_EQ(attempts("/trickle/slow.kvd"), 1);
+    EXPECT_FALSE(doc.OpenWebFile(server->Url("/trickle/slow.xml")));
+    EXPECT_EQ(attempts("/trickle/slow.xml"), 1);
+    test_servers::UseLoopbackSettings();
+}
+
 TEST_F(WebTransfer, DownloadSendsTheAgentLineAndPragmaAndTakesPathsWithBlanks)
 {
     server->Serve("with blank.txt", "blank");

@@ -9,6 +9,8 @@
 #include "shapes/vector_rect.h"
 #include "support/doc_test_support.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 
 using doc_test::Bytes;
@@ -150,6 +152,54 @@ TEST(DocClipboard, TheOwnFormatIsOneObjectListOfTheSelectionInAZeroPaddedBlock)
     EXPECT_EQ(w.doc->GetClipboard().FormatId, OwnFormat());
     // A bitmap of the shape goes with it.
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
+}
+
+// The copy's bitmap covers the first selected shape's stroke bounds: at their own size while they
+// fit the bounds of a copy's picture, else scaled down in their own proportions to fit them, so that
+// two boxes far apart take no more memory than two boxes side by side. The own format goes with it.
+TEST(DocClipboard, TheBitmapOfASpreadSelectionIsScaledDownToItsBounds)
+{
+    struct Case {
+        const char* what;
+        float dx, dy;
+        bool scaled;
+    } cases[] = {
+        {"side by side", 300, 0, false},
+        {"just within the side", float(CDocClipboard::kMaxPictureSide) - 110, 0, false},
+        {"far apart in a row", 16000, 0, true},
+        {"far apart in a column", 0, 9000, true},
+        {"far apart both ways", 16000, 16000, true},
+    };
+    for (const Case& c : cases) {
+        EditorWindow w;
+        w.view->Select(Box(w.doc, 300, 200), TRUE);
+        w.view->Select(Box(w.doc, 300 + c.dx, 200 + c.dy), TRUE);
+        w.view->BuildMultiSelection(FALSE);
+        const CRect frame = OnlySelected(w)->GetStrokeBounds(nullptr);
+        w.doc->GetClipboard().Copy();
+        EXPECT_TRUE(IsClipboardFormatAvailable(OwnFormat())) << c.what;
+        COleDataObject data;
+        data.AttachClipboard();
+        STGMEDIUM got;
+        ASSERT_TRUE(data.GetData(CF_BITMAP, &got)) << c.what;
+        const vistrel::PixelBuffer picture = vistrel::BitmapPixels(got.hBitmap);
+        ReleaseStgMedium(&got);
+        data.Release();
+        const int64_t width = picture.Width(), height = picture.Height();
+        const int64_t fullWidth = frame.Width(), fullHeight = frame.Height();
+        if (!c.scaled) {
+            EXPECT_EQ(width, fullWidth) << c.what;
+            EXPECT_EQ(height, fullHeight) << c.what;
+            continue;
+        }
+        EXPECT_LE(std::max(width, height), CDocClipboard::kMaxPictureSide) << c.what;
+        EXPECT_LE(width * height, CDocClipboard::kMaxPicturePixels) << c.what;
+        // As large as a bound allows, and each side within a pixel of the frame's proportions.
+        EXPECT_TRUE(std::max(width, height) >= CDocClipboard::kMaxPictureSide - 1 ||
+                    width * height >= CDocClipboard::kMaxPicturePixels * 99 / 100)
+            << c.what << ": " << width << " x " << height;
+        EXPECT_LE(std::abs(width * fullHeight - height * fullWidth), fullWidth + fullHeight) << c.what;
+    }
 }
 
 TEST(DocClipboard, WhatMakesAPastePossible)

@@ -107,6 +107,42 @@ TEST(MulSel, BuiltFromTheSelectionAndDissolvedBackIntoZOrder)
     EXPECT_EQ(p.Shapes(), (std::vector<CBaseObj*>{s1, s2, s3, s4}));
 }
 
+// Every second of sixty shapes selected in a shuffled order and gathered, as a rubber band or an
+// automation client selects them, then one more added with Ctrl: the members follow the z order
+// whatever the order of selection, the others stay in theirs, and dissolving puts every shape back.
+TEST(MulSel, ShapesSelectedOutOfOrderAreGatheredInZOrderAndPutBack)
+{
+    Page p;
+    std::vector<CBaseObj*> all, chosen, rest;
+    for (int i = 0; i < 60; ++i) {
+        all.push_back(p.Add(float(i) * 20, 0, 10, 10));
+        (i % 2 ? chosen : rest).push_back(all.back());
+    }
+    for (size_t i = 0; i < chosen.size(); ++i)
+        p.view.Select(chosen[(i * 7) % chosen.size()], TRUE);
+    p.view.BuildMultiSelection(FALSE);
+    CMulSelObj* m = p.Multi();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->GetMembers(), chosen);
+    std::vector<CBaseObj*> listed = rest;
+    listed.push_back(m);
+    EXPECT_EQ(p.Shapes(), listed);
+
+    p.view.Select(rest[3], TRUE);
+    p.view.BuildMultiSelection(TRUE);
+    m = p.Multi();
+    ASSERT_NE(m, nullptr);
+    std::vector<CBaseObj*> members = chosen;
+    members.insert(members.begin() + 3, rest[3]);
+    EXPECT_EQ(m->GetMembers(), members);
+
+    p.view.DeselectAll();
+    EXPECT_EQ(p.Shapes(), all);
+    EXPECT_TRUE(p.Selected().empty());
+    for (CBaseObj* s : all)
+        EXPECT_EQ(s->SelectState & (SELECT_SELECTED | SELECT_MULSEL_MEMBER | SELECT_MULSEL_ANCHOR), 0u);
+}
+
 TEST(MulSel, CtrlClickAdoptsTheFirstShapesRotation)
 {
     Page p;

@@ -1,6 +1,8 @@
 #include "platform/win/dc.h"
 #include "shapes/pack_obj.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -126,6 +128,55 @@ TEST(PackObj, InsertMemberKeepsAscendingZ)
         for (int i : row.order)
             want.push_back(made[size_t(i)]);
         EXPECT_EQ(g.GetMembers(), want);
+    }
+}
+
+TEST(PackObj, InsertMembersPlacesAsInsertMemberOneAfterAnother)
+{
+    // Each row gives the members' z values (appended as they stand, in or out of order) and the z
+    // values of the shapes inserted together; the list must come out as one InsertMember after
+    // another makes it. The last row is a thousand shapes over forty z values in a shuffled order.
+    const float nan = std::nanf("");
+    std::vector<float> many;
+    for (int i = 0; i < 1000; ++i)
+        many.push_back(float((i * 7919) % 40));
+    struct Row {
+        std::vector<float> members;
+        std::vector<float> adding;
+    } rows[] = {
+        {{}, {3, 1, 2, 1, 3}},
+        {{1, 2, 3}, {2, 2, 0, 4, 1}},    // ties go after the members and keep their order
+        {{1, 1, 5, 5}, {5, 1, 3, 1, 6}}, // between runs of equal members
+        {{4, 2, 6}, {3, 5, 1, 7}},       // members out of order
+        {{1, 2, 3}, {2, nan, 1}},        // a NaN among the shapes
+        {{1, nan, 3}, {2, 0, 4}},        // a NaN among the members
+        {{5, 10}, many},
+    };
+    for (size_t r = 0; r < std::size(rows); ++r) {
+        // Twin groups given twin shapes; a shape is named by its place among its group's shapes.
+        CPackObj together, single;
+        std::vector<CBaseObj*> knownT, knownS;
+        for (float z : rows[r].members) {
+            knownT.push_back(Box(0, 0, 10, 10, z));
+            knownS.push_back(Box(0, 0, 10, 10, z));
+            together.AppendMember(knownT.back());
+            single.AppendMember(knownS.back());
+        }
+        std::vector<CBaseObj*> adding;
+        for (float z : rows[r].adding) {
+            knownT.push_back(Box(0, 0, 10, 10, z));
+            knownS.push_back(Box(0, 0, 10, 10, z));
+            adding.push_back(knownT.back());
+            single.InsertMember(knownS.back());
+        }
+        together.InsertMembers(adding);
+        auto names = [](const std::vector<CBaseObj*>& list, const std::vector<CBaseObj*>& known) {
+            std::vector<long> out;
+            for (CBaseObj* m : list)
+                out.push_back(long(std::find(known.begin(), known.end(), m) - known.begin()));
+            return out;
+        };
+        EXPECT_EQ(names(together.GetMembers(), knownT), names(single.GetMembers(), knownS)) << "row " << r;
     }
 }
 

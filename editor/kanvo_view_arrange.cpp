@@ -11,6 +11,7 @@
 #include "platform/base/float_int.h"
 #include "shapes/mul_sel_obj.h"
 #include "shapes/pack_nesting.h"
+#include "shapes/readable_range.h"
 #include "shapes/undo_steps.h"
 
 namespace {
@@ -63,6 +64,9 @@ void CKanvoView::GroupSelection()
     CBaseObj* first = FirstSelected();
     auto* multiple = first && first->GetTypeCode() == TYPE_MULSEL ? dynamic_cast<CMulSelObj*>(first) : nullptr;
     if (!doc || !multiple || GroupWouldNestTooDeep(multiple->GetMembers()))
+        return;
+    // Nor a group wider or taller than its record can hold, which could be neither saved nor undone.
+    if (!vistrel::UnionIsReadable(multiple->GetMembers()))
         return;
     auto* group = new CPackObj(CPoint(0, 0), CPoint(0, 0));
     // Repaint; the members take the selection's angle.

@@ -14,6 +14,9 @@
 #include "shapes/readable_range.h"
 #include "shapes/undo_steps.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // The rectangle the stacking walk tests for overlap: the unturned frame of an extended shape, the
@@ -107,6 +110,11 @@ void CKanvoView::UngroupSelection()
     CBaseObj* first = FirstSelected();
     auto* group = first && first->GetTypeCode() == TYPE_PACK ? CPackObj::AsPack(first) : nullptr;
     if (group) {
+        // A group whose members could not stand alone where a file holds them stays as it is.
+        const std::vector<CBaseObj*> members = group->GetMembers();
+        if (!std::all_of(members.begin(), members.end(),
+                         [](CBaseObj* member) { return vistrel::StandsAloneReadably(*member); }))
+            return;
         group->ReleasePackCodes();
         group->InvalidateOffset(0, 0);
         group->AddAngleToMembers();

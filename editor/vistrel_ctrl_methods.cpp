@@ -103,7 +103,9 @@ void RequireShapeWithinBound(CBaseObj& shape, double cx, double cy, double w, do
     const double reach = std::hypot(w, h) / 2 + around;
     // The width and height are lengths of the record.
     const double length = vistrel::ReadableLengthOf(shape);
-    if (!(std::fabs(w) <= length && std::fabs(h) <= length) || !vistrel::ReachIsReadable(shape, cx, cy, reach))
+    auto rate = [](double to, double from) { return from != 0 ? to / from : 1.0; };
+    if (!(std::fabs(w) <= length && std::fabs(h) <= length) || !vistrel::ReachIsReadable(shape, cx, cy, reach) ||
+        !vistrel::CarriedReachIsReadable(shape, cx, cy, rate(w, shape.Width), rate(h, shape.Height), around))
         AfxThrowOleDispatchException(0, "the shape would leave the drawing's range");
 }
 

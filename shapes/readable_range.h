@@ -7,6 +7,7 @@
 #include "shapes/base_obj.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace vistrel {
@@ -92,6 +93,29 @@ inline bool ReachIsReadable(CBaseObj& shape, double cx, double cy, double reach)
     return true;
 }
 
+// Whether all the shape reaches (frame, repaint rectangle, path, and so a group's members past
+// the group's size), scaled by sx and sy about its centre and carried with the centre to (cx, cy),
+// would lie within its readable span; with around, at any turn about a point that far from there.
+// The test of a move, resize or turn, which the centre and size alone do not make for a group.
+inline bool CarriedReachIsReadable(CBaseObj& shape, double cx, double cy, double sx, double sy, double around)
+{
+    const ReadableExtent e = ReadableExtentOf(shape), s = ReadableSpanOf(shape, kMaxFileMagnitude - kReachRoom);
+    const double from[2] = {shape.CenterX, shape.CenterY}, to[2] = {cx, cy}, rate[2] = {std::fabs(sx), std::fabs(sy)};
+    double lo[2], hi[2], far[2];
+    for (int axis = 0; axis < 2; ++axis) {
+        lo[axis] = (e.lo[axis] - from[axis]) * rate[axis];
+        hi[axis] = (e.hi[axis] - from[axis]) * rate[axis];
+        far[axis] = std::max(std::fabs(lo[axis]), std::fabs(hi[axis]));
+    }
+    const double turned = around > 0 ? std::hypot(far[0], far[1]) + around : 0;
+    for (int axis = 0; axis < 2; ++axis) {
+        const double low = around > 0 ? -turned : lo[axis], high = around > 0 ? turned : hi[axis];
+        if (!(to[axis] + low >= s.lo[axis] && to[axis] + high <= s.hi[axis]))
+            return false;
+    }
+    return true;
+}
+
 // The part of a move by d that keeps the shape within its readable span: a move past it stops at
 // the edge, and a shape already past it in a direction does not move further that way.
 inline Gdiplus::PointF ClampMoveToReadableRange(CBaseObj& shape, Gdiplus::PointF d, bool withFrame = true)
@@ -149,6 +173,16 @@ inline bool UnionIsReadable(const std::vector<CBaseObj*>& shapes)
     }
     const double length = ReadableLengthOf(*shapes.front());
     return u.hi[0] - u.lo[0] <= length && u.hi[1] - u.lo[1] <= length;
+}
+
+// Whether the shape, standing alone, lies where its own record can be held at this zoom and at
+// zoom 1.0. A group's members are rescaled by their ratios to the group's size, so a member may
+// reach wider than a shape of its own could: taken out of the group, it would not come back to
+// zoom 1.0 within the bound.
+inline bool StandsAloneReadably(CBaseObj& shape)
+{
+    const double length = ReadableLengthOf(shape);
+    return std::fabs(shape.Width) <= length && std::fabs(shape.Height) <= length && IsInReadableRange(shape);
 }
 
 // A pointer's page point held within the bound (less the room): whatever a press, drag or release

@@ -203,13 +203,15 @@ TEST_F(DrawingBoundsTest, MultipleSelectionBesideAShapeAtTheBoundBlocksNoSaveOrS
 // Random statements on the pair of shapes, one at the bound: zooms, nudges, far moves, resizes,
 // arrangements, groups, steps, undos and redos. Every statement either goes ahead or is refused as
 // leaving the drawing's range; every save answers TRUE and its file opens with the drawing's
-// shapes. VISTREL_BOUND_SOAK_STATEMENTS sets a longer run than CI's.
+// shapes. VISTREL_BOUND_SOAK_STATEMENTS sets a longer run than CI's, VISTREL_BOUND_SOAK_SEED
+// another seed.
 TEST_F(DrawingBoundsTest, RandomSessionNearTheBoundSavesAndOpensEveryTime)
 {
     const char* env = std::getenv("VISTREL_BOUND_SOAK_STATEMENTS");
     const int statements = env ? std::atoi(env) : 1500;
     ASSERT_EQ(Call("OpenDocument", {Str(kFixtures + "edge_pair.xml")}), B(true));
-    std::mt19937 random(20261217);
+    const char* seed = std::getenv("VISTREL_BOUND_SOAK_SEED");
+    std::mt19937 random(seed ? unsigned(std::strtoul(seed, nullptr, 10)) : 20261217u);
     auto pick = [&random](int n) { return int(random() % unsigned(n)); };
     const float zooms[] = {0.1f, 0.25f, 0.5f, 1.0f, 1.0f, 2.0f, 5.0f};
     const float offsets[] = {10.0f, -10.0f, 5000.0f, -5000.0f, 3.0e7f, -3.0e7f, 1.3e8f, -1.3e8f, 2.6e8f};

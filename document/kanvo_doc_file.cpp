@@ -314,6 +314,9 @@ BOOL CKanvoDoc::ArchiveBytes(std::string* bytes)
         CArchive ar(&file, CArchive::store, kArchiveBuffer);
         Serialize(ar);
         ar.Close();
+        // The reader's check of the zoom-1.0 geometry, which the records' writers cannot see.
+        if (m_PageInfo.Zoom != 1.0f && !CanRescale(m_PageInfo.Zoom, 1.0f))
+            return FALSE;
         const std::vector<BYTE>& data = file.Data();
         bytes->assign(reinterpret_cast<const char*>(data.data()), data.size());
     } catch (const CException&) {

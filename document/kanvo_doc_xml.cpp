@@ -87,6 +87,11 @@ public:
         ar.m_pDocument = &doc;
         m_shapes.Serialize(ar);
         ar.Close();
+        Rescale(doc, fromZoom, toZoom);
+    }
+    // The copies rescaled on, as the document's shapes would be by a further zoom.
+    void Rescale(CKanvoDoc& doc, float fromZoom, float toZoom)
+    {
         const float lastZoom = doc.m_PageInfo.LastZoom;
         std::vector<CBaseObj*> list;
         for (POSITION pos = m_shapes.GetHeadPosition(); pos;)
@@ -214,6 +219,13 @@ BOOL CKanvoDoc::CanRescale(float fromZoom, float toZoom)
         try {
             ScaledCopies copy(*this, one, fromZoom, toZoom);
             kept = ShapesKeepNumberRule(copy.Shapes());
+            // Rescales round: a drawing held at another zoom must come back to zoom 1.0 within the
+            // rule too, or neither its XML nor its archive (whose reader checks the same) could be
+            // read, nor a zoom back to 1.0 be made.
+            if (kept && toZoom != 1.0f) {
+                copy.Rescale(*this, toZoom, 1.0f);
+                kept = ShapesKeepNumberRule(copy.Shapes());
+            }
         } catch (const CException&) {
             kept = FALSE;
         }

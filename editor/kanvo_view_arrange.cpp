@@ -11,7 +11,11 @@
 #include "platform/base/float_int.h"
 #include "shapes/mul_sel_obj.h"
 #include "shapes/pack_nesting.h"
+#include "shapes/readable_range.h"
 #include "shapes/undo_steps.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -64,6 +68,9 @@ void CKanvoView::GroupSelection()
     auto* multiple = first && first->GetTypeCode() == TYPE_MULSEL ? dynamic_cast<CMulSelObj*>(first) : nullptr;
     if (!doc || !multiple || GroupWouldNestTooDeep(multiple->GetMembers()))
         return;
+    // Nor a group wider or taller than its record can hold, which could be neither saved nor undone.
+    if (!vistrel::UnionIsReadable(multiple->GetMembers()))
+        return;
     auto* group = new CPackObj(CPoint(0, 0), CPoint(0, 0));
     // Repaint; the members take the selection's angle.
     multiple->InvalidateOffset(0, 0);
@@ -103,6 +110,11 @@ void CKanvoView::UngroupSelection()
     CBaseObj* first = FirstSelected();
     auto* group = first && first->GetTypeCode() == TYPE_PACK ? CPackObj::AsPack(first) : nullptr;
     if (group) {
+        // A group whose members could not stand alone where a file holds them stays as it is.
+        const std::vector<CBaseObj*> members = group->GetMembers();
+        if (!std::all_of(members.begin(), members.end(),
+                         [](CBaseObj* member) { return vistrel::StandsAloneReadably(*member); }))
+            return;
         group->ReleasePackCodes();
         group->InvalidateOffset(0, 0);
         group->AddAngleToMembers();

@@ -56,7 +56,7 @@ void ResizeShapes(CVistrelCtrl& c, long id, Operation operation, NewSize newSize
         return;
     for (CBaseObj* shape : shapes) {
         const Gdiplus::SizeF size = newSize(shape);
-        RequireShapeWithinBound(shape->CenterX, shape->CenterY, size.Width, size.Height);
+        RequireShapeWithinBound(*shape, shape->CenterX, shape->CenterY, size.Width, size.Height);
     }
     for (CBaseObj* shape : shapes) {
         operation(shape);
@@ -101,7 +101,7 @@ void AddPlaceMethods(MethodList& list)
         if (!shape)
             return;
         const Gdiplus::PointF centre = WindowPointToPage(view, x, y);
-        RequireShapeWithinBound(centre.X, centre.Y, shape->Width, shape->Height);
+        RequireShapeWithinBound(*shape, centre.X, centre.Y, shape->Width, shape->Height);
         shape->MoveCenterTo(centre);
         FollowShape(c, shape);
         view->InvalidateClient();
@@ -114,8 +114,8 @@ void AddPlaceMethods(MethodList& list)
                      CBaseObj* shape = FindShape(c, LongArg(a, 0));
                      if (!shape)
                          return;
-                     RequireShapeWithinBound(double(shape->CenterX) + dx, double(shape->CenterY) + dy, shape->Width,
-                                             shape->Height);
+                     RequireShapeWithinBound(*shape, double(shape->CenterX) + dx, double(shape->CenterY) + dy,
+                                             shape->Width, shape->Height);
                      shape->MoveBy(Gdiplus::PointF(dx, dy));
                      FollowShape(c, shape);
                      view->Invalidate(TRUE);
@@ -131,8 +131,7 @@ void AddPlaceMethods(MethodList& list)
                      // The turned shape's centre lies on the circle round the turn's centre.
                      const double reach =
                          std::hypot(double(shape->CenterX) - centre.X, double(shape->CenterY) - centre.Y);
-                     RequireShapeWithinBound(std::fabs(centre.X) + reach, std::fabs(centre.Y) + reach, shape->Width,
-                                             shape->Height);
+                     RequireShapeWithinBound(*shape, centre.X, centre.Y, shape->Width, shape->Height, reach);
                      shape->RotateAt(angle, centre.X, centre.Y);
                      RefreshShape(shape);
                      FollowShape(c, shape);

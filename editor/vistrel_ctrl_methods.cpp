@@ -10,6 +10,7 @@
 #include "platform/afx/file_numbers.h"
 #include "shapes/base_obj.h"
 #include "shapes/mul_sel_obj.h"
+#include "shapes/readable_range.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,12 +97,15 @@ float NonNegativeArg(const Args& a, size_t i)
     return v;
 }
 
-void RequireShapeWithinBound(double cx, double cy, double w, double h)
+void RequireShapeWithinBound(CBaseObj& shape, double cx, double cy, double w, double h, double around)
 {
     // Half the diagonal reaches the farthest corner at any turn.
-    const double reach = std::hypot(w, h) / 2;
-    if (!IsBoundedFileNumber(w) || !IsBoundedFileNumber(h) || !IsBoundedFileNumber(std::fabs(cx) + reach) ||
-        !IsBoundedFileNumber(std::fabs(cy) + reach))
+    const double reach = std::hypot(w, h) / 2 + around;
+    // The width and height are lengths of the record.
+    const double length = vistrel::ReadableLengthOf(shape);
+    auto rate = [](double to, double from) { return from != 0 ? to / from : 1.0; };
+    if (!(std::fabs(w) <= length && std::fabs(h) <= length) || !vistrel::ReachIsReadable(shape, cx, cy, reach) ||
+        !vistrel::CarriedReachIsReadable(shape, cx, cy, rate(w, shape.Width), rate(h, shape.Height), around))
         AfxThrowOleDispatchException(0, "the shape would leave the drawing's range");
 }
 

@@ -64,9 +64,11 @@ float BoundedArg(const Args& a, size_t i);
 // a file read back with anything else would have replaced.
 float PositiveArg(const Args& a, size_t i);
 float NonNegativeArg(const Args& a, size_t i);
-// Refuses the call unless a shape centred at (cx, cy), w by h and turned any way, keeps within
-// that bound.
-void RequireShapeWithinBound(double cx, double cy, double w, double h);
+// Refuses the call unless the shape, centred at (cx, cy), w by h, turned any way and with its
+// centre anywhere within around of that point, keeps within its readable span
+// (shapes/readable_range.h): where a file, at the zoom in force and at zoom 1.0, can hold it. All
+// the shape reaches past its size (a group's members) moves, grows and turns with it.
+void RequireShapeWithinBound(CBaseObj& shape, double cx, double cy, double w, double h, double around = 0);
 inline OLE_COLOR ColorArg(const Args& a, size_t i)
 {
     return OLE_COLOR(uint32_t(a[i].lVal));

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <limits>
 
 using namespace Gdiplus;
 
@@ -197,11 +199,36 @@ BOOL CCtrlPt::HitTestF(float x, float y, int tol) const
     return XCenter - tol <= x && x <= XCenter + tol && YCenter - tol <= y && y <= YCenter + tol;
 }
 
+namespace {
+
+// Whether the point's numbers keep the rule for numbers of files, without a branch.
+bool KeepsNumberRule(const CCtrlPt& p)
+{
+    return IsBoundedFileNumber(p.Radio) & IsBoundedFileNumber(p.XCenter) & IsBoundedFileNumber(p.YCenter) &
+           (std::fabs(p.XScale) <= std::numeric_limits<float>::max()) &
+           (std::fabs(p.YScale) <= std::numeric_limits<float>::max());
+}
+
+} // namespace
+
 void CCtrlPt::Store(CArchive& ar) const
 {
-    RequireBoundedNumbers({double(Radio), XCenter, YCenter});
-    RequireFiniteNumbers({XScale, YScale});
+    if (!KeepsNumberRule(*this))
+        ThrowDamagedNumber();
     ar.WriteFixed(Radio, XCenter, YCenter, Visible, Type, XScale, YScale);
+}
+
+void CCtrlPt::StoreAll(CArchive& ar, const CCtrlPt* points, size_t count)
+{
+    bool kept = true;
+    for (size_t i = 0; i < count; ++i)
+        kept &= KeepsNumberRule(points[i]);
+    if (!kept)
+        ThrowDamagedNumber();
+    for (size_t i = 0; i < count; ++i) {
+        const CCtrlPt& p = points[i];
+        ar.WriteFixed(p.Radio, p.XCenter, p.YCenter, p.Visible, p.Type, p.XScale, p.YScale);
+    }
 }
 
 void CCtrlPt::Serialize(CArchive& ar)

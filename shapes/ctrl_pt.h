@@ -66,6 +66,8 @@ public:
     // The record as Serialize stores it, inline for the runs of points that every shape holds.
     // Throws the damaged-file error for a number the reader would refuse.
     void Store(CArchive& ar) const;
+    // The records of count points, as Store writes each, after one test of all their numbers.
+    static void StoreAll(CArchive& ar, const CCtrlPt* points, size_t count);
     // Reads the next child element called name of the navigator's current element, if there is
     // one; a missing attribute reads as 0. Successive calls read successive elements.
     virtual void ReadXml(CXmlNavigator& xml, const char* name);

@@ -30,10 +30,10 @@ void CExtendObj::Serialize(CArchive& ar)
         }
     }
     ConnectCpt.Serialize(ar);
-    for (CCtrlPt& h : FrameHandles) {
-        if (ar.IsStoring())
-            h.Store(ar);
-        else
-            h.Serialize(ar);
+    if (ar.IsStoring()) {
+        CCtrlPt::StoreAll(ar, FrameHandles, FRAME_HANDLE_COUNT);
+        return;
     }
+    for (CCtrlPt& h : FrameHandles)
+        h.Serialize(ar);
 }

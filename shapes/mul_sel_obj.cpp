@@ -4,6 +4,7 @@
 
 #include "shapes/frame_math.h"
 #include "shapes/pack_obj_connector.h"
+#include "shapes/readable_range.h"
 #include "shapes/shape_registry.h"
 
 #include <algorithm>
@@ -157,8 +158,11 @@ void CMulSelObj::RecalcFrame()
         u = first ? b : UnionOf(u, b);
         first = false;
     }
-    // The frame around the members, 5 wider each side.
-    SetFrame(u.X - 5, u.Y - 5, u.Width + 10, u.Height + 10);
+    // The frame around the members, 5 wider each side, yet never past where a record can hold it:
+    // members at the bound leave the frame short of them rather than the drawing unsaveable.
+    const vistrel::ReadableExtent f = vistrel::SelectionFrameWithinBound(
+        *this, u.X - 5.0, u.Y - 5.0, double(u.X) + u.Width + 5.0, double(u.Y) + u.Height + 5.0);
+    SetFrame(float(f.lo[0]), float(f.lo[1]), float(f.hi[0] - f.lo[0]), float(f.hi[1] - f.lo[1]));
     // Turned as the members were.
     if (a != 0)
         CExtendObj::RotateGeometry(a, c0);

@@ -6,7 +6,9 @@
 #include "support/doc_snapshot_support.h"
 #include "support/doc_test_support.h"
 
+#include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 using doc_test::TempDir;
@@ -47,6 +49,19 @@ protected:
             CKanvoDoc reader;
             EXPECT_TRUE(reader.OnOpenDocument(path.c_str()));
             EXPECT_EQ(reader.GetObjects().GetCount(), shapes);
+        }
+    }
+    // Saves the drawing in both formats; a save may be refused, but one that answers TRUE leaves a
+    // file that opens.
+    void ExpectEverySaveThatAnswersTrueOpens(const std::string& stem)
+    {
+        for (const char* extension : {".kvd", ".xml"}) {
+            SCOPED_TRACE(extension);
+            const std::string path = dir.File(stem + extension);
+            if (Call("SaveDocument", {Str(path)}) != B(true))
+                continue;
+            CKanvoDoc reader;
+            EXPECT_TRUE(reader.OnOpenDocument(path.c_str()));
         }
     }
     // Undoes every step, then redoes them; none fails.
@@ -142,4 +157,129 @@ TEST_F(DrawingBoundsTest, ArrangementThatWouldCarryAMemberPastTheBoundIsRefused)
     Call("AddAction", {Str("Same height")});
     ExpectSavesAndOpensInBothFormats("arranged");
     ExpectEveryStepUndoesAndRedoes();
+}
+
+// A rectangle whose right edge lies at the bound, alone: a zoom and a zoom back leave a drawing that
+// both formats save and open. A zoom whose round trip would carry the edge past the bound (rounding
+// of the rescale) is refused before anything changes; any other comes back to zoom 1.0.
+TEST_F(DrawingBoundsTest, ZoomAndBackNearTheBoundKeepsTheDrawingSaveable)
+{
+    for (float factor : {0.1f, 0.25f, 0.5f, 2.0f, 5.0f}) {
+        SCOPED_TRACE(factor);
+        backend->Reset();
+        ASSERT_EQ(Call("OpenDocument", {Str(kFixtures + "edge_zoom.xml")}), B(true));
+        Call("ZoomView", {F(factor)});
+        ExpectEverySaveThatAnswersTrueOpens("zoomed");
+        Call("ZoomView", {F(1.0f)});
+        EXPECT_EQ(Doc()->m_PageInfo.Zoom, 1.0f);
+        ExpectSavesAndOpensInBothFormats("back");
+        EXPECT_TRUE(backend->MessageBoxLog().empty());
+    }
+}
+
+// The same rectangle beside an ordinary one: the multiple selection round both reaches no further
+// than a record can hold, so the selected drawing saves in both formats and every step records.
+TEST_F(DrawingBoundsTest, MultipleSelectionBesideAShapeAtTheBoundBlocksNoSaveOrStep)
+{
+    ASSERT_EQ(Call("OpenDocument", {Str(kFixtures + "edge_pair.xml")}), B(true));
+    Call("SelectAll");
+    for (const char* extension : {".kvd", ".xml"}) {
+        SCOPED_TRACE(extension);
+        const std::string path = dir.File(std::string("selected") + extension);
+        ASSERT_EQ(Call("SaveDocument", {Str(path)}), B(true));
+        CKanvoDoc reader;
+        EXPECT_TRUE(reader.OnOpenDocument(path.c_str()));
+        EXPECT_EQ(reader.GetObjects().GetCount(), 2);
+    }
+    for (const char* command : {"NudgeRight", "NudgeLeft", "NudgeDown", "AlignLeft", "AlignRight"}) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(CallError(command), "");
+        EXPECT_EQ(CallError("AddAction", {Str(command)}), "");
+    }
+    ExpectEveryStepUndoesAndRedoes();
+    ExpectSavesAndOpensInBothFormats("edited");
+}
+
+// Random statements on the pair of shapes, one at the bound: zooms, nudges, far moves, resizes,
+// arrangements, groups, steps, undos and redos. Every statement either goes ahead or is refused as
+// leaving the drawing's range; every save answers TRUE and its file opens with the drawing's
+// shapes. VISTREL_BOUND_SOAK_STATEMENTS sets a longer run than CI's, VISTREL_BOUND_SOAK_SEED
+// another seed.
+TEST_F(DrawingBoundsTest, RandomSessionNearTheBoundSavesAndOpensEveryTime)
+{
+    const char* env = std::getenv("VISTREL_BOUND_SOAK_STATEMENTS");
+    const int statements = env ? std::atoi(env) : 1500;
+    ASSERT_EQ(Call("OpenDocument", {Str(kFixtures + "edge_pair.xml")}), B(true));
+    const char* seed = std::getenv("VISTREL_BOUND_SOAK_SEED");
+    std::mt19937 random(seed ? unsigned(std::strtoul(seed, nullptr, 10)) : 20261217u);
+    auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+    const float zooms[] = {0.1f, 0.25f, 0.5f, 1.0f, 1.0f, 2.0f, 5.0f};
+    const float offsets[] = {10.0f, -10.0f, 5000.0f, -5000.0f, 3.0e7f, -3.0e7f, 1.3e8f, -1.3e8f, 2.6e8f};
+    const float rates[] = {0.5f, 2.0f, 10.0f};
+    const char* commands[] = {"NudgeRight",   "NudgeLeft",       "NudgeUp",          "NudgeDown",    "AlignLeft",
+                              "AlignRight",   "AlignTop",        "AlignBottom",      "AlignHCenter", "EvenlyHSpace",
+                              "EvenlyVSpace", "AdjustSameWidth", "AdjustSameHeight", "Group",        "UnGroup"};
+    const std::string refused = "exception: the shape would leave the drawing's range";
+    int saves = 0;
+    for (int i = 0; i < statements; ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<CBaseObj*> shapes = Doc()->GetShapeList();
+        const long id = shapes.empty() ? 0 : shapes[size_t(pick(int(shapes.size())))]->ObjectId;
+        std::string error, what;
+        switch (pick(10)) {
+        case 0:
+            what = "ZoomView";
+            error = CallError(what, {F(zooms[pick(7)])});
+            break;
+        case 1:
+            what = "SelectAll";
+            error = CallError(what);
+            break;
+        case 2:
+            what = "Select";
+            // Deselecting dissolves a multiple selection: the list is taken again after it.
+            View()->DeselectAll();
+            if (const std::vector<CBaseObj*> now = Doc()->GetShapeList(); !now.empty())
+                View()->Select(now[size_t(pick(int(now.size())))], FALSE);
+            break;
+        case 3:
+            what = "MoveOffset";
+            error = CallError(what, {L(id), F(offsets[pick(9)]), F(offsets[pick(9)])});
+            break;
+        case 4:
+            what = "ScaleItem3";
+            error = CallError(what, {L(id), F(rates[pick(3)]), F(rates[pick(3)])});
+            break;
+        case 5:
+        case 6:
+            what = commands[pick(15)];
+            error = CallError(what);
+            break;
+        case 7:
+            what = "AddAction";
+            error = CallError(what, {Str("step")});
+            break;
+        case 8:
+            what = pick(2) ? "Undo" : "Redo";
+            error = CallError(what, {S(1)});
+            break;
+        default: {
+            what = "SaveDocument";
+            const std::string path = dir.File(pick(2) ? "soak.kvd" : "soak.xml");
+            ASSERT_EQ(Call("SaveDocument", {Str(path)}), B(true));
+            CKanvoDoc reader;
+            ASSERT_TRUE(reader.OnOpenDocument(path.c_str()));
+            ++saves;
+            break;
+        }
+        }
+        SCOPED_TRACE(what);
+        if (!error.empty()) {
+            ASSERT_EQ(error, refused);
+        }
+        // Whatever went ahead left a drawing that both readers take.
+        ASSERT_TRUE(Doc()->DrawingKeepsNumberRule());
+    }
+    EXPECT_GT(saves, statements / 20);
+    EXPECT_TRUE(backend->MessageBoxLog().empty());
 }

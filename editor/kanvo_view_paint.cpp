@@ -119,3 +119,16 @@ void CKanvoView::OnDraw(CDC* pDC)
     }
     // The memory context copies its box to the window as it closes.
 }
+
+void CKanvoView::DrawPage(CDC* ctx)
+{
+    DrawPageArea(ctx, nullptr);
+}
+
+void CKanvoView::DrawPageArea(CDC* ctx, const CRect* area)
+{
+    if (BackgroundShape)
+        BackgroundShape->DrawBody(ctx);
+    if (CKanvoDoc* doc = GetKanvoDocument())
+        doc->DrawAllShapes(ctx, this, TRUE, area);
+}

@@ -494,6 +494,9 @@ private:
     // Sets tool, state and (for a cursor other than None) the cursor shown at once; the first
     // selected shape is repainted.
     void ArmTool(int toolId, ToolState state, ViewCursor cursor, bool keepPrevious);
+    // Arms the drawing tool of a tool command; whether that tool is the current one.
+    void ArmDrawingTool(UINT command);
+    bool IsToolOfCommand(UINT command) const;
     void InvalidateHighlightAt(const Gdiplus::PointF& p);
 
     // Mouse handling (kanvo_view_mouse.cpp).
@@ -519,12 +522,19 @@ private:
     void DrawingMove(UINT flags, CPoint point, bool moved);
     void DrawingRelease(UINT flags, CPoint point);
     bool TrackDrawingPoint(CPoint point, bool buttonDown);
-    // A drawing tool's shape is being drawn; a drawing tool is armed.
+    // Answered from the one table of drawing tools (kanvo_view_tool_machine.cpp): a tool's shape
+    // is being drawn; a tool is armed; the armed tool's cursor (None for no tool); whether the
+    // armed tool's line starts on a connection point; the drawing state of an armed state and
+    // back (a state of no drawing tool stays as it is).
     static bool IsDrawingStateOfTool(ToolState state);
     static bool IsArmedToolState(ToolState state);
+    static ViewCursor ArmedCursor(ToolState state);
+    static bool StartsOnConnectPoint(ToolState state);
+    static ToolState DrawingStateOf(ToolState armed);
+    static ToolState ArmedStateOf(ToolState drawing);
     void AbandonDrawing();
-    // A new shape of an armed drawing state's tool, not yet in the document; null when its class
-    // is not there.
+    // A new shape of an armed drawing state's tool, of the table's type code, not yet in the
+    // document; null when its class is not there.
     CBaseObj* MakeDrawnShape(ToolState armedState);
     bool StartShape(CBaseObj* shape);
     void MoveRegionFrame(UINT flags, CPoint point);

@@ -37,22 +37,6 @@ constexpr int kCopyDistance = 10;
 
 } // namespace
 
-bool CKanvoView::IsArmedToolState(ToolState state)
-{
-    switch (state) {
-    case ToolState::ConnectorArmed:
-    case ToolState::LineArmed:
-    case ToolState::RectangleArmed:
-    case ToolState::EllipseArmed:
-    case ToolState::CurveArmed:
-    case ToolState::BezierArmed:
-    case ToolState::ArcArmed:
-        return true;
-    default:
-        return false;
-    }
-}
-
 CBaseObj* CKanvoView::FirstSelected()
 {
     return Selection.IsEmpty() ? nullptr : Selection.GetHead();

@@ -137,7 +137,7 @@ public:
     BOOL SelectZoomBoxEntry(int index) override;
     void UpdatePageDisplay() override;
     BOOL RepaintRulers() override;
-    int GetEditMode() const override { return EditMode; }
+    ViewEditMode GetEditMode() const override { return EditMode; }
     void GetDefaultTextFont(CString* face, int* size) const override;
     void ArmSelectTool() override { OnSelectTool(); }
 
@@ -342,8 +342,8 @@ public:
     ToolState ActionState = ToolState::Idle;
     ToolState PrevActionState = ToolState::Idle;
     int KeyValue = 0;
-    // 4 while a text is edited in place.
-    int EditMode = 0;
+    // Text while a text is edited in place.
+    ViewEditMode EditMode = ViewEditMode::None;
     // Default styles: the format commands' working set, and the set given to new shapes.
     SHADOWINFO WorkShadow;
     LINEINFO WorkLine;
@@ -416,8 +416,6 @@ public:
     CTypedPtrList<CObList, CGuidelineObj*> DragGuidelines;
 
     static constexpr int kTextEditorId = 202;
-    // The edit mode while a text is edited in place.
-    static constexpr int kEditModeText = 4;
     // Commands of the view that have no standard id.
     static constexpr UINT kPasteAtMenuPointCommand = 33030;
     static constexpr UINT kDeleteCommand = 32887;

@@ -58,7 +58,7 @@ void Unglue(CBaseObj* shape)
 
 bool CKanvoView::IsEditingText() const
 {
-    return EditMode == kEditModeText && TextEditor.m_hWnd;
+    return EditMode == ViewEditMode::Text && TextEditor.m_hWnd;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -320,7 +320,7 @@ void CKanvoView::OnUpdateEditRedo(CCmdUI* pCmdUI)
 
 void CKanvoView::OnUpdateSelectAll(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(ActionState == ToolState::Idle || EditMode == kEditModeText);
+    pCmdUI->Enable(ActionState == ToolState::Idle || EditMode == ViewEditMode::Text);
 }
 
 void CKanvoView::OnUpdateGrid(CCmdUI* pCmdUI)

@@ -145,7 +145,7 @@ void CKanvoView::OnLButtonDown(UINT nFlags, CPoint point)
     // Repaint.
     InvalidateClient();
     // A text edited in place ends here.
-    if (EditMode == kEditModeText)
+    if (EditMode == ViewEditMode::Text)
         EndTextEdit();
     // A region frame goes once another tool is chosen.
     if (ToolId != 11)
@@ -608,7 +608,7 @@ void CKanvoView::EndTextEdit()
     UnselectListed(true);
     if (CKanvoDoc* doc = GetKanvoDocument())
         doc->GetUndoStack().AddAction("Edit Text");
-    EditMode = 0;
+    EditMode = ViewEditMode::None;
 }
 
 void CKanvoView::RemoveRegionFrame()

@@ -94,7 +94,7 @@ void CKanvoView::OnDraw(CDC* pDC)
     if (!printing && !Selection.IsEmpty()) {
         CBaseObj* first = Selection.GetHead();
         first->DrawCtrlPts(dc);
-        if (first->HitCode == 1005)
+        if (first->HitCode == HIT_BODY_MOVING)
             first->DrawDragOutline(dc, first->DragDelta.X, first->DragDelta.Y);
     }
     if (!printing) {

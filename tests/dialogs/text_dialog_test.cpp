@@ -603,11 +603,11 @@ TEST_F(TextDialogTest, ClearingTheSelectionEndsTheTextEditKeepingTheTypedText)
         backend->onDialog = nullptr;
         backend->AdvanceClock(1000);
         ASSERT_TRUE(shown);
-        ASSERT_EQ(View()->EditMode, CKanvoView::kEditModeText);
+        ASSERT_EQ(View()->EditMode, ViewEditMode::Text);
         ASSERT_EQ(text->Text, typed.c_str());
         const size_t steps = Steps();
         row.clear();
-        EXPECT_EQ(View()->EditMode, 0);
+        EXPECT_EQ(View()->EditMode, ViewEditMode::None);
         EXPECT_TRUE(View()->GetSelection().empty());
         EXPECT_EQ(text->Text, typed.c_str());
         EXPECT_EQ(Steps(), steps + 1);

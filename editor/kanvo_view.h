@@ -403,6 +403,8 @@ public:
     int ToolValues[2] = {0, 0};
     BOOL BandOff = FALSE;
     DWORD ViewFlags = 7;
+    // The bit of ViewFlags that shows connection points.
+    static constexpr DWORD kShowConnectPoints = 0x2;
     // Set while a print preview is open; cleared when a print job or preview ends.
     int PreviewOpen = 0;
     // WM_SIZE messages handled with a full update (at most 8).

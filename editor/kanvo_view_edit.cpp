@@ -21,7 +21,6 @@ namespace {
 constexpr UINT kCommandFailedString = 61705;
 constexpr const char* kCommandFailed = "Failed to execute the command.";
 constexpr const char* kSnapGrid = "snapgrid";
-constexpr DWORD kShowConnectPoints = 0x2;
 
 // The tool states in which Select All selects every shape.
 constexpr ToolState kSelectAllStates[] = {ToolState::Idle,

@@ -6,6 +6,7 @@
 #include "editor/kanvo_view.h"
 #include "platform/win/cursor.h"
 #include "shapes/clip_obj.h"
+#include "shapes/frame_math.h"
 #include "shapes/shape_registry.h"
 
 namespace {
@@ -79,8 +80,6 @@ constexpr ToolSetting kConnectPointTool{9, ToolState::ConnectPointArmed, ViewCur
 constexpr ToolSetting kRegionTool{11, ToolState::RegionArmed, ViewCursor::RegionTool};
 constexpr ToolSetting kTextTool{12, ToolState::TextArmed, ViewCursor::TextTool};
 
-// The grid snap step in page pixels, whatever the grid's own spacing and the zoom.
-constexpr int kSnapStep = 5;
 // Half the side of the square repainted round a highlight mark.
 constexpr int kHighlightReach = 8;
 

@@ -215,7 +215,6 @@ bool CKanvoView::TrackDrawingPoint(CPoint point, bool buttonDown)
 
 namespace {
 
-constexpr DWORD kShowConnectPoints = 0x2;
 // The background item that stands for no background.
 constexpr const char* kNoBackground = "0.emf";
 

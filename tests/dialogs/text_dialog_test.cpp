@@ -59,8 +59,6 @@ int CountInk(const vistrel::PixelBuffer& px)
 
 class TextDialogTest : public ViewInputTest {
 protected:
-    // A command as a menu or key sends it, along the frame's route.
-    void Command(UINT id) { Frame()->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
     CTextObj* AddText(float cx, float cy, const char* text)
     {
         auto* t = new CTextObj;

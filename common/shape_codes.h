@@ -159,6 +159,28 @@ enum : int {
     PENDING_EDIT_TEXT = 15,    // "Edit Text"
 };
 
+// The fill modes of a fill record (REGIONINFO::Mode) and of a shadow record (SHADOWINFO::FillMode).
+inline constexpr int kNoFill = 0;
+inline constexpr int kTextureFill = 1; // the record's picture
+inline constexpr int kSolidFill = 2;
+inline constexpr int kFirstHatchFill = 10; // 10 to 62: hatch style mode - 10
+inline constexpr int kLastHatchFill = 62;
+inline constexpr int kFirstGradientFill = 70; // 70 to 85 linear gradients, 86 to 91 path gradients
+inline constexpr int kFirstPathGradientFill = 86;
+inline constexpr int kLastGradientFill = 91;
+
+// Textures and gradients turn with the shape (and follow its shadow); solid and hatch fills do not.
+constexpr bool FillTurnsWithShape(int mode)
+{
+    return mode == kTextureFill || mode >= kFirstGradientFill;
+}
+
+// The view's edit mode: whether a text is edited in place in its rich-text editor.
+enum class ViewEditMode : int {
+    None = 0,
+    Text = 4,
+};
+
 // The state of the view's tool machine (the view's ActionState and the state a drag returns to).
 // An armed drawing tool's drawing state is the number after it. 4, 16, 19, 25 to 30, 36 and 37
 // are free.

@@ -23,7 +23,7 @@ constexpr ARGB kCheckerSquare = 0xFFECE9D8;
 // The brush transform a preview gives a texture or gradient brush (other brushes keep theirs).
 void TransformBrush(Brush* brush, int mode, const Matrix& matrix)
 {
-    if (brush && (mode == kTextureFill || mode >= kFirstGradientFill))
+    if (brush && FillTurnsWithShape(mode))
         brush->MultiplyTransform(&matrix, MatrixOrderAppend);
 }
 

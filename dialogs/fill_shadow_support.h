@@ -3,6 +3,7 @@
 // rectangle with its fill and shadow over the transparency checkerboard, the thumbnail lists of
 // the pages, the tables between list items and fill modes, and the colour lists' pick.
 
+#include "common/shape_codes.h"
 #include "platform/gfx/gdiplus.h"
 #include "platform/win/controls.h"
 #include "platform/win/image_list.h"
@@ -16,12 +17,7 @@ class CColorCombo;
 
 namespace vistrel::fillshadow {
 
-// The fill modes the pages choose.
-inline constexpr int kNoFill = 0;
-inline constexpr int kTextureFill = 1;
-inline constexpr int kSolidFill = 2;
-inline constexpr int kFirstHatchFill = 10;
-inline constexpr int kFirstGradientFill = 70;
+// The pages' lists of fill modes (the modes are named in common/shape_codes.h).
 inline constexpr int kHatchItems = 55;    // none, single colour, 53 hatch styles
 inline constexpr int kGradientItems = 22; // modes 70 to 91
 inline constexpr int kShadowStyles = 14;

@@ -437,7 +437,7 @@ CPageSetupDlg::ApplyResult CPageSetupDlg::RunApply()
     }
     // New rulers: every shape laid out again, the rulers shown or hidden and redrawn.
     if (rulerChanged) {
-        if (view->EditMode == CKanvoView::kEditModeText)
+        if (view->EditMode == ViewEditMode::Text)
             view->DeselectAll();
         const std::vector<CBaseObj*> shapes = m_pDocument->GetShapeList();
         if (!shapes.empty()) {

@@ -316,7 +316,7 @@ void CKanvoDoc::DeleteAllGuidelines()
 
 void CKanvoDoc::DrawAllShapes(CDC* dc, IKanvoView* view, BOOL interactive, const CRect* area)
 {
-    const bool marks = interactive && !(view && view->GetEditMode() == 4);
+    const bool marks = interactive && !(view && view->GetEditMode() == ViewEditMode::Text);
     // A paint on the screen draws its area only: a shape whose repaint rectangle (all it draws,
     // with its marks, connection points and labels) lies wholly outside it is passed over, so that
     // a drag step repaints the few shapes round the pointer and not the whole drawing. A shape with

@@ -100,7 +100,7 @@ public:
     {
         if (IKanvoView* view = doc.GetView()) {
             // A text edited in place ends, keeping its text, as emptying the document ends it.
-            if (view->GetEditMode() == kEditModeText)
+            if (view->GetEditMode() == ViewEditMode::Text)
                 view->DeselectAll();
             m_selection = view->GetSelection();
             view->ClearSelectionList();
@@ -157,7 +157,6 @@ public:
 
 private:
     // The view's edit mode while a text is edited in place.
-    static constexpr int kEditModeText = 4;
 
     CKanvoDoc& m_doc;
     ShapeList m_shapes;

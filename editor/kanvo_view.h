@@ -40,7 +40,7 @@ public:
 
     CKanvoDoc* GetKanvoDocument() const;
 
-    // Services for shapes.
+    // Services for shapes (kanvo_view.cpp; AddTextAt in kanvo_view_format.cpp).
     void LogicalToClientRect(CRect* rect) override;
     void InvalidateClientRect(const CRect& rect) override;
     ToolState GetActionState() const override { return ActionState; }
@@ -54,11 +54,12 @@ public:
     CRect GetViewClientRect() const override;
     CPoint GetViewScrollPosition() const override;
 
-    // Client to page coordinates, in place.
+    // Client to page coordinates, in place (kanvo_view.cpp).
     void ClientToLogical(CPoint* point);
     void ClientToLogicalRect(CRect* rect);
 
-    // Selection (services for shapes and the document, and the view's own commands).
+    // Selection (services for shapes and the document, and the view's own commands), its hit
+    // searches, guidelines and queries: kanvo_view_select.cpp.
     void Select(CBaseObj* shape, BOOL add) override;
     void Deselect(CBaseObj* shape) override;
     void DeselectAll() override;
@@ -99,7 +100,7 @@ public:
     void SetShapeTemplateInfo(long id, const CString& info);
     CString GetShapeTemplateInfo(long id);
 
-    // Window and framework handlers.
+    // Window and framework handlers (kanvo_view.cpp; the scroll handlers in kanvo_view_zoom.cpp).
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnInitialUpdate() override;
@@ -112,10 +113,11 @@ public:
     // Scroll view mapping; a printer gets 100 page units per inch from the page's margins.
     void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
 
-    // Painting: the fourteen layers through the off-screen context.
+    // Painting: the fourteen layers through the off-screen context (kanvo_view_paint.cpp).
     void OnDraw(CDC* pDC) override;
 
-    // Scrolling and zoom.
+    // Scrolling and zoom (kanvo_view_zoom.cpp; OnPageSetup in kanvo_view_format.cpp,
+    // GetDefaultTextFont in kanvo_view.cpp).
     // Hands the page geometry with the scroll position and markers to the frame's rulers (mode 2
     // the horizontal ruler, 1 the vertical one, 3 the marker lines only).
     void UpdateRulers(int mode, CPoint scroll, int count, Gdiplus::PointF p1, Gdiplus::PointF p2, Gdiplus::PointF p3);
@@ -136,11 +138,12 @@ public:
     BOOL SelectZoomBoxEntry(int index) override;
     void UpdatePageDisplay() override;
     BOOL RepaintRulers() override;
-    int GetEditMode() const override { return EditMode; }
+    ViewEditMode GetEditMode() const override { return EditMode; }
     void GetDefaultTextFont(CString* face, int* size) const override;
     void ArmSelectTool() override { OnSelectTool(); }
 
-    // Printing and the page picture.
+    // Printing (kanvo_view_printing.cpp) and the page picture (kanvo_view_page_picture.cpp);
+    // DrawPage and DrawPageArea, shared with painting, in kanvo_view_paint.cpp.
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
@@ -161,8 +164,9 @@ public:
     // inch (the page's own size in pixels for a custom page), empty without a printer.
     CSize GetPrinterPaperSize();
 
-    // Edit commands: through the document's clipboard and undo stack, or to the text editor
-    // while a text is edited in place.
+    // Edit commands (kanvo_view_edit.cpp; Insert Object and the focus in kanvo_view_ole.cpp):
+    // through the document's clipboard and undo stack, or to the text editor while a text is
+    // edited in place.
     void OnEditCut();
     void OnEditCopy();
     void OnEditPaste();
@@ -204,7 +208,9 @@ public:
     void OnInsertObject();
     // The focus back: private copies of embedded files changed meanwhile come back.
     void OnSetFocus(CWnd* pOldWnd);
-    // The tool commands and their check states. A tool stays armed until another is chosen.
+    // The tool commands and their check states (kanvo_view_tool_machine.cpp; OnInsertPicture in
+    // kanvo_view_tool_mouse.cpp, RemoveRegionFrame in kanvo_view_mouse.cpp). A tool stays armed
+    // until another is chosen.
     void OnSelectTool();
     void OnRectangleTool();
     void OnEllipseTool();
@@ -241,14 +247,15 @@ public:
     // Takes the selected region frame out of the document, frees it and stops its timer.
     void RemoveRegionFrame();
 
-    // The left button: selecting, moving, copying, handle and guideline drags, the drawing tools.
+    // The left button: selecting, moving, copying, handle and guideline drags, the drawing tools
+    // (kanvo_view_mouse.cpp).
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
     // Text-edit mode ends: the selection goes and "Edit Text" is recorded.
     void EndTextEdit();
 
-    // Keys, double click, right click and timers.
+    // Keys, double click, right click and timers (kanvo_view_keys.cpp).
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnLButtonDblClk(UINT nFlags, CPoint point);
     void OnRButtonUp(UINT nFlags, CPoint point);
@@ -262,8 +269,9 @@ public:
     // when there is none or the save was cancelled or failed.
     BOOL SaveRegionFrame();
 
-    // Arrange commands. Group gathers a multiple selection into a new group; Ungroup gives a
-    // selected group's members back, selected together, and records its step in every case.
+    // Arrange commands (kanvo_view_arrange.cpp; the flips in kanvo_view_flip.cpp). Group gathers
+    // a multiple selection into a new group; Ungroup gives a selected group's members back,
+    // selected together, and records its step in every case.
     void GroupSelection();
     void UngroupSelection();
     // Every selected shape turned by 90 degrees about its pivot, its bounds stored again.
@@ -291,8 +299,8 @@ public:
     void OnUpdateAnySelected(CCmdUI* pCmdUI);
     void OnUpdateFlip(CCmdUI* pCmdUI);
 
-    // Format and dialog commands, each through its runner in the dialog seam (dialog_runners.h);
-    // with no runner a call opens, changes and records nothing.
+    // Format and dialog commands (kanvo_view_format.cpp), each through its runner in the dialog
+    // seam (dialog_runners.h); with no runner a call opens, changes and records nothing.
     void OnFormatLine();
     void OnFormatFill();
     void OnFormatShadow();
@@ -322,7 +330,7 @@ public:
     // Commands of dialogs that are not linked are not routed.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
-    // File commands.
+    // File commands (kanvo_view_file.cpp).
     void OnFileOpen();
     void OnFilePrint();
     void OnFilePrintPreview();
@@ -335,8 +343,8 @@ public:
     ToolState ActionState = ToolState::Idle;
     ToolState PrevActionState = ToolState::Idle;
     int KeyValue = 0;
-    // 4 while a text is edited in place.
-    int EditMode = 0;
+    // Text while a text is edited in place.
+    ViewEditMode EditMode = ViewEditMode::None;
     // Default styles: the format commands' working set, and the set given to new shapes.
     SHADOWINFO WorkShadow;
     LINEINFO WorkLine;
@@ -396,6 +404,8 @@ public:
     int ToolValues[2] = {0, 0};
     BOOL BandOff = FALSE;
     DWORD ViewFlags = 7;
+    // The bit of ViewFlags that shows connection points.
+    static constexpr DWORD kShowConnectPoints = 0x2;
     // Set while a print preview is open; cleared when a print job or preview ends.
     int PreviewOpen = 0;
     // WM_SIZE messages handled with a full update (at most 8).
@@ -409,8 +419,6 @@ public:
     CTypedPtrList<CObList, CGuidelineObj*> DragGuidelines;
 
     static constexpr int kTextEditorId = 202;
-    // The edit mode while a text is edited in place.
-    static constexpr int kEditModeText = 4;
     // Commands of the view that have no standard id.
     static constexpr UINT kPasteAtMenuPointCommand = 33030;
     static constexpr UINT kDeleteCommand = 32887;
@@ -472,24 +480,27 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // A text is edited in place: the text commands go to the editor.
+    // A text is edited in place: the text commands go to the editor (kanvo_view_edit.cpp).
     bool IsEditingText() const;
-    // Canvas centred in the client area.
+    // Canvas centred in the client area (kanvo_view.cpp).
     void CentreCanvas();
-    // Layers of OnDraw drawn by GDI+ on the off-screen context.
-    void DrawMarks(CDC* dc);
-    // The shapes drawn plainly on paper through a shifted origin (the page centred on it).
+    // The shapes drawn plainly on paper through a shifted origin (the page centred on it), in
+    // kanvo_view_page_picture.cpp.
     void DrawShapesOnPaper(CDC* dc, CSize paper);
 
     CMainFrame* m_pRulerFrame = nullptr;
     CMainFrame* m_pFrame = nullptr;
 
+    // The tool machine (kanvo_view_tool_machine.cpp).
     // Sets tool, state and (for a cursor other than None) the cursor shown at once; the first
     // selected shape is repainted.
     void ArmTool(int toolId, ToolState state, ViewCursor cursor, bool keepPrevious);
+    // Arms the drawing tool of a tool command; whether that tool is the current one.
+    void ArmDrawingTool(UINT command);
+    bool IsToolOfCommand(UINT command) const;
     void InvalidateHighlightAt(const Gdiplus::PointF& p);
 
-    // Mouse handling.
+    // Mouse handling (kanvo_view_mouse.cpp).
     CBaseObj* FirstSelected();
     void BeginTrackOf(CBaseObj* shape, UINT flags, int x, int y);
     // The first selected shape while it is the one the drag began with, else null.
@@ -506,35 +517,45 @@ private:
     void EndMove(CBaseObj* tracked, UINT flags, CPoint point, bool ctrl);
     void AddConnectPointAt(int x, int y);
     void ReleaseGuidelines();
-    // The drawing tools' share of the three handlers, the armed tools' snap of the tracked point
-    // (TRUE when it changed), the autoscroll test and the gallery drop.
+    // The drawing tools (kanvo_view_tool_mouse.cpp): their share of the three handlers, the
+    // armed tools' snap of the tracked point (TRUE when it changed), the region frame's drag.
     void DrawingPress(UINT flags, CPoint point);
     void DrawingMove(UINT flags, CPoint point, bool moved);
     void DrawingRelease(UINT flags, CPoint point);
     bool TrackDrawingPoint(CPoint point, bool buttonDown);
-    // A drawing tool's shape is being drawn; a drawing tool is armed.
+    // Answered from the one table of drawing tools (kanvo_view_tool_machine.cpp): a tool's shape
+    // is being drawn; a tool is armed; the armed tool's cursor (None for no tool); whether the
+    // armed tool's line starts on a connection point; the drawing state of an armed state and
+    // back (a state of no drawing tool stays as it is).
     static bool IsDrawingStateOfTool(ToolState state);
     static bool IsArmedToolState(ToolState state);
+    static ViewCursor ArmedCursor(ToolState state);
+    static bool StartsOnConnectPoint(ToolState state);
+    static ToolState DrawingStateOf(ToolState armed);
+    static ToolState ArmedStateOf(ToolState drawing);
     void AbandonDrawing();
-    // A new shape of an armed drawing state's tool, not yet in the document; null when its class
-    // is not there.
+    // A new shape of an armed drawing state's tool, of the table's type code, not yet in the
+    // document; null when its class is not there.
     CBaseObj* MakeDrawnShape(ToolState armedState);
     bool StartShape(CBaseObj* shape);
     void MoveRegionFrame(UINT flags, CPoint point);
     void OpenRegionFrame(CPoint point);
+    // The band's autoscroll, the cursor after a key, the empty page's menu (kanvo_view_keys.cpp).
     void AutoscrollTest(CPoint client);
     void AutoscrollTick();
     void RefreshCursorAfterKey(CBaseObj* shape);
     void ShowEmptyPageMenu(CPoint client);
     // The shape the current drawing drag made while it is still the document's last shape.
     CBaseObj* DrawnShape();
-    // The release of a gallery item dragged from the template bar of the view's own frame.
+    // The release of a gallery item dragged from the template bar of the view's own frame
+    // (kanvo_view_tool_mouse.cpp).
     void GalleryDrop(CPoint point);
     void PlaceBackground(CBaseObj* item);
 
-    // Unselects every listed shape (a multiple selection is dissolved) and empties the list.
+    // Unselects every listed shape (a multiple selection is dissolved) and empties the list
+    // (kanvo_view_select.cpp).
     void UnselectListed(bool repaint);
-    // The shared steps of the arrange commands.
+    // The shared steps of the arrange commands (kanvo_view_arrange.cpp, the flips kanvo_view_flip.cpp).
     void RotateSelectionBy(float angle, UINT step);
     void FinishStackMove(CBaseObj* shape);
     void MoveToStackEnd(bool front);
@@ -542,8 +563,9 @@ private:
     void FlipSelection(bool horizontal);
     // TRUE when the flip commands are offered: exactly one bitmap picture selected.
     bool CanFlipSelection();
-    // The shared steps of Fill and Shadow.
+    // The shared steps of Fill and Shadow (kanvo_view_format.cpp).
     void RunFillShadowDialog(bool shadowOnly);
     void RecordDialogStep(UINT stringId);
+    // Gathers the selection into one multiple selection (kanvo_view_select.cpp).
     void GatherSelection(BOOL adoptRotation, bool chooseAnchor);
 };

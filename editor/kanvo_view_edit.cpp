@@ -21,7 +21,6 @@ namespace {
 constexpr UINT kCommandFailedString = 61705;
 constexpr const char* kCommandFailed = "Failed to execute the command.";
 constexpr const char* kSnapGrid = "snapgrid";
-constexpr DWORD kShowConnectPoints = 0x2;
 
 // The tool states in which Select All selects every shape.
 constexpr ToolState kSelectAllStates[] = {ToolState::Idle,
@@ -58,7 +57,7 @@ void Unglue(CBaseObj* shape)
 
 bool CKanvoView::IsEditingText() const
 {
-    return EditMode == kEditModeText && TextEditor.m_hWnd;
+    return EditMode == ViewEditMode::Text && TextEditor.m_hWnd;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -320,7 +319,7 @@ void CKanvoView::OnUpdateEditRedo(CCmdUI* pCmdUI)
 
 void CKanvoView::OnUpdateSelectAll(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(ActionState == ToolState::Idle || EditMode == kEditModeText);
+    pCmdUI->Enable(ActionState == ToolState::Idle || EditMode == ViewEditMode::Text);
 }
 
 void CKanvoView::OnUpdateGrid(CCmdUI* pCmdUI)

@@ -28,7 +28,7 @@ void CKanvoView::OnKeyDown(UINT nChar, UINT, UINT)
     const bool arrowsEdit = selected && (ActionState == ToolState::Idle ||
                                          (ActionState != ToolState::ConnectorArmed && IsArmedToolState(ActionState)));
     // The in-place editor relays its keys here; they edit its text, not the shapes.
-    const bool editingText = EditMode == kEditModeText;
+    const bool editingText = EditMode == ViewEditMode::Text;
     switch (nChar) {
     case VK_TAB:
         if (CBaseObj* first = FirstSelected(); first && first->TypeCode == TYPE_MULSEL)
@@ -51,14 +51,14 @@ void CKanvoView::OnKeyDown(UINT nChar, UINT, UINT)
         SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
         break;
     case VK_END:
-        if (EditMode != kEditModeText) {
+        if (EditMode != ViewEditMode::Text) {
             SendMessage(WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
             SendMessage(WM_HSCROLL, MAKEWPARAM(SB_RIGHT, 0), 0);
             UpdateBothRulers();
         }
         break;
     case VK_HOME:
-        if (EditMode != kEditModeText) {
+        if (EditMode != ViewEditMode::Text) {
             SendMessage(WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
             SendMessage(WM_HSCROLL, MAKEWPARAM(SB_LEFT, 0), 0);
             UpdateBothRulers();
@@ -107,7 +107,7 @@ void CKanvoView::OnKeyDown(UINT nChar, UINT, UINT)
 void CKanvoView::NudgeSelection(int dx, int dy)
 {
     CBaseObj* first = FirstSelected();
-    if (!first || EditMode == kEditModeText)
+    if (!first || EditMode == ViewEditMode::Text)
         return;
     // The move, with repaint; connectors follow. It stops where the shape could no longer be
     // read back.
@@ -210,7 +210,7 @@ void CKanvoView::OnLButtonDblClk(UINT nFlags, CPoint point)
         Select(shape, FALSE);
         if (shape) {
             shape->OnDoubleClick(nFlags, point.x, point.y);
-            EditMode = kEditModeText;
+            EditMode = ViewEditMode::Text;
         }
     }
     Default();

@@ -37,22 +37,6 @@ constexpr int kCopyDistance = 10;
 
 } // namespace
 
-bool CKanvoView::IsArmedToolState(ToolState state)
-{
-    switch (state) {
-    case ToolState::ConnectorArmed:
-    case ToolState::LineArmed:
-    case ToolState::RectangleArmed:
-    case ToolState::EllipseArmed:
-    case ToolState::CurveArmed:
-    case ToolState::BezierArmed:
-    case ToolState::ArcArmed:
-        return true;
-    default:
-        return false;
-    }
-}
-
 CBaseObj* CKanvoView::FirstSelected()
 {
     return Selection.IsEmpty() ? nullptr : Selection.GetHead();
@@ -161,7 +145,7 @@ void CKanvoView::OnLButtonDown(UINT nFlags, CPoint point)
     // Repaint.
     InvalidateClient();
     // A text edited in place ends here.
-    if (EditMode == kEditModeText)
+    if (EditMode == ViewEditMode::Text)
         EndTextEdit();
     // A region frame goes once another tool is chosen.
     if (ToolId != 11)
@@ -624,7 +608,7 @@ void CKanvoView::EndTextEdit()
     UnselectListed(true);
     if (CKanvoDoc* doc = GetKanvoDocument())
         doc->GetUndoStack().AddAction("Edit Text");
-    EditMode = 0;
+    EditMode = ViewEditMode::None;
 }
 
 void CKanvoView::RemoveRegionFrame()

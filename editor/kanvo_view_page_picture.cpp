@@ -201,6 +201,19 @@ bool DrawPrintedShapesAtOnce(CKanvoDoc* doc, CDC* canvasDC, const CBitmap& canva
 // ---------------------------------------------------------------------------------------------
 // Page picture
 
+int WholePixels(float v)
+{
+    return std::isfinite(v) && v > 0.0f && v < float(1 << 28) ? int(v) : 0;
+}
+
+std::unique_ptr<Gdiplus::Bitmap> MakePagePicture(vistrel::PixelBuffer pixels)
+{
+    auto picture = std::make_unique<Gdiplus::Bitmap>(std::move(pixels), Gdiplus::PixelFormat32bppRGB);
+    if (picture->GetLastStatus() != Gdiplus::Ok)
+        return nullptr;
+    return picture;
+}
+
 void CKanvoView::DrawShapesOnPaper(CDC* dc, CSize paper)
 {
     CKanvoDoc* doc = GetKanvoDocument();
@@ -215,19 +228,6 @@ void CKanvoView::DrawShapesOnPaper(CDC* dc, CSize paper)
         if (CKanvoDoc::IsPrintedShape(shape))
             shape->DrawPlain(dc);
     dc->SetWindowOrg(org);
-}
-
-void CKanvoView::DrawPage(CDC* ctx)
-{
-    DrawPageArea(ctx, nullptr);
-}
-
-void CKanvoView::DrawPageArea(CDC* ctx, const CRect* area)
-{
-    if (BackgroundShape)
-        BackgroundShape->DrawBody(ctx);
-    if (CKanvoDoc* doc = GetKanvoDocument())
-        doc->DrawAllShapes(ctx, this, TRUE, area);
 }
 
 HBITMAP CKanvoView::RenderPageBitmap(BOOL printerPaper)

@@ -94,7 +94,7 @@ void CKanvoView::OnDraw(CDC* pDC)
     if (!printing && !Selection.IsEmpty()) {
         CBaseObj* first = Selection.GetHead();
         first->DrawCtrlPts(dc);
-        if (first->HitCode == 1005)
+        if (first->HitCode == HIT_BODY_MOVING)
             first->DrawDragOutline(dc, first->DragDelta.X, first->DragDelta.Y);
     }
     if (!printing) {
@@ -118,4 +118,17 @@ void CKanvoView::OnDraw(CDC* pDC)
         g.Flush();
     }
     // The memory context copies its box to the window as it closes.
+}
+
+void CKanvoView::DrawPage(CDC* ctx)
+{
+    DrawPageArea(ctx, nullptr);
+}
+
+void CKanvoView::DrawPageArea(CDC* ctx, const CRect* area)
+{
+    if (BackgroundShape)
+        BackgroundShape->DrawBody(ctx);
+    if (CKanvoDoc* doc = GetKanvoDocument())
+        doc->DrawAllShapes(ctx, this, TRUE, area);
 }

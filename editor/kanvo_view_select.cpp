@@ -100,7 +100,7 @@ void CKanvoView::DeselectAll()
 {
     // A text edited in place ends first: no edit stays open on a shape that is no longer
     // selected, and the keys and clipboard commands reach the shapes again.
-    if (EditMode == kEditModeText) {
+    if (EditMode == ViewEditMode::Text) {
         EndTextEdit();
         return;
     }
@@ -327,7 +327,7 @@ void CKanvoView::DrawGuidelineList(Gdiplus::Graphics* graphics, int which)
 void CKanvoView::DeleteSelectedGuidelines()
 {
     CKanvoDoc* doc = GetKanvoDocument();
-    if (!doc || EditMode == 4 || SelectedGuidelines.IsEmpty())
+    if (!doc || EditMode == ViewEditMode::Text || SelectedGuidelines.IsEmpty())
         return;
     CObList& guidelines = doc->GetGuidelines();
     for (POSITION pos = SelectedGuidelines.GetHeadPosition(); pos;) {

@@ -1,14 +1,74 @@
-// The view's tool machine: the tool commands that arm the tools, their check states, the cursor
-// the state shows, the grid snap of the tracked point and the repaint of the highlight marks.
+// The view's tool machine: the table of drawing tools, the tool commands that arm the tools, their
+// check states, the cursor the state shows, the grid snap of the tracked point and the repaint of
+// the highlight marks.
 
 #include "document/kanvo_doc.h"
 #include "editor/kanvo_view.h"
 #include "platform/win/cursor.h"
 #include "shapes/clip_obj.h"
+#include "shapes/frame_math.h"
+#include "shapes/shape_registry.h"
 
 namespace {
 
-// A tool command's settings: tool, state, cursor (None leaves the cursor index alone).
+// A drawing tool: its command arms it (tool id, armed state, cursor); its first drag (the curve's
+// press) makes a shape of its type code and enters its drawing state, and a release arms it again.
+// Every question about the drawing tools is answered from this table, so a new tool is one row
+// (and its command handler).
+struct DrawingTool {
+    UINT command;
+    int toolId;
+    ToolState armed;
+    ToolState drawing;
+    ViewCursor cursor;
+    DWORD typeCode;
+    // The shape is made from the press to the tracked point; the others start as the press point.
+    bool spansTrackPoint;
+    // A line: with the button up the tracked point moves onto a connection point under it.
+    bool startsOnConnectPoint;
+    // UpdateCursorForState shows the tool's cursor again; the connector's cursor is left as it is.
+    bool cursorAfterKey;
+};
+
+constexpr DrawingTool kDrawingTools[] = {
+    {CKanvoView::kRectangleToolCommand, 2, ToolState::RectangleArmed, ToolState::RectangleDrawing,
+     ViewCursor::RectangleTool, TYPE_RECTANGLE, true, false, true},
+    {CKanvoView::kEllipseToolCommand, 3, ToolState::EllipseArmed, ToolState::EllipseDrawing, ViewCursor::EllipseTool,
+     TYPE_ELLIPSE, false, false, true},
+    {CKanvoView::kLineToolCommand, 4, ToolState::LineArmed, ToolState::LineDrawing, ViewCursor::LineTool,
+     TYPE_STRAIGHT_LINE, false, true, true},
+    {CKanvoView::kArcToolCommand, 5, ToolState::ArcArmed, ToolState::ArcDrawing, ViewCursor::ArcTool, TYPE_ARC_LINE,
+     false, true, true},
+    {CKanvoView::kBezierToolCommand, 6, ToolState::BezierArmed, ToolState::BezierDrawing, ViewCursor::BezierTool,
+     TYPE_BEZIER_LINE, false, true, true},
+    {CKanvoView::kCurveToolCommand, 7, ToolState::CurveArmed, ToolState::CurveDrawing, ViewCursor::CurveTool,
+     TYPE_CURVE_LINE, false, true, true},
+    {CKanvoView::kConnectorToolCommand, 8, ToolState::ConnectorArmed, ToolState::ConnectorDrawing,
+     ViewCursor::ConnectorTool, TYPE_CONNECT_LINE, false, true, false},
+};
+
+// The drawing tool whose field holds the value, or null.
+template <typename Field> const DrawingTool* FindTool(Field DrawingTool::*field, Field value)
+{
+    for (const DrawingTool& tool : kDrawingTools)
+        if (tool.*field == value)
+            return &tool;
+    return nullptr;
+}
+const DrawingTool* ToolOfCommand(UINT command)
+{
+    return FindTool(&DrawingTool::command, command);
+}
+const DrawingTool* ToolArmedIn(ToolState state)
+{
+    return FindTool(&DrawingTool::armed, state);
+}
+const DrawingTool* ToolDrawingIn(ToolState state)
+{
+    return FindTool(&DrawingTool::drawing, state);
+}
+
+// The other tool commands' settings: tool, state, cursor (None leaves the cursor index alone).
 struct ToolSetting {
     int toolId;
     ToolState actionState;
@@ -16,22 +76,59 @@ struct ToolSetting {
 };
 
 constexpr ToolSetting kSelectTool{1, ToolState::Idle, ViewCursor::None};
-constexpr ToolSetting kRectangleTool{2, ToolState::RectangleArmed, ViewCursor::RectangleTool};
-constexpr ToolSetting kEllipseTool{3, ToolState::EllipseArmed, ViewCursor::EllipseTool};
-constexpr ToolSetting kLineTool{4, ToolState::LineArmed, ViewCursor::LineTool};
-constexpr ToolSetting kArcTool{5, ToolState::ArcArmed, ViewCursor::ArcTool};
-constexpr ToolSetting kBezierTool{6, ToolState::BezierArmed, ViewCursor::BezierTool};
-constexpr ToolSetting kCurveTool{7, ToolState::CurveArmed, ViewCursor::CurveTool};
-constexpr ToolSetting kConnectorTool{8, ToolState::ConnectorArmed, ViewCursor::ConnectorTool};
+constexpr ToolSetting kConnectPointTool{9, ToolState::ConnectPointArmed, ViewCursor::ConnectPointTool};
 constexpr ToolSetting kRegionTool{11, ToolState::RegionArmed, ViewCursor::RegionTool};
 constexpr ToolSetting kTextTool{12, ToolState::TextArmed, ViewCursor::TextTool};
 
-// The grid snap step in page pixels, whatever the grid's own spacing and the zoom.
-constexpr int kSnapStep = 5;
 // Half the side of the square repainted round a highlight mark.
 constexpr int kHighlightReach = 8;
 
 } // namespace
+
+bool CKanvoView::IsArmedToolState(ToolState state)
+{
+    return ToolArmedIn(state) != nullptr;
+}
+
+bool CKanvoView::IsDrawingStateOfTool(ToolState state)
+{
+    return ToolDrawingIn(state) != nullptr;
+}
+
+ViewCursor CKanvoView::ArmedCursor(ToolState state)
+{
+    const DrawingTool* tool = ToolArmedIn(state);
+    return tool ? tool->cursor : ViewCursor::None;
+}
+
+bool CKanvoView::StartsOnConnectPoint(ToolState state)
+{
+    const DrawingTool* tool = ToolArmedIn(state);
+    return tool && tool->startsOnConnectPoint;
+}
+
+ToolState CKanvoView::DrawingStateOf(ToolState armed)
+{
+    const DrawingTool* tool = ToolArmedIn(armed);
+    return tool ? tool->drawing : armed;
+}
+
+ToolState CKanvoView::ArmedStateOf(ToolState drawing)
+{
+    const DrawingTool* tool = ToolDrawingIn(drawing);
+    return tool ? tool->armed : drawing;
+}
+
+// Every shape comes from its class's registration, found by type code; a tool whose class is not
+// there draws nothing.
+CBaseObj* CKanvoView::MakeDrawnShape(ToolState armedState)
+{
+    const DrawingTool* tool = ToolArmedIn(armedState);
+    const ShapeClass* shapeClass = tool ? FindShapeClassByTypeCode(tool->typeCode) : nullptr;
+    if (!shapeClass || !shapeClass->createAt)
+        return nullptr;
+    return shapeClass->createAt(PressPoint, tool->spansTrackPoint ? TrackPoint : PressPoint);
+}
 
 void CKanvoView::ArmTool(int toolId, ToolState state, ViewCursor cursor, bool keepPrevious)
 {
@@ -49,6 +146,18 @@ void CKanvoView::ArmTool(int toolId, ToolState state, ViewCursor cursor, bool ke
         selected.front()->InvalidateOffset(0, 0);
 }
 
+void CKanvoView::ArmDrawingTool(UINT command)
+{
+    if (const DrawingTool* tool = ToolOfCommand(command))
+        ArmTool(tool->toolId, tool->armed, tool->cursor, false);
+}
+
+bool CKanvoView::IsToolOfCommand(UINT command) const
+{
+    const DrawingTool* tool = ToolOfCommand(command);
+    return tool && ToolId == tool->toolId;
+}
+
 void CKanvoView::OnSelectTool()
 {
     ArmTool(kSelectTool.toolId, kSelectTool.actionState, kSelectTool.cursorIndex, false);
@@ -56,44 +165,44 @@ void CKanvoView::OnSelectTool()
 
 void CKanvoView::OnRectangleTool()
 {
-    ArmTool(kRectangleTool.toolId, kRectangleTool.actionState, kRectangleTool.cursorIndex, false);
+    ArmDrawingTool(kRectangleToolCommand);
 }
 
 void CKanvoView::OnEllipseTool()
 {
-    ArmTool(kEllipseTool.toolId, kEllipseTool.actionState, kEllipseTool.cursorIndex, false);
+    ArmDrawingTool(kEllipseToolCommand);
 }
 
 void CKanvoView::OnLineTool()
 {
-    ArmTool(kLineTool.toolId, kLineTool.actionState, kLineTool.cursorIndex, false);
+    ArmDrawingTool(kLineToolCommand);
 }
 
 void CKanvoView::OnArcTool()
 {
-    ArmTool(kArcTool.toolId, kArcTool.actionState, kArcTool.cursorIndex, false);
+    ArmDrawingTool(kArcToolCommand);
 }
 
 void CKanvoView::OnBezierTool()
 {
-    ArmTool(kBezierTool.toolId, kBezierTool.actionState, kBezierTool.cursorIndex, false);
+    ArmDrawingTool(kBezierToolCommand);
 }
 
 void CKanvoView::OnCurveTool()
 {
-    ArmTool(kCurveTool.toolId, kCurveTool.actionState, kCurveTool.cursorIndex, false);
+    ArmDrawingTool(kCurveToolCommand);
 }
 
 // The smart connector stays armed for the next drag.
 void CKanvoView::OnConnectorTool()
 {
-    ArmTool(kConnectorTool.toolId, kConnectorTool.actionState, kConnectorTool.cursorIndex, false);
+    ArmDrawingTool(kConnectorToolCommand);
 }
 
 // The connection-point tool keeps the previous state, so a press on a shape returns to it.
 void CKanvoView::OnConnectPointTool()
 {
-    ArmTool(9, ToolState::ConnectPointArmed, ViewCursor::ConnectPointTool, true);
+    ArmTool(kConnectPointTool.toolId, kConnectPointTool.actionState, kConnectPointTool.cursorIndex, true);
 }
 
 void CKanvoView::OnTextTool()
@@ -108,8 +217,8 @@ void CKanvoView::OnSaveRegionTool()
         ArmTool(kRegionTool.toolId, kRegionTool.actionState, kRegionTool.cursorIndex, false);
         return;
     }
-    ToolId = 1;
-    ActionState = ToolState::Idle;
+    ToolId = kSelectTool.toolId;
+    ActionState = kSelectTool.actionState;
     PrevActionState = ToolState::Idle;
     RemoveRegionFrame();
 }
@@ -129,23 +238,23 @@ void CKanvoView::OnUpdateSelectTool(CCmdUI* pCmdUI)
 
 void CKanvoView::OnUpdateRectangleTool(CCmdUI* pCmdUI)
 {
-    pCmdUI->SetCheck(ToolId == kRectangleTool.toolId ? 1 : 0);
+    pCmdUI->SetCheck(IsToolOfCommand(kRectangleToolCommand) ? 1 : 0);
 }
 
 void CKanvoView::OnUpdateEllipseTool(CCmdUI* pCmdUI)
 {
-    pCmdUI->SetCheck(ToolId == kEllipseTool.toolId ? 1 : 0);
+    pCmdUI->SetCheck(IsToolOfCommand(kEllipseToolCommand) ? 1 : 0);
 }
 
 void CKanvoView::OnUpdateLineTool(CCmdUI* pCmdUI)
 {
-    pCmdUI->SetCheck(ToolId == kLineTool.toolId ? 1 : 0);
+    pCmdUI->SetCheck(IsToolOfCommand(kLineToolCommand) ? 1 : 0);
 }
 
 // Checked while the smart connector or the connection-point tool is current.
 void CKanvoView::OnUpdateConnectorTool(CCmdUI* pCmdUI)
 {
-    pCmdUI->SetCheck(ToolId == 8 || ToolId == 9 ? 1 : 0);
+    pCmdUI->SetCheck(IsToolOfCommand(kConnectorToolCommand) || ToolId == kConnectPointTool.toolId ? 1 : 0);
 }
 
 void CKanvoView::OnUpdateTextTool(CCmdUI* pCmdUI)
@@ -166,33 +275,12 @@ void CKanvoView::MakeCursorCurrent(ViewCursor cursor)
 
 void CKanvoView::UpdateCursorForState(int x, int y)
 {
-    switch (ActionState) {
-    case ToolState::Idle:
+    if (ActionState == ToolState::Idle) {
         CursorIndex = ShapeAt(CPoint(x, y)) ? ViewCursor::Move : ViewCursor::Arrow;
-        break;
-    case ToolState::LineArmed:
-        CursorIndex = ViewCursor::LineTool;
-        break;
-    case ToolState::RectangleArmed:
-        CursorIndex = ViewCursor::RectangleTool;
-        break;
-    case ToolState::EllipseArmed:
-        CursorIndex = ViewCursor::EllipseTool;
-        break;
-    case ToolState::CurveArmed:
-        CursorIndex = ViewCursor::CurveTool;
-        break;
-    case ToolState::BezierArmed:
-        CursorIndex = ViewCursor::BezierTool;
-        break;
-    case ToolState::ArcArmed:
-        CursorIndex = ViewCursor::ArcTool;
-        break;
-    case ToolState::ConnectPointArmed:
-        CursorIndex = ViewCursor::ConnectPointTool;
-        break;
-    default:
-        break;
+    } else if (ActionState == kConnectPointTool.actionState) {
+        CursorIndex = kConnectPointTool.cursorIndex;
+    } else if (const DrawingTool* tool = ToolArmedIn(ActionState); tool && tool->cursorAfterKey) {
+        CursorIndex = tool->cursor;
     }
 }
 

@@ -36,39 +36,6 @@ namespace {
 // The smart connector appears once the drag is farther than this from the press on an axis.
 constexpr int kConnectorStart = 10;
 
-// The cursor of an armed drawing state, or None.
-ViewCursor ArmedCursor(ToolState state)
-{
-    switch (state) {
-    case ToolState::ConnectorArmed:
-        return ViewCursor::ConnectorTool;
-    case ToolState::LineArmed:
-        return ViewCursor::LineTool;
-    case ToolState::RectangleArmed:
-        return ViewCursor::RectangleTool;
-    case ToolState::EllipseArmed:
-        return ViewCursor::EllipseTool;
-    case ToolState::CurveArmed:
-        return ViewCursor::CurveTool;
-    case ToolState::BezierArmed:
-        return ViewCursor::BezierTool;
-    case ToolState::ArcArmed:
-        return ViewCursor::ArcTool;
-    default:
-        return ViewCursor::None;
-    }
-}
-
-// A drawing tool's drawing state follows its armed state.
-ToolState DrawingStateOf(ToolState armed)
-{
-    return ToolState(int(armed) + 1);
-}
-ToolState ArmedStateOf(ToolState drawing)
-{
-    return ToolState(int(drawing) - 1);
-}
-
 } // namespace
 
 void CKanvoView::DrawingMove(UINT flags, CPoint point, bool moved)
@@ -149,64 +116,12 @@ void CKanvoView::DrawingRelease(UINT flags, CPoint point)
     ActionState = ArmedStateOf(ActionState);
 }
 
-bool CKanvoView::IsDrawingStateOfTool(ToolState state)
-{
-    switch (state) {
-    case ToolState::ConnectorDrawing:
-    case ToolState::LineDrawing:
-    case ToolState::RectangleDrawing:
-    case ToolState::EllipseDrawing:
-    case ToolState::CurveDrawing:
-    case ToolState::BezierDrawing:
-    case ToolState::ArcDrawing:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The shape left the document (undo, delete) or is no longer the last one: the drag ends here and
 // the tool is armed again.
 void CKanvoView::AbandonDrawing()
 {
     ShapeInMaking = nullptr;
     ActionState = ArmedStateOf(ActionState);
-}
-
-CBaseObj* CKanvoView::MakeDrawnShape(ToolState armedState)
-{
-    switch (armedState) {
-    case ToolState::RectangleArmed:
-        return new CVectorRect(PressPoint, TrackPoint);
-    case ToolState::EllipseArmed:
-        return new CVectorEllipse(PressPoint, PressPoint);
-    default:
-        break;
-    }
-    // Lines come from their own library, found by type code; a tool whose class is not there
-    // draws nothing.
-    DWORD typeCode = 0;
-    switch (armedState) {
-    case ToolState::ConnectorArmed:
-        typeCode = TYPE_CONNECT_LINE;
-        break;
-    case ToolState::LineArmed:
-        typeCode = TYPE_STRAIGHT_LINE;
-        break;
-    case ToolState::CurveArmed:
-        typeCode = TYPE_CURVE_LINE;
-        break;
-    case ToolState::BezierArmed:
-        typeCode = TYPE_BEZIER_LINE;
-        break;
-    case ToolState::ArcArmed:
-        typeCode = TYPE_ARC_LINE;
-        break;
-    default:
-        return nullptr;
-    }
-    const ShapeClass* shapeClass = FindShapeClassByTypeCode(typeCode);
-    return shapeClass && shapeClass->createAt ? shapeClass->createAt(PressPoint, PressPoint) : nullptr;
 }
 
 // A new shape goes last into the document with the styles for new shapes.
@@ -286,10 +201,7 @@ bool CKanvoView::TrackDrawingPoint(CPoint point, bool buttonDown)
 {
     bool moved = SnapPoint(point.x, point.y) != FALSE;
     // Lines start on a connection point of a shape that is not selected.
-    const bool lineTool = ActionState == ToolState::ConnectorArmed || ActionState == ToolState::LineArmed ||
-                          ActionState == ToolState::CurveArmed || ActionState == ToolState::BezierArmed ||
-                          ActionState == ToolState::ArcArmed;
-    if (!buttonDown && lineTool) {
+    if (!buttonDown && StartsOnConnectPoint(ActionState)) {
         Gdiplus::PointF p(float(TrackPoint.x), float(TrackPoint.y));
         CBaseObj* target = FindConnectionPointAt(&p);
         if (target && !(target->SelectState & SELECT_SELECTED)) {
@@ -303,7 +215,6 @@ bool CKanvoView::TrackDrawingPoint(CPoint point, bool buttonDown)
 
 namespace {
 
-constexpr DWORD kShowConnectPoints = 0x2;
 // The background item that stands for no background.
 constexpr const char* kNoBackground = "0.emf";
 

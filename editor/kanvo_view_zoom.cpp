@@ -224,7 +224,7 @@ BOOL CKanvoView::SetZoom(float factor)
         return FALSE;
     PAGEINFO& page = doc->m_PageInfo;
     // In-place text editing ends.
-    if (EditMode == 4)
+    if (EditMode == ViewEditMode::Text)
         DeselectAll();
     // The client area and the zoomed page before.
     CRect client;

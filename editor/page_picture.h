@@ -1,5 +1,6 @@
 #pragma once
-// Pictures of the page and Windows bitmap files.
+// The page picture's free helpers, defined beside the view's page picture
+// (kanvo_view_page_picture.cpp).
 
 #include "platform/gfx/gdiplus.h"
 #include "platform/win/gdi_objects.h"
@@ -8,11 +9,6 @@
 
 // Truncation of a canvas measure to whole pixels; 0 for one that is not a positive number.
 int WholePixels(float v);
-
-// Writes a bitmap as an uncompressed 24-bit Windows bitmap file, through a temporary file renamed
-// over the old one once complete. FALSE, with the old file as it was, when the bitmap cannot be
-// read or the file cannot be written.
-BOOL SaveBitmapFile(HBITMAP bitmap, const char* path);
 
 // The picture of a page's pixels (RenderPagePixels'), taken over without a copy; null for none.
 std::unique_ptr<Gdiplus::Bitmap> MakePagePicture(vistrel::PixelBuffer pixels);

@@ -69,8 +69,8 @@ void AddColoringMethods(MethodList& list, const Family<Record>& family, int Reco
                  [&family, mode, keepNonZeroMode](CVistrelCtrl& c, const Args& a) {
                      const DWORD color = ArgbFromOle(c, ColorArg(a, 1));
                      EditRecord(c, LongArg(a, 0), family, [&](Record& r) {
-                         if (!keepNonZeroMode || r.*mode == 0)
-                             r.*mode = 2; // solid
+                         if (!keepNonZeroMode || r.*mode == kNoFill)
+                             r.*mode = kSolidFill;
                          r.BackColor = color;
                      });
                  });
@@ -88,7 +88,7 @@ void AddColoringMethods(MethodList& list, const Family<Record>& family, int Reco
                   });
     };
     coded(patternId, patternName, "uPattern", 8, list);
-    coded(gradientId, gradientName, "uType", 70, list);
+    coded(gradientId, gradientName, "uType", kFirstGradientFill, list);
 }
 
 void AddLineMethods(MethodList& list)
@@ -156,7 +156,7 @@ void AddFillMethods(MethodList& list)
     // A texture picture from a file; one that does not load leaves texture mode without a picture.
     list.AddVoid(71, "SetImageFill", {{VT_I4, "id"}, {VT_BSTR, "sPath"}}, [](CVistrelCtrl& c, const Args& a) {
         EditRecord(c, LongArg(a, 0), kFill, [&](REGIONINFO& r) {
-            r.Mode = 1;
+            r.Mode = kTextureFill;
             r.Texture.reset();
             std::unique_ptr<Gdiplus::Bitmap> picture(Gdiplus::Bitmap::FromFile(TextArg(a, 1), true));
             if (picture && picture->GetLastStatus() == Gdiplus::Ok && !picture->Pixels().IsEmpty())

@@ -341,7 +341,7 @@ void CConVectorObj::UpdateBounds()
 
 int CConVectorObj::GetTrackPoints(PointF* p1, PointF* p2, PointF* p3)
 {
-    if (PendingAction == 3) {
+    if (PendingAction == PENDING_MOVE) {
         if (p1)
             *p1 = PointF(Frame.X, Frame.Y);
         if (p2)
@@ -350,7 +350,8 @@ int CConVectorObj::GetTrackPoints(PointF* p1, PointF* p2, PointF* p3)
             *p3 = PointF(0, 0);
         return 2;
     }
-    if (PendingAction == 8 || PendingAction == 10 || PendingAction == 11) {
+    if (PendingAction == PENDING_CONTROL_POINT || PendingAction == PENDING_BEGIN_POINT ||
+        PendingAction == PENDING_END_POINT) {
         if (p1)
             *p1 = PointF(float(TrackPoint.x), float(TrackPoint.y));
         if (p2)

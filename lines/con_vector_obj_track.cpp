@@ -152,7 +152,7 @@ void CConVectorObj::TrackHandle(int hit, int x, int y)
         const DWORD lock = end == END_START ? LOCK_BEGIN : LOCK_END;
         if ((LockState & lock) || !SetTrackPoint(x, y))
             return;
-        PendingAction = end == END_START ? 10 : 11;
+        PendingAction = end == END_START ? PENDING_BEGIN_POINT : PENDING_END_POINT;
         // The end comes unglued at the first move.
         if (IsEndGlued(end))
             Disconnect(end);
@@ -326,7 +326,7 @@ void CConVectorObj::TrackMouse(UINT flags, int x, int y)
 
 void CConVectorObj::EndTrack(UINT, int, int)
 {
-    const bool pending = PendingAction != 0;
+    const bool pending = PendingAction != PENDING_NONE;
     // The drop: the body moves, the ends glue.
     if (pending) {
         InvalidateOffset(0, 0);
@@ -350,7 +350,7 @@ void CConVectorObj::EndTrack(UINT, int, int)
     // The undo step.
     if (pending)
         FlushPendingAction();
-    PendingAction = 0;
+    PendingAction = PENDING_NONE;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -191,7 +191,7 @@ void CFreeLineSetObj::InitFreeLines()
     CurrentStroke = nullptr;
     TypeCode = TYPE_FREEHAND;
     ClassName = "CFreeLineSetObj";
-    ShadowInfo.FillMode = 0;
+    ShadowInfo.FillMode = kNoFill;
     ShadowInfo.ShadowMode = 0;
 }
 

@@ -111,10 +111,10 @@ void CLine::FinishCreation(PointF start, PointF end)
         }
     }
     // One undo step.
-    PendingAction = 1;
+    PendingAction = PENDING_ADD;
     CreationMode = LINE_MODE_DONE;
     FlushPendingAction();
-    PendingAction = 0;
+    PendingAction = PENDING_NONE;
 }
 
 void CLine::JoinToLines(PointF start, PointF end)
@@ -159,9 +159,9 @@ void CLine::JoinToLines(PointF start, PointF end)
         UpdateShadowAnchor();
         UpdateBounds();
         InvalidateOffset(0, 0);
-        PendingAction = 1;
+        PendingAction = PENDING_ADD;
         FlushPendingAction();
-        PendingAction = 0;
+        PendingAction = PENDING_NONE;
     };
 
     if (otherLine) {

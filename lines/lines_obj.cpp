@@ -468,9 +468,9 @@ void CLinesObj::EndTrack(UINT, int x, int y)
     HitCode = -1;
     MemberIndex = -1;
     TrackPoint = CPoint(0, 0);
-    if (PendingAction != 0)
+    if (PendingAction != PENDING_NONE)
         FlushPendingAction();
-    PendingAction = 0;
+    PendingAction = PENDING_NONE;
 }
 
 void CLinesObj::SetSelectBits(DWORD bits, BOOL on)

@@ -335,7 +335,7 @@ void CBaseMulObjs::Render(Gdiplus::Graphics* graphics)
         REGIONINFO grey;
         grey.CopyFrom(FillInfo);
         if (ColorLock == 1) {
-            grey.Mode = 2;
+            grey.Mode = kSolidFill;
             grey.BackColor = 0xFF808080;
         }
         for (int i = 1; i < 3; ++i)

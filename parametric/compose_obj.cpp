@@ -247,7 +247,7 @@ void CComposeObj::ScaleWithLabels(float angle, float gw, float gh, float dw, flo
     for (CBaseObj* m : Members) {
         if (auto* member = dynamic_cast<CVectorBase*>(m); member && old != 0.0f)
             member->AdjustValue = RescaledLength(member->AdjustValue, double(gw) / double(old));
-        if (m->ShadowInfo.FillMode != 0 && last != 0.0f) {
+        if (m->ShadowInfo.FillMode != kNoFill && last != 0.0f) {
             const double factor = double(zoom) / double(last);
             m->ShadowInfo.OffsetX = RescaledLength(m->ShadowInfo.OffsetX, factor);
             m->ShadowInfo.OffsetY = RescaledLength(m->ShadowInfo.OffsetY, factor);

@@ -243,7 +243,7 @@ BOOL CMultiPathVector::HitTest(int x, int y)
         if (BOOL hit = label->HitTest(x, y))
             return hit;
     // Filled pieces by their inside, the others by their outline.
-    const bool byArea = FillInfo.Mode != 0 && Width >= 1 && Height >= 1;
+    const bool byArea = FillInfo.Mode != kNoFill && Width >= 1 && Height >= 1;
     for (CPath* piece : Pieces) {
         if (byArea && (piece->Flags & PATH_FILLED)) {
             if (piece->Path.IsVisible(x, y))
@@ -297,7 +297,7 @@ void CMultiPathVector::DrawShadow(CDC* ctx)
         return;
     g->SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
     for (CPath* piece : Pieces)
-        RenderShadow(g.get(), &piece->Path, FillInfo.Mode != 0 ? piece->Flags : 0, &ShadowInfo);
+        RenderShadow(g.get(), &piece->Path, FillInfo.Mode != kNoFill ? piece->Flags : 0, &ShadowInfo);
 }
 
 void CMultiPathVector::DrawDragOutline(CDC* ctx, float dx, float dy)

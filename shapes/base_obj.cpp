@@ -599,7 +599,7 @@ BOOL CBaseObj::HitTest(int x, int y)
         if (auto* label = dynamic_cast<CBaseObj*>(Labels.GetNext(pos)))
             if (BOOL hit = label->HitTest(x, y))
                 return hit;
-    if (FillInfo.Mode != 0 && Width > 1 && Height > 1)
+    if (FillInfo.Mode != kNoFill && Width > 1 && Height > 1)
         return Path.Path.IsVisible(x, y) ? TRUE : FALSE;
     return IsNearOutline(Path.Path, LineInfo, x, y) ? TRUE : FALSE;
 }
@@ -769,7 +769,7 @@ void CBaseObj::MarkLabels(BYTE colorLock)
 
 void CBaseObj::RescaleShadowOffsets()
 {
-    if (ShadowInfo.FillMode == 0 || !Document)
+    if (ShadowInfo.FillMode == kNoFill || !Document)
         return;
     const float zoom = Document->GetZoom(), last = Document->GetLastRescaleZoom();
     if (last == 0.0f)
@@ -956,7 +956,7 @@ void CBaseObj::ResetTrack()
 
 void CBaseObj::RefreshShadowBounds()
 {
-    if (ShadowInfo.FillMode != 0) {
+    if (ShadowInfo.FillMode != kNoFill) {
         GetBounds(nullptr, TRUE);
         UpdateShadowAnchor();
     }

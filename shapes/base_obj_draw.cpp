@@ -16,7 +16,7 @@ using Gdiplus::RectF;
 
 void CBaseObj::Draw(CDC* ctx)
 {
-    if (ShadowInfo.FillMode != 0)
+    if (ShadowInfo.FillMode != kNoFill)
         DrawShadow(ctx);
     DrawBody(ctx);
     const bool printing = IsPrintingContext(ctx);
@@ -28,7 +28,7 @@ void CBaseObj::Draw(CDC* ctx)
 
 void CBaseObj::DrawPlain(CDC* ctx)
 {
-    if (ShadowInfo.FillMode != 0)
+    if (ShadowInfo.FillMode != kNoFill)
         DrawShadow(ctx);
     DrawBody(ctx);
 }
@@ -57,7 +57,7 @@ void CBaseObj::DrawShadow(CDC* ctx)
     if (!g)
         return;
     g->SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-    RenderShadow(g.get(), &Path.Path, FillInfo.Mode != 0 ? int(Path.Flags) : 0, &ShadowInfo);
+    RenderShadow(g.get(), &Path.Path, FillInfo.Mode != kNoFill ? int(Path.Flags) : 0, &ShadowInfo);
 }
 
 void CBaseObj::DrawCtrlPts(CDC* ctx)
@@ -98,15 +98,15 @@ void CBaseObj::RenderPath(Gdiplus::Graphics* graphics, Gdiplus::GraphicsPath* pa
     if (!graphics || !path)
         return;
     // Fill.
-    if (fill && fill->Mode != 0 && (flags & PATH_FILLED)) {
+    if (fill && fill->Mode != kNoFill && (flags & PATH_FILLED)) {
         if (Gdiplus::Brush* brush = CreateFillBrush(nullptr, fill, x, y, w, h)) {
             const int mode = FillInfo.Mode;
-            if (mode == 1) {
+            if (mode == kTextureFill) {
                 Gdiplus::Matrix t;
                 t.Translate(CenterX - Width / 2, CenterY - Height / 2);
                 brush->SetTransform(&t);
             }
-            if (Angle != 0 && (mode == 1 || mode >= 70)) {
+            if (Angle != 0 && FillTurnsWithShape(mode)) {
                 Gdiplus::Matrix r;
                 r.RotateAt(Angle, PointF(CenterX, CenterY));
                 brush->MultiplyTransform(&r, Gdiplus::MatrixOrderAppend);
@@ -127,7 +127,7 @@ void CBaseObj::RenderPath(Gdiplus::Graphics* graphics, Gdiplus::GraphicsPath* pa
 void CBaseObj::RenderShadow(Gdiplus::Graphics* graphics, Gdiplus::GraphicsPath* path, int flags, SHADOWINFO* shadow)
 {
     // A shadow without a fill of its own draws nothing, outline included.
-    if (!graphics || !path || !shadow || shadow->FillMode == 0)
+    if (!graphics || !path || !shadow || shadow->FillMode == kNoFill)
         return;
     // The shadow's transform.
     Gdiplus::Matrix m;
@@ -157,7 +157,7 @@ void CBaseObj::RenderShadow(Gdiplus::Graphics* graphics, Gdiplus::GraphicsPath* 
         if (flags & PATH_WINDING_SHADOW)
             p.SetFillMode(Gdiplus::FillModeWinding);
         if (Gdiplus::Brush* brush = CreateFillBrush(shadow, nullptr, r.X, r.Y, r.Width, r.Height)) {
-            if (shadow->FillMode == 1 || shadow->FillMode >= 70) {
+            if (FillTurnsWithShape(shadow->FillMode)) {
                 Gdiplus::Matrix bm;
                 if (Angle != 0)
                     bm.RotateAt(Angle, c);

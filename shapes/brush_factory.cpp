@@ -115,19 +115,19 @@ Gdiplus::Brush* CreateFillBrush(const SHADOWINFO* shadow, const REGIONINFO* fill
     const ARGB fore = WithAlpha(src.fore, src.alpha), back = WithAlpha(src.back, src.alpha);
     const int code = src.mode;
     std::unique_ptr<Brush> brush;
-    if (code == 1) {
+    if (code == kTextureFill) {
         // Texture.
         brush = MakeTextureBrush(src, shadow != nullptr, x, y);
-    } else if (code == 2) {
+    } else if (code == kSolidFill) {
         // Solid.
         brush = std::make_unique<SolidBrush>(Color(back));
-    } else if (code >= 10 && code <= 62) {
+    } else if (code >= kFirstHatchFill && code <= kLastHatchFill) {
         // Hatch; codes 63 to 69 name no hatch style and give no brush.
-        brush = std::make_unique<HatchBrush>(HatchStyle(code - 10), Color(fore), Color(back));
-    } else if (code >= 70 && code <= 85) {
+        brush = std::make_unique<HatchBrush>(HatchStyle(code - kFirstHatchFill), Color(fore), Color(back));
+    } else if (code >= kFirstGradientFill && code < kFirstPathGradientFill) {
         // Gradients.
         brush = MakeLinearGradient(code, fore, back, x, y, width, height);
-    } else if (code >= 86 && code <= 91) {
+    } else if (code >= kFirstPathGradientFill && code <= kLastGradientFill) {
         brush = MakePathGradient(code, fore, back, x, y, width, height);
     }
     return brush ? brush->Clone() : nullptr;

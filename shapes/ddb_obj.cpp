@@ -46,7 +46,7 @@ CDdbObj::CDdbObj()
 {
     TypeCode = TYPE_DDB;
     ClassName = "CDdbObj";
-    ShadowInfo.FillMode = 0;
+    ShadowInfo.FillMode = kNoFill;
     ShadowInfo.ShadowMode = 0;
 }
 
@@ -54,7 +54,7 @@ CDdbObj::CDdbObj(CPoint p1, CPoint p2) : CExtendObj(p1, p2)
 {
     TypeCode = TYPE_DDB;
     ClassName = "CDdbObj";
-    ShadowInfo.FillMode = 0;
+    ShadowInfo.FillMode = kNoFill;
     ShadowInfo.ShadowMode = 0;
 }
 

@@ -90,7 +90,7 @@ public:
     // What the document asks of its view when it is emptied, refilled or restored. The defaults
     // do nothing, for views that do not show a page.
     // The view's edit mode (4: a text is edited in place).
-    virtual int GetEditMode() const { return 0; }
+    virtual ViewEditMode GetEditMode() const { return ViewEditMode::None; }
     // The grid tile, the scroll sizes and the whole client area after the page changed.
     virtual void BuildGridTile() {}
     virtual void UpdateScrollSizes() {}

@@ -40,7 +40,7 @@ CMetaObj::CMetaObj()
 {
     TypeCode = TYPE_METAFILE;
     ClassName = "CMetaObj";
-    ShadowInfo.FillMode = 0;
+    ShadowInfo.FillMode = kNoFill;
     ShadowInfo.ShadowMode = 0;
 }
 

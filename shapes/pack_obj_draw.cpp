@@ -26,7 +26,7 @@ void CPackObj::DrawPlain(CDC* ctx)
             m->DrawPlain(ctx);
             continue;
         }
-        if (m->ShadowInfo.FillMode != 0)
+        if (m->ShadowInfo.FillMode != kNoFill)
             m->DrawShadow(ctx);
         m->DrawBody(ctx);
     }

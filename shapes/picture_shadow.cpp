@@ -33,7 +33,7 @@ void DrawPictureShadow(CExtendObj& s, CDC* ctx)
     // The shadow's brush.
     std::unique_ptr<Gdiplus::Brush> brush{CreateFillBrush(&s.ShadowInfo, nullptr, x, y, w, h)};
     // Textures and gradients turn with the shape and follow the shadow.
-    if (brush && (s.ShadowInfo.FillMode == 1 || s.ShadowInfo.FillMode >= 70)) {
+    if (brush && FillTurnsWithShape(s.ShadowInfo.FillMode)) {
         Gdiplus::Matrix turn;
         turn.RotateAt(s.Angle, PointF(s.CenterX, s.CenterY));
         turn.Multiply(&shadow, Gdiplus::MatrixOrderAppend);

@@ -43,11 +43,6 @@ Gdiplus::Rect UnturnedFrame(const CRegionObj& s)
                          int(corners[1].Y - corners[0].Y));
 }
 
-bool TurnsWithTheShape(int fillMode)
-{
-    return fillMode == 1 || fillMode >= 70;
-}
-
 } // namespace
 
 CRegionObj::CRegionObj()
@@ -132,10 +127,10 @@ void CRegionObj::DrawBody(CDC* ctx)
     if (!g)
         return;
     // The fill over the unturned frame, turned with the shape for textures and gradients.
-    if (FillInfo.Mode != 0) {
+    if (FillInfo.Mode != kNoFill) {
         const Gdiplus::Rect r = UnturnedFrame(*this);
         if (std::unique_ptr<Gdiplus::Brush> brush{CreateFillBrush(nullptr, &FillInfo, r.X, r.Y, r.Width, r.Height)}) {
-            if (TurnsWithTheShape(FillInfo.Mode)) {
+            if (FillTurnsWithShape(FillInfo.Mode)) {
                 Gdiplus::Matrix turn;
                 turn.RotateAt(Angle, PointF(CenterX, CenterY));
                 brush->MultiplyTransform(&turn, Gdiplus::MatrixOrderAppend);
@@ -161,7 +156,7 @@ void CRegionObj::DrawShadow(CDC* ctx)
     // The shadow's brush over the unturned frame.
     const Gdiplus::Rect r = UnturnedFrame(*this);
     std::unique_ptr<Gdiplus::Brush> brush{CreateFillBrush(&ShadowInfo, nullptr, r.X, r.Y, r.Width, r.Height)};
-    if (brush && TurnsWithTheShape(ShadowInfo.FillMode)) {
+    if (brush && FillTurnsWithShape(ShadowInfo.FillMode)) {
         Gdiplus::Matrix bm;
         bm.RotateAt(Angle, PointF(CenterX, CenterY));
         bm.Multiply(&s, Gdiplus::MatrixOrderAppend);
@@ -172,7 +167,7 @@ void CRegionObj::DrawShadow(CDC* ctx)
     // The region moved into the shadow.
     Gdiplus::Region shadow(ShapeRegion);
     shadow.Transform(&s);
-    if (FillInfo.Mode != 0 && brush)
+    if (FillInfo.Mode != kNoFill && brush)
         g->FillRegion(brush.get(), &shadow);
     g->Flush();
     // Its outline in the shadow's second colour.

@@ -50,8 +50,8 @@ Gdiplus::Bitmap* RenderArea(CBaseObj* shape, const CRect& r, int width, int heig
             g.ScaleTransform(scale, scale);
         g.TranslateTransform(float(-r.left), float(-r.top));
         g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-        if (shape->ShadowInfo.FillMode != 0 && shape->ShadowInfo.ShadowMode != 0)
-            shape->RenderShadow(&g, &shape->Path.Path, shape->FillInfo.Mode != 0 ? int(shape->Path.Flags) : 0,
+        if (shape->ShadowInfo.FillMode != kNoFill && shape->ShadowInfo.ShadowMode != 0)
+            shape->RenderShadow(&g, &shape->Path.Path, shape->FillInfo.Mode != kNoFill ? int(shape->Path.Flags) : 0,
                                 &shape->ShadowInfo);
         shape->Render(&g);
         RenderLabels(shape, g);
@@ -109,7 +109,6 @@ bool DrawsPlainlyOnAnyThread(CBaseObj* shape)
     if (!PenCodesInRange(shape->LineInfo))
         return false;
     // A picture fill copies the shape's picture, which is not made for reading from several threads.
-    constexpr int kTextureFill = 1;
     if (shape->FillInfo.Mode == kTextureFill || shape->ShadowInfo.FillMode == kTextureFill)
         return false;
     // A label is drawn when it shows text or is no text label at all.
@@ -124,7 +123,7 @@ bool DrawsPlainlyOnAnyThread(CBaseObj* shape)
 bool PlainDrawingBounds(CBaseObj* shape, Gdiplus::RectF& bounds)
 {
     using Gdiplus::PointF;
-    if (!shape || (shape->ShadowInfo.FillMode != 0 && shape->ShadowInfo.ShadowMode != 0))
+    if (!shape || (shape->ShadowInfo.FillMode != kNoFill && shape->ShadowInfo.ShadowMode != 0))
         return false;
     const std::vector<PointF>& points = shape->Path.Path.Points();
     if (points.empty()) {

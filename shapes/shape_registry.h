@@ -21,6 +21,19 @@
 // The registration makes the default object with the class's default constructor and, when the
 // class has one, a drawn object with its two-point constructor (T(CPoint, CPoint)). A program
 // links the code libraries whole (cmake/Vistrel.cmake), so every registration is present.
+//
+// What a new shape class overrides (shapes/base_obj.h gives each operation's contract); deriving
+// from CVectorBase (a closed outline built from the frame) or CExtendObj (a boxed shape with frame
+// handles and connection points) brings the rest:
+//   - Clone and CopyTo, and Serialize: the base first, then the class's own fields, in the same
+//     order when writing and reading;
+//   - BuildPath for a figure made from kind, frame and handles (UpdateCtrlPts when it has handles
+//     or points of its own), or Render or DrawBody when it draws something other than its path;
+//   - WriteXml and ReadXml, over the base's WriteXmlHead and ReadXmlHead, when it has a type word;
+//   - UpdateBounds (and GetBounds) when it draws beyond its path's outline;
+//   - HitTestHandle, GetHandleCursor and TrackHandle for handles of its own, and EndTrack when its
+//     mouse operations leave a step of their own pending;
+//   - a connector: Connect, Disconnect, HitFreeEnd and MoveConnectedEnd.
 
 #include "platform/afx/object.h"
 #include "platform/base/cstring.h"

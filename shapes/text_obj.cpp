@@ -39,7 +39,7 @@ void CTextObj::InitText()
 {
     TypeCode = TYPE_TEXT;
     ClassName = "CTextObj";
-    ShadowInfo.FillMode = 0;
+    ShadowInfo.FillMode = kNoFill;
     ShadowInfo.ShadowMode = 0;
 }
 

@@ -44,7 +44,6 @@ private:
 
 class LinkDialogsTest : public ViewInputTest {
 protected:
-    void Command(UINT id) { Frame()->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
     // Runs the command; `act` gets the dialog once it is up and ends it.
     void Open(UINT command, const std::function<void(CDialog&)>& act)
     {

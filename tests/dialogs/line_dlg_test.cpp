@@ -70,7 +70,6 @@ protected:
         };
     }
     static bool ApplyEnabled(CLineDlg& d) { return d.GetDlgItem(CLineDlg::kApplyButton)->IsWindowEnabled(); }
-    void Command(UINT id) { Frame()->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 
     std::function<void(CLineWidthDlg&)> widthUser;
 };

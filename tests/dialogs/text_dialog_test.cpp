@@ -59,8 +59,6 @@ int CountInk(const vistrel::PixelBuffer& px)
 
 class TextDialogTest : public ViewInputTest {
 protected:
-    // A command as a menu or key sends it, along the frame's route.
-    void Command(UINT id) { Frame()->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
     CTextObj* AddText(float cx, float cy, const char* text)
     {
         auto* t = new CTextObj;
@@ -603,11 +601,11 @@ TEST_F(TextDialogTest, ClearingTheSelectionEndsTheTextEditKeepingTheTypedText)
         backend->onDialog = nullptr;
         backend->AdvanceClock(1000);
         ASSERT_TRUE(shown);
-        ASSERT_EQ(View()->EditMode, CKanvoView::kEditModeText);
+        ASSERT_EQ(View()->EditMode, ViewEditMode::Text);
         ASSERT_EQ(text->Text, typed.c_str());
         const size_t steps = Steps();
         row.clear();
-        EXPECT_EQ(View()->EditMode, 0);
+        EXPECT_EQ(View()->EditMode, ViewEditMode::None);
         EXPECT_TRUE(View()->GetSelection().empty());
         EXPECT_EQ(text->Text, typed.c_str());
         EXPECT_EQ(Steps(), steps + 1);

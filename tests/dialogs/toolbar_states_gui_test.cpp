@@ -115,7 +115,7 @@ TEST(ToolbarStatesGui, UndoFollowsTheStepATextDialogRecords)
     ASSERT_TRUE(backend->SimulateClick(view, CPoint(270, 200)));
     RunFor(*backend, 400);
     ASSERT_TRUE(answered) << "the double click opened the Text dialog";
-    ASSERT_TRUE((view->GetEditMode() == CKanvoView::kEditModeText));
+    ASSERT_TRUE((view->GetEditMode() == ViewEditMode::Text));
     EXPECT_EQ(ButtonsOffTheirHandlers(*frame), "");
     EXPECT_FALSE(ButtonEnabled(*frame, ID_EDIT_UNDO)) << "the editor has nothing to undo";
     // A press on the empty page ends the mode with its step: Undo comes up at once.
@@ -126,7 +126,7 @@ TEST(ToolbarStatesGui, UndoFollowsTheStepATextDialogRecords)
     RunFor(*backend, 600); // past the double-click time
     ASSERT_TRUE(backend->SimulateClick(view, empty));
     RunFor(*backend, 100);
-    ASSERT_FALSE((view->GetEditMode() == CKanvoView::kEditModeText));
+    ASSERT_FALSE((view->GetEditMode() == ViewEditMode::Text));
     EXPECT_TRUE(ButtonEnabled(*frame, ID_EDIT_UNDO));
     EXPECT_EQ(ButtonsOffTheirHandlers(*frame), "");
 

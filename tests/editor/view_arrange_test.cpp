@@ -108,7 +108,6 @@ protected:
         // A third rectangle overlapping b; a stays apart from both.
         c = AddRect(560, 330, 100, 60);
     }
-    void Command(UINT id) { Frame()->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
     void SelectAll(std::vector<CBaseObj*> shapes)
     {
         View()->DeselectAll();

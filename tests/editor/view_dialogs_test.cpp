@@ -21,8 +21,6 @@ constexpr UINT kDialogCommands[] = {32786, 32787, 32868, 32869, 32880, 32790, 32
 
 class ViewDialogsTest : public ViewInputTest {
 protected:
-    // A command as a menu or key sends it, along the frame's route.
-    void Command(UINT id) { Frame()->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
     CTextObj* AddText(float cx, float cy, const char* text)
     {
         auto* t = new CTextObj;

@@ -217,13 +217,13 @@ TEST(ViewEditCommands, WhileATextIsEditedTheClipboardCommandsLeaveTheShapes)
     EditorWindow w;
     CVectorRect* box = Box(w.doc, 300, 200);
     w.view->Select(box, FALSE);
-    w.view->EditMode = CKanvoView::kEditModeText;
+    w.view->EditMode = ViewEditMode::Text;
     for (UINT id : {UINT(ID_EDIT_CUT), UINT(ID_EDIT_CLEAR), CKanvoView::kDeleteCommand})
         Command(w, id);
     EXPECT_EQ(w.doc->GetObjects().GetCount(), 1);
     EXPECT_EQ(w.view->GetSelection().size(), 1u);
     EXPECT_EQ(Update(w, CKanvoView::kSelectAllCommand).enabled, 1);
-    w.view->EditMode = 0;
+    w.view->EditMode = ViewEditMode::None;
 }
 
 TEST(ViewEditCommands, TheFormatButtonIsHandledAndDoesNothingAndContextEntriesHaveNoHandler)

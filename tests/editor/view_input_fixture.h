@@ -6,6 +6,7 @@
 #include "automation_fixture.h"
 
 #include "shapes/mul_sel_obj.h"
+#include "support/frame_command.h"
 
 class ViewInputTest : public AutomationTest {
 public:
@@ -51,6 +52,8 @@ public:
         backend->AdvanceClock(1000);
     }
     void Click(CPoint p, bool ctrl = false) { Drag(p, p, ctrl); }
+    // A command through the frame, as a menu or the toolbar sends it.
+    void Command(UINT id) { SendFrameCommand(Frame(), id); }
     // A key pressed and let go with modifiers held.
     void Key(std::vector<UINT> mods, UINT vk, UINT ch = 0)
     {

@@ -62,14 +62,14 @@ TEST(ViewInputGui, DrawDoubleClickAndKeysReachTheView)
     ASSERT_TRUE(backend->SimulateClick(view, inside));
     backend->RunUntilIdle();
     EXPECT_EQ(view->GetSelection(), std::vector<CBaseObj*>{box});
-    EXPECT_EQ(view->EditMode, CKanvoView::kEditModeText);
+    EXPECT_EQ(view->EditMode, ViewEditMode::Text);
 
     // A click on the empty page ends the editing; with the rectangle selected again, the arrow
     // keys move it and Tab passes the anchor of a multiple selection on, the focus staying put.
     ASSERT_TRUE(backend->SimulateMouseMove(view, CPoint(400, 300)));
     ASSERT_TRUE(backend->SimulateClick(view, CPoint(400, 300)));
     backend->RunUntilIdle();
-    EXPECT_EQ(view->EditMode, 0);
+    EXPECT_EQ(view->EditMode, ViewEditMode::None);
     ASSERT_EQ(CWnd::GetFocus(), view);
     view->Select(box, FALSE);
     const float x0 = box->CenterX, y0 = box->CenterY;

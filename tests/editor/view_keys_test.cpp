@@ -115,7 +115,7 @@ TEST_F(ViewKeysTest, DoubleClickEditsTextInPlaceUntilTheNextPress)
     }
     vistrel::PumpMessages();
     EXPECT_EQ(View()->GetSelection(), std::vector<CBaseObj*>{a});
-    EXPECT_EQ(View()->EditMode, 4);
+    EXPECT_EQ(View()->EditMode, ViewEditMode::Text);
     // Ctrl+C goes to the editor: the shapes and the clipboard's shape data stay as they were.
     ASSERT_TRUE(OpenClipboard(nullptr));
     EmptyClipboard();
@@ -131,7 +131,7 @@ TEST_F(ViewKeysTest, DoubleClickEditsTextInPlaceUntilTheNextPress)
     backend->AdvanceClock(1000);
     const size_t steps = Steps();
     Click({100, 100});
-    EXPECT_EQ(View()->EditMode, 0);
+    EXPECT_EQ(View()->EditMode, ViewEditMode::None);
     ASSERT_EQ(Steps(), steps + 1);
     EXPECT_EQ(LastStep(), "Edit Text");
 }

@@ -3,6 +3,7 @@
 
 #include "editor/my_preview_view.h"
 #include "editor/page_picture.h"
+#include "platform/win/bitmap_file.h"
 #include "platform/win/dialog_template.h"
 #include "platform/win/printing.h"
 #include "shapes/pack_obj.h"
@@ -108,7 +109,7 @@ TEST(BitmapFile, Writes24BitsWithTheHeadersBuiltByHand)
     HBITMAP h = vistrel::CreateBitmapHandle(px);
     TempDir dir;
     const std::string path = dir.File("p.bmp");
-    ASSERT_TRUE(SaveBitmapFile(h, path.c_str()));
+    ASSERT_TRUE(WriteBitmapFile(h, path.c_str()));
     ::DeleteObject(h);
     // Rows of 9 bytes padded to 12, bottom row first, blue green red.
     const std::vector<uint8_t> want = {
@@ -120,8 +121,8 @@ TEST(BitmapFile, Writes24BitsWithTheHeadersBuiltByHand)
         0x30, 0x20, 0x10, 0x60, 0x50, 0x40, 0x90, 0x80, 0x70, 0, 0,  0,              // row 0
     };
     EXPECT_EQ(doc_test::ReadBytes(path), want);
-    EXPECT_FALSE(SaveBitmapFile(nullptr, dir.File("none.bmp").c_str()));
-    EXPECT_FALSE(SaveBitmapFile(h, "/nonexistent-dir/p.bmp"));
+    EXPECT_FALSE(WriteBitmapFile(nullptr, dir.File("none.bmp").c_str()));
+    EXPECT_FALSE(WriteBitmapFile(h, "/nonexistent-dir/p.bmp"));
 }
 
 TEST(Printing, PageCentredOnThePaperAndShapesLeftInPlace)

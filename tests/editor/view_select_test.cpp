@@ -142,10 +142,10 @@ TEST(ViewSelect, SelectedGuidelinesAreDeletedFromTheDocumentOnce)
 
     g->SetSelected(TRUE);
     p.view.SelectedGuidelines.AddTail(g);
-    p.view.EditMode = 4;
+    p.view.EditMode = ViewEditMode::Text;
     p.view.DeleteSelectedGuidelines();
     EXPECT_EQ(p.doc.GetGuidelines().GetCount(), 2);
-    p.view.EditMode = 0;
+    p.view.EditMode = ViewEditMode::None;
     p.view.DeleteSelectedGuidelines();
     EXPECT_EQ(p.doc.GetGuidelines().GetCount(), 1);
     EXPECT_EQ(p.doc.GetGuidelines().GetHead(), kept);

@@ -130,6 +130,11 @@ TEST_F(ViewToolsTest, CursorForStateFollowsTheArmedTool)
     View()->CursorIndex = ViewCursor::DragPoint;
     View()->UpdateCursorForState(300, 300);
     EXPECT_EQ(View()->CursorIndex, ViewCursor::DragPoint);
+    // The armed connector keeps the cursor its last move set, as the states without a cursor do.
+    Command(32815);
+    View()->CursorIndex = ViewCursor::Arrow;
+    View()->UpdateCursorForState(5, 5);
+    EXPECT_EQ(View()->CursorIndex, ViewCursor::Arrow);
 }
 
 TEST_F(ViewToolsTest, SnapPointReducesToTheFivePixelGridTowardZero)

@@ -10,6 +10,7 @@
 // Each size runs in a child process of its own. In CTest's short mode the 50,000-shape session
 // takes fewer steps (kShortSteps), so that the run stays short.
 #include "document/kanvo_doc.h"
+#include "document/undo_stack.h"
 #include "shapes/vector_rect.h"
 
 #include "bench/bench_drawing.h"

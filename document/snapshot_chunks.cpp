@@ -222,7 +222,7 @@ WrittenChunks WriteChunks(const std::function<void(CArchive&, SnapshotCutter&)>&
     else
         written.entries.reserve((reference ? reference->Count() : 0) + 1);
     ChunkWriter file(s.bytes, reference, written);
-    CArchive ar(&file, CArchive::store, kSnapshotArchiveBuffer);
+    CArchive ar(&file, CArchive::store, kArchiveBuffer);
     // An eighth more than last time, so that a slightly larger drawing still fits.
     if (s.objects)
         ar.ReserveObjects(s.objects + s.objects / 8);

@@ -22,9 +22,6 @@
 #include <utility>
 #include <vector>
 
-// The buffer of every archive over a snapshot.
-inline constexpr int kSnapshotArchiveBuffer = 4096;
-
 // Told by the document, as it writes a snapshot, where the snapshot may be cut: after a part that
 // an edit may change on its own. The archive's bytes up to there end a chunk; its count of
 // classes and objects and of shapes written says in what state the next chunk is read. The shapes

@@ -414,7 +414,7 @@ std::vector<ChunkOfRecord> EveryVariant(size_t size)
 // from an earlier one of the same size wherever they differ, and around the longest so told.
 TEST(UndoStack, TheBaseStepIsKeptPackedAndExpandsToTheSameChunks)
 {
-    const size_t buffer = size_t(kSnapshotArchiveBuffer);
+    const size_t buffer = size_t(kArchiveBuffer);
     const size_t longest = PackedChunks::kLongest;
     std::vector<ChunkOfRecord> similar;
     for (int i = 0; i < 300; ++i)

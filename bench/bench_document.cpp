@@ -3,6 +3,7 @@
 // archive and from XML, per shape, each open in a fresh process; saving 10,000 in both forms. Each comparison is
 // measured in one run, alternating its sides, and printed as a ratio of medians.
 #include "document/kanvo_doc.h"
+#include "document/undo_stack.h"
 #include "shapes/vector_rect.h"
 
 #include "bench/bench_drawing.h"

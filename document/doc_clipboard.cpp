@@ -21,7 +21,6 @@ namespace {
 // Clipboard blocks: moveable, shareable and zero-filled, growing by 4096 bytes.
 constexpr UINT kBlockFlags = GMEM_MOVEABLE | GMEM_SHARE | GMEM_ZEROINIT;
 constexpr UINT kBlockGrowth = 4096;
-constexpr int kArchiveBuffer = 4096;
 // String 102: no embedded object could be made.
 constexpr const char* kCreateFailedMessage =
     "Fail to create the instance of software,Please visit the home page of Kanvo and download again.";

@@ -1,4 +1,5 @@
 #include "document/kanvo_doc.h"
+#include "document/undo_stack.h"
 
 #include "platform/win/dc.h"
 #include "platform/win/dialog.h"
@@ -29,9 +30,9 @@ CSize GetScreenDpi()
     return CSize(dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY));
 }
 
-CKanvoDoc::CKanvoDoc()
+CKanvoDoc::CKanvoDoc() : m_undoStack(std::make_unique<CUndoStack>())
 {
-    m_undoStack.SetDocument(this);
+    m_undoStack->SetDocument(this);
     m_clipboard.Document = this;
     ComputePageSize();
 }
@@ -39,8 +40,8 @@ CKanvoDoc::CKanvoDoc()
 CKanvoDoc::~CKanvoDoc()
 {
     // The stack must not reach back into a document that is going.
-    m_undoStack.ResetAction();
-    m_undoStack.SetDocument(nullptr);
+    m_undoStack->ResetAction();
+    m_undoStack->SetDocument(nullptr);
     DeleteAllShapes();
     DeleteAllItems();
     DeleteAllGuidelines();
@@ -441,7 +442,7 @@ bool CKanvoDoc::IsGuidelineSnapOn()
 void CKanvoDoc::AddActionById(UINT stringId)
 {
     m_recordedActions.push_back(stringId);
-    m_undoStack.AddActionById(stringId);
+    m_undoStack->AddActionById(stringId);
 }
 
 BOOL CKanvoDoc::IsSnapshotArchive(const CArchive& ar)
@@ -708,8 +709,8 @@ void CKanvoDoc::ShowMessage(const char* text)
 
 void CKanvoDoc::ResetUndo(const CString& baseStep)
 {
-    m_undoStack.ResetAction();
-    m_undoStack.AddAction(baseStep);
+    m_undoStack->ResetAction();
+    m_undoStack->AddAction(baseStep);
 }
 
 bool CKanvoDoc::GetSelectionMembers(CBaseObj* shape, std::vector<CBaseObj*>* members)

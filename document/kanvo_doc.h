@@ -7,7 +7,7 @@
 #include "document/guideline_obj.h"
 #include "document/page_info.h"
 #include "document/shape_id_index.h"
-#include "document/undo_stack.h"
+#include "document/undo_document.h"
 #include "platform/afx/oblist.h"
 #include "platform/base/releasable_allocator.h"
 #include "platform/win/doc_view.h"
@@ -22,6 +22,7 @@
 class CBaseObj;
 class CDC;
 class CLibraryFile;
+class CUndoStack;
 class CXmlNavigator;
 
 // The horizontal (cx) and vertical (cy) pixels per inch of the display.
@@ -49,7 +50,7 @@ public:
 
     CObList& GetObjects() { return m_objects; }
     CObList& GetGuidelines() { return m_guidelines; }
-    CUndoStack& GetUndoStack() { return m_undoStack; }
+    CUndoStack& GetUndoStack() { return *m_undoStack; }
     CDocClipboard& GetClipboard() { return m_clipboard; }
 
     // The first top-level shape with the id; members of groups are not searched.
@@ -347,7 +348,8 @@ private:
     ShapeList m_objects;
     // Look-ups of m_objects by object id.
     ShapeIdIndex m_idIndex;
-    CUndoStack m_undoStack;
+    // Held by pointer, so that this header need not bring in the stack and its snapshot chunks.
+    std::unique_ptr<CUndoStack> m_undoStack;
     CDocClipboard m_clipboard;
     // The embedded files of the shapes, in the order they joined.
     std::vector<CEmbeddedFileItem*> m_items;

@@ -1,6 +1,7 @@
 // The document's archive and its paths: new, open and save.
 
 #include "document/kanvo_doc.h"
+#include "document/undo_stack.h"
 
 #include "document/document_file.h"
 #include "platform/afx/exception.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kArchiveBuffer = 4096;
 // The class library's message for an archive that does not read.
 constexpr const char* kBadArchiveMessage = "Unexpected file format.";
 

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kArchiveBuffer = 4096;
 // The largest Config.xml read.
 constexpr uint64_t kMaxConfigBytes = uint64_t(16) << 20;
 

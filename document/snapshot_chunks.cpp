@@ -1,5 +1,7 @@
 #include "document/snapshot_chunks.h"
 
+#include "platform/base/memory_pages.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -28,14 +30,63 @@ SharedRef<SnapshotChunk> SnapshotChunk::Make(const BYTE* data, size_t size)
     });
 }
 
-SharedRef<SnapshotChunk> SnapshotChunk::Make(size_t size, const std::function<void(BYTE*)>& fill)
+SharedRef<SnapshotChunk> SnapshotChunk::Make(size_t size, const std::function<void(BYTE*)>& fill,
+                                             SnapshotChunkSlab* slab)
 {
     if (size > UINT32_MAX)
         throw std::length_error("snapshot chunk");
-    void* block = ::operator new(sizeof(SnapshotChunk) + size);
-    SharedRef<SnapshotChunk> chunk(new (block) SnapshotChunk(uint32_t(size)));
+    void* block = slab ? slab->Place(SlabBytes(size)) : nullptr;
+    if (!block) {
+        slab = nullptr;
+        block = ::operator new(sizeof(SnapshotChunk) + size);
+    }
+    SharedRef<SnapshotChunk> chunk(new (block) SnapshotChunk(uint32_t(size), slab));
     fill(static_cast<BYTE*>(block) + sizeof(SnapshotChunk));
     return chunk;
+}
+
+size_t SnapshotChunk::SlabBytes(size_t size)
+{
+    constexpr size_t align = alignof(SnapshotChunk);
+    return (sizeof(SnapshotChunk) + size + align - 1) / align * align;
+}
+
+void SnapshotChunk::Free(SnapshotChunk* chunk)
+{
+    if (chunk->m_slab)
+        chunk->m_slab->Release();
+    else
+        ::operator delete(chunk);
+}
+
+SnapshotChunkSlab* SnapshotChunkSlab::Make(size_t capacity)
+{
+    static_assert(sizeof(SnapshotChunkSlab) % alignof(SnapshotChunk) == 0, "chunks in a slab stay aligned");
+    // Pages made all at once: touched one by one as the chunks fill them, each would cost a fault.
+    const size_t mapped = vistrel::WholePages(sizeof(SnapshotChunkSlab) + capacity);
+    void* pages = vistrel::MapPages(mapped, 0, true);
+    if (!pages)
+        throw std::bad_alloc();
+    return new (pages) SnapshotChunkSlab(mapped - sizeof(SnapshotChunkSlab), mapped);
+}
+
+void* SnapshotChunkSlab::Place(size_t bytes)
+{
+    if (bytes > m_capacity - m_used)
+        return nullptr;
+    void* at = Start() + m_used;
+    m_used += bytes;
+    ++m_holders;
+    return at;
+}
+
+void SnapshotChunkSlab::Release()
+{
+    if (--m_holders == 0) {
+        const size_t mapped = m_mapped;
+        this->~SnapshotChunkSlab();
+        vistrel::UnmapPages(this, mapped);
+    }
 }
 
 bool SnapshotChunk::Holds(const BYTE* bytes, size_t count) const
@@ -207,6 +258,35 @@ size_t HashBytes(const BYTE* data, size_t size)
     return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
+// The bytes of chunks in one slab when a packed snapshot is expanded: a few packed blocks', so that
+// the slabs grow about as the packed blocks are freed.
+constexpr size_t kSlabSize = size_t(1) << 20;
+
+// The slab being filled, held until the next is started or the filling ends.
+class SlabHold {
+public:
+    SlabHold() = default;
+    SlabHold(const SlabHold&) = delete;
+    SlabHold& operator=(const SlabHold&) = delete;
+    ~SlabHold()
+    {
+        if (m_slab)
+            m_slab->Release();
+    }
+    bool Fits(size_t bytes) const { return m_slab && m_slab->Room() >= bytes; }
+    void Start(size_t capacity)
+    {
+        SnapshotChunkSlab* next = SnapshotChunkSlab::Make(capacity);
+        if (m_slab)
+            m_slab->Release();
+        m_slab = next;
+    }
+    SnapshotChunkSlab* get() { return m_slab; }
+
+private:
+    SnapshotChunkSlab* m_slab = nullptr;
+};
+
 // Chunks looked for by content through a pass over the neighbour's chunks each, before an index
 // of them by hash is made.
 constexpr size_t kPassesBeforeIndex = 8;
@@ -222,7 +302,7 @@ WrittenChunks WriteChunks(const std::function<void(CArchive&, SnapshotCutter&)>&
     else
         written.entries.reserve((reference ? reference->Count() : 0) + 1);
     ChunkWriter file(s.bytes, reference, written);
-    CArchive ar(&file, CArchive::store, kSnapshotArchiveBuffer);
+    CArchive ar(&file, CArchive::store, kArchiveBuffer);
     // An eighth more than last time, so that a slightly larger drawing still fits.
     if (s.objects)
         ar.ReserveObjects(s.objects + s.objects / 8);
@@ -285,12 +365,27 @@ void SnapshotChunks::Unpack() const
     m_runs.clear();
     std::vector<SnapshotRun::Entry> entries;
     entries.reserve(packed->Count());
+    // The chunks go into slabs, made as the packed blocks are freed, the last cut to what is left;
+    // a chunk longer than a slab is a block of its own.
+    size_t left = 0;
+    for (size_t i = 0; i < packed->Count(); ++i)
+        if (packed->EntryOf(i).size <= kSlabSize)
+            left += SnapshotChunk::SlabBytes(packed->EntryOf(i).size);
+    SlabHold slab;
     for (size_t i = 0; i < packed->Count(); ++i) {
         const PackedChunks::Entry& e = packed->EntryOf(i);
         const size_t base = packed->BaseOf(i);
+        const size_t bytes = SnapshotChunk::SlabBytes(e.size);
+        const bool inSlab = e.size <= kSlabSize;
+        if (inSlab) {
+            if (!slab.Fits(bytes))
+                slab.Start(std::min(std::max(kSlabSize, bytes), left));
+            left -= bytes;
+        }
         SnapshotRun::Entry entry;
         entry.chunk = SnapshotChunk::Make(
-            e.size, [&](BYTE* to) { packed->Expand(i, base < i ? entries[base].chunk->data() : nullptr, to); });
+            e.size, [&](BYTE* to) { packed->Expand(i, base < i ? entries[base].chunk->data() : nullptr, to); },
+            inSlab ? slab.get() : nullptr);
         entry.chunk->hash = HashBytes(entry.chunk->data(), e.size);
         entry.objects = e.objects;
         entry.shapes = e.shapes;

@@ -22,9 +22,6 @@
 #include <utility>
 #include <vector>
 
-// The buffer of every archive over a snapshot.
-inline constexpr int kSnapshotArchiveBuffer = 4096;
-
 // Told by the document, as it writes a snapshot, where the snapshot may be cut: after a part that
 // an edit may change on its own. The archive's bytes up to there end a chunk; its count of
 // classes and objects and of shapes written says in what state the next chunk is read. The shapes
@@ -103,15 +100,22 @@ private:
     T* m_block = nullptr;
 };
 
+class SnapshotChunkSlab;
+
 // A run of snapshot bytes, shared by every step whose snapshot holds the same bytes. The bytes
 // follow the header in the same heap block, so that a chunk costs one block of its own size and
-// a little more: a drawing's base step holds one chunk for each of its shapes.
+// a little more; or, where many chunks are made at once (a packed snapshot expanded), in a slab
+// that holds them side by side, freed when the last of them goes.
 class SnapshotChunk {
 public:
     // A new chunk holding a copy of the bytes, its hash 0.
     static SharedRef<SnapshotChunk> Make(const BYTE* data, size_t size);
-    // A new chunk of size bytes filled by fill, which is handed where they go, its hash 0.
-    static SharedRef<SnapshotChunk> Make(size_t size, const std::function<void(BYTE*)>& fill);
+    // A new chunk of size bytes filled by fill, which is handed where they go, its hash 0; in the
+    // slab where one is given and has room for it.
+    static SharedRef<SnapshotChunk> Make(size_t size, const std::function<void(BYTE*)>& fill,
+                                         SnapshotChunkSlab* slab = nullptr);
+    // The bytes a chunk of size bytes takes in a slab.
+    static size_t SlabBytes(size_t size);
 
     const BYTE* data() const { return reinterpret_cast<const BYTE*>(this + 1); }
     size_t size() const { return m_size; }
@@ -122,13 +126,40 @@ public:
 
 private:
     friend class SharedRef<SnapshotChunk>;
-    explicit SnapshotChunk(uint32_t size) : m_size(size) {}
-    static void Free(SnapshotChunk* chunk) { ::operator delete(chunk); }
+    SnapshotChunk(uint32_t size, SnapshotChunkSlab* slab) : m_slab(slab), m_size(size) {}
+    static void Free(SnapshotChunk* chunk);
 
+    // The slab that holds the chunk, or none where it is a heap block of its own.
+    SnapshotChunkSlab* m_slab;
     uint32_t m_size;
     uint32_t m_refs = 1;
 };
 using SnapshotChunkRef = SharedRef<SnapshotChunk>;
+
+// Pages of their own that hold many chunks one after another, so that making them costs one
+// allocation rather than one each and their pages are made at once; it counts its chunks and the one filling it, and is
+// freed when the last lets go. Its chunks' bytes are not reused before then.
+class SnapshotChunkSlab {
+public:
+    // A slab with room for capacity bytes of chunks (SnapshotChunk::SlabBytes each), held by the
+    // one that fills it until it calls Release.
+    static SnapshotChunkSlab* Make(size_t capacity);
+    // Room for bytes more, or null where there is not enough; counts the chunk placed there.
+    void* Place(size_t bytes);
+    size_t Room() const { return m_capacity - m_used; }
+    // Lets go of one chunk's hold, or the filler's.
+    void Release();
+
+private:
+    SnapshotChunkSlab(size_t capacity, size_t mapped) : m_capacity(capacity), m_mapped(mapped) {}
+    BYTE* Start() { return reinterpret_cast<BYTE*>(this + 1); }
+
+    size_t m_capacity;
+    // The pages the slab takes, itself included.
+    size_t m_mapped;
+    size_t m_used = 0;
+    size_t m_holders = 1;
+};
 
 // A run of a snapshot's consecutive chunks, with the archive's classes and objects before each and
 // the shapes each numbers; shared by every step whose snapshot holds the same chunks in the same

@@ -71,8 +71,8 @@ const char* FindUndoActionText(UINT stringId)
 
 namespace {
 
-// Whether two archives knew the same classes under the same indices once they held objects
-// classes and objects.
+// Whether two archives knew the same classes under the same indices by the time each held
+// `objects` classes and objects.
 bool SameClassesUpTo(const SnapshotClasses& a, const SnapshotClasses& b, DWORD objects)
 {
     size_t i = 0;
@@ -130,7 +130,7 @@ void CUndoAction::ReadChunks(size_t first, size_t count, const std::function<voi
     for (const SnapshotChunkRef& chunk : run)
         left += chunk->size();
     ChunkFile file(run, left);
-    CArchive ar(&file, CArchive::load, kSnapshotArchiveBuffer);
+    CArchive ar(&file, CArchive::load, kArchiveBuffer);
     ar.SeedLoadMap(GetChunkObjects(first), m_classes);
     for (size_t i = 0; i < count; ++i) {
         read(ar, first + i);
@@ -203,7 +203,7 @@ void CUndoAction::RestoreSnapshot(IUndoDocument* document, SnapshotScratch* scra
     }
     const std::vector<SnapshotChunkRef> chunks = m_chunks.All();
     ChunkFile file(chunks, m_length);
-    CArchive ar(&file, CArchive::load, kSnapshotArchiveBuffer);
+    CArchive ar(&file, CArchive::load, kArchiveBuffer);
     ar.ReserveObjects(m_objectCount);
     // The document drops its items and shapes, reads the shapes and the page record and
     // reselects.

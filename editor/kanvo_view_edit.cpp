@@ -3,6 +3,7 @@
 // and Save As. While a text is edited in place, the text commands go to the text editor.
 
 #include "document/kanvo_doc.h"
+#include "document/undo_stack.h"
 #include "editor/control_module.h"
 #include "editor/kanvo_view.h"
 #include "editor/main_frame.h"

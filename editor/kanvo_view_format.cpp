@@ -6,6 +6,7 @@
 #include "editor/kanvo_view.h"
 
 #include "document/kanvo_doc.h"
+#include "document/undo_stack.h"
 #include "platform/win/dialog.h"
 #include "shapes/mul_sel_obj.h"
 #include "shapes/text_obj.h"

@@ -2,6 +2,7 @@
 // keys, scrolling keys, saving a region frame, the context menus and the autoscroll of a band.
 
 #include "document/kanvo_doc.h"
+#include "document/undo_stack.h"
 #include "editor/kanvo_view.h"
 #include "platform/win/menu.h"
 #include "shapes/clip_obj.h"

@@ -3,6 +3,7 @@
 // drawing tools hook in through DrawingPress, DrawingMove and DrawingRelease.
 
 #include "document/kanvo_doc.h"
+#include "document/undo_stack.h"
 #include "editor/kanvo_view.h"
 #include "editor/main_frame.h"
 #include "shapes/clip_obj.h"

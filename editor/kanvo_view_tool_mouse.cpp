@@ -3,6 +3,7 @@
 
 #include "document/kanvo_doc.h"
 #include "document/library_file.h"
+#include "document/undo_stack.h"
 #include "editor/kanvo_view.h"
 #include "editor/main_frame.h"
 #include "platform/win/common_dialogs.h"

@@ -27,7 +27,6 @@ IMPLEMENT_DYNAMIC(CTemplateBar, CDialogBar)
 
 namespace {
 
-constexpr UINT kArchiveBuffer = 4096;
 constexpr uint64_t kMaxConfigBytes = uint64_t(16) << 20;
 constexpr uint64_t kMaxLibraryBytes = uint64_t(256) << 20;
 constexpr int kIconSize = 32;

@@ -7,6 +7,7 @@
 
 #include "common/shape_codes.h"
 #include "document/kanvo_doc.h"
+#include "document/undo_stack.h"
 #include "editor/dialog_runners.h"
 #include "editor/kanvo_view.h"
 #include "editor/main_frame.h"

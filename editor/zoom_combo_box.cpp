@@ -1,6 +1,7 @@
 #include "editor/zoom_combo_box.h"
 
 #include "document/kanvo_doc.h"
+#include "document/undo_stack.h"
 #include "editor/kanvo_view.h"
 #include "editor/main_frame.h"
 #include "platform/base/number_text.h"

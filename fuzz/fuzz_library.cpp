@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CLibraryFile library;
     try {
         CMemFile file(data, UINT(size));
-        CArchive ar(&file, CArchive::load, 4096);
+        CArchive ar(&file, CArchive::load, kArchiveBuffer);
         ar.m_pDocument = &doc;
         library.Serialize(ar);
         ar.Close();

@@ -27,6 +27,9 @@
 
 class CDocument;
 
+// The buffer of an archive unless its maker says otherwise: every archive of the program uses it.
+inline constexpr int kArchiveBuffer = 4096;
+
 class CArchive {
 public:
     enum Mode : UINT { store = 0, load = 1, bNoFlushOnDelete = 2 };
@@ -36,7 +39,7 @@ public:
     // Class names longer than this are refused, as the class library does.
     static constexpr UINT kMaxClassNameLength = 63;
 
-    CArchive(CFile* file, UINT mode, int bufferSize = 4096, void* buffer = nullptr);
+    CArchive(CFile* file, UINT mode, int bufferSize = kArchiveBuffer, void* buffer = nullptr);
     // A storing archive that was not closed writes its buffer out; errors are lost then, so call
     // Close() to see them.
     ~CArchive();

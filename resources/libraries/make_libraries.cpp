@@ -352,7 +352,7 @@ std::vector<BYTE> WriteLibrary(const Library& lib)
         file.m_Names.push_back(t.name);
     }
     CMemFile out;
-    CArchive ar(&out, CArchive::store, 4096);
+    CArchive ar(&out, CArchive::store, kArchiveBuffer);
     file.Serialize(ar);
     ar.Close();
     return out.Detach();

@@ -5,6 +5,7 @@
 #include "dialogs/text_dialog.h"
 #include "dialogs/text_pages.h"
 #include "document/kanvo_doc.h"
+#include "document/undo_stack.h"
 #include "editor/command_enable_probe.h"
 #include "editor/control_window_gui.h"
 #include "editor/kanvo_view.h"

@@ -1,6 +1,7 @@
 // A file that does not open leaves the drawing as it was; damaged archives are refused with a
 // message, as damaged XML is.
 #include "document/kanvo_doc.h"
+#include "document/undo_stack.h"
 #include "platform/win/headless/headless_backend.h"
 #include "shapes/extend_obj.h"
 #include "shapes/vector_rect.h"

@@ -1,5 +1,6 @@
 #include "document/document_file.h"
 #include "document/kanvo_doc.h"
+#include "document/undo_stack.h"
 #include "platform/win/dc.h"
 #include "platform/win/gdi_objects.h"
 #include "platform/win/headless/headless_backend.h"

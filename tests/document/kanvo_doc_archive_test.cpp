@@ -1,4 +1,5 @@
 #include "document/kanvo_doc.h"
+#include "document/undo_stack.h"
 #include "platform/afx/file.h"
 #include "shapes/extend_obj.h"
 #include "shapes/vector_rect.h"

@@ -1,4 +1,5 @@
 #include "document/kanvo_doc.h"
+#include "document/undo_stack.h"
 #include "shapes/extend_obj.h"
 #include "shapes/pack_obj.h"
 #include "shapes/undo_steps.h"

@@ -1,4 +1,5 @@
 #include "document/kanvo_doc.h"
+#include "document/undo_stack.h"
 #include "platform/win/headless/headless_backend.h"
 #include "shapes/extend_obj.h"
 #include "shapes/pack_obj.h"

@@ -77,7 +77,7 @@ std::unique_ptr<CLibraryFile> ReadLibrary(const std::vector<BYTE>& bytes)
 {
     auto library = std::make_unique<CLibraryFile>();
     CMemFile file(bytes.data(), UINT(bytes.size()));
-    CArchive ar(&file, CArchive::load, 4096);
+    CArchive ar(&file, CArchive::load, kArchiveBuffer);
     library->Serialize(ar);
     ar.Close();
     return library;

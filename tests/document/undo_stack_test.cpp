@@ -397,6 +397,12 @@ struct ChunkOfRecord {
 };
 
 // Every variant of a record of that size, twice.
+std::vector<ChunkOfRecord> operator+(std::vector<ChunkOfRecord> a, const std::vector<ChunkOfRecord>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 std::vector<ChunkOfRecord> EveryVariant(size_t size)
 {
     std::vector<ChunkOfRecord> chunks;
@@ -414,7 +420,7 @@ std::vector<ChunkOfRecord> EveryVariant(size_t size)
 // from an earlier one of the same size wherever they differ, and around the longest so told.
 TEST(UndoStack, TheBaseStepIsKeptPackedAndExpandsToTheSameChunks)
 {
-    const size_t buffer = size_t(kSnapshotArchiveBuffer);
+    const size_t buffer = size_t(kArchiveBuffer);
     const size_t longest = PackedChunks::kLongest;
     std::vector<ChunkOfRecord> similar;
     for (int i = 0; i < 300; ++i)
@@ -433,6 +439,8 @@ TEST(UndoStack, TheBaseStepIsKeptPackedAndExpandsToTheSameChunks)
          false,
          {{longest - 1, 0}, {longest - 1, 3}, {longest, 0}, {longest, 3}, {longest + 8, 0}, {longest + 8, 3}, {4, 0}}},
         {"many similar records", false, similar},
+        {"records that fill many pages, one longer than a mebibyte", false,
+         std::vector<ChunkOfRecord>(40, {100000, 0}) + std::vector<ChunkOfRecord>{{(size_t(1) << 20) + 9, 1}, {5, 0}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -465,6 +473,11 @@ TEST(UndoStack, TheBaseStepIsKeptPackedAndExpandsToTheSameChunks)
             EXPECT_EQ(base.GetChunk(UndoSnapshotLayout(c.chunks.size()).ShapeChunk(i))->size(), c.chunks[i].size);
         EXPECT_FALSE(base.Chunks().IsPacked());
         EXPECT_EQ(base.GetSnapshotBytes(), opened);
+        // The expanded chunks outlive the step that expanded them, each as long as a holder keeps it.
+        const std::vector<SnapshotChunkRef> kept = base.GetChunks();
+        stack.ResetAction();
+        for (size_t i = 0; i < kept.size(); ++i)
+            EXPECT_TRUE(kept[i]->Holds(unpacked.Chunk(i)->data(), unpacked.Chunk(i)->size())) << "chunk " << i;
 
         // An edit straight after the open compares with the packed chunks themselves.
         if (c.bare)

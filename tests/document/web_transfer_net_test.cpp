@@ -2,6 +2,7 @@
 
 #include "document/http_downloader.h"
 #include "document/kanvo_doc.h"
+#include "document/undo_stack.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/file.h"
 #include "platform/net/internet.h"

@@ -3,6 +3,7 @@
 // its dispatch interface by member name as a container would.
 
 #include "document/kanvo_doc.h"
+#include "document/undo_stack.h"
 #include "editor/control_module.h"
 #include "editor/kanvo_view.h"
 #include "editor/main_frame.h"

@@ -3,6 +3,7 @@
 // with its toolbar, zoom box, template bar and ruler splitter around the editing view.
 
 #include "document/kanvo_doc.h"
+#include "document/undo_stack.h"
 #include "editor/control_module.h"
 #include "editor/kanvo_view.h"
 #include "editor/main_frame.h"

@@ -1,4 +1,5 @@
 #include "document/kanvo_doc.h"
+#include "document/undo_stack.h"
 #include "editor/kanvo_view.h"
 #include "shapes/mul_sel_obj.h"
 #include "support/stack_doc.h"

@@ -1,4 +1,5 @@
 #include "document/kanvo_doc.h"
+#include "document/undo_stack.h"
 #include "editor/control_module.h"
 #include "editor/kanvo_view.h"
 #include "editor/main_frame.h"

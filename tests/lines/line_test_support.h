@@ -3,6 +3,7 @@
 // lines drawn as the line tool draws them, and bytes of archive records built by hand.
 
 #include "document/kanvo_doc.h"
+#include "document/undo_stack.h"
 #include "editor/kanvo_view.h"
 #include "lines/straight_line.h"
 #include "shapes/extend_obj.h"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/kanvo_doc.h"
+#include "document/undo_stack.h"
 #include "support/archive_support.h"
 
 #include <vector>

@@ -28,8 +28,8 @@ public:
         Gdiplus::Bitmap* Picture() const;
         // A picture of its own for an icon without a block (the block, if any, is written instead).
         void SetPicture(std::unique_ptr<Gdiplus::Bitmap> picture);
-        // Whether the picture has been decoded or given.
-        bool HasPicture() const { return decoded_; }
+        // Whether the picture has been decoded (or given) yet.
+        bool IsDecoded() const { return decoded_; }
 
     private:
         mutable std::unique_ptr<Gdiplus::Bitmap> picture_;

@@ -124,10 +124,10 @@ TEST_F(Libraries, ReadsTheFieldsAndKeepsTheIconPlaces)
     EXPECT_EQ(library->m_Name, "Basic Shapes");
     ASSERT_EQ(library->m_Images.size(), 2u);
     // Reading decodes no icon; the first ask does.
-    EXPECT_FALSE(library->m_Images[1].HasPicture());
+    EXPECT_FALSE(library->m_Images[1].IsDecoded());
     EXPECT_EQ(library->m_Images[0].Picture(), nullptr);
     ASSERT_NE(library->m_Images[1].Picture(), nullptr);
-    EXPECT_TRUE(library->m_Images[1].HasPicture());
+    EXPECT_TRUE(library->m_Images[1].IsDecoded());
     EXPECT_EQ(library->m_Images[1].Picture()->GetWidth(), 2u);
     Gdiplus::Color pixel;
     library->m_Images[1].Picture()->GetPixel(1, 0, &pixel);

@@ -221,7 +221,7 @@ TEST_F(TemplateBar, GalleryGetsOneLargePictureOfItsOwnPerItem)
     CImageList* small = g.GetImageList(LVSIL_SMALL);
     ASSERT_TRUE(large && small);
     // Nothing has shown the gallery yet: no icon is decoded, no picture made.
-    EXPECT_FALSE(Bar().GetCurrentLibrary()->m_Images[0].HasPicture());
+    EXPECT_FALSE(Bar().GetCurrentLibrary()->m_Images[0].IsDecoded());
     EXPECT_EQ(large->GetImageCount(), 0);
     // Its first paint makes them, once.
     g.SendMessage(WM_PAINT);

@@ -67,7 +67,17 @@ void CKanvoDoc::RecomputeReadRepaintRects(const std::vector<CBaseObj*>& shapes)
         // A rectangle stored by another writer that the shape's own would not give back is
         // kept, so that the drawing saves again to the same bytes.
         const CRect read = shape->RepaintRect;
-        shape->UpdateBounds();
+        const Gdiplus::RectF frame = shape->Frame;
+        if (auto* pack = dynamic_cast<CPackObj*>(shape)) {
+            // The members are done above; the group's own step would redo them.
+            pack->CExtendObj::UpdateBounds();
+            for (CBaseObj* member : pack->GetMembers())
+                pack->RepaintRect.UnionRect(CRect(pack->RepaintRect), member->RepaintRect);
+        } else {
+            shape->UpdateBounds();
+        }
+        // Only the repaint rectangle changes: the frame read stays as it was stored.
+        shape->Frame = frame;
         CRect stored = shape->RepaintRect;
         shape->UniteStoredReach(&stored);
         if (stored != read)

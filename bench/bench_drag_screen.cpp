@@ -1,13 +1,16 @@
 // The latency of a drag step as a user sees it: the control in a real top-level window on the X
 // display, the pointer moved through the X server's test extension, and the time from the move until
 // a 360 x 120 region of the screen round the dragged mark first changes, read back with XGetImage.
-// Drawings of 16, 1,024 and 10,240 objects (see bench_drag_drawing.h); four kinds of step: the body
-// drag of a shape (its outline follows), a size handle (the shape follows), a rubber band, and the
-// connector tool's hover from one connection point of a shape to another (the highlight follows).
+// Drawings of 16, 1,024 and 10,240 objects (see bench_drag_drawing.h); five kinds of step: the body
+// drag of a shape (its outline follows), the same drag right after an edit of the shape was undone,
+// a size handle (the shape follows), a rubber band, and the connector tool's hover from one
+// connection point of a shape to another (the highlight follows).
 // Counters: the median and the 90th percentile of the steps, in milliseconds. A step is one
 // benchmark iteration (manual time); the screen settles between steps. Without a minimum time of
 // its own a case runs for a second of steps; the short form (--benchmark_min_time=0.01, as CTest
 // runs it) takes a step or a few per case and leaves out the largest drawing.
+// The streamed case (BM_DragStream) moves the body drag's pointer 16 times, 8 ms apart, as a hand
+// does, and times the last move until the region last changes: when the settled picture shows.
 //
 // The window and the control run on the main thread in the window layer's own loop; the benchmark
 // runs on a thread of its own with its own connection to the display, and hands the window thread
@@ -319,7 +322,7 @@ Geometry Prepare(int objects)
     return g;
 }
 
-enum class Kind { Move, Handle, Band, Hover };
+enum class Kind { Move, MoveAfterUndo, Handle, Band, Hover };
 
 // Samples of one run, reported as counters; a step that changed nothing ends the run with an error.
 void Report(benchmark::State& state, std::vector<double> ms)
@@ -338,6 +341,7 @@ ToolState DragState(Kind kind)
 {
     switch (kind) {
     case Kind::Move:
+    case Kind::MoveAfterUndo:
         return ToolState::MoveSelection;
     case Kind::Handle:
         return ToolState::HandleDrag;
@@ -349,116 +353,225 @@ ToolState DragState(Kind kind)
     return ToolState::Idle;
 }
 
-void BM_DragStep(benchmark::State& state, Kind kind, int objects)
+// The target nudged a pixel and the nudge undone, nothing selected after; the undo step may replace the
+// shape, so the next Prepare finds it again.
+void NudgeAndUndo(CBaseObj* target)
 {
+    g_ui.Run([target] {
+        Editor& e = *g_editor;
+        e.view->Select(target, FALSE);
+        e.view->NudgeSelection(1, 0);
+        e.view->OnEditUndo();
+        e.view->DeselectAll();
+        e.view->InvalidateClient();
+        e.target = nullptr;
+    });
+}
+
+// A drag under way in the window: its points, the region watched, and how it began and ends.
+struct Drag {
+    Drag(Kind k, int n) : kind(k), objects(n) {}
+
+    Kind kind;
+    int objects;
     Geometry g{};
     Region r;
     POINT press{}, a{}, b{}; // the press, and the two points the steps alternate between
-    // The set-up, the press and the first move; false when the drag did not begin as it should (the
-    // pointer's first motion may come before the window has taken the selection's handles).
-    auto begin = [&] {
+
+    bool Begin();
+    void End();
+    // Begin, tried a few times; false, with the benchmark's error set, when it never began.
+    bool Start(benchmark::State& state);
+};
+
+// The set-up, the press and the first move; false when the drag did not begin as it should (the
+// pointer's first motion may come before the window has taken the selection's handles).
+bool Drag::Begin()
+{
+    g = Prepare(objects);
+    if (!g.target)
+        return false;
+    if (kind == Kind::MoveAfterUndo) {
+        NudgeAndUndo(g.target);
         g = Prepare(objects);
         if (!g.target)
             return false;
-        switch (kind) {
-        case Kind::Move:
-            // Clear of the glued connectors.
-            press = g.ToScreen(float(g.press.x), float(g.press.y));
-            a = POINT{press.x + 4, press.y + 2};
-            b = POINT{press.x + 12, press.y + 6};
-            break;
-        case Kind::Handle:
-            // The lower right size handle of the selected shape.
-            g_ui.Run([&] {
-                g_editor->view->Select(g.target, FALSE);
-                g.target->InvalidateOffset(0, 0);
-            });
-            press = g.ToScreen(g.target->Frame.GetRight(), g.target->Frame.GetBottom());
-            a = POINT{press.x + 4, press.y + 3};
-            b = POINT{press.x + 10, press.y + 7};
-            break;
-        case Kind::Band:
-            press = g.ToScreen(float(g.empty.x), float(g.empty.y));
-            a = POINT{press.x + 30, press.y + 14};
-            b = POINT{press.x + 50, press.y + 24};
-            break;
-        case Kind::Hover:
-            // The top and the right connection points, with the connection-point tool.
-            g_ui.Run([] { g_editor->view->OnConnectPointTool(); });
-            a = g.ToScreen(g.cx, g.cy - g.h / 2);
-            b = g.ToScreen(g.cx + g.w / 2, g.cy);
-            press = a;
-            break;
-        }
-        const POINT middle{(a.x + b.x) / 2, (a.y + b.y) / 2};
-        r.x = std::max(0, int(middle.x) - r.w / 2);
-        r.y = std::max(0, int(middle.y) - r.h / 2);
-        MovePointer(POINT{press.x - 1, press.y});
-        WaitQuiet(r);
-        MovePointer(press);
-        WaitQuiet(r);
-        if (kind != Kind::Hover) {
-            Button(true);
-            WaitQuiet(r);
-        }
-        Step(r, b);
-        ToolState now = ToolState::Idle;
-        g_ui.Run([&] { now = g_editor->view->ActionState; });
-        return now == DragState(kind);
-    };
-    // Back to the press point and released: the shape keeps its place (and about its size).
-    auto end = [&] {
-        MovePointer(press);
-        WaitQuiet(r);
-        if (kind != Kind::Hover)
-            Button(false);
-        WaitQuiet(r);
-        g_ui.Run([] {
-            g_editor->view->OnSelectTool();
-            g_editor->view->DeselectAll();
-            g_editor->view->InvalidateClient();
+    }
+    switch (kind) {
+    case Kind::Move:
+    case Kind::MoveAfterUndo:
+        // Clear of the glued connectors.
+        press = g.ToScreen(float(g.press.x), float(g.press.y));
+        a = POINT{press.x + 4, press.y + 2};
+        b = POINT{press.x + 12, press.y + 6};
+        break;
+    case Kind::Handle:
+        // The lower right size handle of the selected shape.
+        g_ui.Run([&] {
+            g_editor->view->Select(g.target, FALSE);
+            g.target->InvalidateOffset(0, 0);
         });
-    };
+        press = g.ToScreen(g.target->Frame.GetRight(), g.target->Frame.GetBottom());
+        a = POINT{press.x + 4, press.y + 3};
+        b = POINT{press.x + 10, press.y + 7};
+        break;
+    case Kind::Band:
+        press = g.ToScreen(float(g.empty.x), float(g.empty.y));
+        a = POINT{press.x + 30, press.y + 14};
+        b = POINT{press.x + 50, press.y + 24};
+        break;
+    case Kind::Hover:
+        // The top and the right connection points, with the connection-point tool.
+        g_ui.Run([] { g_editor->view->OnConnectPointTool(); });
+        a = g.ToScreen(g.cx, g.cy - g.h / 2);
+        b = g.ToScreen(g.cx + g.w / 2, g.cy);
+        press = a;
+        break;
+    }
+    const POINT middle{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    r.x = std::max(0, int(middle.x) - r.w / 2);
+    r.y = std::max(0, int(middle.y) - r.h / 2);
+    MovePointer(POINT{press.x - 1, press.y});
+    WaitQuiet(r);
+    MovePointer(press);
+    WaitQuiet(r);
+    if (kind != Kind::Hover) {
+        Button(true);
+        WaitQuiet(r);
+    }
+    Step(r, b);
+    ToolState now = ToolState::Idle;
+    g_ui.Run([&] { now = g_editor->view->ActionState; });
+    return now == DragState(kind);
+}
+
+// Back to the press point and released: the shape keeps its place (and about its size).
+void Drag::End()
+{
+    MovePointer(press);
+    WaitQuiet(r);
+    if (kind != Kind::Hover)
+        Button(false);
+    WaitQuiet(r);
+    g_ui.Run([] {
+        g_editor->view->OnSelectTool();
+        g_editor->view->DeselectAll();
+        g_editor->view->InvalidateClient();
+    });
+}
+
+bool Drag::Start(benchmark::State& state)
+{
     bool begun = false;
     for (int attempt = 0; attempt < 5 && !begun; ++attempt) {
-        begun = begin();
+        begun = Begin();
         if (!begun && g.target)
-            end();
+            End();
     }
-    if (!begun) {
+    if (!begun)
         state.SkipWithError(g.target ? "the drag did not begin" : "the drawing did not open");
-        return;
-    }
+    return begun;
+}
+
+// The drag's iterations, alternating between its two ends (a first), each timed by measure; a
+// negative time ends the run with the error given. Then the drag ends and the samples are reported.
+void RunDrag(benchmark::State& state, Drag& d, const std::function<double(bool toA)>& measure, const char* error)
+{
     std::vector<double> samples;
     bool toA = true;
     for (auto _ : state) {
-        const double ms = Step(r, toA ? a : b);
+        const double ms = measure(toA);
         toA = !toA;
         if (ms < 0) {
-            state.SkipWithError("a step changed nothing on the screen");
+            state.SkipWithError(error);
             break;
         }
         state.SetIterationTime(ms / 1000.0);
         samples.push_back(ms);
     }
-    end();
+    d.End();
     Report(state, samples);
+}
+
+void BM_DragStep(benchmark::State& state, Kind kind, int objects)
+{
+    Drag d{kind, objects};
+    if (d.Start(state))
+        RunDrag(
+            state, d, [&](bool toA) { return Step(d.r, toA ? d.a : d.b); }, "a step changed nothing on the screen");
+}
+
+// Moves the pointer through the points, 8 ms apart, then reads the region until it has not changed
+// for 100 ms: the milliseconds from the last move until the region last changed (0 when nothing
+// changed after it), or negative when it did not settle within two seconds.
+double Stream(Region& r, const std::vector<POINT>& points)
+{
+    auto last = Clock::now();
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (i > 0)
+            usleep(8000);
+        MovePointer(points[i]);
+        last = Clock::now();
+    }
+    r.Read();
+    std::vector<char> seen = r.pixels;
+    auto changed = last;
+    while (Ms(changed, Clock::now()) < 100.0) {
+        if (Ms(last, Clock::now()) > 2000.0)
+            return -1.0;
+        usleep(200);
+        if (!r.Read())
+            return -1.0;
+        if (r.pixels != seen) {
+            seen = r.pixels;
+            changed = Clock::now();
+        }
+    }
+    return Ms(last, changed);
+}
+
+// A body drag streamed from one end of its path to the other and back, one way per iteration.
+void BM_DragStream(benchmark::State& state, Kind kind, int objects)
+{
+    Drag d{kind, objects};
+    if (!d.Start(state))
+        return;
+    constexpr int kMoves = 16;
+    std::vector<POINT> forth, back;
+    for (int i = 1; i <= kMoves; ++i) {
+        forth.push_back(POINT{d.a.x + (d.b.x - d.a.x) * i / kMoves, d.a.y + (d.b.y - d.a.y) * i / kMoves});
+        back.push_back(POINT{d.b.x + (d.a.x - d.b.x) * i / kMoves, d.b.y + (d.a.y - d.b.y) * i / kMoves});
+    }
+    // The drag stands at b after it began; the first stream goes back to a.
+    RunDrag(
+        state, d, [&](bool toA) { return Stream(d.r, toA ? back : forth); },
+        "the screen did not settle after a stream of moves");
 }
 
 // A short run (a minimum time below 0.1 s, as CTest's bench stage asks) leaves out the largest
 // drawing, whose opening alone takes seconds.
 void RegisterAll(bool shortRun)
 {
-    const std::pair<Kind, const char*> kinds[] = {
-        {Kind::Move, "Move"}, {Kind::Handle, "Handle"}, {Kind::Band, "Band"}, {Kind::Hover, "Hover"}};
+    const std::pair<Kind, const char*> kinds[] = {{Kind::Move, "Move"},
+                                                  {Kind::MoveAfterUndo, "MoveAfterUndo"},
+                                                  {Kind::Handle, "Handle"},
+                                                  {Kind::Band, "Band"},
+                                                  {Kind::Hover, "Hover"}};
     for (int objects : {16, 1024, 10240})
-        if (!shortRun || objects < 10000)
+        if (!shortRun || objects < 10000) {
             for (const auto& [kind, name] : kinds)
                 benchmark::RegisterBenchmark(
                     (std::string("BM_DragStep/") + name + "/" + std::to_string(objects)).c_str(),
                     [kind = kind, objects](benchmark::State& s) { BM_DragStep(s, kind, objects); })
                     ->UseManualTime()
                     ->Unit(benchmark::kMillisecond);
+            for (const auto& [kind, name] : {kinds[0], kinds[1]})
+                benchmark::RegisterBenchmark(
+                    (std::string("BM_DragStream/") + name + "/" + std::to_string(objects)).c_str(),
+                    [kind = kind, objects](benchmark::State& s) { BM_DragStream(s, kind, objects); })
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
+        }
 }
 
 } // namespace

@@ -531,6 +531,7 @@ void CKanvoDoc::ReadUndoSnapshot(CArchive& ar)
         SelectFirstMarked(view);
         throw;
     }
+    RecomputeReadRepaintRects(GetShapeList());
     // The embedded files' items of the shapes that go, then those shapes. Each item leaves the
     // list as it is deleted.
     for (CEmbeddedFileItem* item : previousItems)
@@ -642,6 +643,7 @@ BOOL CKanvoDoc::RestoreUndoChunks(const CUndoAction& action, const std::vector<i
         SelectFirstMarked(view);
         return FALSE;
     }
+    RecomputeReadRepaintRects(read);
     // The kept records would have numbered their shapes again.
     SkipObjectIds(keptShapes);
     for (size_t i = 0; i < previous.size(); ++i) {

@@ -300,6 +300,10 @@ private:
     // After an XML read has built every shape: FALSE, with the bad-file message, when one breaks
     // the rule for numbers of files.
     BOOL CheckReadShapes();
+    // Shapes read from an archive or an undo snapshot hold the stored repaint rectangle, which
+    // takes in their labels' reserved rectangles at the page origin; each gets again the one
+    // that what it draws gives it, so that a repaint of a small area draws only what lies there.
+    static void RecomputeReadRepaintRects(const std::vector<CBaseObj*>& shapes);
     // Shapes, guidelines and the colour-scheme name gone, the page at its defaults with the
     // zoom kept.
     void ClearContents();

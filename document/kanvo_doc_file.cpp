@@ -12,6 +12,7 @@
 #include "platform/win/scroll_view.h"
 #include "shapes/base_obj.h"
 #include "shapes/mul_sel_obj.h"
+#include "shapes/pack_obj.h"
 #include "shapes/undo_steps.h"
 
 #include <algorithm>
@@ -47,6 +48,41 @@ void CKanvoDoc::Serialize(CArchive& ar)
                 throw CArchiveException(CArchiveException::genericException);
     for (POSITION pos = m_guidelines.GetHeadPosition(); pos;)
         m_guidelines.GetNext(pos)->m_document = this;
+    RecomputeReadRepaintRects(GetShapeList());
+}
+
+void CKanvoDoc::RecomputeReadRepaintRects(const std::vector<CBaseObj*>& shapes)
+{
+    // Labels and a group's members first, since not every shape's own step reaches them.
+    for (CBaseObj* shape : shapes) {
+        if (!shape)
+            continue;
+        std::vector<CBaseObj*> parts;
+        for (POSITION pos = shape->Labels.GetHeadPosition(); pos;)
+            parts.push_back(shape->Labels.GetNext(pos));
+        if (auto* pack = dynamic_cast<CPackObj*>(shape))
+            for (CBaseObj* member : pack->GetMembers())
+                parts.push_back(member);
+        RecomputeReadRepaintRects(parts);
+        // A rectangle stored by another writer that the shape's own would not give back is
+        // kept, so that the drawing saves again to the same bytes.
+        const CRect read = shape->RepaintRect;
+        const Gdiplus::RectF frame = shape->Frame;
+        if (auto* pack = dynamic_cast<CPackObj*>(shape)) {
+            // The members are done above; the group's own step would redo them.
+            pack->CExtendObj::UpdateBounds();
+            for (CBaseObj* member : pack->GetMembers())
+                pack->RepaintRect.UnionRect(CRect(pack->RepaintRect), member->RepaintRect);
+        } else {
+            shape->UpdateBounds();
+        }
+        // Only the repaint rectangle changes: the frame read stays as it was stored.
+        shape->Frame = frame;
+        CRect stored = shape->RepaintRect;
+        shape->UniteStoredReach(&stored);
+        if (stored != read)
+            shape->RepaintRect = read;
+    }
 }
 
 void CKanvoDoc::ClearContents()

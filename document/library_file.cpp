@@ -27,6 +27,25 @@ CBaseObj* CLibraryFile::GetItem(int index) const
     return pos ? m_Templates.GetAt(pos) : nullptr;
 }
 
+Gdiplus::Bitmap* CLibraryFile::Icon::Picture() const
+{
+    if (!decoded_) {
+        decoded_ = true;
+        if (!block.empty()) {
+            picture_.reset(Gdiplus::Bitmap::FromStream(block, false));
+            if (picture_ && picture_->GetLastStatus() != Gdiplus::Ok)
+                picture_.reset();
+        }
+    }
+    return picture_.get();
+}
+
+void CLibraryFile::Icon::SetPicture(std::unique_ptr<Gdiplus::Bitmap> picture)
+{
+    picture_ = std::move(picture);
+    decoded_ = true;
+}
+
 void CLibraryFile::ReadImages(CArchive& ar, bool* complete)
 {
     DWORD count = 0;
@@ -45,9 +64,6 @@ void CLibraryFile::ReadImages(CArchive& ar, bool* complete)
             }
             icon.block.resize(length);
             ar.Read(icon.block.data(), length);
-            icon.picture.reset(Gdiplus::Bitmap::FromStream(icon.block, false));
-            if (icon.picture && icon.picture->GetLastStatus() != Gdiplus::Ok)
-                icon.picture.reset();
         }
         m_Images.push_back(std::move(icon));
     }
@@ -58,9 +74,10 @@ void CLibraryFile::WriteImages(CArchive& ar) const
     ar << DWORD(m_Images.size());
     for (const Icon& icon : m_Images) {
         std::vector<uint8_t> bytes(icon.block.begin(), icon.block.end());
-        if (bytes.empty() && icon.picture) {
+        Gdiplus::Bitmap* picture = bytes.empty() ? icon.Picture() : nullptr;
+        if (picture) {
             vistrel::CLSID bmp{};
-            if (FindEncoderClsid("image/bmp", &bmp) < 0 || icon.picture->Save(bytes, &bmp) != Gdiplus::Ok)
+            if (FindEncoderClsid("image/bmp", &bmp) < 0 || picture->Save(bytes, &bmp) != Gdiplus::Ok)
                 bytes.clear();
         }
         ar << DWORD(bytes.size());

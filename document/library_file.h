@@ -17,11 +17,23 @@ class CLibraryFile : public CObject {
     DECLARE_SERIAL(CLibraryFile)
 
 public:
-    // One icon: the bytes of its block as read (written back unchanged) and the picture decoded
-    // from them. A missing icon keeps its place with neither.
-    struct Icon {
+    // One icon: the bytes of its block as read (written back unchanged) and its picture, decoded
+    // from them only when first asked for, since most readers of a library never show its icons. A
+    // missing icon keeps its place with neither.
+    class Icon {
+    public:
         std::vector<BYTE> block;
-        std::unique_ptr<Gdiplus::Bitmap> picture;
+        // The picture given, else the one the block decodes to (decoded at the first call); null
+        // for an empty block or one that does not decode.
+        Gdiplus::Bitmap* Picture() const;
+        // A picture of its own for an icon without a block (the block, if any, is written instead).
+        void SetPicture(std::unique_ptr<Gdiplus::Bitmap> picture);
+        // Whether the picture has been decoded (or given) yet.
+        bool IsDecoded() const { return decoded_; }
+
+    private:
+        mutable std::unique_ptr<Gdiplus::Bitmap> picture_;
+        mutable bool decoded_ = false;
     };
 
     CLibraryFile() = default;

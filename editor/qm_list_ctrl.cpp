@@ -32,10 +32,21 @@ BOOL CQmListCtrl::OnReflectedNotify(NMHDR* pNMHDR, LRESULT* pResult)
     return FALSE;
 }
 
+void CQmListCtrl::FillPicturesNow()
+{
+    if (!m_fillPictures)
+        return;
+    // Taken out first: the filling may set the list's image lists, which repaints.
+    const std::function<void()> fill = std::move(m_fillPictures);
+    m_fillPictures = nullptr;
+    fill();
+}
+
 void CQmListCtrl::BeginItemDrag(int nItem)
 {
     m_nItem = nItem;
     m_bDragging = TRUE;
+    FillPicturesNow();
     delete m_pDragImage;
     CPoint corner;
     m_pDragImage = CreateDragImage(nItem, &corner);
@@ -87,6 +98,9 @@ LRESULT CQmListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         SetBkColor(RGB(160, 193, 238));
         return r;
     }
+    case WM_PAINT:
+        FillPicturesNow();
+        break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
         m_ptPress = CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));

@@ -5,6 +5,8 @@
 
 #include "platform/win/list_ctrl.h"
 
+#include <functional>
+
 class CMainFrame;
 class CImageList;
 
@@ -19,6 +21,11 @@ public:
     int GetDragItem() const { return m_nItem; }
     BOOL IsDragging() const { return m_bDragging; }
     void EndDragging() { m_bDragging = FALSE; }
+    // The owner's filling of the pictures its items name, run once before the next paint or drag
+    // that needs them; until then the image lists may be empty. A later call replaces one not run.
+    void DeferPictures(std::function<void()> fill) { m_fillPictures = std::move(fill); }
+    // Runs the deferred filling now, if there is one.
+    void FillPicturesNow();
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -35,4 +42,7 @@ protected:
     BOOL OnReflectedNotify(NMHDR* pNMHDR, LRESULT* pResult) override;
     void BeginItemDrag(int nItem);
     void ReleaseDrop(UINT nFlags);
+
+private:
+    std::function<void()> m_fillPictures;
 };

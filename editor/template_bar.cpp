@@ -81,12 +81,7 @@ HBITMAP IconBitmap(Gdiplus::Bitmap& icon)
 
 } // namespace
 
-CTemplateBar::CTemplateBar()
-{
-    MakeTempFolder();
-    for (int id : kBuiltInLibraries)
-        ExtractLibraryResource(id);
-}
+CTemplateBar::CTemplateBar() = default;
 
 CTemplateBar::~CTemplateBar()
 {
@@ -119,10 +114,15 @@ CString CTemplateBar::BuiltInLibraryPath(int id) const
 void CTemplateBar::ExtractLibraryResource(int id)
 {
     // Resource numbers are 16 bits: a larger id names no resource.
-    if (id < 0 || id > 0xFFFF || m_strTempFolder.empty())
+    if (id < 0 || id > 0xFFFF)
         return;
     HRSRC found = FindResource(nullptr, MAKEINTRESOURCE(id), "FCL");
     if (!found)
+        return;
+    // The private folder is made for the first library extracted.
+    if (m_strTempFolder.empty())
+        MakeTempFolder();
+    if (m_strTempFolder.empty())
         return;
     const void* bytes = LockResource(LoadResource(nullptr, found));
     const DWORD size = SizeofResource(nullptr, found);
@@ -253,8 +253,10 @@ int CTemplateBar::AddLibrary(CString path, const CString& name, BOOL, int id)
     const int folder = m_wndOutBar.AddFolderWnd(name.c_str(), &m_wndGallery, DWORD(id));
     // The table entry.
     m_libraries[id] = LibraryEntry{int(m_libraries.size()), id, path, name};
-    // The new folder selected (which opens its library) and the gallery filled.
+    // The new folder selected (which opens the library just read) and the gallery filled.
+    m_nFreshId = id;
     m_wndOutBar.SetSelFolder(folder);
+    m_nFreshId = 0;
     FillGallery();
     return folder;
 }
@@ -262,6 +264,12 @@ int CTemplateBar::AddLibrary(CString path, const CString& name, BOOL, int id)
 BOOL CTemplateBar::OpenLibrary(int id)
 {
     const auto found = m_libraries.find(id);
+    // The library AddLibrary has just read is the one wanted: it is not read twice.
+    if (id != 0 && id == m_nFreshId && m_pLibrary && found != m_libraries.end()) {
+        m_nCurrentId = id;
+        FillGallery();
+        return TRUE;
+    }
     const CString path = found == m_libraries.end() ? CString() : found->second.path;
     const CString name = found == m_libraries.end() ? CString() : found->second.name;
     // A library that cannot be read leaves the current one, its id and the gallery as they are.
@@ -290,23 +298,9 @@ void CTemplateBar::FillGallery()
     m_pSmallImages = std::make_unique<CImageList>();
     m_pLargeImages->Create(kIconSize, kIconSize, ILC_COLOR32 | ILC_MASK, 8, 1);
     m_pSmallImages->Create(16, 16, ILC_COLOR32 | ILC_MASK, 8, 1);
+    // The pictures wait until the gallery is seen: a headless run never decodes them.
+    m_wndGallery.DeferPictures([this] { FillGalleryPictures(); });
     if (m_pLibrary) {
-        // One large picture per icon, each with the same small picture. An icon slot without a
-        // picture gets a blank one, so that later pictures stay with their items.
-        for (CLibraryFile::Icon& icon : m_pLibrary->m_Images) {
-            HBITMAP handle = icon.picture ? IconBitmap(*icon.picture) : nullptr;
-            if (handle) {
-                CBitmap bitmap;
-                bitmap.Attach(handle);
-                if (m_pLargeImages->Add(&bitmap, kMaskColour) < 0)
-                    m_pLargeImages->Add(vistrel::PixelBuffer(kIconSize, kIconSize, 0u));
-            } else {
-                m_pLargeImages->Add(vistrel::PixelBuffer(kIconSize, kIconSize, 0u));
-            }
-            CBitmap small;
-            if (small.Attach(::LoadBitmap(nullptr, MAKEINTRESOURCE(kSmallItemBitmap))))
-                m_pSmallImages->Add(&small, kMaskColour);
-        }
         // One item per name, with the picture of its index.
         int index = 0;
         for (const CString& name : m_pLibrary->m_Names) {
@@ -319,6 +313,30 @@ void CTemplateBar::FillGallery()
     m_wndGallery.SetImageList(m_pSmallImages.get(), LVSIL_SMALL);
     Invalidate();
     m_wndGallery.Invalidate();
+}
+
+void CTemplateBar::FillGalleryPictures()
+{
+    if (!m_pLibrary || !m_pLargeImages || !m_pSmallImages)
+        return;
+    // One large picture per icon, each with the same small picture. An icon slot without a picture
+    // gets a blank one, so that later pictures stay with their items.
+    CBitmap smallPicture;
+    const bool haveSmall = smallPicture.Attach(::LoadBitmap(nullptr, MAKEINTRESOURCE(kSmallItemBitmap)));
+    for (const CLibraryFile::Icon& icon : m_pLibrary->m_Images) {
+        Gdiplus::Bitmap* picture = icon.Picture();
+        HBITMAP handle = picture ? IconBitmap(*picture) : nullptr;
+        if (handle) {
+            CBitmap bitmap;
+            bitmap.Attach(handle);
+            if (m_pLargeImages->Add(&bitmap, kMaskColour) < 0)
+                m_pLargeImages->Add(vistrel::PixelBuffer(kIconSize, kIconSize, 0u));
+        } else {
+            m_pLargeImages->Add(vistrel::PixelBuffer(kIconSize, kIconSize, 0u));
+        }
+        if (haveSmall)
+            m_pSmallImages->Add(&smallPicture, kMaskColour);
+    }
 }
 
 LRESULT CTemplateBar::OnOutBarNotify(int code, const OutBarNotifyInfo* info)

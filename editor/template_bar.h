@@ -30,7 +30,8 @@ public:
     static constexpr DWORD kOutBarStyle = 252;
     // The small picture every gallery item shares.
     static constexpr UINT kSmallItemBitmap = 155;
-    // The libraries built into the control, extracted when the bar is made.
+    // The numbers of libraries built into the control that drawings and scripts have used from the
+    // first; each is extracted to the bar's private folder when LoadTemplate first asks for it.
     static constexpr int kBuiltInLibraries[] = {3005, 241, 3007};
 
     struct LibraryEntry {
@@ -53,6 +54,8 @@ public:
     // Loads the library of an id into the gallery; FALSE, reported and with nothing changed, when
     // it cannot be read.
     BOOL OpenLibrary(int id);
+    // The gallery's items for the current library; their pictures are decoded and added to the
+    // image lists only when the gallery first paints or starts a drag.
     void FillGallery();
     BOOL LoadTemplateLibrary(int id, const CString& name);
     void UnloadTemplateLibrary(int id);
@@ -63,7 +66,8 @@ public:
     // The side bar's notification; the result goes back to it.
     LRESULT OnOutBarNotify(int code, const OutBarNotifyInfo* info);
 
-    // The file a built-in library is extracted to.
+    // The file a built-in library is extracted to; empty until the private folder has been made,
+    // at the first extraction.
     CString BuiltInLibraryPath(int id) const;
     const std::string& GetTempFolder() const { return m_strTempFolder; }
     const std::map<int, LibraryEntry>& GetLibraries() const { return m_libraries; }
@@ -83,10 +87,15 @@ public:
     int m_nCurrentId = 0;
     std::string m_strTempFolder; // ends in a separator; empty when it could not be made
     std::unique_ptr<CImageList> m_pLargeImages, m_pSmallImages;
+    // The id whose library AddLibrary has just read into m_pLibrary, so that the selection of its
+    // new folder does not read it again; 0 outside AddLibrary.
+    int m_nFreshId = 0;
 
 private:
     void MakeTempFolder();
     void ExtractLibraryResource(int id);
+    // The current library's icons added to the gallery's image lists.
+    void FillGalleryPictures();
     // The library at path named name, or null after the error was reported.
     std::unique_ptr<CLibraryFile> ReadLibrary(const CString& path, const CString& name);
     void FitOutBar();

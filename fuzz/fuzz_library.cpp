@@ -1,5 +1,5 @@
-// Reads arbitrary bytes as a shape library (.fcl), as the template lookup does, and copies each
-// template it got. Every input must end in a clean failure or a complete read, never a crash,
+// Reads arbitrary bytes as a shape library (.fcl), as the template lookup does, decodes its icons and
+// copies each template it got. Every input must end in a clean failure or a complete read, never a crash,
 // undefined behaviour or a leak.
 #include "document/library_file.h"
 #include "fuzz/fuzz_support.h"
@@ -21,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const CException&) {
         return 0;
     }
+    // The icons as the gallery decodes them when it shows them.
+    for (const CLibraryFile::Icon& icon : library.m_Images)
+        icon.Picture();
     for (int i = 0; i < library.m_Templates.GetCount(); ++i)
         if (CBaseObj* item = library.GetItem(i))
             std::unique_ptr<CBaseObj>(item->Clone(&doc));

@@ -323,8 +323,8 @@ int main(int argc, char** argv)
         return registered;
     }
 
-    // The drawing layer starts now, and stays started for the run, so that its font map is
-    // prepared while the script is read and the control's library loads.
+    // The drawing layer starts now, and stays started for the run, so that fontconfig is loaded
+    // while the script is read and the control's library loads.
     uintptr_t drawing = 0;
     const vistrel::Gdiplus::GdiplusStartupInput drawingInput;
     vistrel::Gdiplus::GdiplusStartup(&drawing, &drawingInput, nullptr);

@@ -136,12 +136,10 @@ const std::vector<std::string>& InstalledNames()
 
 void PrepareFontMap()
 {
-    // fontconfig first, which other threads wait for; then the installed families and the default
-    // faces, resolved once now rather than at the first text.
+    // fontconfig's configuration and font list, which any text needs first and other threads wait
+    // for. Nothing more: families, faces and the list of installed families are looked up when a
+    // text or a caller asks for them.
     LoadFontConfig();
-    InstalledNames();
-    Resolvable("Arial");
-    MetricsOf("Arial", 0);
 }
 
 void ClearFontCaches()

@@ -17,9 +17,9 @@ std::atomic<int> startups{0};
 std::atomic<int> shutdowns{0};
 std::atomic<uintptr_t> nextToken{1};
 
-// The font map is prepared on a thread of its own, the first start's, while the caller goes on
+// fontconfig is loaded on a thread of its own, the first start's, while the caller goes on
 // (reading fontconfig's files takes tens of milliseconds); whatever needs a font before it is done
-// waits for that part or resolves it itself. A shutdown, and the end of the process, wait for it.
+// waits for it. A shutdown, and the end of the process, wait for it.
 class FontMapPreparation {
 public:
     ~FontMapPreparation() { Wait(); }

@@ -1,6 +1,7 @@
 #pragma once
-// Start-up and shut-down of the drawing layer. Drawing works without start-up; start-up prepares the
-// font map at once, shut-down frees the layer's caches. Both are counted, for tests.
+// Start-up and shut-down of the drawing layer. Drawing works without start-up; start-up loads
+// fontconfig on a thread of its own at once, shut-down frees the layer's caches. Both are counted,
+// for tests.
 
 #include <cstdint>
 

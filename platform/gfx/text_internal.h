@@ -16,7 +16,8 @@
 
 namespace vistrel::Gdiplus {
 
-// The font map made ready at start-up, and the font caches freed at shut-down (startup.cpp).
+// fontconfig loaded at start-up (the start's preparation), and the font caches freed at shut-down
+// (startup.cpp).
 void PrepareFontMap();
 void ClearFontCaches();
 // Loads fontconfig's configuration and font list; the start-up's preparation calls it first.

@@ -347,7 +347,7 @@ std::vector<BYTE> WriteLibrary(const Library& lib)
         shape->SetPosition(Gdiplus::PointF(t.width / 2, t.height / 2), t.width, t.height, t.kind);
         file.m_Templates.AddTail(shape);
         CLibraryFile::Icon icon;
-        icon.picture = DrawIcon(t);
+        icon.SetPicture(DrawIcon(t));
         file.m_Images.push_back(std::move(icon));
         file.m_Names.push_back(t.name);
     }

@@ -123,11 +123,14 @@ TEST_F(Libraries, ReadsTheFieldsAndKeepsTheIconPlaces)
     std::unique_ptr<CLibraryFile> library = ReadLibrary(bytes);
     EXPECT_EQ(library->m_Name, "Basic Shapes");
     ASSERT_EQ(library->m_Images.size(), 2u);
-    EXPECT_EQ(library->m_Images[0].picture, nullptr);
-    ASSERT_NE(library->m_Images[1].picture, nullptr);
-    EXPECT_EQ(library->m_Images[1].picture->GetWidth(), 2u);
+    // Reading decodes no icon; the first ask does.
+    EXPECT_FALSE(library->m_Images[1].IsDecoded());
+    EXPECT_EQ(library->m_Images[0].Picture(), nullptr);
+    ASSERT_NE(library->m_Images[1].Picture(), nullptr);
+    EXPECT_TRUE(library->m_Images[1].IsDecoded());
+    EXPECT_EQ(library->m_Images[1].Picture()->GetWidth(), 2u);
     Gdiplus::Color pixel;
-    library->m_Images[1].picture->GetPixel(1, 0, &pixel);
+    library->m_Images[1].Picture()->GetPixel(1, 0, &pixel);
     EXPECT_EQ(pixel.GetValue(), 0xFFFF0000u);
     EXPECT_EQ(library->m_Names, (std::vector<CString>{"Process", "Decision", "Box"}));
     EXPECT_EQ(library->m_Strings, std::vector<CString>{"carried"});

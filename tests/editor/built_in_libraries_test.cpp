@@ -120,9 +120,10 @@ TEST(BuiltInLibraries, EveryKindOfEveryFamilyIsInALibrary)
         for (int i = 0; i < count; ++i) {
             CBaseObj* t = library->GetItem(i);
             SCOPED_TRACE(library->m_Names[i].str());
-            ASSERT_TRUE(library->m_Images[i].picture);
-            EXPECT_EQ(library->m_Images[i].picture->GetWidth(), 32u);
-            EXPECT_EQ(library->m_Images[i].picture->GetHeight(), 32u);
+            Gdiplus::Bitmap* picture = library->m_Images[i].Picture();
+            ASSERT_TRUE(picture);
+            EXPECT_EQ(picture->GetWidth(), 32u);
+            EXPECT_EQ(picture->GetHeight(), 32u);
             offered.insert(KindOf(t));
         }
     }

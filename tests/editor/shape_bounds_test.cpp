@@ -101,3 +101,39 @@ TEST_F(ShapeBoundsTest, ALabelReadFromXmlHasTheRepaintRectangleOfOneMadeInTheEdi
         }
     EXPECT_EQ(compared, 3);
 }
+
+namespace {
+
+// Every shape's repaint rectangle and those of its labels, one a line in list order.
+std::string RepaintRects(const std::vector<CBaseObj*>& shapes)
+{
+    std::string out;
+    for (CBaseObj* shape : shapes) {
+        out += std::to_string(shape->GetID()) + " " + Describe(shape->RepaintRect) + "\n";
+        for (CBaseObj* label : shape->Labels)
+            out += "  label " + Describe(label->RepaintRect) + "\n";
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(ShapeBoundsTest, RepaintRectanglesComeBackUnchangedFromAnUndoneStepAndASavedFile)
+{
+    Open(32);
+    const std::string before = RepaintRects(Shapes());
+    CBaseObj* target = nullptr;
+    for (CBaseObj* shape : Shapes())
+        if (dynamic_cast<CExtendObj*>(shape) && !shape->Labels.IsEmpty())
+            target = shape;
+    ASSERT_NE(target, nullptr);
+    View()->Select(target, FALSE);
+    View()->NudgeSelection(1, 0);
+    View()->OnEditUndo();
+    EXPECT_EQ(RepaintRects(Shapes()), before) << "after the nudge was undone";
+
+    const std::string kvd = dir.File("drag.kvd");
+    ASSERT_TRUE(Doc()->OnSaveDocument(kvd.c_str()));
+    ASSERT_TRUE(Doc()->OnOpenDocument(kvd.c_str()));
+    EXPECT_EQ(RepaintRects(Shapes()), before) << "after the drawing was saved and opened again";
+}

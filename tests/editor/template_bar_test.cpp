@@ -220,6 +220,12 @@ TEST_F(TemplateBar, GalleryGetsOneLargePictureOfItsOwnPerItem)
     CImageList* large = g.GetImageList(LVSIL_NORMAL);
     CImageList* small = g.GetImageList(LVSIL_SMALL);
     ASSERT_TRUE(large && small);
+    // Nothing has shown the gallery yet: no icon is decoded, no picture made.
+    EXPECT_FALSE(Bar().GetCurrentLibrary()->m_Images[0].IsDecoded());
+    EXPECT_EQ(large->GetImageCount(), 0);
+    // Its first paint makes them, once.
+    g.SendMessage(WM_PAINT);
+    g.SendMessage(WM_PAINT);
     ASSERT_EQ(large->GetImageCount(), 3);
     EXPECT_EQ(large->GetImageSize(), CSize(32, 32));
     EXPECT_EQ(large->Picture(0).GetPixel(16, 16), 0xFFFF0000u);
@@ -242,6 +248,7 @@ TEST_F(TemplateBar, LoadTemplateAddsThenRemovesABuiltInLibrary)
     const size_t blocks = Bar().GetCurrentLibrary()->m_Names.size();
     EXPECT_GE(blocks, 6u);
     EXPECT_EQ(Items().size(), blocks);
+    Bar().GetGallery().SendMessage(WM_PAINT);
     EXPECT_EQ(Bar().GetGallery().GetImageList(LVSIL_NORMAL)->GetImageCount(), int(blocks));
     EXPECT_EQ(Bar().GetLibraryPath(3007), Bar().BuiltInLibraryPath(3007));
     // The number as the C library reads it: "241 flow" is 241.
@@ -337,6 +344,9 @@ TEST_F(TemplateBar, NotificationsTheBarAnswers)
 TEST_F(TemplateBar, ABuiltInLibraryThatCannotBeWrittenAgainKeepsItsFileAndLoads)
 {
     Start(Config(Entry("1", "A", "Libraries\\a.fcl")));
+    // Extracted by the first load; the second unloads it.
+    EXPECT_EQ(Call("LoadTemplate", {Str("3007"), Str("Blocks")}), S(1));
+    EXPECT_EQ(Call("LoadTemplate", {Str("3007"), Str("Blocks")}), S(0));
     const std::string path = Bar().BuiltInLibraryPath(3007).str();
     const std::string before = doc_test::ReadText(path);
     ASSERT_GT(before.size(), 64u);
@@ -351,6 +361,11 @@ TEST_F(TemplateBar, ABuiltInLibraryThatCannotBeWrittenAgainKeepsItsFileAndLoads)
 TEST_F(TemplateBar, ThePrivateFolderHoldsTheBuiltInLibrariesAndGoesWithTheBar)
 {
     Start(Config(Entry("1", "A", "Libraries\\a.fcl") + Entry("2", "B", "Libraries\\b.fcl")));
+    // Nothing is copied out before a built-in library is asked for.
+    EXPECT_TRUE(Bar().GetTempFolder().empty());
+    EXPECT_EQ(Bar().BuiltInLibraryPath(3005), "");
+    for (int id : CTemplateBar::kBuiltInLibraries)
+        EXPECT_EQ(Call("LoadTemplate", {Str(std::to_string(id)), Str("Built in")}), S(1)) << id;
     const std::string folder = Bar().GetTempFolder();
     ASSERT_FALSE(folder.empty());
     struct stat st {};

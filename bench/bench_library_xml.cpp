@@ -38,7 +38,7 @@ struct Fixture {
             r->Height = 30;
             library.m_Templates.AddTail(r);
             CLibraryFile::Icon icon;
-            icon.picture = std::make_unique<Gdiplus::Bitmap>(32, 32);
+            icon.SetPicture(std::make_unique<Gdiplus::Bitmap>(32, 32));
             library.m_Images.push_back(std::move(icon));
             library.m_Names.push_back(CString(("Template " + std::to_string(i)).c_str()));
         }

@@ -204,9 +204,12 @@ namespace {
 // Whether the point's numbers keep the rule for numbers of files, without a branch.
 bool KeepsNumberRule(const CCtrlPt& p)
 {
-    return IsBoundedFileNumber(p.Radio) & IsBoundedFileNumber(p.XCenter) & IsBoundedFileNumber(p.YCenter) &
-           (std::fabs(p.XScale) <= std::numeric_limits<float>::max()) &
-           (std::fabs(p.YScale) <= std::numeric_limits<float>::max());
+    bool kept = IsBoundedFileNumber(p.Radio);
+    kept &= IsBoundedFileNumber(p.XCenter);
+    kept &= IsBoundedFileNumber(p.YCenter);
+    kept &= std::fabs(p.XScale) <= std::numeric_limits<float>::max();
+    kept &= std::fabs(p.YScale) <= std::numeric_limits<float>::max();
+    return kept;
 }
 
 } // namespace

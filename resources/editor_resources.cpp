@@ -4,6 +4,7 @@
 
 #include "resources/editor_resources.h"
 
+#include "platform/win/controls.h"
 #include "platform/win/dialog_template.h"
 #include "platform/win/menu.h"
 #include "platform/win/resources.h"
@@ -231,9 +232,13 @@ const AcceleratorTemplate kFrameKeys{128,
 constexpr DWORD kOwnerDraw = 0x0000000B;
 constexpr DWORD kHidden = 0x10000000;
 
+constexpr DWORD kModalFrame = 0x80 /* DS_MODALFRAME */ | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+
+// A modal dialog with a title bar like the others; the factor field takes the keyboard as it opens
+// (the first control that Tab reaches), and Return presses OK.
 const DialogTemplate kScaleFactorDialog{150,
                                         "Scale Factor",
-                                        0,
+                                        kModalFrame,
                                         0,
                                         0,
                                         95,
@@ -241,10 +246,10 @@ const DialogTemplate kScaleFactorDialog{150,
                                         "Arial",
                                         9,
                                         {{"STATIC", "Factor:", 0xFFFF, 0, 8, 10, 27, 10},
-                                         {"EDIT", "", 1000, 0, 37, 8, 41, 12},
+                                         {"EDIT", "", 1000, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 37, 8, 41, 12},
                                          {"STATIC", "%", 0xFFFF, 0, 81, 10, 8, 10},
-                                         {"BUTTON", "OK", 1, 0, 8, 27, 36, 14},
-                                         {"BUTTON", "Cancel", 2, 0, 51, 27, 36, 14}}};
+                                         {"BUTTON", "OK", 1, BS_DEFPUSHBUTTON | WS_TABSTOP, 8, 27, 36, 14},
+                                         {"BUTTON", "Cancel", 2, BS_PUSHBUTTON | WS_TABSTOP, 51, 27, 36, 14}}};
 
 const DialogTemplate kTemplateBarDialog{151, "", 0, 0, 0, 122, 150, "Arial", 9, {}};
 

@@ -9,6 +9,21 @@
 
 namespace gp = vistrel::Gdiplus;
 
+namespace {
+
+const AcceleratorTemplate kPreviewKeys{AFX_IDR_PREVIEW_ACCEL, {{FVIRTKEY, VK_ESCAPE, WORD(AFX_ID_PREVIEW_CLOSE)}}};
+
+// The preview's keys: the application's table of that id, else the standard one.
+HACCEL PreviewKeys()
+{
+    if (HACCEL keys = LoadAccelerators(nullptr, AFX_IDR_PREVIEW_ACCEL))
+        return keys;
+    vistrel::RegisterAcceleratorTemplate(&kPreviewKeys);
+    return LoadAccelerators(nullptr, AFX_IDR_PREVIEW_ACCEL);
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------------------------
 // The print job of a view
 
@@ -126,6 +141,10 @@ BOOL CView::DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeClass* p
         view->ClosePreview();
         return FALSE;
     }
+    // The frame's keys are the preview's while it shows: the hidden view's commands stay out of
+    // reach, and Escape closes the preview.
+    pState->hAccelTable = frame->m_hAccelTable;
+    frame->m_hAccelTable = PreviewKeys();
     frame->SetActiveView(view);
     frame->RecalcLayout();
     view->Invalidate();
@@ -328,6 +347,8 @@ void CPreviewView::ClosePreview()
     CView* old = state ? state->pViewActiveOld : m_pPrintView;
     HWND paneHwnd = state ? state->hWndMainPane : nullptr;
     UINT paneId = state ? state->nIDMainPane : AFX_IDW_PANE_FIRST;
+    if (frame && state)
+        frame->m_hAccelTable = state->hAccelTable;
     delete state;
     if (frame) {
         if (CWnd* pane = frame->GetDlgItem(int(AFX_IDW_PANE_SAVE)); pane && (!paneHwnd || pane->m_hWnd == paneHwnd)) {

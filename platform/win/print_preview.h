@@ -19,6 +19,9 @@ constexpr UINT AFX_ID_PREVIEW_PRINT = 0xE304;
 constexpr UINT AFX_ID_PREVIEW_ZOOMIN = 0xE305;
 constexpr UINT AFX_ID_PREVIEW_ZOOMOUT = 0xE306;
 constexpr UINT AFX_IDP_COMMAND_FAILURE = 0xF109;
+// The frame's keys while a preview shows, in place of its own: Escape closes the preview. An
+// application may register a table of its own under this id.
+constexpr UINT AFX_IDR_PREVIEW_ACCEL = 0xE701;
 // The page-number text of the preview: "one page\nseveral pages" as printf formats.
 constexpr UINT AFX_IDS_PREVIEWPAGEDESC = 0xEF1E;
 
@@ -28,6 +31,7 @@ public:
     UINT nIDMainPane = AFX_IDW_PANE_FIRST;
     HWND hWndMainPane = nullptr; // hidden while the preview shows
     CView* pViewActiveOld = nullptr;
+    HACCEL hAccelTable = nullptr; // the frame's own keys, given back when the preview closes
 };
 
 // The device context pages are drawn on: a printer-like context (the default printer's page at 72

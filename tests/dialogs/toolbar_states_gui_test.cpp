@@ -19,19 +19,7 @@ constexpr int kTextEdit = CTextFontPage::kTextEdit;
 // Every button whose state differs from its update handler's answer, by command id.
 std::string ButtonsOffTheirHandlers(CMainFrame& frame)
 {
-    std::string off;
-    CToolBar& bar = frame.GetToolBar();
-    for (int i = 0; i < bar.GetCount(); ++i) {
-        UINT id = 0, style = 0;
-        int image = 0;
-        bar.GetButtonInfo(i, id, style, image);
-        if (style & TBBS_SEPARATOR)
-            continue;
-        const int handler = MenuEnabled(&frame, id);
-        if (handler >= 0 && handler != !(style & TBBS_DISABLED))
-            off += std::to_string(id) + (handler ? " greyed " : " enabled ");
-    }
-    return off;
+    return ToolbarOffItsHandlers(&frame, frame.GetToolBar());
 }
 
 bool ButtonEnabled(CMainFrame& frame, UINT id)

@@ -104,24 +104,7 @@ protected:
         EXPECT_TRUE(ran);
     }
 
-    // Whether the keyboard focus is in the X window w (GTK may focus a child window of its own).
-    static bool HasFocus(Window w)
-    {
-        Window f = wm_test::FocusWindow();
-        Display* d = wm_test::XDisplay();
-        while (f && f != PointerRoot && f != DefaultRootWindow(d)) {
-            if (f == w)
-                return true;
-            Window root = None, parent = None, *children = nullptr;
-            unsigned count = 0;
-            if (!XQueryTree(d, f, &root, &parent, &children, &count))
-                return false;
-            if (children)
-                XFree(children);
-            f = parent;
-        }
-        return false;
-    }
+    static bool HasFocus(Window w) { return wm_test::HasFocus(w); }
 
     // What a user sees of a dialog of the control while it is up, checked against the host's window.
     void ExpectAboveAndCentred(CDialog& d, const std::string& name)

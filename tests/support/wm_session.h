@@ -16,6 +16,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -167,6 +168,25 @@ inline Window FocusWindow()
     return w;
 }
 
+// Whether the keyboard focus is in the X window w (GTK may focus a child window of its own).
+inline bool HasFocus(Window w)
+{
+    Window f = FocusWindow();
+    Display* d = XDisplay();
+    while (f && f != PointerRoot && f != DefaultRootWindow(d)) {
+        if (f == w)
+            return true;
+        Window root = None, parent = None, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(d, f, &root, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        f = parent;
+    }
+    return false;
+}
+
 // The mapped override-redirect windows (menus, tool tips, drag images: windows no window manager
 // places), bottom first.
 inline std::vector<Window> UnmanagedWindows()
@@ -196,7 +216,7 @@ inline void WhenReady(std::function<bool()> ready, std::function<void(bool)> act
     if (!backend)
         return;
     backend->RunLater(
-        [backend, ready, act, milliseconds] {
+        [ready, act, milliseconds] {
             if (XDisplay())
                 XSync(XDisplay(), False);
             if (ready())

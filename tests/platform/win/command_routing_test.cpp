@@ -14,6 +14,9 @@ constexpr UINT ID_PASS_ON = 40005;
 constexpr UINT ID_NOBODY = 40006;
 constexpr UINT ID_CHECKED = 40007;
 constexpr UINT ID_DISABLED = 40008;
+// An update handler that only sets the check, with and without a command handler.
+constexpr UINT ID_CHECK_ONLY = 40009;
+constexpr UINT ID_CHECK_NO_COMMAND = 40010;
 constexpr UINT kKeyF3 = 0x72;
 constexpr UINT IDR_TEST_FRAME = 300;
 
@@ -53,6 +56,8 @@ public:
     }
     void OnDisabled() { g_calls.push_back("disabled"); }
     void OnUpdateDisabled(CCmdUI* ui) { ui->Enable(FALSE); }
+    void OnCheckOnly() {}
+    void OnUpdateCheckOnly(CCmdUI* ui) { ui->SetCheck(1); }
     void OnKeyDown(UINT c, UINT, UINT) { keys.push_back("KEY " + std::to_string(c)); }
     void OnChar(UINT c, UINT, UINT) { keys.push_back("CHAR " + std::to_string(c)); }
     DECLARE_MESSAGE_MAP()
@@ -65,6 +70,9 @@ ON_COMMAND_EX(ID_PASS_ON, OnPassOn)
 ON_UPDATE_COMMAND_UI(ID_CHECKED, OnUpdateChecked)
 ON_COMMAND(ID_DISABLED, OnDisabled)
 ON_UPDATE_COMMAND_UI(ID_DISABLED, OnUpdateDisabled)
+ON_COMMAND(ID_CHECK_ONLY, OnCheckOnly)
+ON_UPDATE_COMMAND_UI(ID_CHECK_ONLY, OnUpdateCheckOnly)
+ON_UPDATE_COMMAND_UI(ID_CHECK_NO_COMMAND, OnUpdateCheckOnly)
 ON_WM_KEYDOWN()
 ON_WM_CHAR()
 END_MESSAGE_MAP()
@@ -191,7 +199,13 @@ TEST_F(WinTest, UpdateUIEnablesByHandlerAndReachesEveryDescendant)
         int enabled;
         int check;
     };
-    for (const Case& c : std::vector<Case>{{ID_CHECKED, 1, 1}, {ID_DOC_ONLY, 1, -1}, {ID_NOBODY, 0, -1}}) {
+    // An update handler that leaves the enabling alone is enabled by whether a command handler
+    // exists, as one without an update handler is: an item disabled once comes back.
+    for (const Case& c : std::vector<Case>{{ID_CHECKED, 1, 1},
+                                           {ID_DOC_ONLY, 1, -1},
+                                           {ID_NOBODY, 0, -1},
+                                           {ID_CHECK_ONLY, 1, 1},
+                                           {ID_CHECK_NO_COMMAND, 0, 1}}) {
         RecordingCmdUI ui;
         ui.m_nID = c.id;
         ui.DoUpdate(app.frame, TRUE);

@@ -69,6 +69,8 @@ const DialogTemplate kPreviewBar{AFX_IDD_PREVIEW_TOOLBAR,
                                   {"BUTTON", "&Next Page", AFX_ID_PREVIEW_NEXT, 0, 48, 3, 40, 13},
                                   {"BUTTON", "&Close", AFX_ID_PREVIEW_CLOSE, 0, 92, 3, 33, 13}}};
 
+constexpr UINT IDD_FRAME_KEYS = 301;
+
 struct PrintApp {
     CSingleDocTemplate tmpl{1, RUNTIME_CLASS(PrintDoc), RUNTIME_CLASS(CFrameWnd), RUNTIME_CLASS(PagesView)};
     PagesView* view = nullptr;
@@ -114,7 +116,11 @@ using Log = std::vector<std::string>;
 class EnableUI : public CCmdUI {
 public:
     int enabled = -1;
-    void Enable(BOOL on) override { enabled = on; }
+    void Enable(BOOL on) override
+    {
+        enabled = on;
+        m_bEnableChanged = TRUE;
+    }
 };
 
 } // namespace
@@ -226,6 +232,37 @@ TEST_F(WinTest, PrintPreviewShowsPagesInPlaceOfTheViewAndRestoresIt)
     EXPECT_EQ(app.frame->GetDlgItem(int(AFX_IDW_PANE_FIRST)), app.view);
     EXPECT_EQ(app.frame->GetDlgItem(int(AFX_IDW_PREVIEW_BAR)), nullptr);
     EXPECT_EQ(app.view->GetDocument()->Views().size(), 1u);
+}
+
+// While the preview shows, the frame's keys are the preview's: Escape closes it, wherever in the
+// frame the focus is. Closed, the frame has its own keys again.
+TEST_F(WinTest, EscapeClosesThePreviewAndTheFramesKeysComeBack)
+{
+    vistrel::RegisterDialogTemplate(&kPreviewBar);
+    static const AcceleratorTemplate frameKeys{IDD_FRAME_KEYS, {{FVIRTKEY, VK_F2, WORD(ID_FILE_PRINT_PREVIEW)}}};
+    vistrel::RegisterAcceleratorTemplate(&frameKeys);
+    PrintApp app;
+    ASSERT_TRUE(app.frame->LoadAccelTable(IDD_FRAME_KEYS));
+    const HACCEL own = app.frame->m_hAccelTable;
+    for (const char* focus : {"the preview", "the bar's Next Page button"}) {
+        SCOPED_TRACE(focus);
+        app.view->SetFocus();
+        vistrel::InputKeyDown(VK_F2);
+        auto* preview = dynamic_cast<CPreviewView*>(app.frame->GetActiveView());
+        ASSERT_NE(preview, nullptr) << "the frame's key opened the preview";
+        EXPECT_NE(app.frame->m_hAccelTable, own);
+        if (std::string(focus) != "the preview")
+            preview->m_pToolBar->GetDlgItem(int(AFX_ID_PREVIEW_NEXT))->SetFocus();
+        // The frame's own key does nothing while the preview shows.
+        vistrel::InputKeyDown(VK_F2);
+        EXPECT_EQ(app.frame->GetActiveView(), preview);
+        PagesView::log.clear();
+        vistrel::InputKeyDown(VK_ESCAPE);
+        EXPECT_EQ(PagesView::log, (Log{"end"}));
+        EXPECT_EQ(app.frame->GetActiveView(), app.view);
+        EXPECT_TRUE(app.view->IsWindowVisible());
+        EXPECT_EQ(app.frame->m_hAccelTable, own);
+    }
 }
 
 TEST_F(WinTest, AFrameClosedDuringPreviewTakesThePreviewWithIt)

@@ -471,6 +471,35 @@ TEST_F(ViewArrangeTest, MovesAndSizesByIdTakeGluedConnectorsAlong)
         }
 }
 
+// A group or the multiple selection sized by id takes the connector glued to a member along: the
+// glued end stays on the member's connection point, wherever the member went.
+TEST_F(ViewArrangeTest, SizesOfAGroupByIdTakeTheConnectorsGluedToMembersAlong)
+{
+    CConnectLine* line = GlueConnector();
+    ASSERT_NE(line, nullptr);
+    for (bool grouped : {true, false}) {
+        SCOPED_TRACE(grouped ? "group" : "multiple selection");
+        SelectAll({p, c});
+        if (grouped)
+            Command(32870);
+        ASSERT_EQ(View()->Selection.GetCount(), 1);
+        CBaseObj* holder = View()->Selection.GetHead();
+        const float x = p->CenterX, w = p->Width;
+        Call("ScaleItem3", {L(holder->ObjectId), F(0.5f), F(2)});
+        EXPECT_NEAR(p->Width, w * 0.5f, 1e-3);
+        EXPECT_NE(p->CenterX, x);
+        const Gdiplus::PointF start = p->GetConnectPointPos(nullptr, line->StartRec.Index);
+        EXPECT_NEAR(line->GetStartPos().X, start.X, 1e-3);
+        EXPECT_NEAR(line->GetStartPos().Y, start.Y, 1e-3);
+        const Gdiplus::PointF end = q->GetConnectPointPos(nullptr, line->EndRec.Index);
+        EXPECT_NEAR(line->GetEndPos().X, end.X, 1e-3);
+        EXPECT_NEAR(line->GetEndPos().Y, end.Y, 1e-3);
+        if (grouped)
+            Command(32871);
+        View()->DeselectAll();
+    }
+}
+
 TEST_F(ViewArrangeTest, PageCentringMovesTheShapeAndItsGluedConnector)
 {
     CConnectLine* line = GlueConnector();

@@ -130,6 +130,8 @@ void CPackObj::ResizeAboutCentre(float dw, float dh)
     UpdateCtrlPts();
     UpdateCornerHandles();
     RefitMembersWithLabels(dw, dh);
+    // The connectors' ratios against the new frame, as a resize by the mouse ends.
+    RefreshConnectorRatios();
 }
 
 void CPackObj::ScaleAt(float angle, float gw, float gh, float dw, float dh, float ox, float oy)

@@ -374,9 +374,10 @@ Gdiplus::PointF CKanvoDoc::SnapToGuidelines(float x, float y)
 
 Gdiplus::SizeF CKanvoDoc::GetPageExtent()
 {
+    // Negative margins take the canvas inside the page; it never gets a size below zero.
     const PAGEINFO& p = m_PageInfo;
-    return Gdiplus::SizeF(p.PageWidth * p.Zoom + p.LeftMargin + p.RightMargin,
-                          p.PageHeight * p.Zoom + p.TopMargin + p.BottomMargin);
+    return Gdiplus::SizeF(std::max(0.0f, p.PageWidth * p.Zoom + p.LeftMargin + p.RightMargin),
+                          std::max(0.0f, p.PageHeight * p.Zoom + p.TopMargin + p.BottomMargin));
 }
 
 Gdiplus::SizeF CKanvoDoc::GetZoomedPageSize()

@@ -194,16 +194,16 @@ BOOL PAGEINFO::ReplaceUnusableValues()
             replaced = true;
         }
     };
-    // Not finite, below the range, or beyond the bound of numbers read from files.
+    // Not finite, below the range, or beyond the bound of numbers read from files. A margin may be
+    // negative: the page then starts outside the canvas.
     auto positive = [](float v) { return IsBoundedFileNumber(v) && v > 0.0f; };
-    auto nonNegative = [](float v) { return IsBoundedFileNumber(v) && v >= 0.0f; };
 
     replace(PageWidth, positive(PageWidth), kDefaultPageWidth);
     replace(PageHeight, positive(PageHeight), kDefaultPageHeight);
-    replace(LeftMargin, nonNegative(LeftMargin), kDefaultMargin);
-    replace(TopMargin, nonNegative(TopMargin), kDefaultMargin);
-    replace(RightMargin, nonNegative(RightMargin), kDefaultMargin);
-    replace(BottomMargin, nonNegative(BottomMargin), kDefaultMargin);
+    replace(LeftMargin, IsBoundedFileNumber(LeftMargin), kDefaultMargin);
+    replace(TopMargin, IsBoundedFileNumber(TopMargin), kDefaultMargin);
+    replace(RightMargin, IsBoundedFileNumber(RightMargin), kDefaultMargin);
+    replace(BottomMargin, IsBoundedFileNumber(BottomMargin), kDefaultMargin);
     replace(Zoom, positive(Zoom), 1.0f);
     replace(GridSpace, positive(GridSpace), 1.0f);
     if (replaced || !IsUsableRect(PageRect) || !IsUsableRect(RightShadowRect) || !IsUsableRect(BottomShadowRect)) {

@@ -46,8 +46,8 @@ public:
     void UpdatePageRects();
 
     // Replaces values that would fault where they are used: a page width, height, zoom or grid
-    // space that is not a positive finite number, a margin that is not finite or below its range,
-    // and any of them beyond the bound of numbers read from files (platform/afx/file_numbers.h).
+    // space that is not a positive finite number, a margin that is not finite (a negative one is
+    // kept), and any of them beyond the bound of numbers read from files (platform/afx/file_numbers.h).
     // Derived rectangles that break the same bound are computed afresh. TRUE when anything was
     // replaced.
     BOOL ReplaceUnusableValues();

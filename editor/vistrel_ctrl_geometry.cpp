@@ -10,6 +10,7 @@
 #include "shapes/base_obj.h"
 #include "shapes/extend_obj.h"
 #include "shapes/mul_sel_obj.h"
+#include "shapes/pack_obj.h"
 
 #include <cmath>
 #include <memory>
@@ -46,7 +47,8 @@ Gdiplus::PointF WindowPointToPage(CKanvoView* view, float x, float y)
 
 // One of the three size operations for every shape the id addresses, then the whole view; an id
 // that matches no shape returns before any repaint. newSize gives a shape's width and height after
-// the operation, which are checked for every shape first.
+// the operation, which are checked for every shape first. A group or the multiple selection passes
+// the change to its members: its frame takes the new size about its centre and they follow it.
 template <class Operation, class NewSize>
 void ResizeShapes(CVistrelCtrl& c, long id, Operation operation, NewSize newSize)
 {
@@ -59,7 +61,12 @@ void ResizeShapes(CVistrelCtrl& c, long id, Operation operation, NewSize newSize
         RequireShapeWithinBound(*shape, shape->CenterX, shape->CenterY, size.Width, size.Height);
     }
     for (CBaseObj* shape : shapes) {
-        operation(shape);
+        if (CPackObj* pack = CPackObj::AsPack(shape)) {
+            const Gdiplus::SizeF size = newSize(shape);
+            pack->ResizeAboutCentre(size.Width - pack->Width, size.Height - pack->Height);
+        } else {
+            operation(shape);
+        }
         RefreshShape(shape);
         FollowShape(c, shape);
     }

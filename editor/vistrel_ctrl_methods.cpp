@@ -89,14 +89,6 @@ float PositiveArg(const Args& a, size_t i)
     return v;
 }
 
-float NonNegativeArg(const Args& a, size_t i)
-{
-    const float v = BoundedArg(a, i);
-    if (!(v >= 0.0f))
-        AfxThrowOleDispatchException(0, ParameterName(i) + " is below zero");
-    return v;
-}
-
 void RequireShapeWithinBound(CBaseObj& shape, double cx, double cy, double w, double h, double around)
 {
     // Half the diagonal reaches the farthest corner at any turn.

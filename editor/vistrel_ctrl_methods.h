@@ -60,10 +60,9 @@ inline BOOL BoolArg(const Args& a, size_t i)
 // than the bound of numbers read from files, so that every drawing the control makes reads back.
 // Anything else refuses the call before it changes anything.
 float BoundedArg(const Args& a, size_t i);
-// The same, and above zero, or zero or more: the page's sizes and grid space, and its margins, which
-// a file read back with anything else would have replaced.
+// The same, and above zero: the page's sizes and grid space, which a file read back with anything
+// else would have replaced.
 float PositiveArg(const Args& a, size_t i);
-float NonNegativeArg(const Args& a, size_t i);
 // Refuses the call unless the shape, centred at (cx, cy), w by h, turned any way and with its
 // centre anywhere within around of that point, keeps within its readable span
 // (shapes/readable_range.h): where a file, at the zoom in force and at zoom 1.0, can hold it. All

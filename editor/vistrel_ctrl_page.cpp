@@ -17,13 +17,14 @@ PAGEINFO& Page(CVistrelCtrl& c)
 }
 
 // Sizes, margins and the grid space are numbers a file holds and keeps as they are: sizes and the
-// grid space above zero, margins zero or more (PositiveArg, NonNegativeArg); others refuse the call.
+// grid space above zero (PositiveArg), margins of either sign (a negative one puts the page's edge
+// outside the canvas) within the file bound; others refuse the call.
 void AddSizeMethods(MethodList& list)
 {
     list.AddVoid(118, "SetPageMargin", {{VT_R4, "left"}, {VT_R4, "top"}, {VT_R4, "right"}, {VT_R4, "bottom"}},
                  [](CVistrelCtrl& c, const Args& a) {
-                     const float left = NonNegativeArg(a, 0), top = NonNegativeArg(a, 1), right = NonNegativeArg(a, 2),
-                                 bottom = NonNegativeArg(a, 3);
+                     const float left = BoundedArg(a, 0), top = BoundedArg(a, 1), right = BoundedArg(a, 2),
+                                 bottom = BoundedArg(a, 3);
                      CKanvoDoc* doc = c.RequireDoc();
                      doc->m_PageInfo.LeftMargin = left;
                      doc->m_PageInfo.TopMargin = top;

@@ -355,14 +355,7 @@ void CArcLine::DragArcHandle(PointF mouse)
     CrownHandle.UpdateScales(Width, Height, CenterX, CenterY);
     ArcHandle.UpdateScales(Width, Height, CenterX, CenterY);
     // Their scales against the frame.
-    if (Width > kMinScaledSize) {
-        XCorScale = XRadius / Width;
-        XDotScale = (dot.X - CenterX) / Width;
-    }
-    if (Height > kMinScaledSize) {
-        YCorScale = YRadius / Height;
-        YDotScale = (dot.Y - CenterY) / Height;
-    }
+    TakeEllipseScales(dot);
     // The centre turned with the line.
     dot = TurnPoint(dot, Angle, c);
     ptXDot = dot.X;
@@ -373,6 +366,31 @@ void CArcLine::DragArcHandle(PointF mouse)
     RefreshShadowBounds();
     UpdateBounds();
     InvalidateOffset(0, 0);
+}
+
+void CArcLine::TakeEllipseScales(PointF dot)
+{
+    if (Width > kMinScaledSize) {
+        XCorScale = XRadius / Width;
+        XDotScale = (dot.X - CenterX) / Width;
+    }
+    if (Height > kMinScaledSize) {
+        YCorScale = YRadius / Height;
+        YDotScale = (dot.Y - CenterY) / Height;
+    }
+}
+
+void CArcLine::TakeScalesOfPlaces()
+{
+    // In the own frame, where the scales hold.
+    const PointF c(CenterX, CenterY);
+    TakeEllipseScales(TurnPoint(PointF(ptXDot, ptYDot), -Angle, c));
+    for (CCtrlPt* handle : {&ArcHandle, &CrownHandle}) {
+        const PointF at = handle->GetPos();
+        handle->SetPos(TurnPoint(at, -Angle, c));
+        handle->UpdateScales(Width, Height, CenterX, CenterY);
+        handle->SetPos(at);
+    }
 }
 
 void CArcLine::DragCrownHandle(PointF mouse)

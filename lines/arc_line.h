@@ -73,4 +73,10 @@ private:
     void DragCrownHandle(Gdiplus::PointF m);
     // Whether ArcHandle lies on the ellipse within 0.05.
     bool HandleOnEllipse() const;
+    // The ellipse's scales against the frame: its semi-axes, and its centre dot given in the own
+    // frame.
+    void TakeEllipseScales(Gdiplus::PointF dot);
+    // The scales of the ellipse and of both handles taken afresh from the places and radii held,
+    // as the handle drag takes them.
+    void TakeScalesOfPlaces();
 };

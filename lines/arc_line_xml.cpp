@@ -94,9 +94,13 @@ void CArcLine::ReadXml(CXmlNavigator& nav, const char* name)
     RefreshShadowBounds();
     // The ellipse solved again through the handle as read: not rounded, not snapped to the grid,
     // and no undo step left pending. An ellipse that meets the handle as read (the file holds
-    // two decimals) is kept as it is, so that a load changes nothing.
+    // two decimals) is kept as it is, so that a load changes nothing; its scales, which the file
+    // holds to two decimals, are those of the places read, so that a rescale that comes back
+    // puts the handles back where they were read.
     if (!HandleOnEllipse())
         DragArcHandle(ArcHandle.GetPos());
+    else
+        TakeScalesOfPlaces();
     GetBounds(nullptr, TRUE);
     UpdateBounds();
     UpdateShadowAnchor();

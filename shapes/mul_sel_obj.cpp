@@ -507,10 +507,7 @@ void CMulSelObj::ResizeBy(float dw, float dh)
     CenterY = c.Y;
     UpdateCtrlPts();
     UpdateCornerHandles();
-    for (CBaseObj* m : GetMembers())
-        if (m->TypeCode != kFreehandStrokes)
-            m->ScaleWithLabels(Angle, Width, Height, dw, dh, CenterX, CenterY);
-    UpdateConnectors();
+    RefitMembersWithLabels(dw, dh);
 }
 
 // ---------------------------------------------------------------------------------------------

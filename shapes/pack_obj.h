@@ -79,6 +79,9 @@ public:
     virtual CBaseObj* FindMemberConnectPoint(Gdiplus::PointF* pt, int* index);
     virtual void AddAngleToMembers();
     virtual void MoveMembersBy(Gdiplus::PointF d);
+    // The frame grown by dw and dh about its centre, every member re-fitted to it by its ratios
+    // with its labels, as a zoom re-fits them; glued connectors follow.
+    void ResizeAboutCentre(float dw, float dh);
 
     // Members, in ascending ZValue. The group takes ownership of a shape it is given.
     void InsertMember(CBaseObj* shape);
@@ -171,6 +174,10 @@ protected:
     // Route scales of the smart-connector members against the frame as it is: a rebuild of a
     // route since the frame last changed leaves its handles without them.
     void TakeRouteScales();
+    // Every member re-fitted to the frame as it now stands, which has grown by dw and dh, with its
+    // labels; then the glued connectors. Smart connectors take their route scales before the
+    // frame changes.
+    void RefitMembersWithLabels(float dw, float dh);
     // Whether a mouse operation drags the stand-in frame.
     bool DragsFrame() const { return ItemCount > kFrameDragItems; }
 

@@ -115,6 +115,25 @@ void CPackObj::ResizeByHandle(float dw, float dh, int n)
     UpdateConnectors();
 }
 
+void CPackObj::RefitMembersWithLabels(float dw, float dh)
+{
+    for (CBaseObj* m : GetMembers())
+        m->ScaleWithLabels(Angle, Width, Height, dw, dh, CenterX, CenterY);
+    UpdateConnectors();
+}
+
+void CPackObj::ResizeAboutCentre(float dw, float dh)
+{
+    TakeRouteScales();
+    Width += dw;
+    Height += dh;
+    UpdateCtrlPts();
+    UpdateCornerHandles();
+    RefitMembersWithLabels(dw, dh);
+    // The connectors' ratios against the new frame, as a resize by the mouse ends.
+    RefreshConnectorRatios();
+}
+
 void CPackObj::ScaleAt(float angle, float gw, float gh, float dw, float dh, float ox, float oy)
 {
     // The member re-fit against the frame that holds this group.

@@ -1,6 +1,7 @@
 #include "document/document_file.h"
 #include "document/kanvo_doc.h"
 #include "document/undo_stack.h"
+#include "platform/afx/file_numbers.h"
 #include "platform/win/dc.h"
 #include "platform/win/gdi_objects.h"
 #include "platform/win/headless/headless_backend.h"
@@ -211,7 +212,7 @@ TEST(HostileFiles, DamagedXmlFailsCleanlyOrReadsWhatIsSound)
         for (float v : {p.PageWidth, p.PageHeight})
             EXPECT_TRUE(std::isfinite(v) && v > 0) << c.what;
         for (float v : {p.LeftMargin, p.TopMargin, p.RightMargin, p.BottomMargin})
-            EXPECT_TRUE(std::isfinite(v) && v >= 0) << c.what;
+            EXPECT_TRUE(IsBoundedFileNumber(v)) << c.what;
     }
 }
 

@@ -133,8 +133,15 @@ TEST(PageInfoXml, UnusableNumbersBecomeDefaults)
         float expectedWidth, expectedMargin;
     } cases[] = {
         // "1e400" is beyond the bound of numbers from files (2^28): no more usable than no width.
-        {"", "", 1100.0f, 0.0f},       {"0", "-1", 1100.0f, 189.0f},  {"-20.5", "-0.01", 1100.0f, 189.0f},
-        {"nan", "inf", 1100.0f, 0.0f}, {"1e400", "5", 1100.0f, 5.0f}, {"300.5abc", "7.25", 300.5f, 7.25f},
+        // A margin may be negative within the bound (the page starts outside the canvas).
+        {"", "", 1100.0f, 0.0f},
+        {"0", "-1", 1100.0f, -1.0f},
+        {"-20.5", "-0.01", 1100.0f, -0.01f},
+        {"nan", "inf", 1100.0f, 0.0f},
+        {"1e400", "5", 1100.0f, 5.0f},
+        {"300.5abc", "7.25", 300.5f, 7.25f},
+        {"", "-3e8", 1100.0f, 189.0f},
+        {"", "-268435456", 1100.0f, -268435456.0f},
     };
     for (const Case& c : cases) {
         const std::string text = std::string("<PageInfo><Paper index='31' width='") + c.width +

@@ -183,3 +183,126 @@ TEST_F(AutomationTest, ZoomViewRefusesFactorsOutsideTheScaleFactorRange)
         EXPECT_NEAR(r->Width, 100.0f, 1e-3);
     }
 }
+
+namespace {
+
+// A shape's place and size, and those of its first label.
+struct Placed {
+    float cx, cy, w, h;
+};
+
+Placed PlaceOf(const CBaseObj* s)
+{
+    return {s->CenterX, s->CenterY, s->Width, s->Height};
+}
+
+Placed LabelPlaceOf(CBaseObj* s)
+{
+    CBaseObj* label = s->Labels.IsEmpty() ? nullptr : s->Labels.GetHead();
+    return label ? PlaceOf(label) : Placed{0, 0, 0, 0};
+}
+
+} // namespace
+
+// The three size methods on a group, a group inside a group and the multiple selection, by its id
+// and with -1: the frame takes the new size about its centre and the members follow it, placed and
+// sized as they were within it, their labels with them; no undo step is recorded. The group of the
+// two rectangles is 130 x 90 at (645, 535), so each method here halves its width and doubles its
+// height, or the reverse.
+TEST_F(AutomationTest, SizeMethodsOnAGroupOrTheMultipleSelectionCarryTheMembers)
+{
+    enum Holder { kGroup, kNested, kMultiple };
+    struct Case {
+        const char* method;
+        float x, y; // the method's arguments after the id
+        Holder holder;
+        bool all; // addressed with -1
+    } cases[] = {
+        {"ScaleItem3", 0.5f, 2, kGroup, false},     {"ScaleItem3", 0.5f, 2, kGroup, true},
+        {"ScaleItem", 260, 45, kGroup, false},      {"ScaleItem", 260, 45, kGroup, true},
+        {"ScaleItem2", -65, 90, kGroup, false},     {"ScaleItem2", -65, 90, kGroup, true},
+        {"ScaleItem3", 1.5f, 0.5f, kNested, false}, {"ScaleItem", 95, 240, kNested, true},
+        {"ScaleItem2", 190, -60, kNested, false},   {"ScaleItem3", 0.5f, 2, kMultiple, false},
+        {"ScaleItem", 260, 45, kMultiple, true},    {"ScaleItem2", -65, 90, kMultiple, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.method) + (k.all ? " -1" : " id") + " holder " + std::to_string(int(k.holder)));
+        ASSERT_EQ(Call("NewDocument"), B(true));
+        std::vector<CBaseObj*> leaves{AddRect(600, 500, 40, 20), AddRect(680, 560, 60, 40)};
+        Call("SelectAll");
+        if (k.holder != kMultiple)
+            Call("Group");
+        if (k.holder == kNested) {
+            leaves.push_back(AddRect(760, 600, 20, 20));
+            Call("SelectAll");
+            Call("Group");
+        }
+        ASSERT_EQ(Doc()->GetObjects().GetCount(), 1);
+        CBaseObj* holder = Doc()->GetShapeList().front();
+        ASSERT_EQ(holder->GetTypeCode(), DWORD(k.holder == kMultiple ? TYPE_MULSEL : TYPE_PACK));
+        const Placed frame = PlaceOf(holder);
+        if (k.holder == kGroup) {
+            EXPECT_FLOAT_EQ(frame.w, 130);
+            EXPECT_FLOAT_EQ(frame.h, 90);
+        }
+        // The rates of the frame's change.
+        const std::string method = k.method;
+        const float rx = method == "ScaleItem3"  ? k.x
+                         : method == "ScaleItem" ? k.x / frame.w
+                                                 : (frame.w + k.x) / frame.w;
+        const float ry = method == "ScaleItem3"  ? k.y
+                         : method == "ScaleItem" ? k.y / frame.h
+                                                 : (frame.h + k.y) / frame.h;
+        std::vector<Placed> want;
+        for (CBaseObj* leaf : leaves) {
+            const Placed p = PlaceOf(leaf);
+            want.push_back({frame.cx + (p.cx - frame.cx) * rx, frame.cy + (p.cy - frame.cy) * ry, p.w * rx, p.h * ry});
+        }
+        const size_t steps = Doc()->GetUndoStack().GetUndoList().size();
+
+        Call(k.method, {L(k.all ? -1 : holder->ObjectId), F(k.x), F(k.y)});
+
+        EXPECT_FLOAT_EQ(holder->Width, frame.w * rx);
+        EXPECT_FLOAT_EQ(holder->Height, frame.h * ry);
+        EXPECT_FLOAT_EQ(holder->CenterX, frame.cx);
+        EXPECT_FLOAT_EQ(holder->CenterY, frame.cy);
+        float left = want[0].cx, right = left;
+        for (size_t i = 0; i < leaves.size(); ++i) {
+            const Placed got = PlaceOf(leaves[i]), label = LabelPlaceOf(leaves[i]);
+            EXPECT_NEAR(got.cx, want[i].cx, 1e-3) << i;
+            EXPECT_NEAR(got.cy, want[i].cy, 1e-3) << i;
+            EXPECT_NEAR(got.w, want[i].w, 1e-3) << i;
+            EXPECT_NEAR(got.h, want[i].h, 1e-3) << i;
+            EXPECT_NEAR(label.cx, want[i].cx, 1e-3) << i;
+            EXPECT_NEAR(label.cy, want[i].cy, 1e-3) << i;
+            EXPECT_NEAR(label.w, want[i].w, 1e-3) << i;
+            left = std::min(left, want[i].cx - want[i].w / 2);
+            right = std::max(right, want[i].cx + want[i].w / 2);
+        }
+        // The frame the group is saved with spans the members where they went.
+        EXPECT_NEAR(holder->Frame.X, left, 1e-3);
+        EXPECT_NEAR(holder->Frame.Width, right - left, 1e-3);
+        EXPECT_EQ(Doc()->GetUndoStack().GetUndoList().size(), steps);
+    }
+}
+
+// A group's size change that would carry a member past the bound of numbers a file holds is
+// refused before the group or any member changes.
+TEST_F(AutomationTest, SizeMethodsOnAGroupRefuseAMemberLeavingTheBound)
+{
+    CVectorRect* a = AddRect(600, 500, 40, 20);
+    CVectorRect* b = AddRect(680, 560, 60, 40);
+    Call("SelectAll");
+    Call("Group");
+    CBaseObj* group = Doc()->GetShapeList().front();
+    ASSERT_EQ(group->GetTypeCode(), DWORD(TYPE_PACK));
+    EXPECT_EQ(CallError("ScaleItem3", {L(group->ObjectId), F(1e7f), F(1)}),
+              "exception: the shape would leave the drawing's range");
+    EXPECT_EQ(CallError("ScaleItem2", {L(-1), F(0), F(float(1 << 28))}),
+              "exception: the shape would leave the drawing's range");
+    EXPECT_FLOAT_EQ(group->Width, 130);
+    EXPECT_FLOAT_EQ(a->CenterX, 600);
+    EXPECT_FLOAT_EQ(a->Width, 40);
+    EXPECT_FLOAT_EQ(b->CenterY, 560);
+    EXPECT_FLOAT_EQ(b->Height, 40);
+}

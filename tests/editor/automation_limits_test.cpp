@@ -62,7 +62,6 @@ TEST_F(AutomationTest, NumbersPastTheFileBoundAreRefusedAndTheDrawingReadsBack)
         {"SetGridSpace", {F(-5)}, false, "exception: parameter 1 is not above zero"},
         {"SetPagePaperSize", {F(500), F(0)}, false, "exception: parameter 2 is not above zero"},
         {"SetPagePaperSize", {F(-1), F(400)}, false, "exception: parameter 1 is not above zero"},
-        {"SetPageMargin", {F(1), F(2), F(-0.5f), F(4)}, false, "exception: parameter 3 is below zero"},
     };
     const float margin = Doc()->m_PageInfo.LeftMargin, topMargin = Doc()->m_PageInfo.TopMargin,
                 paper = Doc()->m_PageInfo.PageWidth, grid = Doc()->m_PageInfo.GridSpace;

@@ -1,6 +1,7 @@
 #include "automation_fixture.h"
 
 #include "platform/com/property_bag.h"
+#include "support/doc_test_support.h"
 
 #include <cmath>
 #include <functional>
@@ -71,6 +72,53 @@ TEST_F(AutomationTest, MarginsAndTheRulerAndGridValuesAreStoredAsGiven)
         Call(c.set, {c.value});
         EXPECT_EQ(Call(c.get), c.value) << c.set;
     }
+}
+
+// A margin below zero puts the page's edge outside the canvas, which then starts inside the page:
+// the margins are set, saved and read back in both formats, and the page picture holds the part of
+// the page the canvas covers, with the shapes where the canvas puts them, and white beyond. Margins
+// that leave no canvas give an empty one, never one below zero.
+TEST_F(AutomationTest, NegativeMarginsAreStoredReadBackAndDrawn)
+{
+    Call("SetPageMargin", {F(-50), F(-30.5f), F(20), F(-10)});
+    EXPECT_EQ(Call("GetPageLeftMargin"), F(-50));
+    EXPECT_EQ(Call("GetPageTopMargin"), F(-30.5f));
+    EXPECT_EQ(Call("GetPageRightMargin"), F(20));
+    EXPECT_EQ(Call("GetPageBottomMargin"), F(-10));
+    const PAGEINFO& page = Doc()->m_PageInfo;
+    EXPECT_EQ(page.PageRect.X, -50.0f);
+    EXPECT_EQ(page.PageRect.Y, -30.5f);
+    const Gdiplus::SizeF extent = Doc()->GetPageExtent();
+    EXPECT_FLOAT_EQ(extent.Width, page.PageWidth - 30);
+    EXPECT_FLOAT_EQ(extent.Height, page.PageHeight - 40.5f);
+
+    // A red square at the canvas's corner lies 50 and 30 pixels into the page; the paper is green
+    // where the canvas covers the page.
+    CVectorRect* r = AddRect(20, 20, 40, 40);
+    Call("SetColorFill", {L(r->ObjectId), C(0x0000FF)});
+    Call("SetPagePaperBkColor", {C(0x00FF00)});
+    EXPECT_EQ(PagePixel(View(), 70, 50), 0xFF0000u);
+    EXPECT_EQ(PagePixel(View(), 100, 200), 0x00FF00u);
+    EXPECT_EQ(PagePixel(View(), 10, 200), 0xFFFFFFu);
+    EXPECT_EQ(PagePixel(View(), 100, 10), 0xFFFFFFu);
+
+    doc_test::TempDir dir;
+    for (const char* name : {"margins.kvd", "margins.xml"}) {
+        const std::string path = dir.File(name);
+        ASSERT_EQ(Call("SaveDocument", {Str(path)}), B(true)) << name;
+        CKanvoDoc back;
+        ASSERT_TRUE(back.OnOpenDocument(path.c_str())) << name;
+        EXPECT_EQ(back.m_PageInfo.LeftMargin, -50.0f) << name;
+        EXPECT_EQ(back.m_PageInfo.TopMargin, -30.5f) << name;
+        EXPECT_EQ(back.m_PageInfo.RightMargin, 20.0f) << name;
+        EXPECT_EQ(back.m_PageInfo.BottomMargin, -10.0f) << name;
+        EXPECT_EQ(back.m_PageInfo.PageRect.X, -50.0f) << name;
+    }
+
+    Call("SetPageMargin", {F(-1000), F(-2000), F(-1000), F(0)});
+    EXPECT_EQ(Doc()->GetPageExtent().Width, 0.0f);
+    EXPECT_EQ(Doc()->GetPageExtent().Height, 0.0f);
+    EXPECT_EQ(Doc()->GetScrollExtent(), CSize(0, 0));
 }
 
 TEST_F(AutomationTest, PageColoursAreStoredOpaqueAndDrawn)

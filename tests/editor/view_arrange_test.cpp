@@ -471,6 +471,51 @@ TEST_F(ViewArrangeTest, MovesAndSizesByIdTakeGluedConnectorsAlong)
         }
 }
 
+// A group or the multiple selection sized by id takes the connector glued to a member along, in
+// it or outside it: the glued ends stay on the members' connection points, wherever the members
+// went, and through a zoom there and back after.
+TEST_F(ViewArrangeTest, SizesOfAGroupByIdTakeTheConnectorsGluedToMembersAlong)
+{
+    CConnectLine* line = GlueConnector();
+    ASSERT_NE(line, nullptr);
+    auto expectGlued = [&] {
+        const Gdiplus::PointF start = p->GetConnectPointPos(nullptr, line->StartRec.Index);
+        EXPECT_NEAR(line->GetStartPos().X, start.X, 1e-3);
+        EXPECT_NEAR(line->GetStartPos().Y, start.Y, 1e-3);
+        const Gdiplus::PointF end = q->GetConnectPointPos(nullptr, line->EndRec.Index);
+        EXPECT_NEAR(line->GetEndPos().X, end.X, 1e-3);
+        EXPECT_NEAR(line->GetEndPos().Y, end.Y, 1e-3);
+    };
+    const struct {
+        const char* what;
+        std::vector<CBaseObj*> members;
+        bool grouped;
+    } cases[] = {
+        {"group", {p, c}, true},
+        {"multiple selection", {p, c}, false},
+        {"group holding the connector", {p, q, line}, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        SelectAll(k.members);
+        if (k.grouped)
+            Command(32870);
+        ASSERT_EQ(View()->Selection.GetCount(), 1);
+        CBaseObj* holder = View()->Selection.GetHead();
+        const float x = p->CenterX, w = p->Width;
+        Call("ScaleItem3", {L(holder->ObjectId), F(0.5f), F(2)});
+        EXPECT_NEAR(p->Width, w * 0.5f, 1e-3);
+        EXPECT_NE(p->CenterX, x);
+        expectGlued();
+        Call("ZoomView", {F(2.0f)});
+        Call("ZoomView", {F(1.0f)});
+        expectGlued();
+        if (k.grouped)
+            Command(32871);
+        View()->DeselectAll();
+    }
+}
+
 TEST_F(ViewArrangeTest, PageCentringMovesTheShapeAndItsGluedConnector)
 {
     CConnectLine* line = GlueConnector();

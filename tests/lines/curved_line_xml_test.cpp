@@ -261,3 +261,53 @@ TEST(CurvedLineXml, AnArcReadWithGridSnappingStaysAndRecordsNothing)
     back->EndTrack(0, 141, 53);
     EXPECT_EQ(p.doc.RecordedActions().size(), steps);
 }
+
+// An arc read from XML, whose file holds its scales to two decimals, comes back through a chain of
+// rescales to the factor it started at: its handles, ellipse and path where they were read, and
+// the handles written as they were read.
+TEST(CurvedLineXml, AnArcReadComesBackThroughAChainOfRescales)
+{
+    // Flat and turned half over: the handle at 45 degrees on the circle over the chord.
+    const std::string turnedPosition =
+        "<Position CenterX=\"376.00\" CenterY=\"576.00\" Width=\"120.00\" Height=\"60.00\" Angle=\"-180.00\"/>";
+    const std::string turnedInfo =
+        "<ArcLineInfo XRadius=\"60.00\" YRadius=\"60.00\" ptXDot=\"376.00\" ptYDot=\"576.00\" XCorScale=\"0.50\" "
+        "YCorScale=\"1.00\" XDotScale=\"0.00\" YDotScale=\"0.00\">" +
+        Pt(8, 436, 576, -0.5f, 0) + Pt(16, 316, 576, 0.5f, 0) + "</ArcLineInfo><CptXScale>" +
+        Pt(8192, 418.43f, 618.43f, -0.35f, -0.71f) + Pt(32, 376, 636, 0, -1) + "</CptXScale>";
+    const struct {
+        const std::string &position, &info;
+    } arcs[] = {{kArcPosition, kArcInfo}, {turnedPosition, turnedInfo}};
+    const std::vector<std::vector<float>> chains = {{0.5f, 1.0f}, {2.0f, 0.37f, 1.0f}, {0.1f, 5.0f, 1.0f}};
+    for (const auto& a : arcs)
+        for (const std::vector<float>& chain : chains) {
+            SCOPED_TRACE(a.position + " chain of " + std::to_string(chain.size()));
+            Page p;
+            auto* arc = new CArcLine;
+            arc->SetDocument(&p.doc);
+            p.doc.AddObject(arc);
+            ReadShapeXml(*arc, Element("Arc", a.position, a.info));
+            const PointF handle = arc->ArcHandle.GetPos(), crown = arc->CrownHandle.GetPos();
+            const float xr = arc->XRadius, yr = arc->YRadius, dotX = arc->ptXDot, dotY = arc->ptYDot;
+            const std::vector<PointF> path = arc->Path.Path.Points();
+            const std::string handles = Part(WriteShapeXml(*arc), "CptXScale");
+            float zoom = 1.0f;
+            for (float next : chain) {
+                p.doc.ScaleWithLabels(zoom, next);
+                zoom = next;
+            }
+            ExpectAt(arc->ArcHandle.GetPos(), handle.X, handle.Y, 0.01f);
+            ExpectAt(arc->CrownHandle.GetPos(), crown.X, crown.Y, 0.01f);
+            EXPECT_NEAR(arc->XRadius, xr, 0.01f);
+            EXPECT_NEAR(arc->YRadius, yr, 0.01f);
+            ExpectAt(PointF(arc->ptXDot, arc->ptYDot), dotX, dotY, 0.01f);
+            const std::vector<PointF> now = arc->Path.Path.Points();
+            ASSERT_EQ(now.size(), path.size());
+            for (size_t i = 0; i < now.size(); ++i)
+                ExpectAt(now[i], path[i].X, path[i].Y, 0.01f);
+            // Written as read (a longer chain may leave a coordinate of zero as -0.00).
+            if (chain.size() == 2) {
+                EXPECT_EQ(Part(WriteShapeXml(*arc), "CptXScale"), handles);
+            }
+        }
+}

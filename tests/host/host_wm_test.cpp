@@ -6,6 +6,7 @@
 #include "platform/win/common_dialogs.h"
 #include "platform/win/dialog.h"
 #include "platform/win/dialog_template.h"
+#include "platform/win/scroll_view.h"
 #include "support/wm_session.h"
 
 #include <X11/keysym.h>
@@ -366,4 +367,64 @@ TEST_F(HostWm, TheContextMenuOpensAtThePointer)
             EXPECT_TRUE(dlg.IsModalLoopRunning());
         }
     });
+}
+
+// The wheel over the drawing scrolls it whichever window has the keyboard: after a drawing opened
+// from the host's own Open Local File button, which keeps the focus, as a user meets it; Shift turns
+// it sideways. The focus stays where it was.
+TEST_F(HostWm, TheWheelOverTheDrawingScrollsItWhereverTheKeyboardIs)
+{
+    const std::string sample = std::string(VISTREL_FIXTURES_DIR) + "/automation/two_shapes.xml";
+    backend->onFileDialog = [&](vistrel::FileDialogRequest& r) {
+        r.fileName = sample;
+        return r.open;
+    };
+    struct Case {
+        const char* name;
+        int notches;
+        bool shift;
+        bool overBar; // over the vertical scroll bar, else over the page
+        int dx, dy;   // the sign of the scroll's change on each axis
+    };
+    const Case cases[] = {
+        {"five notches down", -5, false, false, 0, 1},
+        {"two notches up", 2, false, false, 0, -1},
+        {"Shift and three notches down", -3, true, false, 1, 0},
+        {"Shift and one notch up", 1, true, false, -1, 0},
+        {"two notches down over the scroll bar", -2, false, true, 0, 1},
+    };
+    RunHost([&](CDemoDlg& dlg) {
+        CWnd* button = dlg.GetDlgItem(int(IDC_OPEN_LOCAL_FILE));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(backend->SimulateClick(button, CPoint(10, 8)));
+        CVistrel* control = dlg.Control();
+        ASSERT_EQ(control->InvokeHelper(57, DISPATCH_METHOD, VT_R4, {VT_I4}, {VARIANT::Long(1)}).fltVal, 2.0f)
+            << "the drawing opened: its rectangle's line width";
+        // Four times as large as the window: room to scroll every way from the middle.
+        control->InvokeHelper(23, DISPATCH_METHOD, VT_EMPTY, {VT_R4}, {VARIANT::Float(4.0f)});
+        auto* view = dynamic_cast<CScrollView*>(FindByClass(control, "CKanvoView"));
+        ASSERT_NE(view, nullptr);
+        view->ScrollToDevicePosition(CPoint(400, 400));
+        backend->RunUntilIdle();
+        ASSERT_EQ(CWnd::GetFocus(), button) << "the host's button keeps the keyboard";
+        CRect r;
+        view->GetClientRect(&r);
+        const CPoint inPage(r.Width() / 2, r.Height() / 2);
+        const CPoint onBar(r.Width() - GetSystemMetrics(SM_CXVSCROLL) / 2, r.Height() / 2);
+        auto sign = [](int v) { return (v > 0) - (v < 0); };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const CPoint before = view->GetDeviceScrollPosition();
+            const bool sent = (!c.shift || backend->SimulateKey(VK_SHIFT, true)) &&
+                              backend->SimulateWheel(view, c.overBar ? onBar : inPage, c.notches) &&
+                              (!c.shift || backend->SimulateKey(VK_SHIFT, false));
+            ASSERT_TRUE(sent);
+            backend->RunUntilIdle();
+            const CPoint after = view->GetDeviceScrollPosition();
+            EXPECT_EQ(sign(after.x - before.x), c.dx) << before.x << " to " << after.x;
+            EXPECT_EQ(sign(after.y - before.y), c.dy) << before.y << " to " << after.y;
+            EXPECT_EQ(CWnd::GetFocus(), button);
+        }
+    });
+    backend->onFileDialog = nullptr;
 }

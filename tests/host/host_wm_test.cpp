@@ -428,3 +428,78 @@ TEST_F(HostWm, TheWheelOverTheDrawingScrollsItWhereverTheKeyboardIs)
     });
     backend->onFileDialog = nullptr;
 }
+
+// A drawing with changes is not lost without a word: the window's close button, Escape and Return
+// while one of the host's own buttons has the keyboard each bring up a Yes/No question above the
+// host, and No keeps the host open with the drawing as it was.
+TEST_F(HostWm, EndingTheHostWithAChangedDrawingAsksFirstAndNoKeepsItOpen)
+{
+    const std::string sample = std::string(VISTREL_FIXTURES_DIR) + "/automation/two_shapes.xml";
+    struct Way {
+        const char* name;
+        std::function<void()> end;
+    };
+    RunHost([&](CDemoDlg& dlg) {
+        CVistrel* control = dlg.Control();
+        ASSERT_TRUE(control->InvokeHelper(14, DISPATCH_METHOD, VT_BOOL, {VT_BSTR}, {VARIANT::String(sample)}).lVal);
+        control->InvokeHelper(21, DISPATCH_METHOD, VT_EMPTY, {}, {});
+        control->InvokeHelper(116, DISPATCH_METHOD, VT_EMPTY, {}, {});
+        auto modified = [&] { return control->InvokeHelper(146, DISPATCH_METHOD, VT_BOOL, {}, {}).lVal != 0; };
+        ASSERT_TRUE(modified());
+        const Way ways[] = {
+            {"the close button",
+             [&] {
+                 // What the window manager's close button sends: a request to close the window.
+                 Display* d = wm_test::XDisplay();
+                 XEvent e{};
+                 e.xclient.type = ClientMessage;
+                 e.xclient.window = host;
+                 e.xclient.message_type = XInternAtom(d, "_NET_CLOSE_WINDOW", False);
+                 e.xclient.format = 32;
+                 e.xclient.data.l[0] = CurrentTime;
+                 e.xclient.data.l[1] = 2;
+                 XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+                 XSync(d, False);
+                 wm_test::WaitFor([&] { return false; }, 500);
+             }},
+            {"Escape", [] { wm_test::PressKey(XK_Escape); }},
+            {"Return", [] { wm_test::PressKey(XK_Return); }},
+        };
+        CWnd* button = dlg.GetDlgItem(int(IDC_SHOW_HIDE_TOOLBAR));
+        ASSERT_NE(button, nullptr);
+        for (const Way& w : ways) {
+            SCOPED_TRACE(w.name);
+            ASSERT_TRUE(backend->SimulateClick(button, CPoint(10, 8)));
+            ASSERT_TRUE(wm_test::WaitFor([&] { return HasFocus(host); }));
+            const size_t asked = backend->MessageBoxLog().size();
+            Window box = 0, owner = 0;
+            bool modal = false, acted = false;
+            // Once the question is up and has the keyboard: what the window manager says of it, then
+            // Escape, which answers No.
+            wm_test::WhenReady(
+                [&] {
+                    const auto s = wm_test::Stacking();
+                    box = !s.empty() && s.back() != host ? s.back() : 0;
+                    return box != 0 && wm_test::HasState(box, "_NET_WM_STATE_MODAL") && HasFocus(box);
+                },
+                [&](bool) {
+                    acted = true;
+                    owner = wm_test::TransientFor(box);
+                    modal = wm_test::HasState(box, "_NET_WM_STATE_MODAL");
+                    wm_test::PressKey(XK_Escape);
+                });
+            w.end();
+            wm_test::WaitFor([&] { return acted; }, 6000);
+            ASSERT_TRUE(dlg.IsModalLoopRunning()) << w.name << " ended the host";
+            ASSERT_TRUE(dlg.IsWindowVisible()) << w.name << " hid the host";
+            EXPECT_NE(box, 0u) << "the question at the top of the window manager's stacking";
+            EXPECT_EQ(owner, host) << "WM_TRANSIENT_FOR names the host's window";
+            EXPECT_TRUE(modal);
+            ASSERT_EQ(backend->MessageBoxLog().size(), asked + 1);
+            EXPECT_EQ(backend->MessageBoxLog().back().type & MB_TYPEMASK, UINT(MB_YESNO));
+            EXPECT_EQ(backend->MessageBoxLog().back().answer, IDNO);
+            EXPECT_TRUE(modified());
+            ExpectHostBack(dlg, w.name);
+        }
+    });
+}

@@ -169,6 +169,35 @@ protected:
         EXPECT_TRUE(!s.empty() && s.back() == host) << name << ": the host is on top again";
     }
 
+    // What the window manager says of the native modal window that run() brings up above the host,
+    // read once it is up and has the keyboard; then the key `ends` is pressed in it. The check runs
+    // once, whether or not the window came.
+    struct NativeModal {
+        Window window = 0, owner = 0;
+        bool modal = false;
+    };
+    NativeModal RunNativeModal(const std::function<void()>& run, KeySym ends)
+    {
+        NativeModal seen;
+        bool acted = false;
+        wm_test::WhenReady(
+            [&] {
+                const auto s = wm_test::Stacking();
+                seen.window = !s.empty() && s.back() != host ? s.back() : 0;
+                return seen.window != 0 && wm_test::HasState(seen.window, "_NET_WM_STATE_MODAL") &&
+                       HasFocus(seen.window);
+            },
+            [&](bool) {
+                acted = true;
+                seen.owner = wm_test::TransientFor(seen.window);
+                seen.modal = wm_test::HasState(seen.window, "_NET_WM_STATE_MODAL");
+                wm_test::PressKey(ends);
+            });
+        run();
+        wm_test::WaitFor([&] { return acted; }, 6000);
+        return seen;
+    }
+
     Window host = 0;
     std::function<void(CDialog&)> onOther;
 };
@@ -255,27 +284,10 @@ TEST_F(HostWm, TheNativeModalWindowsStandAboveTheHostAndAreTransientForIt)
     RunHost([&](CDemoDlg& dlg) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            Window box = 0, owner = 0;
-            bool modal = false, acted = false;
-            // Once the window is up and has the keyboard: what the window manager says of it, then the key.
-            wm_test::WhenReady(
-                [&] {
-                    const auto s = wm_test::Stacking();
-                    box = !s.empty() && s.back() != host ? s.back() : 0;
-                    return box != 0 && wm_test::HasState(box, "_NET_WM_STATE_MODAL") && HasFocus(box);
-                },
-                [&](bool) {
-                    acted = true;
-                    owner = wm_test::TransientFor(box);
-                    modal = wm_test::HasState(box, "_NET_WM_STATE_MODAL");
-                    wm_test::PressKey(c.ends);
-                });
-            c.run();
-            // The check runs once, whether or not the window came.
-            wm_test::WaitFor([&] { return acted; }, 6000);
-            EXPECT_NE(box, 0u) << c.name << ": the top of the window manager's stacking";
-            EXPECT_EQ(owner, host) << c.name << ": WM_TRANSIENT_FOR names the host's window";
-            EXPECT_TRUE(modal) << c.name;
+            const NativeModal seen = RunNativeModal(c.run, c.ends);
+            EXPECT_NE(seen.window, 0u) << c.name << ": the top of the window manager's stacking";
+            EXPECT_EQ(seen.owner, host) << c.name << ": WM_TRANSIENT_FOR names the host's window";
+            EXPECT_TRUE(seen.modal) << c.name;
             ExpectHostBack(dlg, c.name);
         }
     });
@@ -460,7 +472,6 @@ TEST_F(HostWm, EndingTheHostWithAChangedDrawingAsksFirstAndNoKeepsItOpen)
                  e.xclient.data.l[1] = 2;
                  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
                  XSync(d, False);
-                 wm_test::WaitFor([&] { return false; }, 500);
              }},
             {"Escape", [] { wm_test::PressKey(XK_Escape); }},
             {"Return", [] { wm_test::PressKey(XK_Return); }},
@@ -472,29 +483,13 @@ TEST_F(HostWm, EndingTheHostWithAChangedDrawingAsksFirstAndNoKeepsItOpen)
             ASSERT_TRUE(backend->SimulateClick(button, CPoint(10, 8)));
             ASSERT_TRUE(wm_test::WaitFor([&] { return HasFocus(host); }));
             const size_t asked = backend->MessageBoxLog().size();
-            Window box = 0, owner = 0;
-            bool modal = false, acted = false;
-            // Once the question is up and has the keyboard: what the window manager says of it, then
-            // Escape, which answers No.
-            wm_test::WhenReady(
-                [&] {
-                    const auto s = wm_test::Stacking();
-                    box = !s.empty() && s.back() != host ? s.back() : 0;
-                    return box != 0 && wm_test::HasState(box, "_NET_WM_STATE_MODAL") && HasFocus(box);
-                },
-                [&](bool) {
-                    acted = true;
-                    owner = wm_test::TransientFor(box);
-                    modal = wm_test::HasState(box, "_NET_WM_STATE_MODAL");
-                    wm_test::PressKey(XK_Escape);
-                });
-            w.end();
-            wm_test::WaitFor([&] { return acted; }, 6000);
+            // Escape in the question answers No.
+            const NativeModal seen = RunNativeModal(w.end, XK_Escape);
             ASSERT_TRUE(dlg.IsModalLoopRunning()) << w.name << " ended the host";
             ASSERT_TRUE(dlg.IsWindowVisible()) << w.name << " hid the host";
-            EXPECT_NE(box, 0u) << "the question at the top of the window manager's stacking";
-            EXPECT_EQ(owner, host) << "WM_TRANSIENT_FOR names the host's window";
-            EXPECT_TRUE(modal);
+            EXPECT_NE(seen.window, 0u) << "the question at the top of the window manager's stacking";
+            EXPECT_EQ(seen.owner, host) << "WM_TRANSIENT_FOR names the host's window";
+            EXPECT_TRUE(seen.modal);
             ASSERT_EQ(backend->MessageBoxLog().size(), asked + 1);
             EXPECT_EQ(backend->MessageBoxLog().back().type & MB_TYPEMASK, UINT(MB_YESNO));
             EXPECT_EQ(backend->MessageBoxLog().back().answer, IDNO);

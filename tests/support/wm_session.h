@@ -196,7 +196,7 @@ inline void WhenReady(std::function<bool()> ready, std::function<void(bool)> act
     if (!backend)
         return;
     backend->RunLater(
-        [backend, ready, act, milliseconds] {
+        [ready, act, milliseconds] {
             if (XDisplay())
                 XSync(XDisplay(), False);
             if (ready())

@@ -55,6 +55,27 @@ BOOL CDemoDlg::OnInitDialog()
     return TRUE;
 }
 
+void CDemoDlg::OnOK()
+{
+    if (MayDiscardDrawing())
+        CDialog::OnOK();
+}
+
+void CDemoDlg::OnCancel()
+{
+    if (MayDiscardDrawing())
+        CDialog::OnCancel();
+}
+
+bool CDemoDlg::MayDiscardDrawing()
+{
+    // The control's own flag decides: a drawing opened or saved has none, the new drawing a control
+    // starts with has it, as every edit since.
+    if (!m_pVistrel || !m_pVistrel->IsDocumentModified())
+        return true;
+    return AfxMessageBox("The drawing has not been saved. Close and discard it?", MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
 void CDemoDlg::OnSysCommand(UINT nID, LPARAM lParam)
 {
     if ((nID & 0xFFF0) == IDM_ABOUTBOX) {

@@ -16,6 +16,10 @@ public:
     const vistrel::host::HostSettings& Settings() const { return m_settings; }
 
     BOOL OnInitDialog() override;
+    // Every way of ending the dialog (its close button, Escape, Return, the header's menu) comes
+    // here; a drawing that is not saved is discarded only when the user says so.
+    void OnOK() override;
+    void OnCancel() override;
     void OnSysCommand(UINT nID, LPARAM lParam);
     void OnPaint();
     HCURSOR OnQueryDragIcon();
@@ -30,6 +34,10 @@ public:
     DECLARE_MESSAGE_MAP()
 
 protected:
+    // Whether the drawing may go: the control does not report it modified, or the user agreed to
+    // discard it.
+    bool MayDiscardDrawing();
+
     HICON m_hIcon = nullptr;
     CVistrel* m_pVistrel = nullptr;
     vistrel::host::HostSettings m_settings;

@@ -43,6 +43,11 @@ void CVistrel::ShowToolBar(BOOL bShow)
     InvokeHelper(27, DISPATCH_METHOD, VT_EMPTY, {VT_BOOL}, {VARIANT::Bool(bShow != FALSE)});
 }
 
+BOOL CVistrel::IsDocumentModified()
+{
+    return AsBool(InvokeHelper(146, DISPATCH_METHOD, VT_BOOL, {}, {}));
+}
+
 BOOL CVistrel::OpenWebFile(LPCTSTR strPath)
 {
     return AsBool(InvokeHelper(172, DISPATCH_METHOD, VT_BOOL, {VT_BSTR}, {VARIANT::String(strPath ? strPath : "")}));

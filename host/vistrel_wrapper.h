@@ -16,8 +16,9 @@ public:
     // bShowToolBar (dispid 1).
     BOOL GetBShowToolBar() const;
     void SetBShowToolBar(BOOL bNewValue);
-    // ShowToolBar (27), OpenWebFile (172), SaveWebFile (173), ShowDialog (178).
+    // ShowToolBar (27), IsDocumentModified (146), OpenWebFile (172), SaveWebFile (173), ShowDialog (178).
     void ShowToolBar(BOOL bShow);
+    BOOL IsDocumentModified();
     BOOL OpenWebFile(LPCTSTR strPath);
     BOOL SaveWebFile(LPCTSTR strPath, long nType);
     void ShowDialog(long nDialogType);

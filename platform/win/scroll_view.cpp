@@ -187,12 +187,13 @@ void CScrollView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*)
     OnScroll(MAKEWORD(0xFF, BYTE(nSBCode)), nPos);
 }
 
-BOOL CScrollView::OnMouseWheel(UINT, short zDelta, CPoint)
+BOOL CScrollView::OnMouseWheel(UINT nFlags, short zDelta, CPoint)
 {
-    // Three lines per notch of 120, vertically when the view can scroll that way, else horizontally.
+    // Three lines per notch of 120, vertically when the view can scroll that way, else horizontally;
+    // with Shift sideways, as GTK's scrolled windows take it (away from the user is to the left).
     int lines = -zDelta * 3 / 120;
     CSize max = MaxScroll();
-    if (max.cy > 0)
+    if (max.cy > 0 && !(nFlags & MK_SHIFT))
         return OnScrollBy(CSize(0, lines * m_lineDev.cy));
     return OnScrollBy(CSize(lines * m_lineDev.cx, 0));
 }

@@ -421,7 +421,11 @@ enum class MouseButton { Left, Right, Middle };
 void InputMouseMove(POINT screen);
 void InputMouseDown(MouseButton b, POINT screen);
 void InputMouseUp(MouseButton b, POINT screen);
-void InputMouseWheel(int delta, POINT screen);
+// The wheel goes where the other mouse input goes, whether or not that window has the focus, as X
+// delivers it. delta counts as WM_MOUSEWHEEL does (120 a notch, positive away from the user); keys
+// (MK_SHIFT, MK_CONTROL) are the modifiers the backend saw held with it, which may be pressed while
+// another program has the keyboard.
+void InputMouseWheel(int delta, POINT screen, UINT keys);
 void InputKeyDown(UINT vk, UINT ch = 0);
 void InputKeyUp(UINT vk);
 // Clears key and button state and the double-click memory (tests start from a clean slate).

@@ -111,18 +111,18 @@ void InputMouseUp(MouseButton b, POINT screen)
     PostMouse(ButtonDownMsg(b) + 1, screen);
 }
 
-void InputMouseWheel(int delta, POINT screen)
+void InputMouseWheel(int delta, POINT screen, UINT keys)
 {
     auto& s = Sys();
     s.cursorPos = screen;
-    // The wheel goes to the focused window, as on Windows of that era.
-    CWnd* target = CWnd::GetFocus();
+    CWnd* target = CWnd::GetCapture();
     if (!target)
         target = CWnd::WindowFromPoint(screen);
     if (!target)
         return;
-    s.queue.push_back(MSG{target->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(int(MouseKeyFlags()), delta),
-                          MAKELPARAM(screen.x, screen.y), Now(), screen});
+    const UINT flags = (MouseKeyFlags() & ~UINT(MK_SHIFT | MK_CONTROL)) | (keys & (MK_SHIFT | MK_CONTROL));
+    s.queue.push_back(MSG{target->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(int(flags), delta), MAKELPARAM(screen.x, screen.y),
+                          Now(), screen});
     PumpUnlessReading();
 }
 

@@ -1,6 +1,7 @@
-// The rulers on a real display follow the view however it scrolls: after wheel notches, scrolling
-// keys, a drag of a scroll bar's thumb, a click in its trough and a zoom, each ruler on the screen shows its
-// picture at the view's new scroll position, not at an earlier one.
+// The rulers on a real display follow the view however it scrolls: after wheel notches (sideways with
+// Shift, and with the keyboard elsewhere), scrolling keys, a drag of a scroll bar's thumb, a click in its
+// trough and a zoom, each ruler on the screen shows its picture at the view's new scroll position, not
+// at an earlier one.
 #include "control_window_gui.h"
 #include "document/kanvo_doc.h"
 #include "editor/kanvo_view.h"
@@ -80,6 +81,18 @@ TEST(ViewRulersGui, BothRulersFollowEveryScroll)
     const Case cases[] = {
         {"two wheel notches down", [&] { return backend->SimulateWheel(view, inPage, -2); }},
         {"one wheel notch up", [&] { return backend->SimulateWheel(view, inPage, 1); }},
+        {"Shift and two wheel notches down",
+         [&] {
+             return backend->SimulateKey(VK_SHIFT, true) && backend->SimulateWheel(view, inPage, -2) &&
+                    backend->SimulateKey(VK_SHIFT, false);
+         }},
+        {"two wheel notches down with the keyboard in the host",
+         [&] {
+             host.SetFocus();
+             const bool sent = backend->SimulateWheel(view, inPage, -2);
+             view->SetFocus();
+             return sent;
+         }},
         {"the Down key", [&] { return backend->SimulateKeyStroke(VK_DOWN); }},
         {"the Right key", [&] { return backend->SimulateKeyStroke(VK_RIGHT); }},
         {"the Page Down key", [&] { return backend->SimulateKeyStroke(VK_NEXT); }},

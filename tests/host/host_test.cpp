@@ -204,7 +204,9 @@ TEST_F(HostTest, OnlineDemoHandsOnlyWebAddressesToTheOpenService)
     }
 }
 
-TEST_F(HostTest, ClosingTheDialogEndsTheProgramWithoutAPrompt)
+// The drawing a fresh control starts with counts as not saved (its first undo step marks it
+// modified): closing asks, and the first answer, Yes, ends the program.
+TEST_F(HostTest, ClosingTheDialogAsksAboutTheNewDrawingThenEndsTheProgram)
 {
     CDemoApp app;
     int dialogs = 0;
@@ -215,6 +217,72 @@ TEST_F(HostTest, ClosingTheDialogEndsTheProgramWithoutAPrompt)
     };
     EXPECT_FALSE(app.InitInstance());
     EXPECT_EQ(dialogs, 1);
-    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"The drawing has not been saved. Close and discard it?"});
     EXPECT_TRUE(vistrel::TopLevelWindows().empty());
+}
+
+// Every way of ending the host asks before a drawing with changes goes: No keeps the host open with
+// the drawing, Yes ends it. A drawing just opened from a file ends without a question.
+TEST_F(HostTest, EndingTheHostWithAChangedDrawingAsksFirst)
+{
+    const std::string sample = std::string(VISTREL_FIXTURES_DIR) + "/automation/two_shapes.xml";
+    struct Way {
+        const char* name;
+        std::function<void(CDemoDlg&)> end;
+    };
+    // The keys as a user presses them while one of the host's own buttons has the focus.
+    auto key = [](UINT vk) {
+        return [vk](CDemoDlg& dlg) {
+            dlg.GetDlgItem(int(IDC_SHOW_HIDE_TOOLBAR))->SetFocus();
+            vistrel::InputKeyDown(vk);
+            vistrel::InputKeyUp(vk);
+        };
+    };
+    const Way ways[] = {
+        {"the close button", [](CDemoDlg& dlg) { dlg.SendMessage(WM_CLOSE); }},
+        {"the header's Close entry", [](CDemoDlg& dlg) { vistrel::ChooseSystemCommand(&dlg, SC_CLOSE); }},
+        {"Escape", key(VK_ESCAPE)},
+        {"Return", key(VK_RETURN)},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        backend->Reset();
+        std::vector<int> answers = {IDNO, IDYES};
+        backend->onMessageBox = [&](const vistrel::MessageBoxRecord& r) {
+            EXPECT_EQ(r.type & MB_TYPEMASK, UINT(MB_YESNO));
+            const int a = answers.empty() ? IDNO : answers.front();
+            if (!answers.empty())
+                answers.erase(answers.begin());
+            return a;
+        };
+        bool keptOpen = false, endedAfterYes = false;
+        // Just opened, the drawing has no changes: the host ends at once, and starts again for the
+        // changed drawing.
+        RunDialog([&](CDemoDlg& dlg) {
+            CVistrel* control = dlg.Control();
+            ASSERT_NE(control, nullptr);
+            ASSERT_TRUE(control->InvokeHelper(14, DISPATCH_METHOD, VT_BOOL, {VT_BSTR}, {VARIANT::String(sample)}).lVal);
+            ASSERT_FALSE(control->IsDocumentModified());
+            w.end(dlg);
+            EXPECT_FALSE(dlg.IsModalLoopRunning()) << "a drawing without changes";
+            EXPECT_TRUE(MessageTexts().empty());
+        });
+        RunDialog([&](CDemoDlg& dlg) {
+            CVistrel* control = dlg.Control();
+            ASSERT_TRUE(control->InvokeHelper(14, DISPATCH_METHOD, VT_BOOL, {VT_BSTR}, {VARIANT::String(sample)}).lVal);
+            control->InvokeHelper(21, DISPATCH_METHOD, VT_EMPTY, {}, {});
+            control->InvokeHelper(116, DISPATCH_METHOD, VT_EMPTY, {}, {});
+            ASSERT_TRUE(control->IsDocumentModified());
+            w.end(dlg);
+            keptOpen = dlg.IsModalLoopRunning() && dlg.IsWindowVisible() && control->IsDocumentModified();
+            w.end(dlg);
+            endedAfterYes = !dlg.IsModalLoopRunning();
+        });
+        EXPECT_TRUE(keptOpen) << "No keeps the host open with the drawing";
+        EXPECT_TRUE(endedAfterYes) << "Yes ends it";
+        const std::vector<std::string> texts = MessageTexts();
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[0], "The drawing has not been saved. Close and discard it?");
+        EXPECT_EQ(texts[1], texts[0]);
+    }
 }

@@ -6,6 +6,7 @@
 #include "platform/win/common_dialogs.h"
 #include "platform/win/dialog.h"
 #include "platform/win/dialog_template.h"
+#include "platform/win/scroll_view.h"
 #include "support/wm_session.h"
 
 #include <X11/keysym.h>
@@ -151,6 +152,35 @@ protected:
         EXPECT_TRUE(!s.empty() && s.back() == host) << name << ": the host is on top again";
     }
 
+    // What the window manager says of the native modal window that run() brings up above the host,
+    // read once it is up and has the keyboard; then the key `ends` is pressed in it. The check runs
+    // once, whether or not the window came.
+    struct NativeModal {
+        Window window = 0, owner = 0;
+        bool modal = false;
+    };
+    NativeModal RunNativeModal(const std::function<void()>& run, KeySym ends)
+    {
+        NativeModal seen;
+        bool acted = false;
+        wm_test::WhenReady(
+            [&] {
+                const auto s = wm_test::Stacking();
+                seen.window = !s.empty() && s.back() != host ? s.back() : 0;
+                return seen.window != 0 && wm_test::HasState(seen.window, "_NET_WM_STATE_MODAL") &&
+                       HasFocus(seen.window);
+            },
+            [&](bool) {
+                acted = true;
+                seen.owner = wm_test::TransientFor(seen.window);
+                seen.modal = wm_test::HasState(seen.window, "_NET_WM_STATE_MODAL");
+                wm_test::PressKey(ends);
+            });
+        run();
+        wm_test::WaitFor([&] { return acted; }, 6000);
+        return seen;
+    }
+
     Window host = 0;
     std::function<void(CDialog&)> onOther;
 };
@@ -237,27 +267,10 @@ TEST_F(HostWm, TheNativeModalWindowsStandAboveTheHostAndAreTransientForIt)
     RunHost([&](CDemoDlg& dlg) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            Window box = 0, owner = 0;
-            bool modal = false, acted = false;
-            // Once the window is up and has the keyboard: what the window manager says of it, then the key.
-            wm_test::WhenReady(
-                [&] {
-                    const auto s = wm_test::Stacking();
-                    box = !s.empty() && s.back() != host ? s.back() : 0;
-                    return box != 0 && wm_test::HasState(box, "_NET_WM_STATE_MODAL") && HasFocus(box);
-                },
-                [&](bool) {
-                    acted = true;
-                    owner = wm_test::TransientFor(box);
-                    modal = wm_test::HasState(box, "_NET_WM_STATE_MODAL");
-                    wm_test::PressKey(c.ends);
-                });
-            c.run();
-            // The check runs once, whether or not the window came.
-            wm_test::WaitFor([&] { return acted; }, 6000);
-            EXPECT_NE(box, 0u) << c.name << ": the top of the window manager's stacking";
-            EXPECT_EQ(owner, host) << c.name << ": WM_TRANSIENT_FOR names the host's window";
-            EXPECT_TRUE(modal) << c.name;
+            const NativeModal seen = RunNativeModal(c.run, c.ends);
+            EXPECT_NE(seen.window, 0u) << c.name << ": the top of the window manager's stacking";
+            EXPECT_EQ(seen.owner, host) << c.name << ": WM_TRANSIENT_FOR names the host's window";
+            EXPECT_TRUE(seen.modal) << c.name;
             ExpectHostBack(dlg, c.name);
         }
     });
@@ -347,6 +360,124 @@ TEST_F(HostWm, TheContextMenuOpensAtThePointer)
             EXPECT_LE(std::abs(menu.top - pointer.y), 4)
                 << "menu at " << menu.left << "," << menu.top << ", pointer at " << pointer.x << "," << pointer.y;
             EXPECT_TRUE(dlg.IsModalLoopRunning());
+        }
+    });
+}
+
+// The wheel over the drawing scrolls it whichever window has the keyboard: after a drawing opened
+// from the host's own Open Local File button, which keeps the focus, as a user meets it; Shift turns
+// it sideways. The focus stays where it was.
+TEST_F(HostWm, TheWheelOverTheDrawingScrollsItWhereverTheKeyboardIs)
+{
+    const std::string sample = std::string(VISTREL_FIXTURES_DIR) + "/automation/two_shapes.xml";
+    backend->onFileDialog = [&](vistrel::FileDialogRequest& r) {
+        r.fileName = sample;
+        return r.open;
+    };
+    struct Case {
+        const char* name;
+        int notches;
+        bool shift;
+        bool overBar; // over the vertical scroll bar, else over the page
+        int dx, dy;   // the sign of the scroll's change on each axis
+    };
+    const Case cases[] = {
+        {"five notches down", -5, false, false, 0, 1},
+        {"two notches up", 2, false, false, 0, -1},
+        {"Shift and three notches down", -3, true, false, 1, 0},
+        {"Shift and one notch up", 1, true, false, -1, 0},
+        {"two notches down over the scroll bar", -2, false, true, 0, 1},
+    };
+    RunHost([&](CDemoDlg& dlg) {
+        CWnd* button = dlg.GetDlgItem(int(IDC_OPEN_LOCAL_FILE));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(backend->SimulateClick(button, CPoint(10, 8)));
+        CVistrel* control = dlg.Control();
+        ASSERT_EQ(control->InvokeHelper(57, DISPATCH_METHOD, VT_R4, {VT_I4}, {VARIANT::Long(1)}).fltVal, 2.0f)
+            << "the drawing opened: its rectangle's line width";
+        // Four times as large as the window: room to scroll every way from the middle.
+        control->InvokeHelper(23, DISPATCH_METHOD, VT_EMPTY, {VT_R4}, {VARIANT::Float(4.0f)});
+        auto* view = dynamic_cast<CScrollView*>(FindByClass(control, "CKanvoView"));
+        ASSERT_NE(view, nullptr);
+        view->ScrollToDevicePosition(CPoint(400, 400));
+        backend->RunUntilIdle();
+        ASSERT_EQ(CWnd::GetFocus(), button) << "the host's button keeps the keyboard";
+        CRect r;
+        view->GetClientRect(&r);
+        const CPoint inPage(r.Width() / 2, r.Height() / 2);
+        const CPoint onBar(r.Width() - GetSystemMetrics(SM_CXVSCROLL) / 2, r.Height() / 2);
+        auto sign = [](int v) { return (v > 0) - (v < 0); };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const CPoint before = view->GetDeviceScrollPosition();
+            const bool sent = (!c.shift || backend->SimulateKey(VK_SHIFT, true)) &&
+                              backend->SimulateWheel(view, c.overBar ? onBar : inPage, c.notches) &&
+                              (!c.shift || backend->SimulateKey(VK_SHIFT, false));
+            ASSERT_TRUE(sent);
+            backend->RunUntilIdle();
+            const CPoint after = view->GetDeviceScrollPosition();
+            EXPECT_EQ(sign(after.x - before.x), c.dx) << before.x << " to " << after.x;
+            EXPECT_EQ(sign(after.y - before.y), c.dy) << before.y << " to " << after.y;
+            EXPECT_EQ(CWnd::GetFocus(), button);
+        }
+    });
+    backend->onFileDialog = nullptr;
+}
+
+// A drawing with changes is not lost without a word: the window's close button, Escape and Return
+// while one of the host's own buttons has the keyboard each bring up a Yes/No question above the
+// host, and No keeps the host open with the drawing as it was.
+TEST_F(HostWm, EndingTheHostWithAChangedDrawingAsksFirstAndNoKeepsItOpen)
+{
+    const std::string sample = std::string(VISTREL_FIXTURES_DIR) + "/automation/two_shapes.xml";
+    struct Way {
+        const char* name;
+        std::function<void()> end;
+    };
+    RunHost([&](CDemoDlg& dlg) {
+        CVistrel* control = dlg.Control();
+        ASSERT_TRUE(control->InvokeHelper(14, DISPATCH_METHOD, VT_BOOL, {VT_BSTR}, {VARIANT::String(sample)}).lVal);
+        control->InvokeHelper(21, DISPATCH_METHOD, VT_EMPTY, {}, {});
+        control->InvokeHelper(116, DISPATCH_METHOD, VT_EMPTY, {}, {});
+        auto modified = [&] { return control->InvokeHelper(146, DISPATCH_METHOD, VT_BOOL, {}, {}).lVal != 0; };
+        ASSERT_TRUE(modified());
+        const Way ways[] = {
+            {"the close button",
+             [&] {
+                 // What the window manager's close button sends: a request to close the window.
+                 Display* d = wm_test::XDisplay();
+                 XEvent e{};
+                 e.xclient.type = ClientMessage;
+                 e.xclient.window = host;
+                 e.xclient.message_type = XInternAtom(d, "_NET_CLOSE_WINDOW", False);
+                 e.xclient.format = 32;
+                 e.xclient.data.l[0] = CurrentTime;
+                 e.xclient.data.l[1] = 2;
+                 XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+                 XSync(d, False);
+             }},
+            {"Escape", [] { wm_test::PressKey(XK_Escape); }},
+            {"Return", [] { wm_test::PressKey(XK_Return); }},
+        };
+        CWnd* button = dlg.GetDlgItem(int(IDC_SHOW_HIDE_TOOLBAR));
+        ASSERT_NE(button, nullptr);
+        for (const Way& w : ways) {
+            SCOPED_TRACE(w.name);
+            ASSERT_TRUE(backend->SimulateClick(button, CPoint(10, 8)));
+            ASSERT_TRUE(wm_test::WaitFor([&] { return HasFocus(host); }));
+            const size_t asked = backend->MessageBoxLog().size();
+            // Escape in the question answers No.
+            const NativeModal seen = RunNativeModal(w.end, XK_Escape);
+            ASSERT_TRUE(dlg.IsModalLoopRunning()) << w.name << " ended the host";
+            ASSERT_TRUE(dlg.IsWindowVisible()) << w.name << " hid the host";
+            EXPECT_NE(seen.window, 0u) << "the question at the top of the window manager's stacking";
+            EXPECT_EQ(seen.owner, host) << "WM_TRANSIENT_FOR names the host's window";
+            EXPECT_TRUE(seen.modal);
+            ASSERT_EQ(backend->MessageBoxLog().size(), asked + 1);
+            EXPECT_EQ(backend->MessageBoxLog().back().type & MB_TYPEMASK, UINT(MB_YESNO));
+            EXPECT_EQ(backend->MessageBoxLog().back().answer, IDNO);
+            EXPECT_TRUE(modified());
+            ExpectHostBack(dlg, w.name);
         }
     });
 }

@@ -99,7 +99,9 @@ gboolean OnScroll(GtkWidget* widget, GdkEventScroll* e, gpointer)
         n->wheelRest -= notches;
     }
     if (notches)
-        InputMouseWheel(notches * 120, p);
+        InputMouseWheel(notches * 120, p,
+                        ((e->state & GDK_SHIFT_MASK) ? UINT(MK_SHIFT) : 0) |
+                            ((e->state & GDK_CONTROL_MASK) ? UINT(MK_CONTROL) : 0));
     return TRUE;
 }
 

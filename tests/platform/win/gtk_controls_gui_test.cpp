@@ -213,16 +213,37 @@ TEST_F(GtkTest, AShownRichEditDisplaysItsFormatsAndTakesTypedKeys)
     EXPECT_EQ(CountNear(backend->CaptureWindow(frame.wnd), area, 0xFF0000u, 40), 0);
 }
 
-TEST_F(GtkTest, TheWheelArrivesInNotchesAtTheFocusedWindow)
+// The wheel goes where X delivers it: to the window under the pointer, whichever has the keyboard,
+// and to the window holding the capture while a button is down in it.
+TEST_F(GtkTest, TheWheelArrivesInNotchesAtTheWindowUnderThePointerOrTheCapture)
 {
-    TestFrame frame(CRect(60, 60, 360, 260));
-    auto* pad = frame.AddPad(CRect(0, 0, 300, 200));
-    pad->SetFocus();
-    backend->SimulateWheel(pad, POINT{50, 50}, 2);
-    backend->SimulateWheel(pad, POINT{50, 50}, -1);
-    std::vector<std::string> wheel;
-    for (const std::string& s : pad->log)
-        if (s.rfind("WHEEL", 0) == 0)
-            wheel.push_back(s);
-    EXPECT_EQ(wheel, (std::vector<std::string>{"WHEEL 120", "WHEEL 120", "WHEEL -120"}));
+    TestFrame frame(CRect(60, 60, 460, 260));
+    auto* left = frame.AddPad(CRect(0, 0, 200, 200));
+    auto* right = frame.AddPad(CRect(200, 0, 400, 200));
+    auto wheels = [](Pad* p) {
+        std::vector<std::string> out;
+        for (const std::string& s : p->log)
+            if (s.rfind("WHEEL", 0) == 0)
+                out.push_back(s);
+        p->Clear();
+        return out;
+    };
+    using Log = std::vector<std::string>;
+
+    left->SetFocus();
+    backend->SimulateWheel(left, POINT{50, 50}, 2);
+    backend->SimulateWheel(left, POINT{50, 50}, -1);
+    EXPECT_EQ(wheels(left), (Log{"WHEEL 120", "WHEEL 120", "WHEEL -120"}));
+    backend->SimulateWheel(right, POINT{50, 50}, -2);
+    EXPECT_EQ(wheels(left), Log{}) << "the focused window away from the pointer";
+    EXPECT_EQ(wheels(right), (Log{"WHEEL -120", "WHEEL -120"}));
+    EXPECT_EQ(CWnd::GetFocus(), left) << "the wheel moves no focus";
+
+    right->captureOnDown = true;
+    ASSERT_TRUE(backend->SimulateButton(right, POINT{50, 50}, vistrel::MouseButton::Left, true));
+    ASSERT_EQ(CWnd::GetCapture(), right);
+    backend->SimulateWheel(left, POINT{50, 50}, 1);
+    ASSERT_TRUE(backend->SimulateButton(left, POINT{50, 50}, vistrel::MouseButton::Left, false));
+    EXPECT_EQ(wheels(left), Log{}) << "the window under the pointer while another holds the capture";
+    EXPECT_EQ(wheels(right), Log{"WHEEL 120"});
 }

@@ -187,6 +187,32 @@ TEST_F(WinTest, KeysGoToTheFocusedWindowWithModifierFlags)
     EXPECT_EQ(w.left.log, (std::vector<std::string>{"LDOWN 10,10 f=5"})); // MK_LBUTTON | MK_SHIFT
 }
 
+// The wheel goes where the pointer input goes, whichever window has the focus, with the modifiers the
+// backend saw held with it (not the keys the focused window saw) and the buttons held.
+TEST_F(WinTest, TheWheelGoesToTheWindowUnderThePointerOrTheCaptureWithItsOwnModifiers)
+{
+    using Log = std::vector<std::string>;
+    TwoPanes w;
+    w.left.SetFocus();
+    vistrel::InputMouseWheel(-120, {160, 120}, MK_SHIFT);
+    vistrel::InputMouseWheel(240, {160, 120}, MK_CONTROL);
+    vistrel::InputKeyDown(VK_SHIFT);
+    vistrel::InputMouseWheel(120, {160, 120}, 0);
+    vistrel::InputKeyUp(VK_SHIFT);
+    EXPECT_EQ(w.right.log, (Log{"WHEEL -120 160,120 f=4", "WHEEL 240 160,120 f=8", "WHEEL 120 160,120 f=0"}));
+    EXPECT_EQ(w.left.log, (Log{"KEY 16"}));
+
+    w.left.Clear();
+    w.right.Clear();
+    InputMouseDown(MouseButton::Left, {110, 120});
+    w.left.SetCapture();
+    vistrel::InputMouseWheel(120, {160, 120}, MK_SHIFT);
+    ReleaseCapture();
+    InputMouseUp(MouseButton::Left, {110, 120});
+    EXPECT_EQ(w.left.log, (Log{"LDOWN 10,20 f=1", "WHEEL 120 160,120 f=5", "LUP 10,20 f=0"}));
+    EXPECT_TRUE(w.right.log.empty());
+}
+
 TEST_F(WinTest, DestroyingAWindowDropsItsCaptureFocusAndTimers)
 {
     auto* w = new TwoPanes;

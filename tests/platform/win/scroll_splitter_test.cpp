@@ -118,7 +118,11 @@ TEST_F(WinTest, ScrollViewPositionAndPrepareDC)
                                            {WM_HSCROLL, SB_THUMBTRACK, 900, {600, 105}}, // clamped to 1000 - 400
                                            {WM_VSCROLL, SB_BOTTOM, 0, {600, 500}},
                                            {WM_VSCROLL, SB_LINEUP, 0, {600, 495}},
-                                           {WM_HSCROLL, SB_LEFT, 0, {0, 495}}}) {
+                                           {WM_HSCROLL, SB_LEFT, 0, {0, 495}},
+                                           // The wheel: three lines a notch, sideways with Shift.
+                                           {WM_MOUSEWHEEL, 0, 120, {0, 480}},
+                                           {WM_MOUSEWHEEL, MK_SHIFT, 0xFF88, {30, 480}}, // -120
+                                           {WM_MOUSEWHEEL, MK_SHIFT, 120, {0, 480}}}) {
         v.SendMessage(s.msg, MAKEWPARAM(int(s.code), int(s.pos)), 0);
         EXPECT_EQ(v.GetScrollPosition(), s.expect) << s.code;
     }

@@ -37,6 +37,11 @@ public:
     void OnKeyDown(UINT c, UINT, UINT) { log.push_back("KEY " + std::to_string(c)); }
     void OnChar(UINT c, UINT, UINT) { log.push_back("CHAR " + std::to_string(c)); }
     void OnTimer(UINT_PTR id) { log.push_back("TIMER " + std::to_string(id)); }
+    BOOL OnMouseWheel(UINT f, short delta, CPoint p)
+    {
+        Add(("WHEEL " + std::to_string(delta)).c_str(), f, p);
+        return TRUE;
+    }
 
     DECLARE_MESSAGE_MAP()
 

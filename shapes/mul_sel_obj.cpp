@@ -146,6 +146,20 @@ void CMulSelObj::UnrotateMembers()
 
 void CMulSelObj::RecalcFrame()
 {
+    FitFrameToMembers();
+    InvalidateOffset(0, 0);
+}
+
+void CMulSelObj::RescaleMembersAbout(float x, float y, float w0, float h0, float w1, float h1)
+{
+    for (CBaseObj* m : GetMembers())
+        m->RescaleAbout(x, y, w0, h0, w1, h1);
+    FitFrameToMembers();
+    UpdateShadowAnchor();
+}
+
+void CMulSelObj::FitFrameToMembers()
+{
     const PointF c0(CenterX, CenterY);
     const float a = Angle;
     // The members' outline bounds in the unturned frame.
@@ -171,7 +185,6 @@ void CMulSelObj::RecalcFrame()
     // Bounds from the new frame.
     GetBounds(nullptr, TRUE);
     UpdateBounds();
-    InvalidateOffset(0, 0);
 }
 
 void CMulSelObj::ChooseAnchor(BOOL first)

@@ -6,6 +6,7 @@
 #include "platform/win/scroll_view.h"
 #include "shapes/base_obj.h"
 #include "shapes/embedded_file_item.h"
+#include "shapes/mul_sel_obj.h"
 #include "shapes/object_counter.h"
 #include "shapes/ole_draw_obj.h"
 #include "shapes/pack_obj.h"
@@ -420,9 +421,16 @@ void CKanvoDoc::ScaleWithLabels(const std::vector<CBaseObj*>& shapes, float from
     const float zoom = p.Zoom;
     p.Zoom = toZoom;
     p.LastZoom = fromZoom;
-    for (CBaseObj* shape : shapes)
-        if (shape)
+    for (CBaseObj* shape : shapes) {
+        // The view's zoom lets a multiple selection go and rescales each shape on its own: so do
+        // the copies that the saves and the zoom's check rescale, or the members come out rounded
+        // otherwise, through the selection's frame.
+        auto* selection = shape && shape->TypeCode == TYPE_MULSEL ? dynamic_cast<CMulSelObj*>(shape) : nullptr;
+        if (selection)
+            selection->RescaleMembersAbout(left, top, w0, h0, w1, h1);
+        else if (shape)
             shape->RescaleAbout(left, top, w0, h0, w1, h1);
+    }
     p.Zoom = zoom;
     p.LastZoom = toZoom;
 }

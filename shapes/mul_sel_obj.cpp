@@ -29,6 +29,18 @@ RectF UnionOf(const RectF& a, const RectF& b)
     return RectF(l, t, r - l, btm - t);
 }
 
+// Whether a turn of the shape by nothing and back leaves all of it as it stands but its labels'
+// angles: a shape of frame, path and labels. Lines re-make their routes and middle points from their
+// ends, composed shapes, line sets and multi-connectors turn parts and members of their own, a
+// picture's turn leaves its labels as they are; a freehand set repaints.
+bool TurnsByNothingAsItStands(const CBaseObj& shape)
+{
+    const DWORD code = shape.TypeCode;
+    if (code & (TYPE_LINE_FAMILY | TYPE_MULTI_CONVECTOR))
+        return false;
+    return code != TYPE_COMPOSED && code != TYPE_LINES && code != TYPE_METAFILE && code != kFreehandStrokes;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -146,15 +158,40 @@ void CMulSelObj::UnrotateMembers()
 
 void CMulSelObj::RecalcFrame()
 {
+    FitFrameToMembers();
+    InvalidateOffset(0, 0);
+}
+
+void CMulSelObj::RescaleMembersAbout(float x, float y, float w0, float h0, float w1, float h1)
+{
+    for (CBaseObj* m : GetMembers())
+        m->RescaleAbout(x, y, w0, h0, w1, h1);
+    FitFrameToMembers();
+    UpdateShadowAnchor();
+}
+
+void CMulSelObj::FitFrameToMembers()
+{
     const PointF c0(CenterX, CenterY);
     const float a = Angle;
-    // The members' outline bounds in the unturned frame.
+    // The members' outline bounds in the unturned frame, each member turned back and forth round
+    // its centre. In a frame of no turn a shape of frame, path and labels only is measured as it
+    // stands (its turn by nothing and back leaves every point where it was, and its labels' angles
+    // within a turn), in one pass.
     RectF u(0, 0, 0, 0);
     bool first = true;
     for (CBaseObj* m : GetMembers()) {
-        m->RotateGeometry(-a, c0);
-        const RectF b = m->GetBounds(nullptr, FALSE);
-        m->RotateGeometry(a, c0);
+        RectF b;
+        if (a == 0 && TurnsByNothingAsItStands(*m)) {
+            b = m->GetBounds(nullptr, FALSE);
+            for (POSITION pos = m->Labels.GetHeadPosition(); pos;)
+                if (CBaseObj* label = m->Labels.GetNext(pos))
+                    label->AddAngle(0.0f);
+        } else {
+            m->RotateGeometry(-a, c0);
+            b = m->GetBounds(nullptr, FALSE);
+            m->RotateGeometry(a, c0);
+        }
         u = first ? b : UnionOf(u, b);
         first = false;
     }
@@ -171,7 +208,6 @@ void CMulSelObj::RecalcFrame()
     // Bounds from the new frame.
     GetBounds(nullptr, TRUE);
     UpdateBounds();
-    InvalidateOffset(0, 0);
 }
 
 void CMulSelObj::ChooseAnchor(BOOL first)

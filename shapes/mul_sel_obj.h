@@ -43,6 +43,9 @@ public:
 
     void UnrotateMembers();
     void RecalcFrame();
+    // Each member rescaled about (x, y) from a w0 x h0 page to a w1 x h1 one, as a shape of its
+    // own is rescaled, and the frame taken round them again.
+    void RescaleMembersAbout(float x, float y, float w0, float h0, float w1, float h1);
     void ChooseAnchor(BOOL first);
     void SwitchFocus();
     // The anchor: the first member with the anchor mark, or the last member; null when empty.
@@ -73,6 +76,9 @@ public:
 
 private:
     void InitMulSel();
+    // The frame round the members, their ratios against it and its bounds; RecalcFrame repaints
+    // besides.
+    void FitFrameToMembers();
     // Ungluing of a connector member's ends that are glued to shapes outside the selection.
     void ReleaseOutsideGlue(CBaseObj* member);
     bool IsMovable(CBaseObj* member) const;

@@ -17,35 +17,15 @@ namespace vistrel {
 constexpr double kReadableEdgeRoom = 4096.0;
 constexpr double kReadableBound = kMaxFileMagnitude - kReadableEdgeRoom;
 
-// The lowest and highest of the shape's centre, frame, repaint rectangle, shadow anchor and path
-// along each axis. A dragged shape's frame follows the pointer before the rest of it does: a drop
-// leaves the frame out.
+// The lowest and highest of the shape's centre, frame, repaint rectangle, shadow anchor, path and
+// handles along each axis, and of all that its labels and, for a group, its members hold: every
+// point its record carries, which a move, resize or turn carries along. A dragged shape's frame
+// follows the pointer before the rest of it does: a drop leaves the frame out.
 struct ReadableExtent {
     double lo[2], hi[2];
 };
 
-inline ReadableExtent ReadableExtentOf(CBaseObj& shape, bool withFrame = true)
-{
-    ReadableExtent e{{shape.CenterX, shape.CenterY}, {shape.CenterX, shape.CenterY}};
-    // One span along x and y each.
-    auto take = [&e](double x0, double x1, double y0, double y1) {
-        e.lo[0] = std::min({e.lo[0], x0, x1});
-        e.hi[0] = std::max({e.hi[0], x0, x1});
-        e.lo[1] = std::min({e.lo[1], y0, y1});
-        e.hi[1] = std::max({e.hi[1], y0, y1});
-    };
-    if (withFrame) {
-        const Gdiplus::RectF& f = shape.Frame;
-        take(f.X, double(f.X) + f.Width, f.Y, double(f.Y) + f.Height);
-    }
-    const CRect& r = shape.RepaintRect;
-    take(r.left, r.right, r.top, r.bottom);
-    take(shape.ShadowAnchor.X, shape.ShadowAnchor.X, shape.ShadowAnchor.Y, shape.ShadowAnchor.Y);
-    Gdiplus::RectF path;
-    if (shape.Path.Path.GetPointCount() > 0 && shape.Path.Path.GetBounds(&path) == Gdiplus::Ok)
-        take(path.X, double(path.X) + path.Width, path.Y, double(path.Y) + path.Height);
-    return e;
-}
+ReadableExtent ReadableExtentOf(CBaseObj& shape, bool withFrame = true);
 
 // Where a shape of the document may reach at the zoom in force: within the bound (less the room)
 // as held, and once rescaled to zoom 1.0 about the page's top-left corner, as the XML holds the

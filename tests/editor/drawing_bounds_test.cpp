@@ -41,7 +41,12 @@ protected:
     void ExpectSavesAndOpensInBothFormats(const std::string& stem)
     {
         View()->DeselectAll();
-        const int shapes = Doc()->GetObjects().GetCount();
+        ExpectSavesAndOpensAsSelected(stem, Doc()->GetObjects().GetCount());
+    }
+    // Saves the drawing, selection and all, in both formats; each save succeeds and its file opens in
+    // a reader of its own with the given number of shapes.
+    void ExpectSavesAndOpensAsSelected(const std::string& stem, int shapes)
+    {
         for (const char* extension : {".kvd", ".xml"}) {
             SCOPED_TRACE(extension);
             const std::string path = dir.File(stem + extension);
@@ -183,14 +188,7 @@ TEST_F(DrawingBoundsTest, MultipleSelectionBesideAShapeAtTheBoundBlocksNoSaveOrS
 {
     ASSERT_EQ(Call("OpenDocument", {Str(kFixtures + "edge_pair.xml")}), B(true));
     Call("SelectAll");
-    for (const char* extension : {".kvd", ".xml"}) {
-        SCOPED_TRACE(extension);
-        const std::string path = dir.File(std::string("selected") + extension);
-        ASSERT_EQ(Call("SaveDocument", {Str(path)}), B(true));
-        CKanvoDoc reader;
-        EXPECT_TRUE(reader.OnOpenDocument(path.c_str()));
-        EXPECT_EQ(reader.GetObjects().GetCount(), 2);
-    }
+    ExpectSavesAndOpensAsSelected("selected", 2);
     for (const char* command : {"NudgeRight", "NudgeLeft", "NudgeDown", "AlignLeft", "AlignRight"}) {
         SCOPED_TRACE(command);
         EXPECT_EQ(CallError(command), "");
@@ -198,6 +196,63 @@ TEST_F(DrawingBoundsTest, MultipleSelectionBesideAShapeAtTheBoundBlocksNoSaveOrS
     }
     ExpectEveryStepUndoesAndRedoes();
     ExpectSavesAndOpensInBothFormats("edited");
+}
+
+// The pair at zoom 0.5, the ordinary shape carried far off, then both selected: the
+// zoom carries every shape on its own, and so must the rescale that the saves, the zoom's check and
+// the readers make of the drawing with its multiple selection. Carried through the selection's
+// frame instead, so wide a frame rounds the member at the bound one float step further right, and
+// its label's handle past the bound.
+TEST_F(DrawingBoundsTest, MultipleSelectionAtAnotherZoomRescalesItsMembersAsTheZoomDoes)
+{
+    const struct {
+        float dx, dy;
+    } moves[] = {{8.0e7f, 6.5e7f}, {1.3e8f, 1.3e8f}, {-8.0e7f, 6.5e7f}};
+    for (const auto& c : moves) {
+        SCOPED_TRACE(testing::Message() << c.dx << " " << c.dy);
+        backend->Reset();
+        ASSERT_EQ(Call("OpenDocument", {Str(kFixtures + "edge_pair.xml")}), B(true));
+        ASSERT_EQ(CallError("ZoomView", {F(0.5f)}), "");
+        ASSERT_EQ(Doc()->m_PageInfo.Zoom, 0.5f);
+        ASSERT_EQ(CallError("MoveOffset", {L(30), F(c.dx), F(c.dy)}), "");
+        ASSERT_TRUE(Doc()->DrawingKeepsNumberRule());
+        Call("SelectAll");
+        EXPECT_TRUE(Doc()->DrawingKeepsNumberRule());
+        ExpectSavesAndOpensAsSelected("selected", 2);
+        EXPECT_EQ(CallError("ZoomView", {F(1.0f)}), "");
+        EXPECT_EQ(Doc()->m_PageInfo.Zoom, 1.0f);
+        ExpectSavesAndOpensInBothFormats("back");
+        EXPECT_TRUE(backend->MessageBoxLog().empty());
+    }
+}
+
+// A group left by a long session with a frame and handles far inside what its members reach: the
+// wider member's right handle lies 327,000 short of the bound, the group's own handles 57,000,000.
+// A move by 30,000,000 would carry the member past the bound, so the move is refused before
+// anything changes; a move the other way goes ahead, and either way the drawing saves and opens.
+TEST_F(DrawingBoundsTest, MoveThatWouldCarryAGroupMemberPastTheBoundIsRefused)
+{
+    const struct {
+        float dx;
+        bool moves;
+    } cases[] = {{3.0e7f, false}, {-3.0e7f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dx);
+        ASSERT_EQ(Call("OpenDocument", {Str(kFixtures + "group_members_past_frame.kvd")}), B(true));
+        ASSERT_EQ(Doc()->GetObjects().GetCount(), 1);
+        const long group = Doc()->GetShapeList().front()->ObjectId;
+        const std::vector<BYTE> before = doc_test::DocumentArchive(*Doc());
+        const std::string error = CallError("MoveOffset", {L(group), F(c.dx), F(10)});
+        if (c.moves) {
+            EXPECT_EQ(error, "");
+            EXPECT_NE(doc_test::DocumentArchive(*Doc()), before);
+        } else {
+            EXPECT_EQ(error, "exception: the shape would leave the drawing's range");
+            EXPECT_EQ(doc_test::DocumentArchive(*Doc()), before);
+        }
+        EXPECT_TRUE(Doc()->DrawingKeepsNumberRule());
+        ExpectSavesAndOpensInBothFormats(c.moves ? "moved" : "kept");
+    }
 }
 
 // Random statements on the pair of shapes, one at the bound: zooms, nudges, far moves, resizes,

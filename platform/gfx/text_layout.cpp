@@ -250,7 +250,19 @@ std::string BreakLongStretches(PangoLayout* layout, const std::string& text, int
     return out;
 }
 
-std::vector<size_t> ItemEnds(const std::string& text)
+std::vector<size_t> ItemEndsAtLines(const std::vector<int>& starts)
+{
+    std::vector<size_t> ends;
+    size_t last = 0;
+    for (int start : starts)
+        if (start > 0 && size_t(start) >= last + kItemBytes) {
+            ends.push_back(size_t(start));
+            last = size_t(start);
+        }
+    return ends;
+}
+
+std::vector<size_t> ItemEndsAtBreaks(const std::string& text)
 {
     std::vector<size_t> ends;
     if (text.size() <= kLongText)
@@ -261,13 +273,13 @@ std::vector<size_t> ItemEnds(const std::string& text)
                         int(breaks.size()));
     const char* begin = text.data();
     const char* p = begin;
-    int count = 0;
+    size_t last = 0;
     for (int i = 0; i < chars; ++i, p = g_utf8_next_char(p)) {
-        if (count >= kItemChars && (breaks[size_t(i)].is_line_break || breaks[size_t(i)].is_mandatory_break)) {
-            ends.push_back(size_t(p - begin));
-            count = 0;
+        const size_t at = size_t(p - begin);
+        if (at >= last + kItemBytes && (breaks[size_t(i)].is_line_break || breaks[size_t(i)].is_mandatory_break)) {
+            ends.push_back(at);
+            last = at;
         }
-        ++count;
     }
     return ends;
 }
@@ -285,11 +297,6 @@ void EndItems(PangoAttrList* attrs, const std::vector<size_t>& ends, PangoWeight
         pango_attr_list_insert(attrs, range);
         start = *at;
     }
-}
-
-void EndItemsAtBreaks(PangoAttrList* attrs, const std::string& text, PangoWeight weight)
-{
-    EndItems(attrs, ItemEnds(text), weight, 0, text.size());
 }
 
 namespace {
@@ -363,8 +370,8 @@ bool LeftToRightOnly(const std::string& text)
 // seenTop (user units) below the top: its byte offset in text and its top. Counted on prefixes of
 // the text growing fourfold, each of whose lines but its last is a line of the whole text. False
 // when the counting breaker cannot follow the text.
-bool FirstLineSeen(PangoLayout* layout, const std::string& text, PangoAttrList* attrs, PangoWeight weight, int width,
-                   double seenTop, size_t* start, double* top)
+bool FirstLineSeen(PangoLayout* layout, const std::string& text, PangoAttrList* attrs, int width, double seenTop,
+                   size_t* start, double* top)
 {
     const long long seen = std::llround(seenTop * PANGO_SCALE);
     for (size_t prefix = 16 * kFirstPrefix;; prefix *= 4) {
@@ -373,17 +380,14 @@ bool FirstLineSeen(PangoLayout* layout, const std::string& text, PangoAttrList* 
         while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
             --cut;
         const std::string part = text.substr(0, cut);
-        PangoAttrList* items = pango_attr_list_copy(attrs);
-        EndItemsAtBreaks(items, part, weight);
-        pango_layout_set_attributes(layout, items);
-        pango_attr_list_unref(items);
+        pango_layout_set_attributes(layout, attrs);
         pango_layout_set_width(layout, -1);
         pango_layout_set_text(layout, part.data(), int(part.size()));
         std::vector<size_t> inserted;
         const std::string broken = BreakLongStretches(layout, part, width, &inserted);
         long long y = 0, foundTop = 0;
         int foundStart = -1, after = 0;
-        const bool followed = WrapParagraphs(layout, broken, attrs, weight, width, [&](const WrappedLine& line) {
+        const bool followed = WrapParagraphs(layout, broken, attrs, width, [&](const WrappedLine& line) {
             if (foundStart >= 0) {
                 ++after;
                 return;
@@ -517,9 +521,9 @@ StringAlignment AlignLines(PangoLayout* layout, const StringFormat& format)
     return align;
 }
 
-// The wrapping of a block's text to its width: with the breaks cut into long stretches and the
-// items of a long text ended at break opportunities, then either pango's wrapping or lines
-// counted without it (counted, when asked and the counting breaker can follow the text).
+// The wrapping of a block's text to its width: with the breaks cut into long stretches, then
+// either lines counted without pango's wrapping (when asked and the counting breaker can follow the
+// text) or pango's wrapping, a long text's items ended where its lines start.
 struct Wrapping {
     PangoLayout* layout;
     PangoAttrList* attrs;
@@ -530,39 +534,67 @@ struct Wrapping {
     LineTally tally;
     std::vector<size_t> inserted; // the breaks inserted into the text laid out
 
-    // The layout's attributes for text: the items of a long text ended at break opportunities.
-    void SetItems(const std::string& text)
+    // Sets the layout's text, its items ended at ends.
+    void SetText(const std::string& text, const std::vector<size_t>& ends)
     {
-        if (text.size() <= kLongText) {
+        if (ends.empty()) {
             pango_layout_set_attributes(layout, attrs);
-            return;
+        } else {
+            PangoAttrList* items = pango_attr_list_copy(attrs);
+            EndItems(items, ends, weight, 0, text.size());
+            pango_layout_set_attributes(layout, items);
+            pango_attr_list_unref(items);
         }
-        PangoAttrList* items = pango_attr_list_copy(attrs);
-        EndItemsAtBreaks(items, text, weight);
-        pango_layout_set_attributes(layout, items);
-        pango_attr_list_unref(items);
+        pango_layout_set_text(layout, text.data(), int(text.size()));
+    }
+
+    // Whether the layout's lines start at starts.
+    bool LinesStartAt(const std::vector<int>& starts) const
+    {
+        size_t i = 0;
+        for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next, ++i)
+            if (i >= starts.size() || static_cast<PangoLayoutLine*>(l->data)->start_index != starts[i])
+                return false;
+        return i == starts.size();
+    }
+
+    // Wraps the text (laid out unwrapped in the layout) with pango: a long text with its items ended
+    // where the counting breaker finds its lines start, and the lines pango then finds checked
+    // against those; at break opportunities where the breaker cannot follow the text or pango's
+    // lines are other ones.
+    void WrapWithPango(const std::string& text)
+    {
+        std::vector<int> starts, between;
+        const bool followed = text.size() > kLongText && engine != WrapEngine::Pango &&
+                              WrapParagraphs(layout, text, attrs, width, [&](const WrappedLine& line) {
+                                  starts.push_back(line.startIndex);
+                                  if (line.wordStart)
+                                      between.push_back(line.startIndex);
+                              });
+        pango_layout_set_width(layout, width);
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        if (followed) {
+            SetText(text, ItemEndsAtLines(between));
+            if (LinesStartAt(starts))
+                return;
+        }
+        SetText(text, engine == WrapEngine::Pango ? std::vector<size_t>() : ItemEndsAtBreaks(text));
     }
 
     void Wrap(const std::string& text)
     {
         pango_layout_set_width(layout, -1);
-        SetItems(text);
-        pango_layout_set_text(layout, text.data(), int(text.size()));
+        SetText(text, {});
         const std::string broken = BreakLongStretches(layout, text, width, &inserted);
-        if (!inserted.empty()) {
-            pango_layout_set_text(layout, broken.data(), int(broken.size()));
-            SetItems(broken);
-        }
+        if (!inserted.empty())
+            SetText(broken, {});
         if (counted) {
             // Counted a group of paragraphs at a time; the layout then holds the whole text again
             // (not laid out), whose characters the fitted count counts.
-            PangoAttrList* items = pango_attr_list_ref(pango_layout_get_attributes(layout));
             tally.Clear();
             const bool done =
-                WrapParagraphs(layout, broken, attrs, weight, width, [&](const WrappedLine& line) { tally.Add(line); });
-            pango_layout_set_attributes(layout, items);
-            pango_attr_list_unref(items);
-            pango_layout_set_text(layout, broken.data(), int(broken.size()));
+                WrapParagraphs(layout, broken, attrs, width, [&](const WrappedLine& line) { tally.Add(line); });
+            SetText(broken, {});
             if (done)
                 return;
             tally.Clear();
@@ -570,8 +602,7 @@ struct Wrapping {
                 return;
         }
         counted = false;
-        pango_layout_set_width(layout, width);
-        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        WrapWithPango(broken);
     }
 };
 
@@ -604,7 +635,7 @@ double WrapSeen(Wrapping& w, cairo_t* cr, std::string& text, const RectF& rect, 
     if (seenTop > 0 && w.engine != WrapEngine::Pango && LeftToRightOnly(text)) {
         size_t start = 0;
         double top = 0;
-        if (FirstLineSeen(w.layout, text, w.attrs, w.weight, w.width, seenTop, &start, &top)) {
+        if (FirstLineSeen(w.layout, text, w.attrs, w.width, seenTop, &start, &top)) {
             from = start;
             firstTop = top;
         }

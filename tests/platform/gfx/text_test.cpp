@@ -259,7 +259,7 @@ std::string Words(size_t bytes)
 
 } // namespace
 
-// A long text, whose items are ended at break opportunities and of which a drawing lays out only
+// A long text, whose items are ended where its lines start and of which a drawing lays out only
 // the beginning it can show, shows and fits what an ordinary text does: drawn in its box it is,
 // pixel for pixel, the drawing of its first 4 KB (which fill the box); measured with LineLimit it
 // fits the same lines and characters in the same height. (20 KB is past the length where a text
@@ -304,8 +304,8 @@ TEST(Text, ALongTextShowsAndFitsWhatItsBeginningDoes)
 }
 
 // Short words in a box narrower than any character: every one of them a line of its own. A long
-// text of them, laid out whole with its items ended at break opportunities, fills as many lines
-// as its repeating pattern gives in ordinary texts.
+// text of them, counted without pango's wrapping, fills as many lines as its repeating pattern
+// gives in ordinary texts.
 TEST(Text, ALongTextOfShortWordsFillsTheLinesOfItsPattern)
 {
     Canvas c(10, 10);
@@ -415,5 +415,86 @@ TEST(Text, ADrawingLaysOutWhatItsSurfaceShows)
             const long long before = text::LaidOutBytes();
             c.Draw(t, font, RectF(10, top, 120, 2e6f), nullptr);
             EXPECT_LE(text::LaidOutBytes() - before, 16 << 10);
+        }
+}
+
+namespace {
+
+// The first bytes of pattern repeated after a start, cut at a character boundary.
+std::string Repeated(const std::string& start, const std::string& pattern, size_t bytes)
+{
+    std::string text = start;
+    while (text.size() < bytes)
+        text += pattern;
+    while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80)
+        --bytes;
+    text.resize(bytes);
+    return text;
+}
+
+} // namespace
+
+// What a label shows does not depend on how much text follows it: a text of 42 KB (past the length
+// where a text counts as long) shows, down to where the same text cut to 10 KB ends, what the
+// shorter one shows, pixel for pixel, and measured with LineLimit fits the same lines and
+// characters. Texts whose every break opportunity the font kerns across (a blank before T), with
+// tabs, and of words of other scripts, in boxes of several widths, their top moved up in the
+// narrow ones to show lines far into the text.
+TEST(Text, ALongTextShowsWhatTheSameTextShorterDoes)
+{
+    Font font("Arial", 20, FontStyleRegular, UnitPixel);
+    std::string xs;
+    for (int i = 0; i < 128; ++i)
+        xs += "x ";
+    const struct {
+        const char* name;
+        std::string start, pattern;
+    } texts[] = {
+        {"kerned after blanks", xs, "Ta "},
+        {"tabs", "", "Ta\tVo\t\tWAY AVA To\t"},
+        {"other scripts", "", "To \xCE\xA4\xCE\xB1 \xD0\xA2\xD0\xB0 Ta\xC2\xA0Vo Yo-yo \xC3\x89t\xC3\xA9 "},
+        {"right to left", "", "Ta \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D Vo \xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 "},
+    };
+    const float widths[] = {1200, 333, 47};
+    const int surfaceHeight = 3200;
+    for (const auto& t : texts)
+        for (float width : widths) {
+            SCOPED_TRACE(testing::Message() << t.name << ", width " << width);
+            const std::string shorter = Repeated(t.start, t.pattern, 10240);
+            const std::string longer = Repeated(t.start, t.pattern, 42256);
+            ASSERT_EQ(longer.compare(0, shorter.size(), shorter), 0);
+            Canvas a(int(width) + 20, surfaceHeight), b(int(width) + 20, surfaceHeight);
+            const float line = font.GetHeight(&a.g);
+            RectF whole;
+            ASSERT_EQ(a.g.MeasureString(shorter.c_str(), -1, &font, RectF(0, 0, width, 0), nullptr, &whole), Ok);
+            // The shorter text's lines but its last two are lines of the longer one.
+            const float same = whole.Height - 2 * line;
+            ASSERT_GT(same, 10 * line);
+            const float top = std::min(0.0f, surfaceHeight - same - 10);
+            const RectF rect(10, top, width, 4000 - top);
+            a.Draw(shorter, font, rect, nullptr);
+            b.Draw(longer, font, rect, nullptr);
+            const PixelBuffer pa = a.surface.ReadPixels(), pb = b.surface.ReadPixels();
+            const int rows = std::min(surfaceHeight, int(top + same));
+            int differing = 0, firstRow = -1;
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < pa.Width(); ++x)
+                    if (pa.GetPixel(x, y) != pb.GetPixel(x, y)) {
+                        ++differing;
+                        if (firstRow < 0)
+                            firstRow = y;
+                    }
+            EXPECT_EQ(differing, 0) << "from row " << firstRow << " of " << rows;
+            EXPECT_GT(InkOf(a.surface).count, 1000);
+
+            StringFormat limited(StringFormatFlagsLineLimit, LANG_NEUTRAL);
+            const RectF box(0, 0, width, same);
+            RectF boxShort, boxLong;
+            int fittedShort = 0, linesShort = 0, fittedLong = 0, linesLong = 0;
+            a.g.MeasureString(shorter.c_str(), -1, &font, box, &limited, &boxShort, &fittedShort, &linesShort);
+            b.g.MeasureString(longer.c_str(), -1, &font, box, &limited, &boxLong, &fittedLong, &linesLong);
+            EXPECT_EQ(linesLong, linesShort);
+            EXPECT_EQ(fittedLong, fittedShort);
+            EXPECT_EQ(boxLong.Height, boxShort.Height);
         }
 }

@@ -102,7 +102,8 @@ class TextBlock {
 public:
     // What is laid out: every line, or for drawing only the lines that can be seen (a long text
     // clipped to its rectangle); Bounds, Lines and Codepoints then count the lines laid out. The
-    // lines of a block of every line may be counted (WrapEngine) and are then not drawn.
+    // lines of a block of every line may be counted (WrapEngine), or its long runs of tabs cut short
+    // (measured without wrapping), and are then not drawn.
     enum class Part { All, Visible };
     TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, double emSize, const RectF& layoutRect,
               const StringFormat& format, Part part = Part::All);

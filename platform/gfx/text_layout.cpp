@@ -462,6 +462,41 @@ void ShortenTabRuns(std::string& text, size_t keep)
     text.resize(out);
 }
 
+// Tabs cut from a run: where, in the text laid out, and how many.
+struct TabCut {
+    size_t at = 0;
+    size_t count = 0;
+};
+
+// The tabs of a run kept when it is cut short for measuring without wrapping.
+constexpr size_t kKeptTabs = 2;
+
+// Cuts every run of more than kShortTabRun tabs in text to keep tabs; returns the cuts in order.
+std::vector<TabCut> CutTabRuns(std::string& text, size_t keep)
+{
+    std::vector<TabCut> cuts;
+    if (LongestTabRun(text) <= kShortTabRun)
+        return cuts;
+    size_t out = 0;
+    for (size_t at = 0; at < text.size();) {
+        if (text[at] != '\t') {
+            text[out++] = text[at++];
+            continue;
+        }
+        size_t end = at;
+        while (end < text.size() && text[end] == '\t')
+            ++end;
+        const size_t run = end - at, kept = run > kShortTabRun ? keep : run;
+        for (size_t i = 0; i < kept; ++i)
+            text[out++] = '\t';
+        if (kept < run)
+            cuts.push_back(TabCut{out, run - kept});
+        at = end;
+    }
+    text.resize(out);
+    return cuts;
+}
+
 // A layout for cr in user units that do not depend on the device (no hinted metrics), in font at
 // emSize.
 PangoLayout* NewLayout(cairo_t* cr, const Font& font, double emSize)
@@ -708,6 +743,30 @@ ShownLines LinesShown(PangoLayout* layout, const LineTally* counted, bool lineLi
     return shown;
 }
 
+// Adds back to the measured lines of layout (unwrapped) the width of the tabs cut from them, a tab
+// stop each; returns the tabs cut from the lines shown.
+int AddTabsBack(PangoLayout* layout, const std::vector<TabCut>& cuts, ShownLines* shown)
+{
+    const long long stop = TabStop(layout);
+    long long widest = 0;
+    size_t cut = 0;
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
+        auto* line = static_cast<PangoLayoutLine*>(l->data);
+        PangoRectangle logical;
+        pango_layout_line_get_extents(line, nullptr, &logical);
+        long long width = logical.width;
+        for (; cut < cuts.size() && cuts[cut].at <= size_t(line->start_index + line->length); ++cut)
+            width += stop * (long long)cuts[cut].count;
+        widest = std::max(widest, width);
+    }
+    shown->logical.width = int(std::min<long long>(widest, INT_MAX));
+    long long tabs = 0;
+    for (const TabCut& c : cuts)
+        if (c.at <= size_t(shown->endIndex))
+            tabs += (long long)c.count;
+    return int(std::min<long long>(tabs, INT_MAX));
+}
+
 } // namespace
 
 TextBlock::TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, double emSize, const RectF& layoutRect,
@@ -722,6 +781,12 @@ TextBlock::TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, dou
     // Set-up: the layout, its text, style and alignment.
     layout_ = NewLayout(cr, font, emSize);
     std::string valid = TextToLayOut(utf8);
+    // Measured without wrapping, each tab of a run past its second reaches the next tab stop, one
+    // stop's width further, and moves nothing else on its line but what follows it; pango places
+    // each tab in a line without a width from the sum of all before it, in time quadratic in their
+    // number. Long runs are cut short, and their width and characters added back.
+    const bool measured = part == Part::All && !wrap && CurrentWrapEngine() != WrapEngine::Pango;
+    const std::vector<TabCut> tabCuts = measured ? CutTabRuns(valid, kKeptTabs) : std::vector<TabCut>();
     pango_layout_set_text(layout_, valid.data(), int(valid.size()));
     PangoAttrList* attrs = StyleAttributes(font);
     pango_layout_set_attributes(layout_, attrs);
@@ -753,17 +818,20 @@ TextBlock::TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, dou
     }
     pango_attr_list_unref(attrs);
 
-    const ShownLines shown = LinesShown(layout_, wrapping.counted ? &wrapping.tally : nullptr,
-                                        flags & StringFormatFlagsLineLimit, rect_.Height);
+    ShownLines shown = LinesShown(layout_, wrapping.counted ? &wrapping.tally : nullptr,
+                                  flags & StringFormatFlagsLineLimit, rect_.Height);
+    int cutShown = 0;
+    if (!tabCuts.empty())
+        cutShown = AddTabsBack(layout_, tabCuts, &shown);
     const double lx = shown.logical.x / double(PANGO_SCALE), lw = shown.logical.width / double(PANGO_SCALE);
     const int shownLines = valid.empty() ? 0 : shown.count;
     const double shownBottom = valid.empty() ? 0 : shown.bottom;
     lines_ = shownLines;
-    counted_ = wrapping.counted;
+    counted_ = wrapping.counted || !tabCuts.empty();
     // Characters of the caller's text: the breaks inserted before the end are not counted.
     const std::vector<size_t>& inserted = wrapping.inserted;
     const char* laidOut = pango_layout_get_text(layout_);
-    codepoints_ = int(g_utf8_strlen(laidOut, shown.endIndex)) -
+    codepoints_ = int(g_utf8_strlen(laidOut, shown.endIndex)) + cutShown -
                   int(std::lower_bound(inserted.begin(), inserted.end(), size_t(shown.endIndex)) - inserted.begin());
     shownHeight_ = shownBottom;
 
@@ -805,7 +873,8 @@ TextBlock::~TextBlock()
 
 void TextBlock::Draw(cairo_t* cr) const
 {
-    // A block of counted lines holds no wrapped layout to draw (it is only measured).
+    // A block of counted lines, or of runs of tabs cut short, holds no layout to draw (it is only
+    // measured).
     if (lines_ == 0 || counted_)
         return;
     cairo_save(cr);

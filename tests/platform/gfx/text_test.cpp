@@ -498,3 +498,45 @@ TEST(Text, ALongTextShowsWhatTheSameTextShorterDoes)
             EXPECT_EQ(boxLong.Height, boxShort.Height);
         }
 }
+
+// Long runs of tabs measured without wrapping (from a point, or in a box that does not wrap)
+// measure as pango's own layout of the whole text measures them (WrapEngine::Pango): the same box,
+// lines and characters, runs between letters of either direction, at a line's end, on several
+// lines, aligned every way, with LineLimit in a box of one line.
+TEST(Text, LongRunsOfTabsMeasureAsTheyAreLaidOut)
+{
+    Font font("Arial", 16, FontStyleRegular, UnitPixel);
+    const std::string run(700, '\t'), other(300, '\t');
+    const std::string texts[] = {
+        "a" + run + "b",
+        run,
+        "abc " + run + "\n" + other + "de" + other + "f\n\nx",
+        "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D" + run + "ab" + other,
+        "To\t\t\t" + run + "\nWAVE",
+    };
+    MemorySurface surface(10, 10);
+    Graphics g(&surface);
+    for (const std::string& text : texts)
+        for (StringAlignment align : {StringAlignmentNear, StringAlignmentCenter, StringAlignmentFar})
+            for (int flags :
+                 {0, int(StringFormatFlagsNoWrap), int(StringFormatFlagsNoWrap | StringFormatFlagsLineLimit)}) {
+                SCOPED_TRACE(testing::Message()
+                             << "text " << text.substr(0, 4) << ", align " << int(align) << ", flags " << flags);
+                StringFormat format(flags, LANG_NEUTRAL);
+                format.SetAlignment(align);
+                const RectF rect = flags ? RectF(4, 5, 90, font.GetHeight(&g) * 1.5f) : RectF(4, 5, 0, 0);
+                RectF a, b;
+                int fittedA = 0, linesA = 0, fittedB = 0, linesB = 0;
+                ASSERT_EQ(g.MeasureString(text.c_str(), -1, &font, rect, &format, &a, &fittedA, &linesA), Ok);
+                const text::WrapEngine was = text::SetWrapEngine(text::WrapEngine::Pango);
+                ASSERT_EQ(g.MeasureString(text.c_str(), -1, &font, rect, &format, &b, &fittedB, &linesB), Ok);
+                text::SetWrapEngine(was);
+                EXPECT_EQ(a.X, b.X);
+                EXPECT_EQ(a.Y, b.Y);
+                EXPECT_EQ(a.Width, b.Width);
+                EXPECT_EQ(a.Height, b.Height);
+                EXPECT_EQ(fittedA, fittedB);
+                EXPECT_EQ(linesA, linesB);
+                EXPECT_GT(a.Width, 700 * 30);
+            }
+}

@@ -486,7 +486,7 @@ std::vector<TabCut> CutTabRuns(std::string& text, size_t keep)
         size_t end = at;
         while (end < text.size() && text[end] == '\t')
             ++end;
-        const size_t run = end - at, kept = run > kShortTabRun ? keep : run;
+        const size_t run = end - at, kept = run > kShortTabRun ? std::min(run, keep) : run;
         for (size_t i = 0; i < kept; ++i)
             text[out++] = '\t';
         if (kept < run)
@@ -568,6 +568,36 @@ struct Wrapping {
     bool counted;
     LineTally tally;
     std::vector<size_t> inserted; // the breaks inserted into the text laid out
+    // Tabs cut from the text counted, the width each adds to its line, and where each cut lies in
+    // the text laid out (with the breaks inserted).
+    std::vector<TabCut> tabCuts;
+    long long tabAdvance = 0;
+    std::vector<size_t> cutAt;
+
+    // Where the cuts lie in text with the breaks inserted: after those inserted before them.
+    void PlaceCuts()
+    {
+        cutAt.assign(tabCuts.size(), 0);
+        size_t j = 0;
+        for (size_t i = 0; i < tabCuts.size(); ++i) {
+            while (j < inserted.size() && inserted[j] - j * (sizeof(kLineSeparator) - 1) < tabCuts[i].at)
+                ++j;
+            cutAt[i] = tabCuts[i].at + j * (sizeof(kLineSeparator) - 1);
+        }
+    }
+
+    // Adds a counted line, with the width of the tabs cut from it (those from the next cut on up to
+    // its end).
+    void Count(const WrappedLine& line, size_t* next)
+    {
+        WrappedLine counted = line;
+        long long tabs = 0;
+        for (; *next < cutAt.size() && cutAt[*next] <= size_t(line.startIndex + line.length); ++*next)
+            tabs += (long long)tabCuts[*next].count;
+        if (tabs > 0)
+            counted.width = int(std::min<long long>(counted.width + tabs * tabAdvance, 1 << 30));
+        tally.Add(counted);
+    }
 
     // Sets the layout's text, its items ended at ends.
     void SetText(const std::string& text, const std::vector<size_t>& ends)
@@ -627,8 +657,10 @@ struct Wrapping {
             // Counted a group of paragraphs at a time; the layout then holds the whole text again
             // (not laid out), whose characters the fitted count counts.
             tally.Clear();
+            PlaceCuts();
+            size_t next = 0;
             const bool done =
-                WrapParagraphs(layout, broken, attrs, width, [&](const WrappedLine& line) { tally.Add(line); });
+                WrapParagraphs(layout, broken, attrs, width, [&](const WrappedLine& line) { Count(line, &next); });
             SetText(broken, {});
             if (done)
                 return;
@@ -781,12 +813,6 @@ TextBlock::TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, dou
     // Set-up: the layout, its text, style and alignment.
     layout_ = NewLayout(cr, font, emSize);
     std::string valid = TextToLayOut(utf8);
-    // Measured without wrapping, each tab of a run past its second reaches the next tab stop, one
-    // stop's width further, and moves nothing else on its line but what follows it; pango places
-    // each tab in a line without a width from the sum of all before it, in time quadratic in their
-    // number. Long runs are cut short, and their width and characters added back.
-    const bool measured = part == Part::All && !wrap && CurrentWrapEngine() != WrapEngine::Pango;
-    const std::vector<TabCut> tabCuts = measured ? CutTabRuns(valid, kKeptTabs) : std::vector<TabCut>();
     pango_layout_set_text(layout_, valid.data(), int(valid.size()));
     PangoAttrList* attrs = StyleAttributes(font);
     pango_layout_set_attributes(layout_, attrs);
@@ -807,7 +833,32 @@ TextBlock::TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, dou
                       wrap && part == Part::All &&
                           (engine == WrapEngine::Counted || (engine == WrapEngine::Auto && valid.size() > kLongText)),
                       LineTally(pango_layout_get_alignment(layout_), wrapWidth),
+                      {},
+                      {},
+                      0,
                       {}};
+    // Long runs of tabs measured are cut short, and their width and characters added back: pango
+    // places each tab in a line without a width from the sum of all before it, and the counting
+    // breaker's unwrapped layout spends some microseconds on each. Without wrapping, each tab of a
+    // run past its second reaches the next tab stop, one stop's width further, and moves nothing
+    // but what follows it on its line. Wrapped (counted), a run hangs past its line's end once it
+    // reaches it, and each tab after the first there reaches the same first stop a blank past the
+    // line's width (TabWidth in text_wrap.cpp), from the line's width.
+    std::vector<TabCut> tabCuts;
+    if (part == Part::All && engine != WrapEngine::Pango && (!wrap || wrapping.counted) &&
+        LongestTabRun(valid) > kShortTabRun) {
+        const long long stop = wrap ? TabStop(layout_) : 0;
+        if (!wrap) {
+            tabCuts = CutTabRuns(valid, kKeptTabs);
+        } else if (stop > 0) {
+            tabCuts = CutTabRuns(valid, size_t(wrapWidth / stop) + 4);
+            const long long first = (wrapWidth + stop / 8 + stop - 1) / stop;
+            wrapping.tabAdvance = first * stop - wrapWidth;
+            wrapping.tabCuts = tabCuts;
+        }
+        if (!tabCuts.empty())
+            pango_layout_set_text(layout_, valid.data(), int(valid.size()));
+    }
     if (wrap) {
         const bool seenOnly = !wrapping.counted && part == Part::Visible && clip_ && rect_.Height > 0 &&
                               format.GetLineAlignment() == StringAlignmentNear && valid.size() > kLongText;
@@ -815,14 +866,28 @@ TextBlock::TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, dou
             firstTop_ = WrapSeen(wrapping, cr, valid, rect_, emSize);
         else
             wrapping.Wrap(valid);
+        if (!tabCuts.empty() && !wrapping.counted) {
+            // The counting breaker could not follow the text: pango wraps it whole.
+            tabCuts.clear();
+            wrapping.tabCuts.clear();
+            valid = TextToLayOut(utf8);
+            wrapping.Wrap(valid);
+        }
     }
     pango_attr_list_unref(attrs);
 
     ShownLines shown = LinesShown(layout_, wrapping.counted ? &wrapping.tally : nullptr,
                                   flags & StringFormatFlagsLineLimit, rect_.Height);
     int cutShown = 0;
-    if (!tabCuts.empty())
+    if (!tabCuts.empty() && !wrap) {
         cutShown = AddTabsBack(layout_, tabCuts, &shown);
+    } else if (!tabCuts.empty()) {
+        long long tabs = 0;
+        for (size_t i = 0; i < tabCuts.size(); ++i)
+            if (wrapping.cutAt[i] <= size_t(shown.endIndex))
+                tabs += (long long)tabCuts[i].count;
+        cutShown = int(std::min<long long>(tabs, INT_MAX));
+    }
     const double lx = shown.logical.x / double(PANGO_SCALE), lw = shown.logical.width / double(PANGO_SCALE);
     const int shownLines = valid.empty() ? 0 : shown.count;
     const double shownBottom = valid.empty() ? 0 : shown.bottom;

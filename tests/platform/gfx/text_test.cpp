@@ -499,10 +499,11 @@ TEST(Text, ALongTextShowsWhatTheSameTextShorterDoes)
         }
 }
 
-// Long runs of tabs measured without wrapping (from a point, or in a box that does not wrap)
-// measure as pango's own layout of the whole text measures them (WrapEngine::Pango): the same box,
-// lines and characters, runs between letters of either direction, at a line's end, on several
-// lines, aligned every way, with LineLimit in a box of one line.
+// Long runs of tabs measured measure as pango's own layout of the whole text measures them
+// (WrapEngine::Pango): the same box, lines and characters. Runs between letters of either
+// direction, at a line's end, on several lines, aligned every way; without wrapping (from a point,
+// or in a box that does not wrap, with LineLimit in a box of one line), and in a long text (whose
+// lines are counted) wrapped in boxes from narrower than a tab to wider than some.
 TEST(Text, LongRunsOfTabsMeasureAsTheyAreLaidOut)
 {
     Font font("Arial", 16, FontStyleRegular, UnitPixel);
@@ -514,22 +515,38 @@ TEST(Text, LongRunsOfTabsMeasureAsTheyAreLaidOut)
         "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D" + run + "ab" + other,
         "To\t\t\t" + run + "\nWAVE",
     };
+    std::string words;
+    while (words.size() < 8400)
+        words += "Ta x ";
     MemorySurface surface(10, 10);
     Graphics g(&surface);
-    for (const std::string& text : texts)
-        for (StringAlignment align : {StringAlignmentNear, StringAlignmentCenter, StringAlignmentFar})
-            for (int flags :
-                 {0, int(StringFormatFlagsNoWrap), int(StringFormatFlagsNoWrap | StringFormatFlagsLineLimit)}) {
-                SCOPED_TRACE(testing::Message()
-                             << "text " << text.substr(0, 4) << ", align " << int(align) << ", flags " << flags);
-                StringFormat format(flags, LANG_NEUTRAL);
+    const float line = font.GetHeight(&g);
+    const struct {
+        int flags;
+        RectF rect;
+        bool longer;
+    } boxes[] = {
+        {0, RectF(4, 5, 0, 0), false},
+        {StringFormatFlagsNoWrap, RectF(4, 5, 90, line * 3), false},
+        {StringFormatFlagsNoWrap | StringFormatFlagsLineLimit, RectF(4, 5, 90, line * 1.5f), false},
+        {0, RectF(4, 5, 1, 0), true},
+        {0, RectF(4, 5, 120, 0), true},
+        {StringFormatFlagsLineLimit, RectF(4, 5, 120, line * 40.5f), true},
+        {0, RectF(4, 5, 1500, 0), true},
+    };
+    for (const std::string& shortText : texts)
+        for (const auto& box : boxes)
+            for (StringAlignment align : {StringAlignmentNear, StringAlignmentCenter, StringAlignmentFar}) {
+                const std::string text = box.longer ? words + shortText + words : shortText;
+                SCOPED_TRACE(testing::Message() << "text " << shortText.substr(0, 4) << ", align " << int(align)
+                                                << ", flags " << box.flags << ", width " << box.rect.Width);
+                StringFormat format(box.flags, LANG_NEUTRAL);
                 format.SetAlignment(align);
-                const RectF rect = flags ? RectF(4, 5, 90, font.GetHeight(&g) * 1.5f) : RectF(4, 5, 0, 0);
                 RectF a, b;
                 int fittedA = 0, linesA = 0, fittedB = 0, linesB = 0;
-                ASSERT_EQ(g.MeasureString(text.c_str(), -1, &font, rect, &format, &a, &fittedA, &linesA), Ok);
+                ASSERT_EQ(g.MeasureString(text.c_str(), -1, &font, box.rect, &format, &a, &fittedA, &linesA), Ok);
                 const text::WrapEngine was = text::SetWrapEngine(text::WrapEngine::Pango);
-                ASSERT_EQ(g.MeasureString(text.c_str(), -1, &font, rect, &format, &b, &fittedB, &linesB), Ok);
+                ASSERT_EQ(g.MeasureString(text.c_str(), -1, &font, box.rect, &format, &b, &fittedB, &linesB), Ok);
                 text::SetWrapEngine(was);
                 EXPECT_EQ(a.X, b.X);
                 EXPECT_EQ(a.Y, b.Y);
@@ -537,6 +554,6 @@ TEST(Text, LongRunsOfTabsMeasureAsTheyAreLaidOut)
                 EXPECT_EQ(a.Height, b.Height);
                 EXPECT_EQ(fittedA, fittedB);
                 EXPECT_EQ(linesA, linesB);
-                EXPECT_GT(a.Width, 700 * 30);
+                EXPECT_GT(a.Width, box.longer ? box.rect.Width + 1000 : 300 * 30);
             }
 }

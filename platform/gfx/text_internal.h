@@ -75,6 +75,10 @@ std::vector<size_t> ItemEndsAtBreaks(const std::string& text);
 // into it.
 void EndItems(PangoAttrList* attrs, const std::vector<size_t>& ends, PangoWeight weight, size_t from, size_t to);
 
+// A character whose bidi level and script come from itself alone: a strong letter of a script of
+// its own (no mark, digit, blank, punctuation or symbol, which take them from their neighbours).
+bool StandsAlone(gunichar c);
+
 // One line of a wrapped layout: its bytes, its logical width and height (pango units), whether its
 // paragraph runs right to left, and whether it starts at a break opportunity between words (not
 // inside a word broken between characters, nor at a paragraph's start).

@@ -366,12 +366,47 @@ bool LeftToRightOnly(const std::string& text)
     return true;
 }
 
+// Whether a paragraph of text that runs left to right changes direction between its letters more
+// than a few thousand times. Pango reorders a line's runs of both directions by appending each to
+// a list it walks from its start: the counting breaker's layout of such a paragraph, all on one
+// line, takes time quadratic in its runs.
+bool ManyRunsLeftToRight(const std::string& text)
+{
+    constexpr int kManyRuns = 2048;
+    const char* end = text.data() + text.size();
+    for (const char* p = text.data(); p < end;) {
+        int changes = 0;
+        bool rtl = false, seen = false, firstRtl = false;
+        for (; p < end && *p != '\n' && *p != '\r'; p = g_utf8_next_char(p)) {
+            if (static_cast<unsigned char>(*p) < 0x80 && !g_ascii_isalpha(*p))
+                continue;
+            const gunichar c = g_utf8_get_char(p);
+            if (c == 0x2029)
+                break;
+            if (!StandsAlone(c))
+                continue;
+            G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+            const bool r = pango_bidi_type_for_unichar(c) != PANGO_BIDI_TYPE_L;
+            G_GNUC_END_IGNORE_DEPRECATIONS
+            changes += seen && r != rtl;
+            firstRtl = seen ? firstRtl : r;
+            rtl = r;
+            seen = true;
+        }
+        if (changes > kManyRuns && !firstRtl)
+            return true;
+        if (p < end)
+            p = g_utf8_next_char(p);
+    }
+    return false;
+}
+
 // The first line of text, wrapped to width as TextBlock wraps it, whose bottom lies more than
 // seenTop (user units) below the top: its byte offset in text and its top. Counted on prefixes of
 // the text growing fourfold, each of whose lines but its last is a line of the whole text. False
 // when the counting breaker cannot follow the text.
 bool FirstLineSeen(PangoLayout* layout, const std::string& text, PangoAttrList* attrs, int width, double seenTop,
-                   size_t* start, double* top)
+                   bool clean, size_t* start, double* top, bool* rtl)
 {
     const long long seen = std::llround(seenTop * PANGO_SCALE);
     for (size_t prefix = 16 * kFirstPrefix;; prefix *= 4) {
@@ -387,14 +422,32 @@ bool FirstLineSeen(PangoLayout* layout, const std::string& text, PangoAttrList* 
         const std::string broken = BreakLongStretches(layout, part, width, &inserted);
         long long y = 0, foundTop = 0;
         int foundStart = -1, after = 0;
+        bool foundRtl = false;
+        // With clean, the last line at or before the first seen that starts cleanly.
+        auto startsCleanly = [&](const WrappedLine& line) {
+            const size_t at = size_t(line.startIndex);
+            if (at == 0 || broken[at - 1] == '\n' || broken[at - 1] == '\r' ||
+                (at >= 3 && broken.compare(at - 3, 3, "\xE2\x80\xA9") == 0))
+                return true;
+            return line.wordStart && broken[at - 1] == ' ' && StandsAlone(g_utf8_get_char(broken.data() + at));
+        };
+        long long cleanTop = 0;
+        int cleanStart = 0;
+        bool cleanRtl = false;
         const bool followed = WrapParagraphs(layout, broken, attrs, width, [&](const WrappedLine& line) {
             if (foundStart >= 0) {
                 ++after;
                 return;
             }
+            if (clean && startsCleanly(line)) {
+                cleanStart = line.startIndex;
+                cleanTop = y;
+                cleanRtl = line.rtl;
+            }
             if (y + line.height > seen) {
-                foundStart = line.startIndex;
-                foundTop = y;
+                foundStart = clean ? cleanStart : line.startIndex;
+                foundTop = clean ? cleanTop : y;
+                foundRtl = clean ? cleanRtl : line.rtl;
             }
             y += line.height;
         });
@@ -406,15 +459,46 @@ bool FirstLineSeen(PangoLayout* layout, const std::string& text, PangoAttrList* 
                 size_t(std::lower_bound(inserted.begin(), inserted.end(), size_t(foundStart)) - inserted.begin());
             *start = size_t(foundStart) - before * (sizeof(kLineSeparator) - 1);
             *top = double(foundTop) / PANGO_SCALE;
+            *rtl = foundRtl;
             return true;
         }
         if (whole) {
             // Every line lies above what is seen.
             *start = text.size();
             *top = double(y) / PANGO_SCALE;
+            *rtl = false;
             return true;
         }
     }
+}
+
+constexpr char kLeftToRightMark[] = "\xE2\x80\x8E", kRightToLeftMark[] = "\xE2\x80\x8F";
+
+// Whether the characters of text from from to its paragraph's end, laid out after a mark of the
+// direction of that paragraph (rtl), take the bidi levels they take in the whole paragraph: then
+// the text from there, after the mark, shows the lines of the whole text from there.
+bool SameLevelsAfterMark(const std::string& text, size_t from, bool rtl)
+{
+    if (from >= text.size())
+        return true;
+    size_t start = from;
+    while (start > 0 && text[start - 1] != '\n' && text[start - 1] != '\r' &&
+           !(start >= 3 && text.compare(start - 3, 3, "\xE2\x80\xA9") == 0))
+        --start;
+    int delimiter = 0, next = 0;
+    pango_find_paragraph_boundary(text.data() + from, int(text.size() - from), &delimiter, &next);
+    const std::string part = (rtl ? kRightToLeftMark : kLeftToRightMark) + text.substr(from, size_t(delimiter));
+    PangoDirection wholeDir = rtl ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR, partDir = wholeDir;
+    guint8* whole = pango_log2vis_get_embedding_levels(text.data() + start, int(from - start) + delimiter, &wholeDir);
+    guint8* after = pango_log2vis_get_embedding_levels(part.data(), int(part.size()), &partDir);
+    const long skip = g_utf8_strlen(text.data() + start, gssize(from - start));
+    const long count = g_utf8_strlen(part.data(), gssize(part.size())) - 1;
+    bool same = whole && after && wholeDir == partDir;
+    for (long k = 0; same && k < count; ++k)
+        same = whole[skip + k] == after[1 + k];
+    g_free(whole);
+    g_free(after);
+    return same;
 }
 
 // The width of one tab stop in layout's font (pango units), or 0: two tabs laid out alone end at
@@ -630,7 +714,7 @@ struct Wrapping {
     void WrapWithPango(const std::string& text)
     {
         std::vector<int> starts, between;
-        const bool followed = text.size() > kLongText && engine != WrapEngine::Pango &&
+        const bool followed = text.size() > kLongText && engine != WrapEngine::Pango && !ManyRunsLeftToRight(text) &&
                               WrapParagraphs(layout, text, attrs, width, [&](const WrappedLine& line) {
                                   starts.push_back(line.startIndex);
                                   if (line.wordStart)
@@ -699,15 +783,22 @@ double WrapSeen(Wrapping& w, cairo_t* cr, std::string& text, const RectF& rect, 
     const double seenBottom = std::min<double>(rect.Height, clipBottom - rect.Y);
     size_t from = 0;
     double firstTop = 0;
-    if (seenTop > 0 && w.engine != WrapEngine::Pango && LeftToRightOnly(text)) {
+    std::string mark;
+    if (seenTop > 0 && w.engine != WrapEngine::Pango) {
+        const bool oneWay = LeftToRightOnly(text);
         size_t start = 0;
         double top = 0;
-        if (FirstLineSeen(w.layout, text, w.attrs, w.width, seenTop, &start, &top)) {
+        bool rtl = false;
+        if ((oneWay || !ManyRunsLeftToRight(text)) &&
+            FirstLineSeen(w.layout, text, w.attrs, w.width, seenTop, !oneWay, &start, &top, &rtl) &&
+            (oneWay || start == 0 || SameLevelsAfterMark(text, start, rtl))) {
             from = start;
             firstTop = top;
+            if (!oneWay)
+                mark = rtl ? kRightToLeftMark : kLeftToRightMark;
         }
     }
-    const std::string seen = from > 0 ? text.substr(from) : std::string();
+    const std::string seen = from > 0 ? mark + text.substr(from) : std::string();
     const std::string& shown = from > 0 ? seen : text;
     for (size_t prefix = kFirstPrefix;; prefix *= 4) {
         if (prefix >= shown.size()) {

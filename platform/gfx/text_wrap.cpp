@@ -769,8 +769,8 @@ constexpr size_t kLineSeparatorLength = sizeof kLineSeparatorBytes - 1;
 constexpr size_t kMaxKeptPieces = 1 << 16;
 constexpr size_t kKnownRun = 16;
 
-// A character whose bidi level and script come from itself alone: a strong letter of a script of
-// its own (no mark, digit, blank, punctuation or symbol, which take them from their neighbours).
+} // namespace
+
 bool StandsAlone(gunichar c)
 {
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
@@ -782,6 +782,8 @@ bool StandsAlone(gunichar c)
     return script != G_UNICODE_SCRIPT_COMMON && script != G_UNICODE_SCRIPT_INHERITED &&
            script != G_UNICODE_SCRIPT_UNKNOWN;
 }
+
+namespace {
 
 // Whether [from, to) holds an explicit bidi embedding, override or isolate, whose reach a part
 // of its paragraph laid out alone would not see.

@@ -362,19 +362,28 @@ TEST(Text, ALongRunOfTabsShowsWhatItDoesInAShortText)
 
 // A long text in a box far taller than the surface, its top far above it, draws what laying out
 // every line from the box's top draws (pango's own wrapping, WrapEngine::Pango), pixel for pixel:
-// the lines above the surface are counted, not laid out. Texts of either direction, aligned
-// every way, the surface's top in the middle of the text, at its start and below its end.
+// the lines above the surface are counted, not laid out. Texts of either direction and of both in
+// one paragraph, aligned every way, the surface's top in the middle of the text, at its start and
+// below its end.
 TEST(Text, ALongTextInATallBoxShowsWhatItsLinesFromTheTopDo)
 {
     Font font("Arial", 16, FontStyleRegular, UnitPixel);
     const std::string words = Words(40000);
-    std::string rtl;
+    std::string rtl, mixed, leftMixed;
     for (int i = 0; rtl.size() < 20000; ++i)
         rtl += i % 7 == 6 ? "\n" : "\u05D0\u05D1\u05D2 abc ";
+    // One paragraph each way of words of both directions, digits, joining letters and a bidi
+    // embedding, and a neutral paragraph after it.
+    for (int i = 0; mixed.size() < 40000; ++i)
+        mixed += i % 5 == 4 ? "\u202BTo 42\u202C " : "\u0633\u0644\u0627\u0645 Wave 12, \u05D0\u05D1\u05D2. ";
+    mixed += "\n1234\n";
+    for (int i = 0; leftMixed.size() < 40000; ++i)
+        leftMixed += i % 3 ? "Wave 12 \u05D0\u05D1\u05D2 " : "To\u0633\u0644\u0627\u0645 ";
     const struct {
         const std::string* text;
         float above;
-    } cases[] = {{&words, 9000.5f}, {&words, 0}, {&words, 200000}, {&rtl, 3000}};
+    } cases[] = {{&words, 9000.5f}, {&words, 0},         {&words, 200000},     {&rtl, 3000},
+                 {&mixed, 9000.5f}, {&mixed, 20000.25f}, {&leftMixed, 9000.5f}};
     for (const auto& k : cases)
         for (StringAlignment align : {StringAlignmentNear, StringAlignmentCenter, StringAlignmentFar}) {
             SCOPED_TRACE(testing::Message() << "above " << k.above << ", align " << int(align));
@@ -382,7 +391,15 @@ TEST(Text, ALongTextInATallBoxShowsWhatItsLinesFromTheTopDo)
             format.SetAlignment(align);
             const RectF rect(5, -k.above, 120, 1e6f);
             Canvas counted(140, 100), laidOut(140, 100);
+            const long long before = text::LaidOutBytes();
             counted.Draw(*k.text, font, rect, &format);
+            // Only the lines from the first seen on, or from a paragraph's start before it, are laid
+            // out; a paragraph that changes direction as often as this left-to-right one is laid out
+            // from the top (pango's reordering of its runs, all on one line unwrapped, is
+            // quadratic in their number).
+            if (k.above > 0 && k.text != &leftMixed) {
+                EXPECT_LT(text::LaidOutBytes() - before, (long long)k.text->size() / 2);
+            }
             const text::WrapEngine was = text::SetWrapEngine(text::WrapEngine::Pango);
             laidOut.Draw(*k.text, font, rect, &format);
             text::SetWrapEngine(was);
@@ -399,15 +416,21 @@ TEST(Text, ALongTextInATallBoxShowsWhatItsLinesFromTheTopDo)
 }
 
 // What a drawing lays out is bounded by what its surface shows, whatever the box's height and
-// wherever the box's top: a megabyte of short words, of newlines or of tabs in a box 2,000,000
-// pixels tall, its top at the surface's or far above it.
+// wherever the box's top: a megabyte of short words, of newlines, of tabs, of right-to-left words or
+// of words of both directions in a right-to-left paragraph, in a box 2,000,000 pixels tall, its top
+// at the surface's or far above it.
 TEST(Text, ADrawingLaysOutWhatItsSurfaceShows)
 {
     Font font("Arial", 16, FontStyleRegular, UnitPixel);
     std::string words;
     while (words.size() < (1 << 20))
         words += "abcd ";
-    const std::string texts[] = {words, std::string(1 << 20, '\n'), std::string(1 << 20, '\t')};
+    std::string rtl, mixed;
+    while (rtl.size() < (1 << 20))
+        rtl += "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D ";
+    while (mixed.size() < (1 << 20))
+        mixed += "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 abc 12 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D. ";
+    const std::string texts[] = {words, std::string(1 << 20, '\n'), std::string(1 << 20, '\t'), rtl, mixed};
     for (const std::string& t : texts)
         for (float top : {0.0f, -600000.0f}) {
             SCOPED_TRACE(testing::Message() << "text " << int(t[0]) << ", top " << top);

@@ -1000,13 +1000,17 @@ private:
 // Lays out the group a line a paragraph (and a line after each line separator). Pango places each
 // tab of a line laid out without a width from the sum of the widths of all that is before it on the
 // line, in time quadratic in a paragraph's tabs; in a line of some width it keeps what is left of
-// it. So the group is laid out in a width wider than any line should need, with a tab stop every
-// pixel (the breaker places tabs itself and reads only the other characters' widths), and again
-// without a width if a line wraps even so.
+// it. So a group with tabs is laid out in a width wider than any line should need, with a tab stop
+// every pixel (the breaker places tabs itself and reads only the other characters' widths), and
+// again without a width if a line wraps even so.
 void GroupBreaker::LayOutUnwrapped()
 {
-    widthGuard_.Wide();
     const char* text = pango_layout_get_text(layout_);
+    if (!strchr(text, '\t')) {
+        widthGuard_.Unwrapped();
+        return;
+    }
+    widthGuard_.Wide();
     const PangoLayoutLine* before = nullptr;
     for (GSList* l = pango_layout_get_lines_readonly(layout_); l; l = l->next) {
         const auto* line = static_cast<const PangoLayoutLine*>(l->data);

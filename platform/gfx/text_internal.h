@@ -54,9 +54,9 @@ std::string BreakLongStretches(PangoLayout* layout, const std::string& text, int
 // text of one font and script, one item, wrapped into many lines takes time quadratic in its
 // length. A text of more than kLongText bytes wrapped by pango has its items ended, at least
 // kItemBytes apart, where the lines of the text laid out whole start (found by the counting
-// breaker): pango shapes a line's part of an item on its own anyway, so what it shows and where it
-// breaks are those of the whole text. Each item ends where a neutral attribute ends: the weight
-// the font has already, which merges into the font's description and changes nothing else.
+// breaker, and pango's lines checked against them): pango shapes a line's part of an item on its
+// own anyway, so what it shows and where it breaks are those of the whole text. Each item ends where a neutral
+// attribute ends: the weight the font has already, which merges into the font's description and changes nothing else.
 constexpr size_t kLongText = 16384;
 constexpr size_t kItemBytes = 256;
 // The first prefix of a long text laid out for drawing only what can be seen (TextBlock).
@@ -107,7 +107,7 @@ public:
     // What is laid out: every line, or for drawing only the lines that can be seen (a long text
     // clipped to its rectangle); Bounds, Lines and Codepoints then count the lines laid out. The
     // lines of a block of every line may be counted (WrapEngine), or its long runs of tabs cut short
-    // (measured without wrapping), and are then not drawn.
+    // (for measuring), and are then not drawn.
     enum class Part { All, Visible };
     TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, double emSize, const RectF& layoutRect,
               const StringFormat& format, Part part = Part::All);

@@ -402,9 +402,12 @@ bool ManyRunsLeftToRight(const std::string& text)
 }
 
 // The first line of text, wrapped to width as TextBlock wraps it, whose bottom lies more than
-// seenTop (user units) below the top: its byte offset in text and its top. Counted on prefixes of
-// the text growing fourfold, each of whose lines but its last is a line of the whole text. False
-// when the counting breaker cannot follow the text.
+// seenTop (user units) below the top: its byte offset in text, its top and its paragraph's
+// direction. With clean, the last line at or before it that starts cleanly: a paragraph's first,
+// or one after a blank that starts with a letter whose level and script are its own, which laid
+// out after a mark of its paragraph's direction starts as in the whole text. Counted on prefixes
+// of the text growing fourfold, each of whose lines but its last is a line of the whole text.
+// False when the counting breaker cannot follow the text.
 bool FirstLineSeen(PangoLayout* layout, const std::string& text, PangoAttrList* attrs, int width, double seenTop,
                    bool clean, size_t* start, double* top, bool* rtl)
 {

@@ -187,8 +187,9 @@ BENCHMARK(BM_LabelDrawSeen)
 
 // A run of range(0) tabs between two letters measured from a point, as the text dialog measures a
 // label (range(1) 0), or in a box 120 pixels wide (range(1) 1), with the box measured as counters.
-// Both lay the run out unwrapped in pango, whose placing of each tab takes time that grows with
-// the line before it: the time grows with the square of the run's length.
+// Pango's placing of each tab of a line laid out unwrapped takes time that grows with the line
+// before it; a long run is cut short and its width added back, and the time should follow a
+// megabyte of words'.
 void BM_LabelTabsMeasure(benchmark::State& state)
 {
     MemorySurface surface(100, 100);
@@ -207,7 +208,7 @@ void BM_LabelTabsMeasure(benchmark::State& state)
     state.counters["height"] = box.Height;
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_LabelTabsMeasure)->ArgsProduct({{4 << 10, 32 << 10}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LabelTabsMeasure)->ArgsProduct({{4 << 10, 32 << 10, 1 << 20}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -52,40 +52,51 @@ std::string BreakLongStretches(PangoLayout* layout, const std::string& text, int
 
 // Pango adds up the advances of what is left of an item each time it breaks a line off it: a long
 // text of one font and script, one item, wrapped into many lines takes time quadratic in its
-// length. A text of more than kLongText bytes is cut into items of at least kItemChars characters
-// at break opportunities (where the lines may break anyway, never inside a word), each item ending
-// where a neutral attribute ends: the weight the font has already, which merges into the font's
-// description and changes nothing else.
+// length. A text of more than kLongText bytes wrapped by pango has its items ended, at least
+// kItemBytes apart, where the lines of the text laid out whole start (found by the counting
+// breaker, and pango's lines checked against them): pango shapes a line's part of an item on its
+// own anyway, so what it shows and where it breaks are those of the whole text. Each item ends where a neutral
+// attribute ends: the weight the font has already, which merges into the font's description and changes nothing else.
 constexpr size_t kLongText = 16384;
-constexpr int kItemChars = 256;
+constexpr size_t kItemBytes = 256;
 // The first prefix of a long text laid out for drawing only what can be seen (TextBlock).
 constexpr size_t kFirstPrefix = 1024;
 
-// Adds to attrs the ranges (of the font's weight) that end the items of text as above; nothing
-// for a text of at most kLongText bytes. Linear in the length of text.
-void EndItemsAtBreaks(PangoAttrList* attrs, const std::string& text, PangoWeight weight);
-// The byte offsets where those items end (none for a text of at most kLongText bytes), and the
-// ranges that end them added to attrs for the part [from, to) of the text, as offsets into it.
-std::vector<size_t> ItemEnds(const std::string& text);
+// The byte offsets where the items of a text end, from the starts of those of its lines that start
+// between words (in order). A line start inside a word is no place to end an item: pango would
+// then keep a blank after the word's last piece on its line, where the whole text starts a line
+// with it.
+std::vector<size_t> ItemEndsAtLines(const std::vector<int>& starts);
+// Where the counting breaker cannot follow a text, its items end at break opportunities at least
+// kItemBytes apart instead (none for a text of at most kLongText bytes): in time linear in its
+// length still, but each item shaped on its own, losing the kerning across its end.
+std::vector<size_t> ItemEndsAtBreaks(const std::string& text);
+// Adds to attrs the ranges that end items at ends, for the part [from, to) of the text, as offsets
+// into it.
 void EndItems(PangoAttrList* attrs, const std::vector<size_t>& ends, PangoWeight weight, size_t from, size_t to);
 
-// One line of a wrapped layout: its bytes, its logical width and height (pango units), and whether
-// its paragraph runs right to left.
+// A character whose bidi level and script come from itself alone: a strong letter of a script of
+// its own (no mark, digit, blank, punctuation or symbol, which take them from their neighbours).
+bool StandsAlone(gunichar c);
+
+// One line of a wrapped layout: its bytes, its logical width and height (pango units), whether its
+// paragraph runs right to left, and whether it starts at a break opportunity between words (not
+// inside a word broken between characters, nor at a paragraph's start).
 struct WrappedLine {
     int startIndex = 0, length = 0;
     int width = 0;
     int height = 0;
     bool rtl = false;
+    bool wordStart = false;
 };
 
-// Hands line, in order, the lines pango gives text with attrs, its items ended at break
-// opportunities (ItemEnds, in weight), wrapped (word, then character breaks) to width pango units,
-// found from the text laid out unwrapped in layout a group of paragraphs (or of a long paragraph's
-// cut pieces) at a time, layout left holding the last group; pieces met again take the lines found
-// for the first. Linear in the text's length, with a few shapings of line ends.
-// False for a layout the breaker cannot follow, when line may have had the lines of the groups
-// before it.
-bool WrapParagraphs(PangoLayout* layout, const std::string& text, PangoAttrList* attrs, PangoWeight weight, int width,
+// Hands line, in order, the lines pango gives text with attrs laid out whole, wrapped (word, then
+// character breaks) to width pango units, found from the text laid out unwrapped in layout a group
+// of paragraphs (or of a long paragraph's cut pieces) at a time, layout left holding the last
+// group; pieces met again take the lines found for the first. Linear in the text's length, with a
+// few shapings of line ends. False for a layout the breaker cannot follow, when line may have had
+// the lines of the groups before it.
+bool WrapParagraphs(PangoLayout* layout, const std::string& text, PangoAttrList* attrs, int width,
                     const std::function<void(const WrappedLine&)>& line);
 
 // A string laid out in a layout rectangle: wrapped to its width (less the padding), aligned, and
@@ -95,7 +106,8 @@ class TextBlock {
 public:
     // What is laid out: every line, or for drawing only the lines that can be seen (a long text
     // clipped to its rectangle); Bounds, Lines and Codepoints then count the lines laid out. The
-    // lines of a block of every line may be counted (WrapEngine) and are then not drawn.
+    // lines of a block of every line may be counted (WrapEngine), or its long runs of tabs cut short
+    // (for measuring), and are then not drawn.
     enum class Part { All, Visible };
     TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, double emSize, const RectF& layoutRect,
               const StringFormat& format, Part part = Part::All);

@@ -250,7 +250,19 @@ std::string BreakLongStretches(PangoLayout* layout, const std::string& text, int
     return out;
 }
 
-std::vector<size_t> ItemEnds(const std::string& text)
+std::vector<size_t> ItemEndsAtLines(const std::vector<int>& starts)
+{
+    std::vector<size_t> ends;
+    size_t last = 0;
+    for (int start : starts)
+        if (start > 0 && size_t(start) >= last + kItemBytes) {
+            ends.push_back(size_t(start));
+            last = size_t(start);
+        }
+    return ends;
+}
+
+std::vector<size_t> ItemEndsAtBreaks(const std::string& text)
 {
     std::vector<size_t> ends;
     if (text.size() <= kLongText)
@@ -261,13 +273,13 @@ std::vector<size_t> ItemEnds(const std::string& text)
                         int(breaks.size()));
     const char* begin = text.data();
     const char* p = begin;
-    int count = 0;
+    size_t last = 0;
     for (int i = 0; i < chars; ++i, p = g_utf8_next_char(p)) {
-        if (count >= kItemChars && (breaks[size_t(i)].is_line_break || breaks[size_t(i)].is_mandatory_break)) {
-            ends.push_back(size_t(p - begin));
-            count = 0;
+        const size_t at = size_t(p - begin);
+        if (at >= last + kItemBytes && (breaks[size_t(i)].is_line_break || breaks[size_t(i)].is_mandatory_break)) {
+            ends.push_back(at);
+            last = at;
         }
-        ++count;
     }
     return ends;
 }
@@ -285,11 +297,6 @@ void EndItems(PangoAttrList* attrs, const std::vector<size_t>& ends, PangoWeight
         pango_attr_list_insert(attrs, range);
         start = *at;
     }
-}
-
-void EndItemsAtBreaks(PangoAttrList* attrs, const std::string& text, PangoWeight weight)
-{
-    EndItems(attrs, ItemEnds(text), weight, 0, text.size());
 }
 
 namespace {
@@ -359,12 +366,50 @@ bool LeftToRightOnly(const std::string& text)
     return true;
 }
 
+// Whether a paragraph of text that runs left to right changes direction between its letters more
+// than a few thousand times. Pango reorders a line's runs of both directions by appending each to
+// a list it walks from its start: the counting breaker's layout of such a paragraph, all on one
+// line, takes time quadratic in its runs.
+bool ManyRunsLeftToRight(const std::string& text)
+{
+    constexpr int kManyRuns = 2048;
+    const char* end = text.data() + text.size();
+    for (const char* p = text.data(); p < end;) {
+        int changes = 0;
+        bool rtl = false, seen = false, firstRtl = false;
+        for (; p < end && *p != '\n' && *p != '\r'; p = g_utf8_next_char(p)) {
+            if (static_cast<unsigned char>(*p) < 0x80 && !g_ascii_isalpha(*p))
+                continue;
+            const gunichar c = g_utf8_get_char(p);
+            if (c == 0x2029)
+                break;
+            if (!StandsAlone(c))
+                continue;
+            G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+            const bool r = pango_bidi_type_for_unichar(c) != PANGO_BIDI_TYPE_L;
+            G_GNUC_END_IGNORE_DEPRECATIONS
+            changes += seen && r != rtl;
+            firstRtl = seen ? firstRtl : r;
+            rtl = r;
+            seen = true;
+        }
+        if (changes > kManyRuns && !firstRtl)
+            return true;
+        if (p < end)
+            p = g_utf8_next_char(p);
+    }
+    return false;
+}
+
 // The first line of text, wrapped to width as TextBlock wraps it, whose bottom lies more than
-// seenTop (user units) below the top: its byte offset in text and its top. Counted on prefixes of
-// the text growing fourfold, each of whose lines but its last is a line of the whole text. False
-// when the counting breaker cannot follow the text.
-bool FirstLineSeen(PangoLayout* layout, const std::string& text, PangoAttrList* attrs, PangoWeight weight, int width,
-                   double seenTop, size_t* start, double* top)
+// seenTop (user units) below the top: its byte offset in text, its top and its paragraph's
+// direction. With clean, the last line at or before it that starts cleanly: a paragraph's first,
+// or one after a blank that starts with a letter whose level and script are its own, which laid
+// out after a mark of its paragraph's direction starts as in the whole text. Counted on prefixes
+// of the text growing fourfold, each of whose lines but its last is a line of the whole text.
+// False when the counting breaker cannot follow the text.
+bool FirstLineSeen(PangoLayout* layout, const std::string& text, PangoAttrList* attrs, int width, double seenTop,
+                   bool clean, size_t* start, double* top, bool* rtl)
 {
     const long long seen = std::llround(seenTop * PANGO_SCALE);
     for (size_t prefix = 16 * kFirstPrefix;; prefix *= 4) {
@@ -373,24 +418,39 @@ bool FirstLineSeen(PangoLayout* layout, const std::string& text, PangoAttrList* 
         while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
             --cut;
         const std::string part = text.substr(0, cut);
-        PangoAttrList* items = pango_attr_list_copy(attrs);
-        EndItemsAtBreaks(items, part, weight);
-        pango_layout_set_attributes(layout, items);
-        pango_attr_list_unref(items);
+        pango_layout_set_attributes(layout, attrs);
         pango_layout_set_width(layout, -1);
         pango_layout_set_text(layout, part.data(), int(part.size()));
         std::vector<size_t> inserted;
         const std::string broken = BreakLongStretches(layout, part, width, &inserted);
         long long y = 0, foundTop = 0;
         int foundStart = -1, after = 0;
-        const bool followed = WrapParagraphs(layout, broken, attrs, weight, width, [&](const WrappedLine& line) {
+        bool foundRtl = false;
+        // With clean, the last line at or before the first seen that starts cleanly.
+        auto startsCleanly = [&](const WrappedLine& line) {
+            const size_t at = size_t(line.startIndex);
+            if (at == 0 || broken[at - 1] == '\n' || broken[at - 1] == '\r' ||
+                (at >= 3 && broken.compare(at - 3, 3, "\xE2\x80\xA9") == 0))
+                return true;
+            return line.wordStart && broken[at - 1] == ' ' && StandsAlone(g_utf8_get_char(broken.data() + at));
+        };
+        long long cleanTop = 0;
+        int cleanStart = 0;
+        bool cleanRtl = false;
+        const bool followed = WrapParagraphs(layout, broken, attrs, width, [&](const WrappedLine& line) {
             if (foundStart >= 0) {
                 ++after;
                 return;
             }
+            if (clean && startsCleanly(line)) {
+                cleanStart = line.startIndex;
+                cleanTop = y;
+                cleanRtl = line.rtl;
+            }
             if (y + line.height > seen) {
-                foundStart = line.startIndex;
-                foundTop = y;
+                foundStart = clean ? cleanStart : line.startIndex;
+                foundTop = clean ? cleanTop : y;
+                foundRtl = clean ? cleanRtl : line.rtl;
             }
             y += line.height;
         });
@@ -402,15 +462,46 @@ bool FirstLineSeen(PangoLayout* layout, const std::string& text, PangoAttrList* 
                 size_t(std::lower_bound(inserted.begin(), inserted.end(), size_t(foundStart)) - inserted.begin());
             *start = size_t(foundStart) - before * (sizeof(kLineSeparator) - 1);
             *top = double(foundTop) / PANGO_SCALE;
+            *rtl = foundRtl;
             return true;
         }
         if (whole) {
             // Every line lies above what is seen.
             *start = text.size();
             *top = double(y) / PANGO_SCALE;
+            *rtl = false;
             return true;
         }
     }
+}
+
+constexpr char kLeftToRightMark[] = "\xE2\x80\x8E", kRightToLeftMark[] = "\xE2\x80\x8F";
+
+// Whether the characters of text from from to its paragraph's end, laid out after a mark of the
+// direction of that paragraph (rtl), take the bidi levels they take in the whole paragraph: then
+// the text from there, after the mark, shows the lines of the whole text from there.
+bool SameLevelsAfterMark(const std::string& text, size_t from, bool rtl)
+{
+    if (from >= text.size())
+        return true;
+    size_t start = from;
+    while (start > 0 && text[start - 1] != '\n' && text[start - 1] != '\r' &&
+           !(start >= 3 && text.compare(start - 3, 3, "\xE2\x80\xA9") == 0))
+        --start;
+    int delimiter = 0, next = 0;
+    pango_find_paragraph_boundary(text.data() + from, int(text.size() - from), &delimiter, &next);
+    const std::string part = (rtl ? kRightToLeftMark : kLeftToRightMark) + text.substr(from, size_t(delimiter));
+    PangoDirection wholeDir = rtl ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR, partDir = wholeDir;
+    guint8* whole = pango_log2vis_get_embedding_levels(text.data() + start, int(from - start) + delimiter, &wholeDir);
+    guint8* after = pango_log2vis_get_embedding_levels(part.data(), int(part.size()), &partDir);
+    const long skip = g_utf8_strlen(text.data() + start, gssize(from - start));
+    const long count = g_utf8_strlen(part.data(), gssize(part.size())) - 1;
+    bool same = whole && after && wholeDir == partDir;
+    for (long k = 0; same && k < count; ++k)
+        same = whole[skip + k] == after[1 + k];
+    g_free(whole);
+    g_free(after);
+    return same;
 }
 
 // The width of one tab stop in layout's font (pango units), or 0: two tabs laid out alone end at
@@ -456,6 +547,41 @@ void ShortenTabRuns(std::string& text, size_t keep)
             text[out++] = text[at];
     }
     text.resize(out);
+}
+
+// Tabs cut from a run: where, in the text laid out, and how many.
+struct TabCut {
+    size_t at = 0;
+    size_t count = 0;
+};
+
+// The tabs of a run kept when it is cut short for measuring without wrapping.
+constexpr size_t kKeptTabs = 2;
+
+// Cuts every run of more than kShortTabRun tabs in text to keep tabs; returns the cuts in order.
+std::vector<TabCut> CutTabRuns(std::string& text, size_t keep)
+{
+    std::vector<TabCut> cuts;
+    if (LongestTabRun(text) <= kShortTabRun)
+        return cuts;
+    size_t out = 0;
+    for (size_t at = 0; at < text.size();) {
+        if (text[at] != '\t') {
+            text[out++] = text[at++];
+            continue;
+        }
+        size_t end = at;
+        while (end < text.size() && text[end] == '\t')
+            ++end;
+        const size_t run = end - at, kept = run > kShortTabRun ? std::min(run, keep) : run;
+        for (size_t i = 0; i < kept; ++i)
+            text[out++] = '\t';
+        if (kept < run)
+            cuts.push_back(TabCut{out, run - kept});
+        at = end;
+    }
+    text.resize(out);
+    return cuts;
 }
 
 // A layout for cr in user units that do not depend on the device (no hinted metrics), in font at
@@ -517,9 +643,9 @@ StringAlignment AlignLines(PangoLayout* layout, const StringFormat& format)
     return align;
 }
 
-// The wrapping of a block's text to its width: with the breaks cut into long stretches and the
-// items of a long text ended at break opportunities, then either pango's wrapping or lines
-// counted without it (counted, when asked and the counting breaker can follow the text).
+// The wrapping of a block's text to its width: with the breaks cut into long stretches, then
+// either lines counted without pango's wrapping (when asked and the counting breaker can follow the
+// text) or pango's wrapping, a long text's items ended where its lines start.
 struct Wrapping {
     PangoLayout* layout;
     PangoAttrList* attrs;
@@ -529,40 +655,100 @@ struct Wrapping {
     bool counted;
     LineTally tally;
     std::vector<size_t> inserted; // the breaks inserted into the text laid out
+    // Tabs cut from the text counted, the width each adds to its line, and where each cut lies in
+    // the text laid out (with the breaks inserted).
+    std::vector<TabCut> tabCuts;
+    long long tabAdvance = 0;
+    std::vector<size_t> cutAt;
 
-    // The layout's attributes for text: the items of a long text ended at break opportunities.
-    void SetItems(const std::string& text)
+    // Where the cuts lie in text with the breaks inserted: after those inserted before them.
+    void PlaceCuts()
     {
-        if (text.size() <= kLongText) {
-            pango_layout_set_attributes(layout, attrs);
-            return;
+        cutAt.assign(tabCuts.size(), 0);
+        size_t j = 0;
+        for (size_t i = 0; i < tabCuts.size(); ++i) {
+            while (j < inserted.size() && inserted[j] - j * (sizeof(kLineSeparator) - 1) < tabCuts[i].at)
+                ++j;
+            cutAt[i] = tabCuts[i].at + j * (sizeof(kLineSeparator) - 1);
         }
-        PangoAttrList* items = pango_attr_list_copy(attrs);
-        EndItemsAtBreaks(items, text, weight);
-        pango_layout_set_attributes(layout, items);
-        pango_attr_list_unref(items);
+    }
+
+    // Adds a counted line, with the width of the tabs cut from it (those from the next cut on up to
+    // its end).
+    void Count(const WrappedLine& line, size_t* next)
+    {
+        WrappedLine counted = line;
+        long long tabs = 0;
+        for (; *next < cutAt.size() && cutAt[*next] <= size_t(line.startIndex + line.length); ++*next)
+            tabs += (long long)tabCuts[*next].count;
+        if (tabs > 0)
+            counted.width = int(std::min<long long>(counted.width + tabs * tabAdvance, 1 << 30));
+        tally.Add(counted);
+    }
+
+    // Sets the layout's text, its items ended at ends.
+    void SetText(const std::string& text, const std::vector<size_t>& ends)
+    {
+        if (ends.empty()) {
+            pango_layout_set_attributes(layout, attrs);
+        } else {
+            PangoAttrList* items = pango_attr_list_copy(attrs);
+            EndItems(items, ends, weight, 0, text.size());
+            pango_layout_set_attributes(layout, items);
+            pango_attr_list_unref(items);
+        }
+        pango_layout_set_text(layout, text.data(), int(text.size()));
+    }
+
+    // Whether the layout's lines start at starts.
+    bool LinesStartAt(const std::vector<int>& starts) const
+    {
+        size_t i = 0;
+        for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next, ++i)
+            if (i >= starts.size() || static_cast<PangoLayoutLine*>(l->data)->start_index != starts[i])
+                return false;
+        return i == starts.size();
+    }
+
+    // Wraps the text (laid out unwrapped in the layout) with pango: a long text with its items ended
+    // where the counting breaker finds its lines start, and the lines pango then finds checked
+    // against those; at break opportunities where the breaker cannot follow the text or pango's
+    // lines are other ones.
+    void WrapWithPango(const std::string& text)
+    {
+        std::vector<int> starts, between;
+        const bool followed = text.size() > kLongText && engine != WrapEngine::Pango && !ManyRunsLeftToRight(text) &&
+                              WrapParagraphs(layout, text, attrs, width, [&](const WrappedLine& line) {
+                                  starts.push_back(line.startIndex);
+                                  if (line.wordStart)
+                                      between.push_back(line.startIndex);
+                              });
+        pango_layout_set_width(layout, width);
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        if (followed) {
+            SetText(text, ItemEndsAtLines(between));
+            if (LinesStartAt(starts))
+                return;
+        }
+        SetText(text, engine == WrapEngine::Pango ? std::vector<size_t>() : ItemEndsAtBreaks(text));
     }
 
     void Wrap(const std::string& text)
     {
         pango_layout_set_width(layout, -1);
-        SetItems(text);
-        pango_layout_set_text(layout, text.data(), int(text.size()));
+        SetText(text, {});
         const std::string broken = BreakLongStretches(layout, text, width, &inserted);
-        if (!inserted.empty()) {
-            pango_layout_set_text(layout, broken.data(), int(broken.size()));
-            SetItems(broken);
-        }
+        if (!inserted.empty())
+            SetText(broken, {});
         if (counted) {
             // Counted a group of paragraphs at a time; the layout then holds the whole text again
             // (not laid out), whose characters the fitted count counts.
-            PangoAttrList* items = pango_attr_list_ref(pango_layout_get_attributes(layout));
             tally.Clear();
+            PlaceCuts();
+            size_t next = 0;
             const bool done =
-                WrapParagraphs(layout, broken, attrs, weight, width, [&](const WrappedLine& line) { tally.Add(line); });
-            pango_layout_set_attributes(layout, items);
-            pango_attr_list_unref(items);
-            pango_layout_set_text(layout, broken.data(), int(broken.size()));
+                WrapParagraphs(layout, broken, attrs, width, [&](const WrappedLine& line) { Count(line, &next); });
+            SetText(broken, {});
             if (done)
                 return;
             tally.Clear();
@@ -570,8 +756,7 @@ struct Wrapping {
                 return;
         }
         counted = false;
-        pango_layout_set_width(layout, width);
-        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        WrapWithPango(broken);
     }
 };
 
@@ -601,15 +786,22 @@ double WrapSeen(Wrapping& w, cairo_t* cr, std::string& text, const RectF& rect, 
     const double seenBottom = std::min<double>(rect.Height, clipBottom - rect.Y);
     size_t from = 0;
     double firstTop = 0;
-    if (seenTop > 0 && w.engine != WrapEngine::Pango && LeftToRightOnly(text)) {
+    std::string mark;
+    if (seenTop > 0 && w.engine != WrapEngine::Pango) {
+        const bool oneWay = LeftToRightOnly(text);
         size_t start = 0;
         double top = 0;
-        if (FirstLineSeen(w.layout, text, w.attrs, w.weight, w.width, seenTop, &start, &top)) {
+        bool rtl = false;
+        if ((oneWay || !ManyRunsLeftToRight(text)) &&
+            FirstLineSeen(w.layout, text, w.attrs, w.width, seenTop, !oneWay, &start, &top, &rtl) &&
+            (oneWay || start == 0 || SameLevelsAfterMark(text, start, rtl))) {
             from = start;
             firstTop = top;
+            if (!oneWay)
+                mark = rtl ? kRightToLeftMark : kLeftToRightMark;
         }
     }
-    const std::string seen = from > 0 ? text.substr(from) : std::string();
+    const std::string seen = from > 0 ? mark + text.substr(from) : std::string();
     const std::string& shown = from > 0 ? seen : text;
     for (size_t prefix = kFirstPrefix;; prefix *= 4) {
         if (prefix >= shown.size()) {
@@ -677,6 +869,30 @@ ShownLines LinesShown(PangoLayout* layout, const LineTally* counted, bool lineLi
     return shown;
 }
 
+// Adds back to the measured lines of layout (unwrapped) the width of the tabs cut from them, a tab
+// stop each; returns the tabs cut from the lines shown.
+int AddTabsBack(PangoLayout* layout, const std::vector<TabCut>& cuts, ShownLines* shown)
+{
+    const long long stop = TabStop(layout);
+    long long widest = 0;
+    size_t cut = 0;
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
+        auto* line = static_cast<PangoLayoutLine*>(l->data);
+        PangoRectangle logical;
+        pango_layout_line_get_extents(line, nullptr, &logical);
+        long long width = logical.width;
+        for (; cut < cuts.size() && cuts[cut].at <= size_t(line->start_index + line->length); ++cut)
+            width += stop * (long long)cuts[cut].count;
+        widest = std::max(widest, width);
+    }
+    shown->logical.width = int(std::min<long long>(widest, INT_MAX));
+    long long tabs = 0;
+    for (const TabCut& c : cuts)
+        if (c.at <= size_t(shown->endIndex))
+            tabs += (long long)c.count;
+    return int(std::min<long long>(tabs, INT_MAX));
+}
+
 } // namespace
 
 TextBlock::TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, double emSize, const RectF& layoutRect,
@@ -711,7 +927,32 @@ TextBlock::TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, dou
                       wrap && part == Part::All &&
                           (engine == WrapEngine::Counted || (engine == WrapEngine::Auto && valid.size() > kLongText)),
                       LineTally(pango_layout_get_alignment(layout_), wrapWidth),
+                      {},
+                      {},
+                      0,
                       {}};
+    // Long runs of tabs measured are cut short, and their width and characters added back: pango
+    // places each tab in a line without a width from the sum of all before it, and the counting
+    // breaker's unwrapped layout spends some microseconds on each. Without wrapping, each tab of a
+    // run past its second reaches the next tab stop, one stop's width further, and moves nothing
+    // but what follows it on its line. Wrapped (counted), a run hangs past its line's end once it
+    // reaches it, and each tab after the first there reaches the same first stop a blank past the
+    // line's width (TabWidth in text_wrap.cpp), from the line's width.
+    std::vector<TabCut> tabCuts;
+    if (part == Part::All && engine != WrapEngine::Pango && (!wrap || wrapping.counted) &&
+        LongestTabRun(valid) > kShortTabRun) {
+        const long long stop = wrap ? TabStop(layout_) : 0;
+        if (!wrap) {
+            tabCuts = CutTabRuns(valid, kKeptTabs);
+        } else if (stop > 0) {
+            tabCuts = CutTabRuns(valid, size_t(wrapWidth / stop) + 4);
+            const long long first = (wrapWidth + stop / 8 + stop - 1) / stop;
+            wrapping.tabAdvance = first * stop - wrapWidth;
+            wrapping.tabCuts = tabCuts;
+        }
+        if (!tabCuts.empty())
+            pango_layout_set_text(layout_, valid.data(), int(valid.size()));
+    }
     if (wrap) {
         const bool seenOnly = !wrapping.counted && part == Part::Visible && clip_ && rect_.Height > 0 &&
                               format.GetLineAlignment() == StringAlignmentNear && valid.size() > kLongText;
@@ -719,20 +960,37 @@ TextBlock::TextBlock(cairo_t* cr, const std::string& utf8, const Font& font, dou
             firstTop_ = WrapSeen(wrapping, cr, valid, rect_, emSize);
         else
             wrapping.Wrap(valid);
+        if (!tabCuts.empty() && !wrapping.counted) {
+            // The counting breaker could not follow the text: pango wraps it whole.
+            tabCuts.clear();
+            wrapping.tabCuts.clear();
+            valid = TextToLayOut(utf8);
+            wrapping.Wrap(valid);
+        }
     }
     pango_attr_list_unref(attrs);
 
-    const ShownLines shown = LinesShown(layout_, wrapping.counted ? &wrapping.tally : nullptr,
-                                        flags & StringFormatFlagsLineLimit, rect_.Height);
+    ShownLines shown = LinesShown(layout_, wrapping.counted ? &wrapping.tally : nullptr,
+                                  flags & StringFormatFlagsLineLimit, rect_.Height);
+    int cutShown = 0;
+    if (!tabCuts.empty() && !wrap) {
+        cutShown = AddTabsBack(layout_, tabCuts, &shown);
+    } else if (!tabCuts.empty()) {
+        long long tabs = 0;
+        for (size_t i = 0; i < tabCuts.size(); ++i)
+            if (wrapping.cutAt[i] <= size_t(shown.endIndex))
+                tabs += (long long)tabCuts[i].count;
+        cutShown = int(std::min<long long>(tabs, INT_MAX));
+    }
     const double lx = shown.logical.x / double(PANGO_SCALE), lw = shown.logical.width / double(PANGO_SCALE);
     const int shownLines = valid.empty() ? 0 : shown.count;
     const double shownBottom = valid.empty() ? 0 : shown.bottom;
     lines_ = shownLines;
-    counted_ = wrapping.counted;
+    counted_ = wrapping.counted || !tabCuts.empty();
     // Characters of the caller's text: the breaks inserted before the end are not counted.
     const std::vector<size_t>& inserted = wrapping.inserted;
     const char* laidOut = pango_layout_get_text(layout_);
-    codepoints_ = int(g_utf8_strlen(laidOut, shown.endIndex)) -
+    codepoints_ = int(g_utf8_strlen(laidOut, shown.endIndex)) + cutShown -
                   int(std::lower_bound(inserted.begin(), inserted.end(), size_t(shown.endIndex)) - inserted.begin());
     shownHeight_ = shownBottom;
 
@@ -774,7 +1032,8 @@ TextBlock::~TextBlock()
 
 void TextBlock::Draw(cairo_t* cr) const
 {
-    // A block of counted lines holds no wrapped layout to draw (it is only measured).
+    // A block of counted lines, or of runs of tabs cut short, holds no layout to draw (it is only
+    // measured).
     if (lines_ == 0 || counted_)
         return;
     cairo_save(cr);

@@ -667,6 +667,7 @@ bool Breaker::ProcessLine(const Paragraph& par, const std::function<void(const W
     out.startIndex = offsets_[size_t(lineStart)];
     out.length = offsets_[size_t(startOffset_)] - out.startIndex;
     out.rtl = par.rtl;
+    out.wordStart = lineStart > items_[size_t(par.firstItem)].charStart && attrs_[lineStart].is_line_break;
     if (!line_.empty()) {
         // A hyphen where the line ends inside a word, and no width for a final blank.
         PlacedRun& last = line_.back();
@@ -768,8 +769,8 @@ constexpr size_t kLineSeparatorLength = sizeof kLineSeparatorBytes - 1;
 constexpr size_t kMaxKeptPieces = 1 << 16;
 constexpr size_t kKnownRun = 16;
 
-// A character whose bidi level and script come from itself alone: a strong letter of a script of
-// its own (no mark, digit, blank, punctuation or symbol, which take them from their neighbours).
+} // namespace
+
 bool StandsAlone(gunichar c)
 {
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
@@ -781,6 +782,8 @@ bool StandsAlone(gunichar c)
     return script != G_UNICODE_SCRIPT_COMMON && script != G_UNICODE_SCRIPT_INHERITED &&
            script != G_UNICODE_SCRIPT_UNKNOWN;
 }
+
+namespace {
 
 // Whether [from, to) holds an explicit bidi embedding, override or isolate, whose reach a part
 // of its paragraph laid out alone would not see.
@@ -816,16 +819,14 @@ struct PieceKeyHash {
     size_t operator()(const PieceKey& key) const { return std::hash<std::string_view>()(key.bytes) ^ size_t(key.rtl); }
 };
 
-// The pieces of text in order; none in a paragraph with explicit bidi controls, and none reaching
-// into an item that ends (ItemEnds) inside it.
-std::vector<SeparatedPiece> FindPieces(const std::string& text, const std::vector<size_t>& ends)
+// The pieces of text in order; none in a paragraph with explicit bidi controls.
+std::vector<SeparatedPiece> FindPieces(const std::string& text)
 {
     std::vector<SeparatedPiece> pieces;
     const char* data = text.data();
     const size_t size = text.size();
     auto before = [&](size_t at) { return g_utf8_get_char(g_utf8_prev_char(data + at)); };
     auto standsAloneAt = [&](size_t at) { return at < size && StandsAlone(g_utf8_get_char(data + at)); };
-    auto end = ends.begin();
     for (size_t at = 0; at < size;) {
         int delimiter = 0, next = 0;
         pango_find_paragraph_boundary(data + at, int(size - at), &delimiter, &next);
@@ -845,9 +846,7 @@ std::vector<SeparatedPiece> FindPieces(const std::string& text, const std::vecto
                              standsAloneAt(pieceEnd);
                 for (const char* p = data + start; alone && p < data + stop; p = g_utf8_next_char(p))
                     alone = StandsAlone(g_utf8_get_char(p));
-                while (end != ends.end() && *end <= start)
-                    ++end;
-                if (alone && (end == ends.end() || *end >= pieceEnd))
+                if (alone)
                     pieces.push_back(SeparatedPiece{start, pieceEnd, rtl});
                 separator = following;
             }
@@ -858,6 +857,39 @@ std::vector<SeparatedPiece> FindPieces(const std::string& text, const std::vecto
     }
     return pieces;
 }
+
+// Puts back the layout's width and tab stops as they were when made (no tab stops of its own).
+class WidthGuard {
+public:
+    explicit WidthGuard(PangoLayout* layout) : layout_(layout), width_(pango_layout_get_width(layout)) {}
+    ~WidthGuard()
+    {
+        pango_layout_set_tabs(layout_, nullptr);
+        pango_layout_set_width(layout_, width_);
+        if (tabs_)
+            pango_tab_array_free(tabs_);
+    }
+    WidthGuard(const WidthGuard&) = delete;
+    WidthGuard& operator=(const WidthGuard&) = delete;
+    // Half the widest width pango takes, whose tab stops stay within what it counts in.
+    void Wide()
+    {
+        if (!tabs_)
+            tabs_ = pango_tab_array_new_with_positions(1, TRUE, PANGO_TAB_LEFT, 1);
+        pango_layout_set_tabs(layout_, tabs_);
+        pango_layout_set_width(layout_, INT_MAX / 2);
+    }
+    void Unwrapped()
+    {
+        pango_layout_set_tabs(layout_, nullptr);
+        pango_layout_set_width(layout_, -1);
+    }
+
+private:
+    PangoLayout* layout_;
+    int width_;
+    PangoTabArray* tabs_ = nullptr;
+};
 
 // Puts back the layout's direction as it was when made.
 class DirectionGuard {
@@ -906,10 +938,10 @@ namespace {
 // the next paragraph with a direction of its own.
 class GroupBreaker {
 public:
-    GroupBreaker(PangoLayout* layout, const std::string& text, PangoAttrList* attrs, PangoWeight weight, int width,
+    GroupBreaker(PangoLayout* layout, const std::string& text, PangoAttrList* attrs, int width,
                  const std::function<void(const WrappedLine&)>& line)
-        : layout_(layout), data_(text.data()), size_(text.size()), attrs_(attrs), weight_(weight), width_(width),
-          line_(line), ends_(ItemEnds(text)), pieces_(FindPieces(text, ends_)), direction_(layout)
+        : layout_(layout), data_(text.data()), size_(text.size()), attrs_(attrs), width_(width), line_(line),
+          pieces_(FindPieces(text)), direction_(layout), widthGuard_(layout)
     {
     }
     bool Run();
@@ -930,6 +962,7 @@ private:
         return found == known_.end() ? nullptr : &found->second;
     }
     void Boundary(size_t at, int* delimiter, int* next);
+    void LayOutUnwrapped();
     void FindGroupEnd();
     void CutBeforePieces();
     bool BreakGroup();
@@ -939,13 +972,12 @@ private:
     const char* data_;
     size_t size_;
     PangoAttrList* attrs_;
-    PangoWeight weight_;
     int width_;
     const std::function<void(const WrappedLine&)>& line_;
-    const std::vector<size_t> ends_;
     const std::vector<SeparatedPiece> pieces_;
     std::unordered_map<PieceKey, std::vector<WrappedLine>, PieceKeyHash> known_;
     DirectionGuard direction_;
+    WidthGuard widthGuard_;
 
     // The bounds of the last paragraph found from a point in it: a group may start inside a long
     // paragraph many times.
@@ -964,6 +996,34 @@ private:
     bool fixed_ = false, fixedRtl_ = false;
     int firstHyphen_ = -1;
 };
+
+// Lays out the group a line a paragraph (and a line after each line separator). Pango places each
+// tab of a line laid out without a width from the sum of the widths of all that is before it on the
+// line, in time quadratic in a paragraph's tabs; in a line of some width it keeps what is left of
+// it. So a group with tabs is laid out in a width wider than any line should need, with a tab stop
+// every pixel (the breaker places tabs itself and reads only the other characters' widths), and
+// again without a width if a line wraps even so.
+void GroupBreaker::LayOutUnwrapped()
+{
+    const char* text = pango_layout_get_text(layout_);
+    if (!strchr(text, '\t')) {
+        widthGuard_.Unwrapped();
+        return;
+    }
+    widthGuard_.Wide();
+    const PangoLayoutLine* before = nullptr;
+    for (GSList* l = pango_layout_get_lines_readonly(layout_); l; l = l->next) {
+        const auto* line = static_cast<const PangoLayoutLine*>(l->data);
+        const bool separated = before && before->length >= int(kLineSeparatorLength) &&
+                               std::string_view(text + before->start_index + before->length - kLineSeparatorLength,
+                                                kLineSeparatorLength) == kLineSeparatorBytes;
+        if (!line->is_paragraph_start && !separated) {
+            widthGuard_.Unwrapped();
+            return;
+        }
+        before = line;
+    }
+}
 
 void GroupBreaker::Boundary(size_t at, int* delimiter, int* next)
 {
@@ -1046,10 +1106,7 @@ bool GroupBreaker::BreakGroup()
             from = start_ - 3;
     }
     bool skipLine = from < start_;
-    PangoAttrList* group = attrs_ ? pango_attr_list_copy(attrs_) : pango_attr_list_new();
-    EndItems(group, ends_, weight_, from, end_);
-    pango_layout_set_attributes(layout_, group);
-    pango_attr_list_unref(group);
+    pango_layout_set_attributes(layout_, attrs_);
     if (fixed_) {
         direction_.Fixed(fixedRtl_);
     } else if (start_ == 0 && end_ < size_ && BaseDirection(data_, int(end_)) == PANGO_DIRECTION_NEUTRAL) {
@@ -1064,6 +1121,7 @@ bool GroupBreaker::BreakGroup()
         direction_.Automatic();
     }
     pango_layout_set_text(layout_, data_ + from, int(end_ - from));
+    LayOutUnwrapped();
     Breaker breaker(layout_, width_, !last_, firstHyphen_);
     if (!breaker.Gather())
         return false;
@@ -1154,10 +1212,10 @@ bool GroupBreaker::Run()
 
 } // namespace
 
-bool WrapParagraphs(PangoLayout* layout, const std::string& text, PangoAttrList* attrs, PangoWeight weight, int width,
+bool WrapParagraphs(PangoLayout* layout, const std::string& text, PangoAttrList* attrs, int width,
                     const std::function<void(const WrappedLine&)>& line)
 {
-    GroupBreaker groups(layout, text, attrs, weight, width, line);
+    GroupBreaker groups(layout, text, attrs, width, line);
     return groups.Run();
 }
 

@@ -259,7 +259,7 @@ std::string Words(size_t bytes)
 
 } // namespace
 
-// A long text, whose items are ended at break opportunities and of which a drawing lays out only
+// A long text, whose items are ended where its lines start and of which a drawing lays out only
 // the beginning it can show, shows and fits what an ordinary text does: drawn in its box it is,
 // pixel for pixel, the drawing of its first 4 KB (which fill the box); measured with LineLimit it
 // fits the same lines and characters in the same height. (20 KB is past the length where a text
@@ -304,8 +304,8 @@ TEST(Text, ALongTextShowsAndFitsWhatItsBeginningDoes)
 }
 
 // Short words in a box narrower than any character: every one of them a line of its own. A long
-// text of them, laid out whole with its items ended at break opportunities, fills as many lines
-// as its repeating pattern gives in ordinary texts.
+// text of them, counted without pango's wrapping, fills as many lines as its repeating pattern
+// gives in ordinary texts.
 TEST(Text, ALongTextOfShortWordsFillsTheLinesOfItsPattern)
 {
     Canvas c(10, 10);
@@ -362,19 +362,28 @@ TEST(Text, ALongRunOfTabsShowsWhatItDoesInAShortText)
 
 // A long text in a box far taller than the surface, its top far above it, draws what laying out
 // every line from the box's top draws (pango's own wrapping, WrapEngine::Pango), pixel for pixel:
-// the lines above the surface are counted, not laid out. Texts of either direction, aligned
-// every way, the surface's top in the middle of the text, at its start and below its end.
+// the lines above the surface are counted, not laid out. Texts of either direction and of both in
+// one paragraph, aligned every way, the surface's top in the middle of the text, at its start and
+// below its end.
 TEST(Text, ALongTextInATallBoxShowsWhatItsLinesFromTheTopDo)
 {
     Font font("Arial", 16, FontStyleRegular, UnitPixel);
     const std::string words = Words(40000);
-    std::string rtl;
+    std::string rtl, mixed, leftMixed;
     for (int i = 0; rtl.size() < 20000; ++i)
         rtl += i % 7 == 6 ? "\n" : "\u05D0\u05D1\u05D2 abc ";
+    // One paragraph each way of words of both directions, digits, joining letters and a bidi
+    // embedding, and a neutral paragraph after it.
+    for (int i = 0; mixed.size() < 40000; ++i)
+        mixed += i % 5 == 4 ? "\u202BTo 42\u202C " : "\u0633\u0644\u0627\u0645 Wave 12, \u05D0\u05D1\u05D2. ";
+    mixed += "\n1234\n";
+    for (int i = 0; leftMixed.size() < 40000; ++i)
+        leftMixed += i % 3 ? "Wave 12 \u05D0\u05D1\u05D2 " : "To\u0633\u0644\u0627\u0645 ";
     const struct {
         const std::string* text;
         float above;
-    } cases[] = {{&words, 9000.5f}, {&words, 0}, {&words, 200000}, {&rtl, 3000}};
+    } cases[] = {{&words, 9000.5f}, {&words, 0},         {&words, 200000},     {&rtl, 3000},
+                 {&mixed, 9000.5f}, {&mixed, 20000.25f}, {&leftMixed, 9000.5f}};
     for (const auto& k : cases)
         for (StringAlignment align : {StringAlignmentNear, StringAlignmentCenter, StringAlignmentFar}) {
             SCOPED_TRACE(testing::Message() << "above " << k.above << ", align " << int(align));
@@ -382,7 +391,15 @@ TEST(Text, ALongTextInATallBoxShowsWhatItsLinesFromTheTopDo)
             format.SetAlignment(align);
             const RectF rect(5, -k.above, 120, 1e6f);
             Canvas counted(140, 100), laidOut(140, 100);
+            const long long before = text::LaidOutBytes();
             counted.Draw(*k.text, font, rect, &format);
+            // Only the lines from the first seen on, or from a paragraph's start before it, are laid
+            // out; a paragraph that changes direction as often as this left-to-right one is laid out
+            // from the top (pango's reordering of its runs, all on one line unwrapped, is
+            // quadratic in their number).
+            if (k.above > 0 && k.text != &leftMixed) {
+                EXPECT_LT(text::LaidOutBytes() - before, (long long)k.text->size() / 2);
+            }
             const text::WrapEngine was = text::SetWrapEngine(text::WrapEngine::Pango);
             laidOut.Draw(*k.text, font, rect, &format);
             text::SetWrapEngine(was);
@@ -399,15 +416,21 @@ TEST(Text, ALongTextInATallBoxShowsWhatItsLinesFromTheTopDo)
 }
 
 // What a drawing lays out is bounded by what its surface shows, whatever the box's height and
-// wherever the box's top: a megabyte of short words, of newlines or of tabs in a box 2,000,000
-// pixels tall, its top at the surface's or far above it.
+// wherever the box's top: a megabyte of short words, of newlines, of tabs, of right-to-left words or
+// of words of both directions in a right-to-left paragraph, in a box 2,000,000 pixels tall, its top
+// at the surface's or far above it.
 TEST(Text, ADrawingLaysOutWhatItsSurfaceShows)
 {
     Font font("Arial", 16, FontStyleRegular, UnitPixel);
     std::string words;
     while (words.size() < (1 << 20))
         words += "abcd ";
-    const std::string texts[] = {words, std::string(1 << 20, '\n'), std::string(1 << 20, '\t')};
+    std::string rtl, mixed;
+    while (rtl.size() < (1 << 20))
+        rtl += "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D ";
+    while (mixed.size() < (1 << 20))
+        mixed += "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 abc 12 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D. ";
+    const std::string texts[] = {words, std::string(1 << 20, '\n'), std::string(1 << 20, '\t'), rtl, mixed};
     for (const std::string& t : texts)
         for (float top : {0.0f, -600000.0f}) {
             SCOPED_TRACE(testing::Message() << "text " << int(t[0]) << ", top " << top);
@@ -416,4 +439,144 @@ TEST(Text, ADrawingLaysOutWhatItsSurfaceShows)
             c.Draw(t, font, RectF(10, top, 120, 2e6f), nullptr);
             EXPECT_LE(text::LaidOutBytes() - before, 16 << 10);
         }
+}
+
+namespace {
+
+// The first bytes of pattern repeated after a start, cut at a character boundary.
+std::string Repeated(const std::string& start, const std::string& pattern, size_t bytes)
+{
+    std::string text = start;
+    while (text.size() < bytes)
+        text += pattern;
+    while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80)
+        --bytes;
+    text.resize(bytes);
+    return text;
+}
+
+} // namespace
+
+// What a label shows does not depend on how much text follows it: a text of 42 KB (past the length
+// where a text counts as long) shows, down to where the same text cut to 10 KB ends, what the
+// shorter one shows, pixel for pixel, and measured with LineLimit fits the same lines and
+// characters. Texts whose every break opportunity the font kerns across (a blank before T), with
+// tabs, and of words of other scripts, in boxes of several widths, their top moved up in the
+// narrow ones to show lines far into the text.
+TEST(Text, ALongTextShowsWhatTheSameTextShorterDoes)
+{
+    Font font("Arial", 20, FontStyleRegular, UnitPixel);
+    std::string xs;
+    for (int i = 0; i < 128; ++i)
+        xs += "x ";
+    const struct {
+        const char* name;
+        std::string start, pattern;
+    } texts[] = {
+        {"kerned after blanks", xs, "Ta "},
+        {"tabs", "", "Ta\tVo\t\tWAY AVA To\t"},
+        {"other scripts", "", "To \xCE\xA4\xCE\xB1 \xD0\xA2\xD0\xB0 Ta\xC2\xA0Vo Yo-yo \xC3\x89t\xC3\xA9 "},
+        {"right to left", "", "Ta \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D Vo \xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 "},
+    };
+    const float widths[] = {1200, 333, 47};
+    const int surfaceHeight = 3200;
+    for (const auto& t : texts)
+        for (float width : widths) {
+            SCOPED_TRACE(testing::Message() << t.name << ", width " << width);
+            const std::string shorter = Repeated(t.start, t.pattern, 10240);
+            const std::string longer = Repeated(t.start, t.pattern, 42256);
+            ASSERT_EQ(longer.compare(0, shorter.size(), shorter), 0);
+            Canvas a(int(width) + 20, surfaceHeight), b(int(width) + 20, surfaceHeight);
+            const float line = font.GetHeight(&a.g);
+            RectF whole;
+            ASSERT_EQ(a.g.MeasureString(shorter.c_str(), -1, &font, RectF(0, 0, width, 0), nullptr, &whole), Ok);
+            // The shorter text's lines but its last two are lines of the longer one.
+            const float same = whole.Height - 2 * line;
+            ASSERT_GT(same, 10 * line);
+            const float top = std::min(0.0f, surfaceHeight - same - 10);
+            const RectF rect(10, top, width, 4000 - top);
+            a.Draw(shorter, font, rect, nullptr);
+            b.Draw(longer, font, rect, nullptr);
+            const PixelBuffer pa = a.surface.ReadPixels(), pb = b.surface.ReadPixels();
+            const int rows = std::min(surfaceHeight, int(top + same));
+            int differing = 0, firstRow = -1;
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < pa.Width(); ++x)
+                    if (pa.GetPixel(x, y) != pb.GetPixel(x, y)) {
+                        ++differing;
+                        if (firstRow < 0)
+                            firstRow = y;
+                    }
+            EXPECT_EQ(differing, 0) << "from row " << firstRow << " of " << rows;
+            EXPECT_GT(InkOf(a.surface).count, 1000);
+
+            StringFormat limited(StringFormatFlagsLineLimit, LANG_NEUTRAL);
+            const RectF box(0, 0, width, same);
+            RectF boxShort, boxLong;
+            int fittedShort = 0, linesShort = 0, fittedLong = 0, linesLong = 0;
+            a.g.MeasureString(shorter.c_str(), -1, &font, box, &limited, &boxShort, &fittedShort, &linesShort);
+            b.g.MeasureString(longer.c_str(), -1, &font, box, &limited, &boxLong, &fittedLong, &linesLong);
+            EXPECT_EQ(linesLong, linesShort);
+            EXPECT_EQ(fittedLong, fittedShort);
+            EXPECT_EQ(boxLong.Height, boxShort.Height);
+        }
+}
+
+// Long runs of tabs measured measure as pango's own layout of the whole text measures them
+// (WrapEngine::Pango): the same box, lines and characters. Runs between letters of either
+// direction, at a line's end, on several lines, aligned every way; without wrapping (from a point,
+// or in a box that does not wrap, with LineLimit in a box of one line), and in a long text (whose
+// lines are counted) wrapped in boxes from narrower than a tab to wider than some.
+TEST(Text, LongRunsOfTabsMeasureAsTheyAreLaidOut)
+{
+    Font font("Arial", 16, FontStyleRegular, UnitPixel);
+    const std::string run(700, '\t'), other(300, '\t');
+    const std::string texts[] = {
+        "a" + run + "b",
+        run,
+        "abc " + run + "\n" + other + "de" + other + "f\n\nx",
+        "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D" + run + "ab" + other,
+        "To\t\t\t" + run + "\nWAVE",
+    };
+    std::string words;
+    while (words.size() < 8400)
+        words += "Ta x ";
+    MemorySurface surface(10, 10);
+    Graphics g(&surface);
+    const float line = font.GetHeight(&g);
+    const struct {
+        int flags;
+        RectF rect;
+        bool longer;
+    } boxes[] = {
+        {0, RectF(4, 5, 0, 0), false},
+        {StringFormatFlagsNoWrap, RectF(4, 5, 90, line * 3), false},
+        {StringFormatFlagsNoWrap | StringFormatFlagsLineLimit, RectF(4, 5, 90, line * 1.5f), false},
+        {0, RectF(4, 5, 1, 0), true},
+        {0, RectF(4, 5, 120, 0), true},
+        {StringFormatFlagsLineLimit, RectF(4, 5, 120, line * 40.5f), true},
+        {0, RectF(4, 5, 1500, 0), true},
+    };
+    for (const std::string& shortText : texts)
+        for (const auto& box : boxes)
+            for (StringAlignment align : {StringAlignmentNear, StringAlignmentCenter, StringAlignmentFar}) {
+                const std::string text = box.longer ? words + shortText + words : shortText;
+                SCOPED_TRACE(testing::Message() << "text " << shortText.substr(0, 4) << ", align " << int(align)
+                                                << ", flags " << box.flags << ", width " << box.rect.Width);
+                StringFormat format(box.flags, LANG_NEUTRAL);
+                format.SetAlignment(align);
+                RectF a, b;
+                int fittedA = 0, linesA = 0, fittedB = 0, linesB = 0;
+                ASSERT_EQ(g.MeasureString(text.c_str(), -1, &font, box.rect, &format, &a, &fittedA, &linesA), Ok);
+                const text::WrapEngine was = text::SetWrapEngine(text::WrapEngine::Pango);
+                ASSERT_EQ(g.MeasureString(text.c_str(), -1, &font, box.rect, &format, &b, &fittedB, &linesB), Ok);
+                text::SetWrapEngine(was);
+                EXPECT_EQ(a.X, b.X);
+                EXPECT_EQ(a.Y, b.Y);
+                EXPECT_EQ(a.Width, b.Width);
+                EXPECT_EQ(a.Height, b.Height);
+                EXPECT_EQ(fittedA, fittedB);
+                EXPECT_EQ(linesA, linesB);
+                EXPECT_GT(a.Width, box.longer ? box.rect.Width + 1000 : 300 * 30);
+            }
 }

@@ -57,44 +57,29 @@ constexpr Marks kMarks = MakeMarks();
     return nullptr;
 }
 
-const char* PlainTagEndNarrow(const char* p, const char* limit)
-{
-    const __m128i gt = _mm_load_si128(reinterpret_cast<const __m128i*>(kMarks.bytes[0]));
-    const __m128i dq = _mm_load_si128(reinterpret_cast<const __m128i*>(kMarks.bytes[1]));
-    const __m128i sq = _mm_load_si128(reinterpret_cast<const __m128i*>(kMarks.bytes[2]));
-    unsigned doubles = 0;
-    for (; limit - p >= 16; p += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const unsigned ends = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, gt)));
-        const unsigned singles = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, sq)));
-        const unsigned quotes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, dq)));
-        if (ends | singles) {
-            const unsigned before = (ends & (0u - ends)) - 1u;
-            if (!ends || (singles & before) || __builtin_parity(doubles ^ (quotes & before)))
-                return nullptr;
-            return p + __builtin_ctz(ends);
-        }
-        doubles ^= quotes;
-    }
-    return nullptr;
-}
-
 // Whether the processor has the 32-byte blocks (checked once).
 const bool kWideBlocks = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
 }();
-
-inline const char* PlainTagEnd(const char* p, const char* limit)
-{
-    return kWideBlocks ? PlainTagEndWide(p, limit) : PlainTagEndNarrow(p, limit);
-}
 #else
-inline const char* PlainTagEnd(const char*, const char*)
+const bool kWideBlocks = false;
+const char* PlainTagEndWide(const char*, const char*)
 {
     return nullptr;
 }
 #endif
+
+inline const char* PlainTagEnd(const char* p, const char* limit)
+{
+    if (kWideBlocks)
+        return PlainTagEndWide(p, limit);
+    // Without them: the first '>', then the quotes before it counted.
+    const char* gt = static_cast<const char*>(std::memchr(p, '>', size_t(limit - 1 - p)));
+    if (gt && !std::memchr(p, '\'', size_t(gt - p)) && std::count(p, gt, '"') % 2 == 0)
+        return gt;
+    return nullptr;
+}
 
 // The '>' that ends a start tag from i on, found from quote to quote: every search runs on from
 // where the last one of its kind stopped, so a tag is scanned about once however many values it

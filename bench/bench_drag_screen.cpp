@@ -1,9 +1,10 @@
 // The latency of a drag step as a user sees it: the control in a real top-level window on the X
 // display, the pointer moved through the X server's test extension, and the time from the move until
 // a 360 x 120 region of the screen round the dragged mark first changes, read back with XGetImage.
-// Drawings of 16, 1,024 and 10,240 objects (see bench_drag_drawing.h); five kinds of step: the body
+// Drawings of 16, 1,024 and 10,240 objects (see bench_drag_drawing.h); seven kinds of step: the body
 // drag of a shape (its outline follows), the same drag right after an edit of the shape was undone,
-// a size handle (the shape follows), a rubber band, and the connector tool's hover from one
+// after edits undone and redone, and after eight edits undone back to the drawing as opened, a size
+// handle (the shape follows), a rubber band, and the connector tool's hover from one
 // connection point of a shape to another (the highlight follows).
 // Counters: the median and the 90th percentile of the steps, in milliseconds. A step is one
 // benchmark iteration (manual time); the screen settles between steps. Without a minimum time of
@@ -322,7 +323,7 @@ Geometry Prepare(int objects)
     return g;
 }
 
-enum class Kind { Move, MoveAfterUndo, Handle, Band, Hover };
+enum class Kind { Move, MoveAfterUndo, MoveAfterRedo, MoveAfterUndoToBase, Handle, Band, Hover };
 
 // Samples of one run, reported as counters; a step that changed nothing ends the run with an error.
 void Report(benchmark::State& state, std::vector<double> ms)
@@ -342,6 +343,8 @@ ToolState DragState(Kind kind)
     switch (kind) {
     case Kind::Move:
     case Kind::MoveAfterUndo:
+    case Kind::MoveAfterRedo:
+    case Kind::MoveAfterUndoToBase:
         return ToolState::MoveSelection;
     case Kind::Handle:
         return ToolState::HandleDrag;
@@ -353,15 +356,24 @@ ToolState DragState(Kind kind)
     return ToolState::Idle;
 }
 
-// The target nudged a pixel and the nudge undone, nothing selected after; the undo step may replace the
-// shape, so the next Prepare finds it again.
-void NudgeAndUndo(CBaseObj* target)
+// Undo steps taken before a drag, which then drags shapes read back from the undo snapshots: the
+// target nudged a pixel and the nudge undone; nudged there and back, both undone and both redone;
+// or nudged there and back four times, all eight steps undone to the drawing as it was opened.
+// Nothing is selected after, and the target is where it was. An undo step may replace the shape,
+// so the next Prepare finds it again.
+void StepsBefore(Kind kind, CBaseObj* target)
 {
-    g_ui.Run([target] {
+    g_ui.Run([kind, target] {
         Editor& e = *g_editor;
         e.view->Select(target, FALSE);
-        e.view->NudgeSelection(1, 0);
-        e.view->OnEditUndo();
+        const int nudges = kind == Kind::MoveAfterUndo ? 1 : kind == Kind::MoveAfterRedo ? 2 : 8;
+        for (int i = 0; i < nudges; ++i)
+            e.view->NudgeSelection(i % 2 == 0 ? 1 : -1, 0);
+        for (int i = 0; i < nudges; ++i)
+            e.view->OnEditUndo();
+        if (kind == Kind::MoveAfterRedo)
+            for (int i = 0; i < nudges; ++i)
+                e.view->OnEditRedo();
         e.view->DeselectAll();
         e.view->InvalidateClient();
         e.target = nullptr;
@@ -391,8 +403,8 @@ bool Drag::Begin()
     g = Prepare(objects);
     if (!g.target)
         return false;
-    if (kind == Kind::MoveAfterUndo) {
-        NudgeAndUndo(g.target);
+    if (kind == Kind::MoveAfterUndo || kind == Kind::MoveAfterRedo || kind == Kind::MoveAfterUndoToBase) {
+        StepsBefore(kind, g.target);
         g = Prepare(objects);
         if (!g.target)
             return false;
@@ -400,6 +412,8 @@ bool Drag::Begin()
     switch (kind) {
     case Kind::Move:
     case Kind::MoveAfterUndo:
+    case Kind::MoveAfterRedo:
+    case Kind::MoveAfterUndoToBase:
         // Clear of the glued connectors.
         press = g.ToScreen(float(g.press.x), float(g.press.y));
         a = POINT{press.x + 4, press.y + 2};
@@ -554,6 +568,8 @@ void RegisterAll(bool shortRun)
 {
     const std::pair<Kind, const char*> kinds[] = {{Kind::Move, "Move"},
                                                   {Kind::MoveAfterUndo, "MoveAfterUndo"},
+                                                  {Kind::MoveAfterRedo, "MoveAfterRedo"},
+                                                  {Kind::MoveAfterUndoToBase, "MoveAfterUndoToBase"},
                                                   {Kind::Handle, "Handle"},
                                                   {Kind::Band, "Band"},
                                                   {Kind::Hover, "Hover"}};

@@ -3,8 +3,137 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 // ---------------------------------------------------------------------------------------------
 // Scanning primitives
+
+namespace {
+
+// The first '>' from p on when no quote comes before it, or when only double quotes do, an even
+// number of them (the usual start tag: double-quoted values, each closed before its end); null
+// when the tag is not of that kind or the text (which ends at limit) runs out first. A block of
+// bytes at a time: a step or two for most tags, where the walk below takes several searches. In a
+// block's marks bit k stands for byte k; the double quotes' marks are added up without carry, so
+// that the parity of the sum is that of their count.
+#if defined(__x86_64__)
+struct Marks {
+    alignas(32) char bytes[3][32];
+};
+constexpr Marks MakeMarks()
+{
+    Marks m{};
+    for (int i = 0; i < 32; ++i) {
+        m.bytes[0][i] = '>';
+        m.bytes[1][i] = '"';
+        m.bytes[2][i] = '\'';
+    }
+    return m;
+}
+// '>', '"' and '\'' in every byte, loaded as they are rather than made in each call.
+constexpr Marks kMarks = MakeMarks();
+
+[[gnu::target("avx2")]] const char* PlainTagEndWide(const char* p, const char* limit)
+{
+    const __m256i gt = _mm256_load_si256(reinterpret_cast<const __m256i*>(kMarks.bytes[0]));
+    const __m256i dq = _mm256_load_si256(reinterpret_cast<const __m256i*>(kMarks.bytes[1]));
+    const __m256i sq = _mm256_load_si256(reinterpret_cast<const __m256i*>(kMarks.bytes[2]));
+    unsigned doubles = 0;
+    for (; limit - p >= 32; p += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const unsigned ends = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, gt)));
+        const unsigned singles = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, sq)));
+        const unsigned quotes = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, dq)));
+        if (ends | singles) {
+            const unsigned before = (ends & (0u - ends)) - 1u;
+            if (!ends || (singles & before) || __builtin_parity(doubles ^ (quotes & before)))
+                return nullptr;
+            return p + __builtin_ctz(ends);
+        }
+        doubles ^= quotes;
+    }
+    return nullptr;
+}
+
+// Whether the processor has the 32-byte blocks (checked once).
+const bool kWideBlocks = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#else
+const bool kWideBlocks = false;
+const char* PlainTagEndWide(const char*, const char*)
+{
+    return nullptr;
+}
+#endif
+
+inline const char* PlainTagEnd(const char* p, const char* limit)
+{
+    if (kWideBlocks)
+        return PlainTagEndWide(p, limit);
+    // Without them: the first '>', then the quotes before it counted.
+    const char* gt = static_cast<const char*>(std::memchr(p, '>', size_t(limit - 1 - p)));
+    if (gt && !std::memchr(p, '\'', size_t(gt - p)) && std::count(p, gt, '"') % 2 == 0)
+        return gt;
+    return nullptr;
+}
+
+// The '>' that ends a start tag from i on, found from quote to quote: every search runs on from
+// where the last one of its kind stopped, so a tag is scanned about once however many values it
+// holds.
+[[gnu::noinline]] int TagEndWalk(const char* text, int size, int i)
+{
+    auto FindChar = [text, size](int from, char c) {
+        const void* p = from >= 0 && from < size ? std::memchr(text + from, c, size_t(size - from)) : nullptr;
+        return p ? int(static_cast<const char*>(p) - text) : -1;
+    };
+    int gt = FindChar(i, '>');
+    // The next quote of each kind at or after i, searched no further than gt (gt: none before it);
+    // -1: to be searched.
+    int nextQuote[2] = {-1, -1};
+    const char quotes[2] = {'"', '\''};
+    while (gt >= 0) {
+        int q = gt;
+        for (int k = 0; k < 2; ++k) {
+            if (nextQuote[k] < i) {
+                const void* p = std::memchr(text + i, quotes[k], size_t(gt - i));
+                nextQuote[k] = p ? int(static_cast<const char*>(p) - text) : gt;
+            }
+            q = std::min(q, nextQuote[k]);
+        }
+        if (q >= gt)
+            return gt;
+        const int close = FindChar(q + 1, text[q]);
+        if (close < 0)
+            return gt;
+        i = close + 1;
+        if (close > gt) {
+            gt = FindChar(i, '>');
+            nextQuote[0] = nextQuote[1] = -1;
+        }
+    }
+    return -1;
+}
+
+// The '>' that ends a start tag, from `from` on: the first one outside quoted values, since '>' is
+// legal inside a value ("a > b"); -1 when the tag does not end. A quote that never closes quotes
+// nothing, and the tag ends at the first '>' after it.
+inline int TagEnd(const char* text, int size, int from)
+{
+    const int i = std::max(from, 0);
+    if (i >= size)
+        return -1;
+    // The usual tag: values in double quotes only, each closed before the first '>'. The text's
+    // terminating null is the last byte read.
+    if (const char* end = PlainTagEnd(text + i, text + size + 1))
+        return int(end - text);
+    return TagEndWalk(text, size, i);
+}
+
+} // namespace
 
 int CXmlNavigator::FindString(int from, const char* s) const
 {
@@ -110,7 +239,7 @@ int CXmlNavigator::ParseElement(int parent, int depth)
         m_records[size_t(rec)].startTagBegin = lt;
         break;
     }
-    const int gt = FindTagEnd(tok.next);
+    const int gt = TagEnd(m_text.data(), Size(), tok.next);
     if (gt < 0)
         return ReportError(rec, "End of tag not found", "");
     ElementRecord* r = &m_records[size_t(rec)];
@@ -161,43 +290,9 @@ int CXmlNavigator::ParseElement(int parent, int depth)
     }
 }
 
-// The '>' that ends a start tag, from `from` on: the first one outside quoted values, since '>' is
-// legal inside a value ("a > b"); -1 when the tag does not end. A quote that never closes quotes
-// nothing, and the tag ends at the first '>' after it. Every search runs on from where the last
-// one of its kind stopped, so a tag is scanned about once however many values it holds.
 int CXmlNavigator::FindTagEnd(int from) const
 {
-    const char* text = m_text.data();
-    int i = std::max(from, 0);
-    int gt = FindChar(i, '>');
-    // The usual tag: values in double quotes only, each closed before the first '>'.
-    if (gt >= 0 && !std::memchr(text + i, '\'', size_t(gt - i)) && std::count(text + i, text + gt, '"') % 2 == 0)
-        return gt;
-    // The next quote of each kind at or after i, searched no further than gt (gt: none before it);
-    // -1: to be searched.
-    int nextQuote[2] = {-1, -1};
-    const char quotes[2] = {'"', '\''};
-    while (gt >= 0) {
-        int q = gt;
-        for (int k = 0; k < 2; ++k) {
-            if (nextQuote[k] < i) {
-                const void* p = std::memchr(text + i, quotes[k], size_t(gt - i));
-                nextQuote[k] = p ? int(static_cast<const char*>(p) - text) : gt;
-            }
-            q = std::min(q, nextQuote[k]);
-        }
-        if (q >= gt)
-            return gt;
-        const int close = FindChar(q + 1, text[q]);
-        if (close < 0)
-            return gt;
-        i = close + 1;
-        if (close > gt) {
-            gt = FindChar(i, '>');
-            nextQuote[0] = nextQuote[1] = -1;
-        }
-    }
-    return -1;
+    return TagEnd(m_text.data(), Size(), from);
 }
 
 // One markup node from its '<': the index after it, or 0 when it is malformed.

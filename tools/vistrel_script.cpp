@@ -260,6 +260,19 @@ bool RunStatement(COleDispatchDriver& driver, const vistrel::DispatchTable* tabl
     }
 }
 
+// Whether the script has a line to run (a line that does not parse counts: it reports an error).
+bool HasStatements(const std::string& text)
+{
+    for (const std::string& line : vistrel::SplitLines(text)) {
+        vistrel::script::Statement statement;
+        std::string error;
+        if (!vistrel::script::ParseLine(line, &statement, &error) ||
+            statement.kind != vistrel::script::Statement::Kind::none)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -323,12 +336,6 @@ int main(int argc, char** argv)
         return registered;
     }
 
-    // The drawing layer starts now, and stays started for the run, so that fontconfig is loaded
-    // while the script is read and the control's library loads.
-    uintptr_t drawing = 0;
-    const vistrel::Gdiplus::GdiplusStartupInput drawingInput;
-    vistrel::Gdiplus::GdiplusStartup(&drawing, &drawingInput, nullptr);
-
     // The script first: an unreadable one fails before any control is made.
     std::string text;
     if (!list) {
@@ -345,6 +352,14 @@ int main(int argc, char** argv)
         }
         text = buffer.str();
     }
+    // The drawing layer starts now, and stays started for the run, so that fontconfig is loaded
+    // while the control's library loads. A run with nothing to do draws no text, and its start
+    // loads no fonts (the frame's layout takes the dialog font's measure kept from an earlier run).
+    if (!HasStatements(text))
+        vistrel::Gdiplus::SetFontPreparationAhead(false);
+    uintptr_t drawing = 0;
+    const vistrel::Gdiplus::GdiplusStartupInput drawingInput;
+    vistrel::Gdiplus::GdiplusStartup(&drawing, &drawingInput, nullptr);
 
     vistrel::HeadlessBackend& backend = vistrel::HeadlessBackend::Install();
     backend.onMessageBox = AnswerMessageBox;

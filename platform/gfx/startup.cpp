@@ -16,6 +16,7 @@ namespace {
 std::atomic<int> startups{0};
 std::atomic<int> shutdowns{0};
 std::atomic<uintptr_t> nextToken{1};
+std::atomic<bool> prepareAhead{true};
 
 // fontconfig is loaded on a thread of its own, the first start's, while the caller goes on
 // (reading fontconfig's files takes tens of milliseconds); whatever needs a font before it is done
@@ -98,7 +99,8 @@ Status GdiplusStartup(uintptr_t* token, const GdiplusStartupInput* input, void*)
     if (input->GdiplusVersion != 1)
         return InvalidParameter;
     ++startups;
-    Preparation().Start();
+    if (prepareAhead)
+        Preparation().Start();
     *token = nextToken++;
     return Ok;
 }
@@ -108,6 +110,11 @@ void GdiplusShutdown(uintptr_t)
     ++shutdowns;
     Preparation().Wait();
     ClearFontCaches();
+}
+
+void SetFontPreparationAhead(bool ahead)
+{
+    prepareAhead = ahead;
 }
 
 int GdiplusStartupCount()

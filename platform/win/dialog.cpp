@@ -1,6 +1,7 @@
 #include "platform/win/dialog.h"
 
 #include "platform/base/number_text.h"
+#include "platform/gfx/font_measures.h"
 #include "platform/win/dc.h"
 #include "platform/win/list_box.h"
 #include "platform/win/window_backend.h"
@@ -21,6 +22,21 @@
 namespace vistrel {
 
 namespace {
+
+// Base units as kept: two whole numbers from 1 to 10,000, one space between.
+bool ParseBaseUnits(const std::string& text, CSize* units)
+{
+    int cx = 0, cy = 0;
+    const char* end = text.data() + text.size();
+    auto [p, e] = std::from_chars(text.data(), end, cx);
+    if (e != std::errc() || p == end || *p != ' ')
+        return false;
+    auto [q, f] = std::from_chars(p + 1, end, cy);
+    if (f != std::errc() || q != end || cx < 1 || cy < 1 || cx > 10000 || cy > 10000)
+        return false;
+    *units = CSize(cx, cy);
+    return true;
+}
 
 std::map<UINT, const DialogTemplate*>& Templates()
 {
@@ -66,15 +82,24 @@ CSize DialogBaseUnits(const std::string& fontName, int pointSize)
     if (auto it = cache->find(key); it != cache->end())
         return it->second;
     CDC dc;
-    CFont font;
-    font.CreatePointFont(pointSize * 10, fontName.c_str(), &dc);
-    CFont* old = dc.SelectObject(&font);
-    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    CSize extent = dc.GetTextExtent(kLetters, 52);
-    TEXTMETRIC tm;
-    dc.GetTextMetrics(&tm);
-    dc.SelectObject(old);
-    CSize units(std::max(1, int((extent.cx / 26 + 1) / 2)), std::max(1, int(tm.tmHeight)));
+    // A measurement kept by an earlier run while the fonts are as they were: a frame's first
+    // layout then needs no font loaded (loading fontconfig is most of a start's work).
+    const std::string kept = "dialog base units " + fontName + " " + std::to_string(pointSize) + " " +
+                             std::to_string(dc.GetDeviceCaps(LOGPIXELSY));
+    std::string text;
+    CSize units;
+    if (!Gdiplus::UserFontMeasures().Find(kept, &text) || !ParseBaseUnits(text, &units)) {
+        CFont font;
+        font.CreatePointFont(pointSize * 10, fontName.c_str(), &dc);
+        CFont* old = dc.SelectObject(&font);
+        static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        CSize extent = dc.GetTextExtent(kLetters, 52);
+        TEXTMETRIC tm;
+        dc.GetTextMetrics(&tm);
+        dc.SelectObject(old);
+        units = CSize(std::max(1, int((extent.cx / 26 + 1) / 2)), std::max(1, int(tm.tmHeight)));
+        Gdiplus::UserFontMeasures().Keep(kept, std::to_string(units.cx) + " " + std::to_string(units.cy));
+    }
     (*cache)[key] = units;
     return units;
 }

@@ -9,6 +9,7 @@
 #include "platform/win/window_system.h"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -114,6 +115,26 @@ bool DispatchWithTranslation(const MSG& msg)
     return false;
 }
 
+namespace {
+
+// The message at the head of the queue, taken off it. Mouse moves to one window that wait one after
+// another are read as the last of them, as Windows reads the pointer's latest position rather
+// than every place it passed: a loop slower than the pointer then handles, and paints, each run of
+// moves once, and a button's press or release still comes between the moves before and after it.
+MSG TakeQueued(std::deque<MSG>& queue)
+{
+    MSG m = queue.front();
+    queue.pop_front();
+    while (m.message == WM_MOUSEMOVE && !queue.empty() && queue.front().message == WM_MOUSEMOVE &&
+           queue.front().hwnd == m.hwnd) {
+        m = queue.front();
+        queue.pop_front();
+    }
+    return m;
+}
+
+} // namespace
+
 std::optional<int> TakeQuitRequest()
 {
     std::optional<int> code = Sys().quitCode;
@@ -126,8 +147,7 @@ bool PumpOneMessage()
     auto& s = Sys();
     if (s.queue.empty())
         return false;
-    MSG m = s.queue.front();
-    s.queue.pop_front();
+    const MSG m = TakeQueued(s.queue);
     if (m.message == WM_QUIT) {
         // The outer loop's quit request: kept for whoever runs the program's loop.
         s.quitCode = int(m.wParam);
@@ -253,8 +273,7 @@ BOOL GetMessage(LPMSG lpMsg, HWND, UINT, UINT)
             break;
         }
         if (!s.queue.empty()) {
-            m = s.queue.front();
-            s.queue.pop_front();
+            m = vistrel::TakeQueued(s.queue);
             break;
         }
         // A due timer is read as a message; it re-arms from now.

@@ -186,6 +186,49 @@ TEST(XmlNavigator, ContentAndAttributeValues)
     ExpectSameTableAfterParse(nav);
 }
 
+// The same tags anywhere in a long text, where their ends are found many bytes at a time: a '>'
+// or a quote on either side of a block's edge, and the tags after them, are read as in a short one.
+TEST(XmlNavigator, TagEndsAreFoundWhereverTheTagLies)
+{
+    struct Case {
+        const char* tag;      // holds PAD, a value whose length varies
+        const char* expected; // the value of t
+    };
+    const Case cases[] = {
+        {"<a p=\"PAD\" t=\"1>2\"/>", "1>2"},   {"<a p=\"PAD\" s='>' t=\"a > b\"/>", "a > b"},
+        {"<a p=\"PAD\" t=\"x\"/>", "x"},       {"<a p='PAD' t=\"y'\"/>", "y'"},
+        {"<a p=\"PAD\" t='\">\"'/>", "\">\""}, {"<a p=\"PAD\" t=\"\"/>", ""},
+    };
+    std::string tail;
+    for (int i = 0; i < 8; ++i)
+        tail += "<z k=\"" + std::to_string(i) + "\"/>";
+    for (const Case& c : cases)
+        for (int pad = 0; pad <= 70; ++pad) {
+            std::string tag = c.tag;
+            tag.replace(tag.find("PAD"), 3, std::string(size_t(pad), '-'));
+            const std::string text = "<r>" + tag + tail + "</r>";
+            CXmlNavigator nav;
+            ASSERT_TRUE(nav.Parse(text.c_str())) << text << ": " << nav.GetErrorText().str();
+            ASSERT_TRUE(nav.FindNext("r"));
+            ASSERT_TRUE(nav.FindChild("a")) << text;
+            EXPECT_EQ(nav.GetAttribute(nav.GetChild(), "t").str(), c.expected) << text;
+            EXPECT_EQ(nav.GetAttribute(nav.GetChild(), "p").str(), std::string(size_t(pad), '-')) << text;
+            int after = 0;
+            while (nav.FindChild("z"))
+                EXPECT_EQ(nav.GetAttribute(nav.GetChild(), "k").str(), std::to_string(after++)) << text;
+            EXPECT_EQ(after, 8) << text;
+        }
+    // A quote left open inside a long start tag: the tag ends at the first '>' after it.
+    const std::string open = "<r><a p=\"" + std::string(40, '-') + "\" t='x>" + tail + "</a></r>";
+    CXmlNavigator nav;
+    ASSERT_TRUE(nav.Parse(open.c_str())) << nav.GetErrorText().str();
+    ASSERT_TRUE(nav.FindNext("r"));
+    ASSERT_TRUE(nav.FindChild("a"));
+    EXPECT_EQ(nav.GetAttribute(nav.GetChild(), "t").str(), "");
+    nav.Enter();
+    EXPECT_TRUE(nav.FindChild("z"));
+}
+
 TEST(XmlNavigator, ParseErrors)
 {
     const std::pair<std::string, const char*> cases[] = {

@@ -277,6 +277,13 @@ bool GtkBackend::WaitForEvents()
     g_main_context_iteration(nullptr, TRUE);
     if (source && !wake.fired)
         g_source_remove(source);
+    // What else the display has sent meanwhile is read into the queue before any of it is handled,
+    // as a window system gives a slow loop the pointer's latest position: the queue reads a run of
+    // mouse moves as its last one. A bounded number, so that a display that never stops sending
+    // does not keep the loop from its messages.
+    DispatchHold hold;
+    for (int events = 0; events < 256 && gdk_events_pending(); ++events)
+        g_main_context_iteration(nullptr, FALSE);
     return true;
 }
 

@@ -52,6 +52,69 @@ TEST_F(WinTest, CaptureTakesAllPointerInputWithSignedClientCoordinates)
     EXPECT_EQ(w.right.log.size(), 1u);
 }
 
+namespace {
+
+// A pane that repaints at once on every mouse move, as a drag step does, and counts its paints.
+class PaintingPane : public RecordingWnd {
+public:
+    int paints = 0;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_PAINT) {
+            ++paints;
+            ValidateRect(nullptr);
+            return 0;
+        }
+        const LRESULT r = RecordingWnd::WindowProc(message, wParam, lParam);
+        if (message == WM_MOUSEMOVE) {
+            Invalidate(FALSE);
+            UpdateWindow();
+        }
+        return r;
+    }
+};
+
+} // namespace
+
+// Moves that wait in the queue while the loop is busy are read as the last of each run to one
+// window: one paint a run, at the final position; the buttons keep their place between the runs,
+// and a run over another window is that window's.
+TEST_F(WinTest, QueuedMouseMovesAreReadAsTheLastOfEachRun)
+{
+    CWnd top;
+    top.CreateEx(0, nullptr, "top", WS_POPUP | WS_VISIBLE, CRect(100, 100, 200, 150), nullptr, 0);
+    PaintingPane left, right;
+    left.Create(nullptr, "left", WS_VISIBLE, CRect(0, 0, 50, 50), &top, 1);
+    right.Create(nullptr, "right", WS_VISIBLE, CRect(50, 0, 100, 50), &top, 2);
+    vistrel::PumpMessages();
+    {
+        vistrel::DispatchHold busy;
+        InputMouseMove({101, 101});
+        InputMouseMove({102, 103});
+        InputMouseMove({105, 106});
+        InputMouseDown(MouseButton::Left, {105, 106});
+        InputMouseMove({110, 110});
+        InputMouseMove({120, 115});
+        InputMouseUp(MouseButton::Left, {120, 115});
+        InputMouseMove({125, 120});
+        InputMouseMove({160, 120}); // over the right pane
+        InputMouseMove({170, 125});
+        InputMouseMove({130, 125}); // and back
+    }
+    EXPECT_TRUE(left.log.empty());
+    vistrel::PumpMessages();
+    EXPECT_EQ(left.log, (std::vector<std::string>{"MOVE 5,6 f=0", "LDOWN 5,6 f=1", "MOVE 20,15 f=1", "LUP 20,15 f=0",
+                                                  "MOVE 25,20 f=0", "MOVE 30,25 f=0"}));
+    EXPECT_EQ(right.log, (std::vector<std::string>{"MOVE 20,25 f=0"}));
+    EXPECT_EQ(left.paints, 4);
+    EXPECT_EQ(right.paints, 1);
+    // Without a busy loop every move is handled as it comes.
+    left.Clear();
+    InputMouseMove({111, 111});
+    InputMouseMove({112, 112});
+    EXPECT_EQ(left.log, (std::vector<std::string>{"MOVE 11,11 f=0", "MOVE 12,12 f=0"}));
+}
+
 TEST_F(WinTest, WindowFromPointSkipsHiddenAndDisabledChildren)
 {
     TwoPanes w;

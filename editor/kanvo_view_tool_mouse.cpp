@@ -257,11 +257,14 @@ void CKanvoView::GalleryDrop(CPoint point)
         c->SetTextInfo(&DefaultText);
         gallery.EndDragging();
         const float zoom = doc->GetZoom();
-        // A group takes the zoom as a whole: its members follow its frame by their ratios.
-        if (CPackObj* pack = CPackObj::AsPack(c))
-            pack->ResizeAboutCentre(c->Width * (zoom - 1), c->Height * (zoom - 1));
-        else
+        // A group takes the zoom as a whole: its members follow its frame by their ratios. At
+        // 100 % it stays as the library holds it.
+        if (CPackObj* pack = CPackObj::AsPack(c)) {
+            if (zoom != 1.0f)
+                pack->ResizeAboutCentre(c->Width * (zoom - 1), c->Height * (zoom - 1));
+        } else {
             c->SetSize(c->Width * zoom, c->Height * zoom, c->CenterX, c->CenterY);
+        }
         c->GetBounds(nullptr, TRUE);
         c->UpdateShadowAnchor();
         c->MoveCenterTo(Gdiplus::PointF(float(point.x), float(point.y)));

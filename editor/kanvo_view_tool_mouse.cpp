@@ -13,6 +13,7 @@
 #include "shapes/clip_obj.h"
 #include "shapes/ddb_obj.h"
 #include "shapes/meta_obj.h"
+#include "shapes/pack_obj.h"
 #include "shapes/shape_registry.h"
 #include "shapes/undo_steps.h"
 #include "shapes/vector_rect.h"
@@ -256,7 +257,14 @@ void CKanvoView::GalleryDrop(CPoint point)
         c->SetTextInfo(&DefaultText);
         gallery.EndDragging();
         const float zoom = doc->GetZoom();
-        c->SetSize(c->Width * zoom, c->Height * zoom, c->CenterX, c->CenterY);
+        // A group takes the zoom as a whole: its members follow its frame by their ratios. At
+        // 100 % it stays as the library holds it.
+        if (CPackObj* pack = CPackObj::AsPack(c)) {
+            if (zoom != 1.0f)
+                pack->ResizeAboutCentre(c->Width * (zoom - 1), c->Height * (zoom - 1));
+        } else {
+            c->SetSize(c->Width * zoom, c->Height * zoom, c->CenterX, c->CenterY);
+        }
         c->GetBounds(nullptr, TRUE);
         c->UpdateShadowAnchor();
         c->MoveCenterTo(Gdiplus::PointF(float(point.x), float(point.y)));

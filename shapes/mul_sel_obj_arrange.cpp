@@ -152,7 +152,15 @@ void CMulSelObj::AdjustSame(bool width, bool height)
             continue;
         if (!(m->TypeCode & TYPE_EXTEND) && !IsMovable(m))
             continue;
-        m->SetSize(width ? anchor->Width : m->Width, height ? anchor->Height : m->Height, 0, 0);
+        const float w = width ? anchor->Width : m->Width, h = height ? anchor->Height : m->Height;
+        // A group's members follow its frame by their ratios, as a zoom re-fits them; a group that
+        // already has the size stays as it is.
+        if (CPackObj* pack = AsPack(m)) {
+            if (w != m->Width || h != m->Height)
+                pack->ResizeAboutCentre(w - m->Width, h - m->Height);
+        } else {
+            m->SetSize(w, h, 0, 0);
+        }
     }
     // Glued connectors follow.
     for (CBaseObj* m : GetMembers())

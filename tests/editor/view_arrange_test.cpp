@@ -12,6 +12,8 @@
 #include "shapes/meta_obj.h"
 #include "shapes/vector_rect.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -512,6 +514,109 @@ TEST_F(ViewArrangeTest, SizesOfAGroupByIdTakeTheConnectorsGluedToMembersAlong)
         expectGlued();
         if (k.grouped)
             Command(32871);
+        View()->DeselectAll();
+    }
+}
+
+// Same width, same height and same size on a multiple selection that holds a group: the group's
+// frame takes the anchor's size about its centre and its members follow it, placed and sized as
+// they were within it; the connector glued to a member stays on its point, and the frame the group
+// is saved with spans the members, through a zoom there and back too. The view's command records
+// its one step, which undoes all of it; the methods record none.
+TEST_F(ViewArrangeTest, SameSizeOnASelectionHoldingAGroupCarriesTheMembers)
+{
+    CConnectLine* line = GlueConnector();
+    ASSERT_NE(line, nullptr);
+    const struct {
+        const char* what;
+        float anchorWidth, anchorHeight; // the anchor a is sized to these first
+        bool width, height, command;
+    } cases[] = {
+        {"AdjustSameWidth", 180, 60, true, false, false},
+        {"AdjustSameHeight", 100, 300, false, true, false},
+        {"same size command", 250, 90, true, true, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Call("ScaleItem", {L(a->ObjectId), F(k.anchorWidth), F(k.anchorHeight)});
+        SelectAll({p, c});
+        Command(32870);
+        ASSERT_EQ(View()->Selection.GetCount(), 1);
+        CBaseObj* group = View()->Selection.GetHead();
+        ASSERT_EQ(group->TypeCode, DWORD(TYPE_PACK));
+        SelectAll({group, a});
+        auto* multiple = dynamic_cast<CMulSelObj*>(View()->Selection.GetHead());
+        ASSERT_NE(multiple, nullptr);
+        ASSERT_EQ(multiple->GetAnchor(), a);
+        const float gx = group->CenterX, gy = group->CenterY, gw = group->Width, gh = group->Height;
+        const float rx = k.width ? a->Width / group->Width : 1, ry = k.height ? a->Height / group->Height : 1;
+        ASSERT_FALSE(rx == 1 && ry == 1);
+        struct Placed {
+            float cx, cy, w, h;
+        };
+        std::vector<Placed> want;
+        for (CBaseObj* m : {static_cast<CBaseObj*>(p), static_cast<CBaseObj*>(c)})
+            want.push_back({gx + (m->CenterX - gx) * rx, gy + (m->CenterY - gy) * ry, m->Width * rx, m->Height * ry});
+        // Every shape's place and size, the groups' and their members' included, in sorted order.
+        auto places = [&] {
+            std::vector<std::array<float, 4>> out;
+            std::vector<CBaseObj*> all = Shapes();
+            for (size_t i = 0; i < all.size(); ++i) {
+                CBaseObj* s = all[i];
+                if (CPackObj* pack = CPackObj::AsPack(s))
+                    for (CBaseObj* m : pack->GetMembers())
+                        all.push_back(m);
+                if (s->TypeCode != TYPE_MULSEL)
+                    out.push_back({s->CenterX, s->CenterY, s->Width, s->Height});
+            }
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        const auto before = places();
+        const size_t steps = Steps();
+
+        if (k.command)
+            Command(CKanvoView::kAlignSameSizeCommand);
+        else
+            Call(k.what);
+
+        EXPECT_EQ(Steps(), steps + (k.command ? 1 : 0));
+        EXPECT_NEAR(group->Width, k.width ? a->Width : gw, 1e-3);
+        EXPECT_NEAR(group->Height, k.height ? a->Height : gh, 1e-3);
+        EXPECT_NEAR(group->CenterX, gx, 1e-3);
+        EXPECT_NEAR(group->CenterY, gy, 1e-3);
+        auto expectMembers = [&] {
+            float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+            for (size_t i = 0; i < want.size(); ++i) {
+                CBaseObj* m = i == 0 ? static_cast<CBaseObj*>(p) : c;
+                EXPECT_NEAR(m->CenterX, want[i].cx, 1e-2) << i;
+                EXPECT_NEAR(m->CenterY, want[i].cy, 1e-2) << i;
+                EXPECT_NEAR(m->Width, want[i].w, 1e-2) << i;
+                EXPECT_NEAR(m->Height, want[i].h, 1e-2) << i;
+                left = std::min(left, want[i].cx - want[i].w / 2);
+                right = std::max(right, want[i].cx + want[i].w / 2);
+                top = std::min(top, want[i].cy - want[i].h / 2);
+                bottom = std::max(bottom, want[i].cy + want[i].h / 2);
+            }
+            EXPECT_NEAR(group->Frame.X, left, 1e-2);
+            EXPECT_NEAR(group->Frame.Y, top, 1e-2);
+            EXPECT_NEAR(group->Frame.Width, right - left, 1e-2);
+            EXPECT_NEAR(group->Frame.Height, bottom - top, 1e-2);
+            const Gdiplus::PointF start = p->GetConnectPointPos(nullptr, line->StartRec.Index);
+            EXPECT_NEAR(line->GetStartPos().X, start.X, 1e-2);
+            EXPECT_NEAR(line->GetStartPos().Y, start.Y, 1e-2);
+        };
+        expectMembers();
+        if (k.command) {
+            Call("Undo", {S(1)});
+            EXPECT_EQ(places(), before);
+            break;
+        }
+        Call("ZoomView", {F(2.0f)});
+        Call("ZoomView", {F(1.0f)});
+        expectMembers();
+        SelectAll({group});
+        Command(32871);
         View()->DeselectAll();
     }
 }

@@ -21,8 +21,14 @@ using doc_test::TempDir;
 
 namespace {
 
-enum Item { kBox, kPicture, kSky, kNoBackground, kNoCopy, kItemCount };
+enum Item { kBox, kPicture, kSky, kNoBackground, kNoCopy, kGroup, kItemCount };
 constexpr int kLibraryId = 7;
+
+// The members of the group item, each by centre (X, Y) and size.
+std::vector<Gdiplus::RectF> GroupMembers()
+{
+    return {{20, 15, 40, 30}, {70, 45, 20, 30}};
+}
 
 // The library, written by the library's own writer: what is tested here is the drop.
 std::vector<BYTE> TestLibrary()
@@ -30,7 +36,7 @@ std::vector<BYTE> TestLibrary()
     CLibraryFile library;
     library.m_Name = "T";
     library.m_Images.resize(kItemCount);
-    library.m_Names = {"box", "picture", "sky", "none", "plain"};
+    library.m_Names = {"box", "picture", "sky", "none", "plain", "group"};
     auto* box = new CVectorRect;
     box->SetPosition(Gdiplus::PointF(20, 15), 40, 30, 0);
     // A picture shape (here without its picture) takes glue at the middles of its edges.
@@ -40,7 +46,17 @@ std::vector<BYTE> TestLibrary()
     sky->FileName = "Blue Sky.emf";
     auto* none = new CBackObj;
     none->FileName = "0.emf";
-    for (CBaseObj* t : std::initializer_list<CBaseObj*>{box, picture, sky, none, new CBaseObj})
+    // A group of two rectangles, 80 x 60 at (40, 30).
+    auto* group = new CPackObj(CPoint(0, 0), CPoint(0, 0));
+    for (const Gdiplus::RectF& r : GroupMembers()) {
+        auto* member = new CVectorRect;
+        member->SetPosition(Gdiplus::PointF(r.X, r.Y), r.Width, r.Height, 0);
+        group->AppendMember(member);
+    }
+    group->AssignPackCode();
+    group->SetPosition(Gdiplus::PointF(40, 30), 80, 60, 0);
+    group->GetBounds(nullptr, TRUE);
+    for (CBaseObj* t : std::initializer_list<CBaseObj*>{box, picture, sky, none, new CBaseObj, group})
         library.m_Templates.AddTail(t);
     return doc_test::Stored([&](CArchive& ar) { library.Serialize(ar); });
 }
@@ -138,6 +154,51 @@ TEST_F(ViewGalleryDropTest, AnItemLandsCentredSizedByTheZoomAndSelected)
     EXPECT_EQ(Steps(), steps + 1);
     EXPECT_EQ(View()->ActionState, ToolState::Idle);
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
+}
+
+// A group dropped at a zoom other than 100 % is sized by the zoom as a whole: its members follow
+// the frame, placed and sized as they stood within it, so the frame it is saved with spans them;
+// a zoom back to 100 % gives the item's own sizes again.
+TEST_F(ViewGalleryDropTest, AGroupDroppedAtAZoomCarriesItsMembers)
+{
+    for (float zoom : {2.0f, 0.5f}) {
+        SCOPED_TRACE(zoom);
+        View()->SetZoom(zoom);
+        View()->ScrollToPosition(CPoint(0, 0));
+        const CPoint at(200, 150);
+        Drop(kGroup, at);
+        auto* group = dynamic_cast<CPackObj*>(Shapes().back());
+        ASSERT_NE(group, nullptr);
+        ASSERT_EQ(group->GetMemberCount(), 2);
+        EXPECT_EQ(group->GetTemplateInfo(), "7,5");
+        auto expectPlaced = [&](float z, Gdiplus::PointF centre) {
+            EXPECT_FLOAT_EQ(group->Width, 80 * z);
+            EXPECT_FLOAT_EQ(group->Height, 60 * z);
+            EXPECT_FLOAT_EQ(group->CenterX, centre.X);
+            EXPECT_FLOAT_EQ(group->CenterY, centre.Y);
+            Gdiplus::RectF span;
+            for (int i = 0; i < 2; ++i) {
+                const Gdiplus::RectF item = GroupMembers()[size_t(i)];
+                const CBaseObj* m = group->GetMember(i);
+                EXPECT_NEAR(m->CenterX, centre.X + (item.X - 40) * z, 1e-3) << i;
+                EXPECT_NEAR(m->CenterY, centre.Y + (item.Y - 30) * z, 1e-3) << i;
+                EXPECT_NEAR(m->Width, item.Width * z, 1e-3) << i;
+                EXPECT_NEAR(m->Height, item.Height * z, 1e-3) << i;
+                const Gdiplus::RectF r(m->CenterX - m->Width / 2, m->CenterY - m->Height / 2, m->Width, m->Height);
+                if (i == 0)
+                    span = r;
+                else
+                    Gdiplus::RectF::Union(span, span, r);
+            }
+            EXPECT_NEAR(group->Frame.X, span.X, 1e-3);
+            EXPECT_NEAR(group->Frame.Y, span.Y, 1e-3);
+            EXPECT_NEAR(group->Frame.Width, span.Width, 1e-3);
+            EXPECT_NEAR(group->Frame.Height, span.Height, 1e-3);
+        };
+        expectPlaced(zoom, Gdiplus::PointF(float(at.x), float(at.y)));
+        Call("ZoomView", {F(1.0f)});
+        expectPlaced(1, Gdiplus::PointF(group->CenterX, group->CenterY));
+    }
 }
 
 TEST_F(ViewGalleryDropTest, ConnectionPointsAreHiddenWhileTheViewHidesThem)

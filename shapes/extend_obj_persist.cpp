@@ -10,7 +10,7 @@ void CExtendObj::Serialize(CArchive& ar)
 {
     CBaseObj::Serialize(ar);
     if (ar.IsStoring()) {
-        RequireBoundedNumbers({RotAnchor.X, RotAnchor.Y});
+        RequireBoundedFloats({RotAnchor.X, RotAnchor.Y});
         ar.WriteFixed(RotAnchor.X, RotAnchor.Y, int(AnchorOff == 1 ? 1 : 0), int(ConnectInfo.size()));
         for (const ConnectionRecord& rec : ConnectInfo)
             ar.WriteFixed(rec.Index, rec.ObjID, rec.PackCode, rec.Port);

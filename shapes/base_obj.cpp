@@ -1,6 +1,6 @@
 #include "shapes/base_obj.h"
 
-#include "platform/afx/file_numbers.h"
+#include "platform/afx/file_float_numbers.h"
 #include "platform/base/float_int.h"
 #include "platform/win/doc_view.h"
 #include "shapes/ctrl_pt.h"

@@ -1,6 +1,6 @@
 #include "shapes/ctrl_pt.h"
 
-#include "platform/afx/file_numbers.h"
+#include "platform/afx/file_float_numbers.h"
 #include "platform/base/float_int.h"
 #include "shapes/shape_graphics.h"
 
@@ -201,7 +201,7 @@ BOOL CCtrlPt::HitTestF(float x, float y, int tol) const
 
 namespace {
 
-// The numbers of points tested together on their bits (file_numbers.h): the largest of the
+// The numbers of points tested together on their bits (file_float_numbers.h): the largest of the
 // positions' and of the scales' bits, and of the radius moved so that the bounded ones lie from 0
 // to twice the bound.
 class PointNumbers {

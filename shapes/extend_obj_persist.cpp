@@ -2,7 +2,7 @@
 
 #include "shapes/extend_obj.h"
 
-#include "platform/afx/file_numbers.h"
+#include "platform/afx/file_float_numbers.h"
 
 using Gdiplus::PointF;
 

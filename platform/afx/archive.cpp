@@ -45,13 +45,6 @@ CObject* ReadObjectOfClass(CArchive& ar, const CRuntimeClass* cls)
     return ar.ReadObject(cls);
 }
 
-namespace {
-
-// The storing archives alive on this thread.
-thread_local int t_storingArchives = 0;
-
-} // namespace
-
 CArchive::CArchive(CFile* file, UINT mode, int bufferSize, void*)
     : m_file(file), m_loading((mode & load) != 0), m_bufferSize(std::max(UINT(std::max(bufferSize, 0)), kMinBufferSize))
 {
@@ -69,14 +62,11 @@ CArchive::CArchive(CFile* file, UINT mode, int bufferSize, void*)
         m_buffer.resize(m_bufferSize);
         m_storeCur = m_buffer.data();
         m_storeEnd = m_storeCur + m_buffer.size();
-        m_slotted = t_storingArchives++ == 0;
     }
 }
 
 CArchive::~CArchive()
 {
-    if (!m_loading)
-        --t_storingArchives;
     if (!m_closed && m_file) {
         try {
             Flush();
@@ -321,8 +311,6 @@ void CArchive::ReserveObjects(size_t count)
 {
     if (m_loading)
         m_loaded.reserve(count + 1);
-    else if (m_slotted)
-        m_written.reserve(count);
     else
         GrowStored(count);
 }
@@ -407,25 +395,19 @@ const CArchive::StoredClass& CArchive::StoreClass(const CRuntimeClass* cls)
 {
     if (!cls || cls->m_wSchema == 0xFFFF)
         Fail(CArchiveException::badClass);
-    uint32_t& slot = m_classSlots[(reinterpret_cast<uintptr_t>(cls) >> 4) % m_classSlots.size()];
-    const StoredClass* found = slot && m_storedClasses[slot - 1].cls == cls ? &m_storedClasses[slot - 1] : nullptr;
-    for (size_t k = 0; !found && k < m_storedClasses.size(); ++k)
-        if (m_storedClasses[k].cls == cls) {
-            found = &m_storedClasses[k];
-            slot = uint32_t(k + 1);
-        }
-    if (found) {
-        if (found->index < kBigObjectTag)
-            WriteFixed(WORD(kClassTag | found->index));
+    for (const StoredClass& entry : m_storedClasses) {
+        if (entry.cls != cls)
+            continue;
+        if (entry.index < kBigObjectTag)
+            WriteFixed(WORD(kClassTag | entry.index));
         else
-            WriteFixed(kBigObjectTag, DWORD(kBigClassTag | found->index));
-        return *found;
+            WriteFixed(kBigObjectTag, DWORD(kBigClassTag | entry.index));
+        return entry;
     }
     const size_t len = std::strlen(cls->m_lpszClassName);
     WriteFixed(kNewClassTag, WORD(cls->m_wSchema), WORD(len));
     Write(cls->m_lpszClassName, UINT(len));
     m_storedClasses.push_back(StoredClass{cls, m_mapCount++, m_countedKind && cls->IsDerivedFrom(m_countedKind)});
-    slot = uint32_t(m_storedClasses.size());
     return m_storedClasses.back();
 }
 
@@ -436,38 +418,19 @@ void CArchive::WriteObject(const CObject* object)
         WriteFixed(kNullTag);
         return;
     }
-    auto writeReference = [this](DWORD index) {
+    const size_t slot = FindStored(object);
+    if (m_storedObjects[slot]) {
+        const DWORD index = m_storedIndices[slot];
         if (index < kBigObjectTag)
             WriteFixed(WORD(index));
         else
             WriteFixed(kBigObjectTag, DWORD(index));
-    };
-    if (m_slotted) {
-        const uint32_t slot = object->m_storedSlot;
-        if (slot < m_written.size() && m_written[slot].object == object) {
-            writeReference(m_written[slot].index);
-            return;
-        }
-        if (m_written.size() >= UINT32_MAX)
-            Fail(CArchiveException::genericException);
+        return;
     }
-    size_t tableSlot = 0;
-    if (!m_slotted) {
-        tableSlot = FindStored(object);
-        if (m_storedObjects[tableSlot]) {
-            writeReference(m_storedIndices[tableSlot]);
-            return;
-        }
-    }
+    // The class tag touches no object entry, so the slot found stays the object's.
     const bool counted = StoreClass(object->GetRuntimeClass()).counted;
-    if (m_slotted) {
-        object->m_storedSlot = uint32_t(m_written.size());
-        m_written.push_back(WrittenObject{object, m_mapCount++});
-    } else {
-        // The class tag touches no object entry, so the slot found stays the object's.
-        m_storedObjects[tableSlot] = object;
-        m_storedIndices[tableSlot] = m_mapCount++;
-    }
+    m_storedObjects[slot] = object;
+    m_storedIndices[slot] = m_mapCount++;
     ++m_storedObjectCount;
     if (counted)
         ++m_kindCount;

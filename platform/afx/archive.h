@@ -19,7 +19,6 @@
 #include "platform/afx/object.h"
 #include "platform/base/cstring.h"
 
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -328,22 +327,7 @@ private:
     std::vector<const CObject*> m_storedObjects;
     std::vector<DWORD> m_storedIndices;
     size_t m_storedObjectCount = 0;
-    // Storing, where this is the only storing archive of its thread when it is made: the objects
-    // written so far in order with their indices, each object's m_storedSlot its place here. An
-    // object is found through its own slot, checked here, without a table; an archive made while
-    // another stores keeps the table instead and never touches the slots, so that the first one's
-    // stay right.
-    struct WrittenObject {
-        const CObject* object;
-        DWORD index;
-    };
-    std::vector<WrittenObject> m_written;
-    bool m_slotted = false;
     std::vector<StoredClass> m_storedClasses;
-    // One more than the index in m_storedClasses of a class found lately, in a slot picked by the
-    // class's address; 0 for none. Records alternate between a few classes, which it then finds
-    // without the search.
-    std::array<uint32_t, 16> m_classSlots{};
     // The slot that holds the object, or the free one where it goes; the table has room for one
     // more object after it.
     size_t FindStored(const CObject* object);

@@ -5,7 +5,6 @@
 
 #include "platform/base/win_types.h"
 
-#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -50,12 +49,6 @@ protected:
     CObject() = default;
     CObject(const CObject&) = default;
     CObject& operator=(const CObject&) = default;
-
-private:
-    friend class CArchive;
-    // Where the storing archive that wrote the object last keeps it among the objects it wrote: a
-    // hint that the archive checks against its own list, so that a stale or copied one only misses.
-    mutable uint32_t m_storedSlot = UINT32_MAX;
 };
 
 #define RUNTIME_CLASS(class_name) (class_name::GetThisClass())

@@ -1,4 +1,4 @@
-#include "platform/afx/file_numbers.h"
+#include "platform/afx/file_float_numbers.h"
 #include "shapes/ctrl_pt.h"
 #include "support/style_test_support.h"
 

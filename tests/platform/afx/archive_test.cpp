@@ -1,5 +1,5 @@
 #include "platform/afx/archive.h"
-#include "platform/afx/file_numbers.h"
+#include "platform/afx/file_float_numbers.h"
 #include "platform/afx/oblist.h"
 #include "support/archive_support.h"
 #include "support/doc_test_support.h"

@@ -1,6 +1,6 @@
 #include "shapes/base_obj.h"
 
-#include "platform/afx/file_numbers.h"
+#include "platform/afx/file_float_numbers.h"
 #include "platform/base/float_int.h"
 #include "platform/win/doc_view.h"
 #include "shapes/ctrl_pt.h"
@@ -169,10 +169,10 @@ void CBaseObj::Serialize(CArchive& ar)
         // saturated at the bound, which lies past any page, so that the drawing reads back.
         auto bounded = [](long v) { return int(std::clamp(double(v), -kMaxFileMagnitude, kMaxFileMagnitude)); };
         // What the reader refuses is never written: the record fails here instead.
-        RequireBoundedNumbers({Frame.X, Frame.Y, Frame.X + Frame.Width, Frame.Y + Frame.Height, ShadowAnchor.X,
-                               ShadowAnchor.Y, Width, Height, Angle, Angle2, CenterX, CenterY});
-        RequireFiniteNumbers({AnchorRatios.X, AnchorRatios.Y, SizeRatios[0], SizeRatios[1], SizeRatios[2],
-                              SizeRatios[3], Aspect, ZValue});
+        RequireBoundedFloats({Frame.X, Frame.Y, Frame.X + Frame.Width, Frame.Y + Frame.Height, ShadowAnchor.X,
+                              ShadowAnchor.Y, Width, Height, Angle, Angle2, CenterX, CenterY});
+        RequireFiniteFloats({AnchorRatios.X, AnchorRatios.Y, SizeRatios[0], SizeRatios[1], SizeRatios[2], SizeRatios[3],
+                             Aspect, ZValue});
         CRect stored = RepaintRect;
         UniteStoredReach(&stored);
         ar.WriteFixed(int(TypeCode), ObjectId, int(LockState), int(SelectState), PackCode, bounded(stored.left),

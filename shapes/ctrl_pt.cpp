@@ -1,6 +1,6 @@
 #include "shapes/ctrl_pt.h"
 
-#include "platform/afx/file_numbers.h"
+#include "platform/afx/file_float_numbers.h"
 #include "platform/base/float_int.h"
 #include "shapes/shape_graphics.h"
 
@@ -201,32 +201,47 @@ BOOL CCtrlPt::HitTestF(float x, float y, int tol) const
 
 namespace {
 
-// Whether the point's numbers keep the rule for numbers of files, without a branch.
-bool KeepsNumberRule(const CCtrlPt& p)
-{
-    bool kept = IsBoundedFileNumber(p.Radio);
-    kept &= IsBoundedFileNumber(p.XCenter);
-    kept &= IsBoundedFileNumber(p.YCenter);
-    kept &= std::fabs(p.XScale) <= std::numeric_limits<float>::max();
-    kept &= std::fabs(p.YScale) <= std::numeric_limits<float>::max();
-    return kept;
-}
+// The numbers of points tested together on their bits (file_float_numbers.h): the largest of the
+// positions' and of the scales' bits, and of the radius moved so that the bounded ones lie from 0
+// to twice the bound.
+class PointNumbers {
+public:
+    void Add(const CCtrlPt& p)
+    {
+        m_lengths = std::max({m_lengths, FloatMagnitudeBits(p.XCenter), FloatMagnitudeBits(p.YCenter)});
+        m_ratios = std::max({m_ratios, FloatMagnitudeBits(p.XScale), FloatMagnitudeBits(p.YScale)});
+        m_radius = std::max(m_radius, uint32_t(p.Radio) + kRadiusShift);
+    }
+    // Whether every number added keeps the rule: positions and radius bounded, scales finite.
+    bool Kept() const
+    {
+        return m_lengths <= kMaxFileMagnitudeBits && m_ratios < kFloatInfinityBits && m_radius <= 2 * kRadiusShift;
+    }
+
+private:
+    static constexpr uint32_t kRadiusShift = uint32_t(kMaxFileMagnitude);
+    uint32_t m_lengths = 0;
+    uint32_t m_ratios = 0;
+    uint32_t m_radius = 0;
+};
 
 } // namespace
 
 void CCtrlPt::Store(CArchive& ar) const
 {
-    if (!KeepsNumberRule(*this))
+    PointNumbers numbers;
+    numbers.Add(*this);
+    if (!numbers.Kept())
         ThrowDamagedNumber();
     ar.WriteFixed(Radio, XCenter, YCenter, Visible, Type, XScale, YScale);
 }
 
 void CCtrlPt::StoreAll(CArchive& ar, const CCtrlPt* points, size_t count)
 {
-    bool kept = true;
+    PointNumbers numbers;
     for (size_t i = 0; i < count; ++i)
-        kept &= KeepsNumberRule(points[i]);
-    if (!kept)
+        numbers.Add(points[i]);
+    if (!numbers.Kept())
         ThrowDamagedNumber();
     for (size_t i = 0; i < count; ++i) {
         const CCtrlPt& p = points[i];

@@ -2,7 +2,7 @@
 
 #include "shapes/extend_obj.h"
 
-#include "platform/afx/file_numbers.h"
+#include "platform/afx/file_float_numbers.h"
 
 using Gdiplus::PointF;
 
@@ -10,7 +10,7 @@ void CExtendObj::Serialize(CArchive& ar)
 {
     CBaseObj::Serialize(ar);
     if (ar.IsStoring()) {
-        RequireBoundedNumbers({RotAnchor.X, RotAnchor.Y});
+        RequireBoundedFloats({RotAnchor.X, RotAnchor.Y});
         ar.WriteFixed(RotAnchor.X, RotAnchor.Y, int(AnchorOff == 1 ? 1 : 0), int(ConnectInfo.size()));
         for (const ConnectionRecord& rec : ConnectInfo)
             ar.WriteFixed(rec.Index, rec.ObjID, rec.PackCode, rec.Port);

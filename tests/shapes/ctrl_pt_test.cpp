@@ -1,9 +1,13 @@
+#include "platform/afx/file_float_numbers.h"
 #include "shapes/ctrl_pt.h"
 #include "support/style_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
 using namespace Gdiplus;
@@ -129,6 +133,71 @@ TEST(CCtrlPt, ClassTaggedInObjectArchives)
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->Type, CPT_ADJUST);
     EXPECT_EQ(back->GetPos(), PointF(1, 2));
+}
+
+TEST(CCtrlPt, StoringRefusesExactlyTheNumbersTheReaderRefuses)
+{
+    // The writer tests the floats' bits; the reader the values as doubles. Both must agree at the
+    // bound, past it, and on infinities and NaN, for one point and for one among several.
+    const float bound = float(kMaxFileMagnitude);
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float floats[] = {0.0f,
+                            -0.0f,
+                            1e-45f,
+                            bound,
+                            -bound,
+                            std::nextafter(bound, inf),
+                            -std::nextafter(bound, inf),
+                            std::numeric_limits<float>::max(),
+                            inf,
+                            -inf,
+                            nan,
+                            -nan};
+    const int radii[] = {0, 4, -4, 1 << 28, -(1 << 28), (1 << 28) + 1, -(1 << 28) - 1, INT_MAX, INT_MIN};
+    auto readerTakes = [](const CCtrlPt& p) {
+        try {
+            RequireBoundedNumbers({double(p.Radio), p.XCenter, p.YCenter});
+            RequireFiniteNumbers({p.XScale, p.YScale});
+        } catch (const CArchiveException&) {
+            return false;
+        }
+        return true;
+    };
+    auto check = [&](const CCtrlPt& p, const char* field, double value) {
+        SCOPED_TRACE(std::string(field) + " = " + std::to_string(value));
+        const bool takes = readerTakes(p);
+        bool stored = true;
+        try {
+            Stored([&](CArchive& ar) { p.Store(ar); });
+        } catch (const CArchiveException&) {
+            stored = false;
+        }
+        EXPECT_EQ(stored, takes);
+        const CCtrlPt run[] = {CCtrlPt(), p, CCtrlPt()};
+        stored = true;
+        try {
+            Stored([&](CArchive& ar) { CCtrlPt::StoreAll(ar, run, 3); });
+        } catch (const CArchiveException&) {
+            stored = false;
+        }
+        EXPECT_EQ(stored, takes);
+    };
+    for (float v : floats) {
+        for (float CCtrlPt::*field : {&CCtrlPt::XCenter, &CCtrlPt::YCenter, &CCtrlPt::XScale, &CCtrlPt::YScale}) {
+            CCtrlPt p;
+            p.*field = v;
+            const char* name = field == &CCtrlPt::XCenter   ? "XCenter"
+                               : field == &CCtrlPt::YCenter ? "YCenter"
+                               : field == &CCtrlPt::XScale  ? "XScale"
+                                                            : "YScale";
+            check(p, name, v);
+        }
+    }
+    for (int r : radii) {
+        CCtrlPt p;
+        p.Radio = r;
+        check(p, "Radio", r);
+    }
 }
 
 TEST(CCtrlPt, PlainHandleIsDrawnAtTheTruncatedPosition)

@@ -1,10 +1,14 @@
 #include "platform/afx/archive.h"
+#include "platform/afx/file_float_numbers.h"
 #include "platform/afx/oblist.h"
 #include "support/archive_support.h"
 #include "support/doc_test_support.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -597,6 +601,52 @@ TEST(Archive, BackReferencesAmongManyObjects)
     DeleteAll(list);
 }
 
+// Archives that write the same objects give each the references of their own writing: one
+// archive after another, one made while another writes (in its objects' records and between
+// them), and copies of objects already written, which are objects of their own.
+TEST(Archive, BackReferencesOfArchivesWritingTheSameObjects)
+{
+    CTestItem a, b;
+    a.value = 1;
+    b.value = 2;
+    // a, b, a again, b again: two new objects, then references to objects 2 and 3.
+    Bytes alone;
+    alone.newClass("CTestItem").u32(1).u16(0x8001).u32(2).u16(2).u16(3);
+    auto writeAll = [&](CArchive& ar) { ar << &a << &b << &a << &b; };
+    EXPECT_EQ(doc_test::Stored(writeAll), alone.b);
+    EXPECT_EQ(doc_test::Stored(writeAll), alone.b);
+
+    // An archive that writes b and a between the outer one's writings of a and of b.
+    std::vector<BYTE> inner;
+    const auto outer = doc_test::Stored([&](CArchive& ar) {
+        ar << &a;
+        inner = doc_test::Stored([&](CArchive& other) { other << &b << &a << &b; });
+        ar << &b << &a << &b;
+    });
+    EXPECT_EQ(outer, alone.b);
+    Bytes innerExpected;
+    innerExpected.newClass("CTestItem").u32(2).u16(0x8001).u32(1).u16(2);
+    EXPECT_EQ(inner, innerExpected.b);
+    // Both again, their writings interleaved the other way.
+    const auto before = doc_test::Stored([&](CArchive& ar) {
+        CMemFile file(kArchiveBuffer);
+        CArchive other(&file, CArchive::store);
+        other << &b;
+        ar << &a << &b;
+        other << &a << &b;
+        ar << &a << &b;
+        other.Close();
+        EXPECT_EQ(file.Data(), innerExpected.b);
+    });
+    EXPECT_EQ(before, alone.b);
+
+    // A copy of a written object is a new object, and the original is still met again.
+    CTestItem copy(a);
+    Bytes withCopy;
+    withCopy.newClass("CTestItem").u32(1).u16(0x8001).u32(1).u16(2);
+    EXPECT_EQ(doc_test::Stored([&](CArchive& ar) { ar << &a << &copy << &a; }), withCopy.b);
+}
+
 // An archive takes values only in its own direction and only while open, whatever room its
 // buffer has.
 TEST(Archive, WrongDirectionAndClosedArchivesRefuseValues)
@@ -716,3 +766,43 @@ TEST(ObList, PositionsSurviveRemovalDuringIteration)
 }
 
 } // namespace
+
+TEST(FileNumbers, FloatTestsAgreeWithTheRuleOnDoubles)
+{
+    // The float forms test bits; they must refuse exactly what the double forms refuse, alone and
+    // among numbers that keep the rule.
+    const float bound = float(kMaxFileMagnitude);
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {0.0f,
+                            -0.0f,
+                            1e-45f,
+                            1.5f,
+                            bound,
+                            -bound,
+                            std::nextafter(bound, inf),
+                            -std::nextafter(bound, inf),
+                            std::numeric_limits<float>::max(),
+                            -std::numeric_limits<float>::max(),
+                            inf,
+                            -inf,
+                            nan,
+                            -nan};
+    auto throws = [](const std::function<void()>& test) {
+        try {
+            test();
+        } catch (const CArchiveException&) {
+            return true;
+        }
+        return false;
+    };
+    for (float v : values) {
+        SCOPED_TRACE(v);
+        const bool unbounded = throws([&] { RequireBoundedNumbers({v}); });
+        const bool infinite = throws([&] { RequireFiniteNumbers({v}); });
+        EXPECT_EQ(IsBoundedFileFloat(v), !unbounded);
+        EXPECT_EQ(throws([&] { RequireBoundedFloats({v}); }), unbounded);
+        EXPECT_EQ(throws([&] { RequireBoundedFloats({1.0f, v, -2.0f}); }), unbounded);
+        EXPECT_EQ(throws([&] { RequireFiniteFloats({v}); }), infinite);
+        EXPECT_EQ(throws([&] { RequireFiniteFloats({1.0f, v, -2.0f}); }), infinite);
+    }
+}

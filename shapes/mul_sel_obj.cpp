@@ -32,11 +32,13 @@ RectF UnionOf(const RectF& a, const RectF& b)
 // Whether a turn of the shape by nothing and back leaves all of it as it stands but its labels'
 // angles: a shape of frame, path and labels. Lines re-make their routes and middle points from their
 // ends, composed shapes, line sets and multi-connectors turn parts and members of their own, a
-// picture's turn leaves its labels as they are; a freehand set repaints.
+// picture's turn leaves its labels as they are; a freehand set repaints. A group keeps the turn: its
+// members just re-fitted by a resize of the group (a same-size arrangement, a gallery drop at a zoom)
+// come out where the frame expects them only through it.
 bool TurnsByNothingAsItStands(const CBaseObj& shape)
 {
     const DWORD code = shape.TypeCode;
-    if (code & (TYPE_LINE_FAMILY | TYPE_MULTI_CONVECTOR))
+    if (code & (TYPE_LINE_FAMILY | TYPE_MULTI_CONVECTOR | TYPE_GROUP_FAMILY))
         return false;
     return code != TYPE_COMPOSED && code != TYPE_LINES && code != TYPE_METAFILE && code != kFreehandStrokes;
 }

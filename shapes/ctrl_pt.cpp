@@ -201,27 +201,42 @@ BOOL CCtrlPt::HitTestF(float x, float y, int tol) const
 
 namespace {
 
-// The numbers of points tested together on their bits (file_float_numbers.h): the largest of the
-// positions' and of the scales' bits, and of the radius moved so that the bounded ones lie from 0
-// to twice the bound.
+// A point's record: Radio, XCenter, YCenter, Visible, Type, XScale, YScale, four bytes each.
+constexpr size_t kRecordSize = 28;
+
+// A 64-bit word of two copies of v.
+constexpr uint64_t Twice(uint32_t v)
+{
+    return uint64_t(v) << 32 | v;
+}
+
+// The numbers of points tested together on their bits (file_float_numbers.h). A float's magnitude
+// bits exceed a limit exactly when adding the limit's distance below 2^31 sets the top bit, with no
+// carry out since the magnitude is below 2^31; so the floats are tested two to a 64-bit word and
+// or-ed together for one test at the end. The radius is moved so that the bounded ones lie from 0 to
+// twice the bound, and the largest is kept.
 class PointNumbers {
 public:
     void Add(const CCtrlPt& p)
     {
-        m_lengths = std::max({m_lengths, FloatMagnitudeBits(p.XCenter), FloatMagnitudeBits(p.YCenter)});
-        m_ratios = std::max({m_ratios, FloatMagnitudeBits(p.XScale), FloatMagnitudeBits(p.YScale)});
+        m_overflow |= ((Pair(p.XCenter, p.YCenter) & kMagnitudes) + kLengthGaps) |
+                      ((Pair(p.XScale, p.YScale) & kMagnitudes) + kRatioGaps);
         m_radius = std::max(m_radius, uint32_t(p.Radio) + kRadiusShift);
     }
     // Whether every number added keeps the rule: positions and radius bounded, scales finite.
-    bool Kept() const
-    {
-        return m_lengths <= kMaxFileMagnitudeBits && m_ratios < kFloatInfinityBits && m_radius <= 2 * kRadiusShift;
-    }
+    bool Kept() const { return !(m_overflow & kTopBits) && m_radius <= 2 * kRadiusShift; }
 
 private:
+    static uint64_t Pair(float low, float high)
+    {
+        return uint64_t(std::bit_cast<uint32_t>(high)) << 32 | std::bit_cast<uint32_t>(low);
+    }
+    static constexpr uint64_t kMagnitudes = Twice(0x7FFFFFFFu);
+    static constexpr uint64_t kTopBits = Twice(0x80000000u);
+    static constexpr uint64_t kLengthGaps = Twice(0x7FFFFFFFu - kMaxFileMagnitudeBits);
+    static constexpr uint64_t kRatioGaps = Twice(0x80000000u - kFloatInfinityBits);
     static constexpr uint32_t kRadiusShift = uint32_t(kMaxFileMagnitude);
-    uint32_t m_lengths = 0;
-    uint32_t m_ratios = 0;
+    uint64_t m_overflow = 0;
     uint32_t m_radius = 0;
 };
 
@@ -243,10 +258,10 @@ void CCtrlPt::StoreAll(CArchive& ar, const CCtrlPt* points, size_t count)
         numbers.Add(points[i]);
     if (!numbers.Kept())
         ThrowDamagedNumber();
-    for (size_t i = 0; i < count; ++i) {
+    ar.WriteRecords<kRecordSize>(count, [points](BYTE* record, size_t i) {
         const CCtrlPt& p = points[i];
-        ar.WriteFixed(p.Radio, p.XCenter, p.YCenter, p.Visible, p.Type, p.XScale, p.YScale);
-    }
+        CArchive::PutFixed(record, p.Radio, p.XCenter, p.YCenter, p.Visible, p.Type, p.XScale, p.YScale);
+    });
 }
 
 void CCtrlPt::Serialize(CArchive& ar)

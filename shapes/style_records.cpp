@@ -419,7 +419,13 @@ void PROPERTIESINFO::Assign(const Texts* texts)
 void PROPERTIESINFO::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        const Texts& t = GetTexts();
+        if (!m_texts) {
+            // Absent texts, as nearly every shape has them: the eight empty strings' length bytes.
+            constexpr BYTE kEmpty = 0;
+            ar.WriteFixed(ID, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty);
+            return;
+        }
+        const Texts& t = *m_texts;
         ar << ID << t.Name << t.Date << t.Type << t.Function << t.History << t.Count << t.Detail << t.Career;
     } else {
         Texts t;

@@ -165,9 +165,32 @@ public:
         static_assert(n <= kMinBufferSize, "a run of fixed-size values fits in the smallest buffer");
         if (size_t(m_storeEnd - m_storeCur) < n)
             MakeRoom();
-        BYTE* p = m_storeCur;
+        m_storeCur = PutFixed(m_storeCur, values...);
+    }
+    // Writes count records of Size bytes, each laid out in place by fill(record, i) (with PutFixed),
+    // with one room check for as many as the buffer holds: the bytes of writing them one by one.
+    template <size_t Size, class F> void WriteRecords(size_t count, F fill)
+    {
+        static_assert(Size > 0 && Size <= kMinBufferSize, "a record fits in the smallest buffer");
+        size_t i = 0;
+        while (i < count) {
+            const size_t room = size_t(m_storeEnd - m_storeCur) / Size;
+            if (room == 0) {
+                MakeRoom();
+                continue;
+            }
+            const size_t end = count - i < room ? count : i + room;
+            BYTE* p = m_storeCur;
+            for (; i < end; ++i, p += Size)
+                fill(p, i);
+            m_storeCur = p;
+        }
+    }
+    // Lays the values out at p as WriteFixed writes them; returns the byte after them.
+    template <class... T> static BYTE* PutFixed(BYTE* p, T... values)
+    {
         (Put(p, Bits(values)), ...);
-        m_storeCur = p;
+        return p;
     }
     CArchive& operator<<(const CString& s)
     {

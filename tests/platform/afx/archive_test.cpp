@@ -647,6 +647,33 @@ TEST(Archive, BackReferencesOfArchivesWritingTheSameObjects)
     EXPECT_EQ(doc_test::Stored([&](CArchive& ar) { ar << &a << &copy << &a; }), withCopy.b);
 }
 
+// Runs of records laid out in place have the bytes of the same values written one record at a
+// time, wherever the buffer's edge falls in them.
+TEST(Archive, RecordRunsAcrossTheBufferEdge)
+{
+    constexpr int kBuffer = 128;
+    constexpr size_t kRecords = 25; // 250 bytes: the run fills the buffer more than once
+    auto stored = [&](int pad, bool asRun) {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store, kBuffer);
+        for (int i = 0; i < pad; ++i)
+            ar << BYTE(0x11);
+        if (asRun) {
+            ar.WriteRecords<10>(kRecords, [](BYTE* record, size_t i) {
+                CArchive::PutFixed(record, int(i) - 3, float(i) / 4, WORD(0xA000 + i));
+            });
+        } else {
+            for (size_t i = 0; i < kRecords; ++i)
+                ar.WriteFixed(int(i) - 3, float(i) / 4, WORD(0xA000 + i));
+        }
+        ar << BYTE(0x7E);
+        ar.Close();
+        return file.Data();
+    };
+    for (int pad = 0; pad <= kBuffer; ++pad)
+        ASSERT_EQ(stored(pad, true), stored(pad, false)) << "pad " << pad;
+}
+
 // An archive takes values only in its own direction and only while open, whatever room its
 // buffer has.
 TEST(Archive, WrongDirectionAndClosedArchivesRefuseValues)
@@ -671,6 +698,8 @@ TEST(Archive, WrongDirectionAndClosedArchivesRefuseValues)
     EXPECT_EQ(cause([&] { store << BYTE(1); }), CArchiveException::genericException);
     EXPECT_EQ(cause([&] { store << CString("short"); }), CArchiveException::genericException);
     EXPECT_EQ(cause([&] { store.WriteFixed(1, 2); }), CArchiveException::genericException);
+    EXPECT_EQ(cause([&] { store.WriteRecords<4>(1, [](BYTE* r, size_t) { CArchive::PutFixed(r, 1); }); }),
+              CArchiveException::genericException);
     EXPECT_EQ(out.GetLength(), 4u);
 
     out.SeekToBegin();
@@ -678,6 +707,8 @@ TEST(Archive, WrongDirectionAndClosedArchivesRefuseValues)
     EXPECT_EQ(cause([&] { load << WORD(1); }), CArchiveException::readOnly);
     EXPECT_EQ(cause([&] { load << CString("short"); }), CArchiveException::readOnly);
     EXPECT_EQ(cause([&] { load.WriteFixed(1, 2); }), CArchiveException::readOnly);
+    EXPECT_EQ(cause([&] { load.WriteRecords<4>(1, [](BYTE* r, size_t) { CArchive::PutFixed(r, 1); }); }),
+              CArchiveException::readOnly);
     DWORD d = 0;
     load >> d;
     EXPECT_EQ(d, 7u);

@@ -47,10 +47,12 @@ bool SameName(const std::string& a, const std::string& b)
 }
 
 // Whether fontconfig resolves name to a face of its own or a metric twin, not to its last resort.
+// The caches are never destroyed: a control released by an exit handler registered before their
+// first use clears them after the static objects made later are gone.
 std::map<std::string, bool>& ResolvableCache()
 {
-    static std::map<std::string, bool> cache;
-    return cache;
+    static auto* cache = new std::map<std::string, bool>;
+    return *cache;
 }
 
 bool Resolvable(const std::string& name)
@@ -76,8 +78,8 @@ struct DesignMetrics {
 
 std::map<std::pair<std::string, int>, DesignMetrics>& MetricsCache()
 {
-    static std::map<std::pair<std::string, int>, DesignMetrics> cache;
-    return cache;
+    static auto* cache = new std::map<std::pair<std::string, int>, DesignMetrics>;
+    return *cache;
 }
 
 DesignMetrics MetricsOf(const std::string& family, int style)

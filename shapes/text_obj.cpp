@@ -236,6 +236,11 @@ void CTextObj::DrawCtrlPts(CDC* ctx)
 
 namespace {
 
+// The longest text, in bytes, drawn without a clip to the part of its box the target shows: the
+// text layer lays out only the seen lines of texts of more than 16 KB, and a byte of text that is no
+// UTF-8 becomes three.
+constexpr size_t kShortText = 4096;
+
 // The zoom at which the drawing shows (1 without a document or with a zoom that is no factor).
 float DrawingZoom(IKanvoDoc* document)
 {
@@ -314,10 +319,12 @@ void CTextObj::RenderText(Gdiplus::Graphics* graphics, bool printing)
             style |= Gdiplus::FontStyleStrikeout;
         // The font in pixels.
         Gdiplus::Font font(&family, float(TextInfo.FontSize), style, Gdiplus::UnitPixel);
-        // Only what the target can show is laid out: a box far taller or wider than the page or
-        // the view lays out the lines that reach into it (with two ems of margin for ink).
+        // Only what the target can show is laid out: a long text in a box far taller or wider than
+        // the page or the view lays out the lines that reach into it (with two ems of margin for
+        // ink). A short text is laid out whole whatever the clip, and what the clip would cut lies
+        // out of sight, so it draws without one.
         RectF part;
-        if (VisiblePart(*graphics, layout, dest, 2.0f * font.GetSize(), &part))
+        if (size_t(Text.GetLength()) > kShortText && VisiblePart(*graphics, layout, dest, 2.0f * font.GetSize(), &part))
             recording.SetClip(part, Gdiplus::CombineModeIntersect);
         // The alignment modes of the record do not enter the drawing.
         Gdiplus::StringFormat format(0, Gdiplus::LANG_NEUTRAL);

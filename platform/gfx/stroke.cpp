@@ -406,9 +406,8 @@ StrokePlan Plan(const GraphicsPath& path, const Pen& pen, double deviceScale)
 constexpr double kReachFactor = 16.0;
 constexpr double kMaxDeviceHalfWidth = double(1 << 22);
 
-// The farthest a stroke of path can reach, in device units, and still change what cr's target
-// shows (cr's current transformation maps the path to the device).
-double DeviceReach(cairo_t* cr, const GraphicsPath& path)
+// The diagonal of cr's visible box in device units, and the box's centre.
+double TargetDiagonal(cairo_t* cr, double* mx, double* my)
 {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
@@ -421,8 +420,17 @@ double DeviceReach(cairo_t* cr, const GraphicsPath& path)
         bx1 = std::max(bx1, cx[i]);
         by1 = std::max(by1, cy[i]);
     }
-    const double diagonal = std::hypot(bx1 - bx0, by1 - by0);
-    const double mx = (bx0 + bx1) / 2, my = (by0 + by1) / 2;
+    *mx = (bx0 + bx1) / 2;
+    *my = (by0 + by1) / 2;
+    return std::hypot(bx1 - bx0, by1 - by0);
+}
+
+// The farthest a stroke of path can reach, in device units, and still change what cr's target
+// shows (cr's current transformation maps the path to the device).
+double DeviceReach(cairo_t* cr, const GraphicsPath& path)
+{
+    double mx = 0, my = 0;
+    const double diagonal = TargetDiagonal(cr, &mx, &my);
     // The nearest point of the path that lies on it: figure starts, line points, curve ends.
     const auto& pts = path.Points();
     const auto& types = path.Types();
@@ -441,19 +449,37 @@ double DeviceReach(cairo_t* cr, const GraphicsPath& path)
     return std::isfinite(reach) ? std::min(reach, kMaxDeviceHalfWidth) : kMaxDeviceHalfWidth;
 }
 
-// width in cr's current user units, made no wider than 2 * reach device units in any direction.
-double ShownWidth(cairo_t* cr, double width, double reach)
+// The largest stretch of cr's user-to-device matrix: its larger singular value.
+double Stretch(cairo_t* cr)
 {
-    // The largest stretch of the user-to-device matrix: its larger singular value.
     double ax = 1, ay = 0, bx = 0, by = 1;
     cairo_user_to_device_distance(cr, &ax, &ay);
     cairo_user_to_device_distance(cr, &bx, &by);
     const double p = ax * ax + ay * ay + bx * bx + by * by;
     const double q = ax * by - ay * bx;
-    const double stretch = std::sqrt((p + std::sqrt(std::max(0.0, p * p - 4 * q * q))) / 2);
+    return std::sqrt((p + std::sqrt(std::max(0.0, p * p - 4 * q * q))) / 2);
+}
+
+// width in cr's current user units, made no wider than 2 * reach device units in any direction.
+double ShownWidth(cairo_t* cr, double width, double reach)
+{
+    const double stretch = Stretch(cr);
     if (!(stretch > 0) || !std::isfinite(stretch))
         return width;
     return width / 2 * stretch > reach ? 2 * reach / stretch : width;
+}
+
+// ShownWidth with the reach of path at cr's current transformation. The reach is never less than
+// its share of the target's diagonal, so a stroke no wider than that keeps its width without a
+// look at the path's points.
+double ShownWidthOf(cairo_t* cr, double width, const GraphicsPath& path)
+{
+    const double stretch = Stretch(cr);
+    double mx = 0, my = 0;
+    const double least = std::min(kReachFactor * TargetDiagonal(cr, &mx, &my) + kReachFactor, kMaxDeviceHalfWidth);
+    if (stretch > 0 && std::isfinite(stretch) && width / 2 * stretch <= least)
+        return width;
+    return ShownWidth(cr, width, DeviceReach(cr, path));
 }
 
 void SetStrokeStyle(cairo_t* cr, const StrokePlan& plan, const Pen& pen)
@@ -592,12 +618,15 @@ void StrokePath(cairo_t* cr, const GraphicsPath& path, const Pen& pen, const Pai
     }
     AppendPath(cr, plan.body);
     SetStrokeStyle(cr, plan, pen);
-    const double reach = DeviceReach(cr, plan.body);
-    if (!pen.Transform().IsIdentity()) {
+    if (pen.Transform().IsIdentity()) {
+        cairo_set_line_width(cr, ShownWidthOf(cr, plan.width, plan.body));
+    } else {
+        // The reach is that of the path as drawn, before the pen's own transformation.
+        const double reach = DeviceReach(cr, plan.body);
         cairo_matrix_t pm = CairoMatrix(pen.Transform());
         cairo_transform(cr, &pm);
+        cairo_set_line_width(cr, ShownWidth(cr, plan.width, reach));
     }
-    cairo_set_line_width(cr, ShownWidth(cr, plan.width, reach));
     cairo_stroke(cr);
     cairo_restore(cr);
 
@@ -617,7 +646,7 @@ void StrokePath(cairo_t* cr, const GraphicsPath& path, const Pen& pen, const Pai
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
             cairo_fill(cr);
         } else {
-            SetCapStyle(cr, piece, ShownWidth(cr, plan.width, DeviceReach(cr, piece.path)));
+            SetCapStyle(cr, piece, ShownWidthOf(cr, plan.width, piece.path));
             cairo_stroke(cr);
         }
     }

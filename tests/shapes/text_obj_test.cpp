@@ -1,3 +1,4 @@
+#include "platform/gfx/text_wrap.h"
 #include "shapes/font_check.h"
 #include "shapes/text_obj.h"
 #include "shapes/vector_rect.h"
@@ -481,4 +482,25 @@ TEST(TextDrawing, PictureOfAShapeShowsItsLabel)
         }
     ASSERT_GT(ink.count, 50);
     EXPECT_NEAR(ink.Centre().X, 150, 6);
+}
+
+// A long label in a box far taller than what it is drawn on lays out only the lines that can be
+// seen; a short one draws whole, its ink where the target shows it.
+TEST(TextDrawing, ALongTextInATallBoxLaysOutWhatTheTargetShows)
+{
+    std::string words;
+    while (words.size() < (64 << 10))
+        words += "abcd ";
+    for (const std::string& text : {words, std::string("abcd abcd abcd")}) {
+        SCOPED_TRACE(text.size());
+        DcCanvas canvas(200, 100);
+        CTextObj t;
+        t.SetPosition(PointF(100, 1e6f), 120, 2e6f, 0);
+        t.Text = text.c_str();
+        Redden(t.TextInfo, 16);
+        const long long before = Gdiplus::text::LaidOutBytes();
+        t.Draw(canvas.dc());
+        EXPECT_LT(Gdiplus::text::LaidOutBytes() - before, 16 << 10);
+        EXPECT_GT(FindInk(canvas, 200, 100).count, 30);
+    }
 }

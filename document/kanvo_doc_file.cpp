@@ -51,38 +51,47 @@ void CKanvoDoc::Serialize(CArchive& ar)
     RecomputeReadRepaintRects(GetShapeList());
 }
 
-void CKanvoDoc::RecomputeReadRepaintRects(const std::vector<CBaseObj*>& shapes)
+namespace {
+
+// One read shape's repaint rectangle, its labels' and a group's members' first.
+void RecomputeReadRepaintRect(CBaseObj* shape)
 {
     // Labels and a group's members first, since not every shape's own step reaches them.
-    for (CBaseObj* shape : shapes) {
-        if (!shape)
-            continue;
-        std::vector<CBaseObj*> parts;
-        for (POSITION pos = shape->Labels.GetHeadPosition(); pos;)
-            parts.push_back(shape->Labels.GetNext(pos));
-        if (auto* pack = dynamic_cast<CPackObj*>(shape))
-            for (CBaseObj* member : pack->GetMembers())
-                parts.push_back(member);
-        RecomputeReadRepaintRects(parts);
-        // A rectangle stored by another writer that the shape's own would not give back is
-        // kept, so that the drawing saves again to the same bytes.
-        const CRect read = shape->RepaintRect;
-        const Gdiplus::RectF frame = shape->Frame;
-        if (auto* pack = dynamic_cast<CPackObj*>(shape)) {
-            // The members are done above; the group's own step would redo them.
-            pack->CExtendObj::UpdateBounds();
-            for (CBaseObj* member : pack->GetMembers())
-                pack->RepaintRect.UnionRect(CRect(pack->RepaintRect), member->RepaintRect);
-        } else {
-            shape->UpdateBounds();
-        }
-        // Only the repaint rectangle changes: the frame read stays as it was stored.
-        shape->Frame = frame;
-        CRect stored = shape->RepaintRect;
-        shape->UniteStoredReach(&stored);
-        if (stored != read)
-            shape->RepaintRect = read;
+    for (POSITION pos = shape->Labels.GetHeadPosition(); pos;)
+        if (CBaseObj* label = shape->Labels.GetNext(pos))
+            RecomputeReadRepaintRect(label);
+    auto* pack = dynamic_cast<CPackObj*>(shape);
+    if (pack)
+        for (CBaseObj* member : pack->GetMembers())
+            if (member)
+                RecomputeReadRepaintRect(member);
+    // A rectangle stored by another writer that the shape's own would not give back is
+    // kept, so that the drawing saves again to the same bytes.
+    const CRect read = shape->RepaintRect;
+    const Gdiplus::RectF frame = shape->Frame;
+    if (pack) {
+        // The members are done above; the group's own step would redo them.
+        pack->CExtendObj::UpdateBounds();
+        for (CBaseObj* member : pack->GetMembers())
+            pack->RepaintRect.UnionRect(CRect(pack->RepaintRect), member->RepaintRect);
+    } else {
+        shape->UpdateBounds();
     }
+    // Only the repaint rectangle changes: the frame read stays as it was stored.
+    shape->Frame = frame;
+    CRect stored = shape->RepaintRect;
+    shape->UniteStoredReach(&stored);
+    if (stored != read)
+        shape->RepaintRect = read;
+}
+
+} // namespace
+
+void CKanvoDoc::RecomputeReadRepaintRects(const std::vector<CBaseObj*>& shapes)
+{
+    for (CBaseObj* shape : shapes)
+        if (shape)
+            RecomputeReadRepaintRect(shape);
 }
 
 void CKanvoDoc::ClearContents()

@@ -79,7 +79,7 @@ BYTE* PackedChunks::Room(size_t count)
         m_blocks.emplace_back();
         m_blocks.back().reserve(std::max(kBlock, count));
     }
-    std::vector<BYTE>& block = m_blocks.back();
+    Block& block = m_blocks.back();
     const size_t at = block.size();
     block.resize(at + count);
     return block.data() + at;
@@ -175,21 +175,22 @@ void PackedChunks::Expand(size_t i, const BYTE* base, BYTE* out) const
         Damaged();
     const BYTE* const wordBits = p;
     p += maskBytes;
-    for (size_t w = 0; w < maskBytes * 8; ++w) {
-        if (!(wordBits[w / 8] & (1u << (w % 8))))
-            continue;
-        // A bit past the last word, a byte past the chunk's end or a word told as differing in
-        // none of its bytes is not what Add writes.
-        if (w >= words || p == end || *p == 0)
-            Damaged();
-        const BYTE mask = *p++;
-        for (size_t j = 0; j < kWord; ++j)
-            if (mask & (1u << j)) {
-                if (w * kWord + j >= size || p == end)
-                    Damaged();
-                out[w * kWord + j] = *p++;
-            }
-    }
+    // The set bits in order, eight words at a time: most words of a record are as in its base.
+    for (size_t m = 0; m < maskBytes; ++m)
+        for (unsigned bits = wordBits[m]; bits; bits &= bits - 1) {
+            const size_t w = m * 8 + size_t(std::countr_zero(bits));
+            // A bit past the last word, a byte past the chunk's end or a word told as differing in
+            // none of its bytes is not what Add writes.
+            if (w >= words || p == end || *p == 0)
+                Damaged();
+            const unsigned mask = *p++;
+            // The word's last differing byte lies inside the chunk, and its bytes before the end.
+            const size_t at = w * kWord;
+            if (at + size_t(std::bit_width(mask)) > size || size_t(end - p) < size_t(std::popcount(mask)))
+                Damaged();
+            for (unsigned bytes = mask; bytes; bytes &= bytes - 1)
+                out[at + size_t(std::countr_zero(bytes))] = *p++;
+        }
     if (p != end)
         Damaged();
 }
@@ -198,14 +199,14 @@ void PackedChunks::ReleaseBefore(size_t i)
 {
     if (i >= Count())
         return;
-    for (size_t b = 0; b < m_entries[i].block; ++b)
-        std::vector<BYTE>().swap(m_blocks[b]);
+    for (; m_released < m_entries[i].block && m_released < m_blocks.size(); ++m_released)
+        Block().swap(m_blocks[m_released]);
 }
 
 uint64_t PackedChunks::KeptSize() const
 {
     uint64_t size = m_entries.capacity() * sizeof(Kept);
-    for (const std::vector<BYTE>& block : m_blocks)
+    for (const Block& block : m_blocks)
         size += block.capacity();
     return size;
 }

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -73,16 +74,59 @@ size_t DifferenceLength(const BYTE* data, const BYTE* base, size_t size)
 
 } // namespace
 
+PackedChunks::Block::Block(size_t capacity)
+    : m_data(static_cast<BYTE*>(capacity >= kBlock ? vistrel::MapBlock(capacity) : ::operator new(capacity))),
+      m_capacity(capacity)
+{
+}
+
+PackedChunks::Block::Block(Block&& other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr)), m_size(std::exchange(other.m_size, 0)),
+      m_capacity(std::exchange(other.m_capacity, 0))
+{
+}
+
+PackedChunks::Block& PackedChunks::Block::operator=(Block&& other) noexcept
+{
+    std::swap(m_data, other.m_data);
+    std::swap(m_size, other.m_size);
+    std::swap(m_capacity, other.m_capacity);
+    return *this;
+}
+
+PackedChunks::Block::~Block()
+{
+    if (!m_data)
+        return;
+    if (m_capacity >= kBlock)
+        vistrel::UnmapBlock(m_data, m_capacity);
+    else
+        ::operator delete(m_data);
+}
+
+BYTE* PackedChunks::Block::Append(size_t count)
+{
+    BYTE* at = m_data + m_size;
+    m_size += count;
+    return at;
+}
+
+void PackedChunks::Block::ShrinkToFit()
+{
+    if (m_size == m_capacity)
+        return;
+    Block cut(m_size);
+    if (m_size)
+        std::memcpy(cut.m_data, m_data, m_size);
+    cut.m_size = m_size;
+    *this = std::move(cut);
+}
+
 BYTE* PackedChunks::Room(size_t count)
 {
-    if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < count) {
-        m_blocks.emplace_back();
-        m_blocks.back().reserve(std::max(kBlock, count));
-    }
-    Block& block = m_blocks.back();
-    const size_t at = block.size();
-    block.resize(at + count);
-    return block.data() + at;
+    if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < count)
+        m_blocks.emplace_back(std::max(kBlock, count));
+    return m_blocks.back().Append(count);
 }
 
 void PackedChunks::Add(const BYTE* data, size_t size, DWORD objects, DWORD shapes)
@@ -139,7 +183,7 @@ void PackedChunks::Add(const BYTE* data, size_t size, DWORD objects, DWORD shape
 void PackedChunks::Finish()
 {
     if (!m_blocks.empty())
-        m_blocks.back().shrink_to_fit();
+        m_blocks.back().ShrinkToFit();
     m_entries.shrink_to_fit();
     m_candidates = {};
     m_difference = {};
@@ -200,7 +244,7 @@ void PackedChunks::ReleaseBefore(size_t i)
     if (i >= Count())
         return;
     for (; m_released < m_entries[i].block && m_released < m_blocks.size(); ++m_released)
-        Block().swap(m_blocks[m_released]);
+        m_blocks[m_released] = Block();
 }
 
 uint64_t PackedChunks::KeptSize() const

@@ -72,7 +72,30 @@ private:
     BYTE* Room(size_t count);
 
     std::vector<Kept> m_entries;
-    using Block = std::vector<BYTE, vistrel::ReleasableAllocator<BYTE>>;
+    // A run of kept bytes, on pages of its own from kBlock bytes on, so that freeing it gives them
+    // back to the system.
+    class Block {
+    public:
+        Block() = default;
+        explicit Block(size_t capacity);
+        Block(Block&& other) noexcept;
+        Block& operator=(Block&& other) noexcept;
+        Block(const Block&) = delete;
+        Block& operator=(const Block&) = delete;
+        ~Block();
+        const BYTE* data() const { return m_data; }
+        size_t size() const { return m_size; }
+        size_t capacity() const { return m_capacity; }
+        // Room for count more bytes at the end; count is at most what the capacity leaves.
+        BYTE* Append(size_t count);
+        // The block cut to its bytes.
+        void ShrinkToFit();
+
+    private:
+        BYTE* m_data = nullptr;
+        size_t m_size = 0;
+        size_t m_capacity = 0;
+    };
     std::vector<Block> m_blocks;
     // The blocks before this one are freed.
     size_t m_released = 0;

@@ -57,14 +57,15 @@ bool SameWord(const BYTE* a, const BYTE* b, size_t i, size_t size)
     return std::memcmp(a + i, b + i, size - i) == 0;
 }
 
-// The length of data told as a difference from base.
-size_t DifferenceLength(const BYTE* data, const BYTE* base, size_t size)
+// The length of data told as a difference from base; once it reaches limit, limit (no shorter
+// than what is kept already, the count goes no further).
+size_t DifferenceLength(const BYTE* data, const BYTE* base, size_t size, size_t limit)
 {
     size_t length = (Words(size) + 7) / 8;
-    for (size_t i = 0; i < size; i += kWord)
+    for (size_t i = 0; i < size && length < limit; i += kWord)
         if (!SameWord(data, base, i, size))
             length += 1 + size_t(std::popcount(DifferingBytes(data, base, i, size)));
-    return length;
+    return std::min(length, limit);
 }
 
 [[noreturn]] void Damaged()
@@ -141,7 +142,7 @@ void PackedChunks::Add(const BYTE* data, size_t size, DWORD objects, DWORD shape
     if (size <= kLongest)
         for (const Candidate& c : m_candidates)
             if (c.used && c.bytes.size() == size) {
-                const size_t length = DifferenceLength(data, c.bytes.data(), size);
+                const size_t length = DifferenceLength(data, c.bytes.data(), size, bestLength);
                 if (length < bestLength) {
                     best = &c;
                     bestLength = length;
@@ -155,9 +156,8 @@ void PackedChunks::Add(const BYTE* data, size_t size, DWORD objects, DWORD shape
                 m_difference[i / kWord / 8] |= BYTE(1u << (i / kWord % 8));
                 const BYTE mask = DifferingBytes(data, base, i, size);
                 m_difference.push_back(mask);
-                for (size_t j = 0; j < kWord; ++j)
-                    if (mask & (1u << j))
-                        m_difference.push_back(data[i + j]);
+                for (unsigned bytes = mask; bytes; bytes &= bytes - 1)
+                    m_difference.push_back(data[i + size_t(std::countr_zero(bytes))]);
             }
         kept.base = uint32_t(best->index + 1);
         kept.length = uint32_t(m_difference.size());

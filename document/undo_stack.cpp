@@ -3,7 +3,6 @@
 #include "shapes/undo_steps.h"
 
 #include <cstdlib>
-#include <malloc.h>
 #include <optional>
 #include <utility>
 
@@ -117,10 +116,6 @@ void CUndoAction::Write(IUndoDocument* document, SnapshotScratch* scratch, const
     m_classes = s.classes;
     m_length = written.length;
     m_newBytes = m_chunks.Assemble(std::move(written), neighbour ? &neighbour->m_chunks : nullptr);
-    // Writing the whole drawing grew the archive's table of objects step by step in the heap; its
-    // free pages go back to the system rather than stay beside the drawing and the packed step.
-    if (!neighbour)
-        ::malloc_trim(0);
 }
 
 void CUndoAction::ReadChunks(size_t first, size_t count, const std::function<void(CArchive&, size_t)>& read) const

@@ -230,7 +230,8 @@ void PackedChunks::Expand(size_t i, const BYTE* base, BYTE* out) const
             const unsigned mask = *p++;
             // The word's last differing byte lies inside the chunk, and its bytes before the end.
             const size_t at = w * kWord;
-            if (at + size_t(std::bit_width(mask)) > size || size_t(end - p) < size_t(std::popcount(mask)))
+            if ((at + kWord > size && at + size_t(std::bit_width(mask)) > size) ||
+                (size_t(end - p) < kWord && size_t(end - p) < size_t(std::popcount(mask))))
                 Damaged();
             for (unsigned bytes = mask; bytes; bytes &= bytes - 1)
                 out[at + size_t(std::countr_zero(bytes))] = *p++;

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -56,14 +57,15 @@ bool SameWord(const BYTE* a, const BYTE* b, size_t i, size_t size)
     return std::memcmp(a + i, b + i, size - i) == 0;
 }
 
-// The length of data told as a difference from base.
-size_t DifferenceLength(const BYTE* data, const BYTE* base, size_t size)
+// The length of data told as a difference from base; once it reaches limit, limit (no shorter
+// than what is kept already, the count goes no further).
+size_t DifferenceLength(const BYTE* data, const BYTE* base, size_t size, size_t limit)
 {
     size_t length = (Words(size) + 7) / 8;
-    for (size_t i = 0; i < size; i += kWord)
+    for (size_t i = 0; i < size && length < limit; i += kWord)
         if (!SameWord(data, base, i, size))
             length += 1 + size_t(std::popcount(DifferingBytes(data, base, i, size)));
-    return length;
+    return std::min(length, limit);
 }
 
 [[noreturn]] void Damaged()
@@ -73,16 +75,59 @@ size_t DifferenceLength(const BYTE* data, const BYTE* base, size_t size)
 
 } // namespace
 
+PackedChunks::Block::Block(size_t capacity)
+    : m_data(static_cast<BYTE*>(capacity >= kBlock ? vistrel::MapBlock(capacity) : ::operator new(capacity))),
+      m_capacity(capacity)
+{
+}
+
+PackedChunks::Block::Block(Block&& other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr)), m_size(std::exchange(other.m_size, 0)),
+      m_capacity(std::exchange(other.m_capacity, 0))
+{
+}
+
+PackedChunks::Block& PackedChunks::Block::operator=(Block&& other) noexcept
+{
+    std::swap(m_data, other.m_data);
+    std::swap(m_size, other.m_size);
+    std::swap(m_capacity, other.m_capacity);
+    return *this;
+}
+
+PackedChunks::Block::~Block()
+{
+    if (!m_data)
+        return;
+    if (m_capacity >= kBlock)
+        vistrel::UnmapBlock(m_data, m_capacity);
+    else
+        ::operator delete(m_data);
+}
+
+BYTE* PackedChunks::Block::Append(size_t count)
+{
+    BYTE* at = m_data + m_size;
+    m_size += count;
+    return at;
+}
+
+void PackedChunks::Block::ShrinkToFit()
+{
+    if (m_size == m_capacity)
+        return;
+    Block cut(m_size);
+    if (m_size)
+        std::memcpy(cut.m_data, m_data, m_size);
+    cut.m_size = m_size;
+    *this = std::move(cut);
+}
+
 BYTE* PackedChunks::Room(size_t count)
 {
-    if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < count) {
-        m_blocks.emplace_back();
-        m_blocks.back().reserve(std::max(kBlock, count));
-    }
-    std::vector<BYTE>& block = m_blocks.back();
-    const size_t at = block.size();
-    block.resize(at + count);
-    return block.data() + at;
+    if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < count)
+        m_blocks.emplace_back(std::max(kBlock, count));
+    return m_blocks.back().Append(count);
 }
 
 void PackedChunks::Add(const BYTE* data, size_t size, DWORD objects, DWORD shapes)
@@ -97,7 +142,7 @@ void PackedChunks::Add(const BYTE* data, size_t size, DWORD objects, DWORD shape
     if (size <= kLongest)
         for (const Candidate& c : m_candidates)
             if (c.used && c.bytes.size() == size) {
-                const size_t length = DifferenceLength(data, c.bytes.data(), size);
+                const size_t length = DifferenceLength(data, c.bytes.data(), size, bestLength);
                 if (length < bestLength) {
                     best = &c;
                     bestLength = length;
@@ -111,9 +156,8 @@ void PackedChunks::Add(const BYTE* data, size_t size, DWORD objects, DWORD shape
                 m_difference[i / kWord / 8] |= BYTE(1u << (i / kWord % 8));
                 const BYTE mask = DifferingBytes(data, base, i, size);
                 m_difference.push_back(mask);
-                for (size_t j = 0; j < kWord; ++j)
-                    if (mask & (1u << j))
-                        m_difference.push_back(data[i + j]);
+                for (unsigned bytes = mask; bytes; bytes &= bytes - 1)
+                    m_difference.push_back(data[i + size_t(std::countr_zero(bytes))]);
             }
         kept.base = uint32_t(best->index + 1);
         kept.length = uint32_t(m_difference.size());
@@ -139,7 +183,7 @@ void PackedChunks::Add(const BYTE* data, size_t size, DWORD objects, DWORD shape
 void PackedChunks::Finish()
 {
     if (!m_blocks.empty())
-        m_blocks.back().shrink_to_fit();
+        m_blocks.back().ShrinkToFit();
     m_entries.shrink_to_fit();
     m_candidates = {};
     m_difference = {};
@@ -175,21 +219,23 @@ void PackedChunks::Expand(size_t i, const BYTE* base, BYTE* out) const
         Damaged();
     const BYTE* const wordBits = p;
     p += maskBytes;
-    for (size_t w = 0; w < maskBytes * 8; ++w) {
-        if (!(wordBits[w / 8] & (1u << (w % 8))))
-            continue;
-        // A bit past the last word, a byte past the chunk's end or a word told as differing in
-        // none of its bytes is not what Add writes.
-        if (w >= words || p == end || *p == 0)
-            Damaged();
-        const BYTE mask = *p++;
-        for (size_t j = 0; j < kWord; ++j)
-            if (mask & (1u << j)) {
-                if (w * kWord + j >= size || p == end)
-                    Damaged();
-                out[w * kWord + j] = *p++;
-            }
-    }
+    // The set bits in order, eight words at a time: most words of a record are as in its base.
+    for (size_t m = 0; m < maskBytes; ++m)
+        for (unsigned bits = wordBits[m]; bits; bits &= bits - 1) {
+            const size_t w = m * 8 + size_t(std::countr_zero(bits));
+            // A bit past the last word, a byte past the chunk's end or a word told as differing in
+            // none of its bytes is not what Add writes.
+            if (w >= words || p == end || *p == 0)
+                Damaged();
+            const unsigned mask = *p++;
+            // The word's last differing byte lies inside the chunk, and its bytes before the end.
+            const size_t at = w * kWord;
+            if ((at + kWord > size && at + size_t(std::bit_width(mask)) > size) ||
+                (size_t(end - p) < kWord && size_t(end - p) < size_t(std::popcount(mask))))
+                Damaged();
+            for (unsigned bytes = mask; bytes; bytes &= bytes - 1)
+                out[at + size_t(std::countr_zero(bytes))] = *p++;
+        }
     if (p != end)
         Damaged();
 }
@@ -198,14 +244,14 @@ void PackedChunks::ReleaseBefore(size_t i)
 {
     if (i >= Count())
         return;
-    for (size_t b = 0; b < m_entries[i].block; ++b)
-        std::vector<BYTE>().swap(m_blocks[b]);
+    for (; m_released < m_entries[i].block && m_released < m_blocks.size(); ++m_released)
+        m_blocks[m_released] = Block();
 }
 
 uint64_t PackedChunks::KeptSize() const
 {
     uint64_t size = m_entries.capacity() * sizeof(Kept);
-    for (const std::vector<BYTE>& block : m_blocks)
+    for (const Block& block : m_blocks)
         size += block.capacity();
     return size;
 }

@@ -6,6 +6,7 @@
 // that is no shorter. Chunks are added in order and expanded in order, each after the one it
 // differs from.
 
+#include "platform/base/releasable_allocator.h"
 #include "platform/base/win_types.h"
 
 #include <array>
@@ -20,8 +21,10 @@ public:
     // Chunks longer than this are kept whole and never serve as a base: the records that repeat are
     // short, and a long one is not copied aside.
     static constexpr size_t kLongest = size_t(64) << 10;
-    // Where the kept bytes lie: in blocks of at least this, so that they grow without copying.
-    static constexpr size_t kBlock = size_t(64) << 10;
+    // Where the kept bytes lie: in blocks of at least this, so that they grow without copying. A
+    // block has pages of its own, which go back to the system as soon as it is released, so that
+    // the chunks expanded from it can take their place.
+    static constexpr size_t kBlock = vistrel::kMappedBlockBytes;
 
     struct Entry {
         uint32_t size = 0;
@@ -43,7 +46,7 @@ public:
     // it has no base). Throws the archive's exception where the kept bytes do not give them.
     void Expand(size_t i, const BYTE* base, BYTE* out) const;
     // Frees the kept bytes of the chunks before chunk i (not of those after it that share a block
-    // with it): they are not expanded again.
+    // with it): they are not expanded again. Called with i rising, each block is freed once.
     void ReleaseBefore(size_t i);
     // The bytes of all chunks in order, and the bytes kept to give them.
     uint64_t Length() const { return m_length; }
@@ -69,7 +72,33 @@ private:
     BYTE* Room(size_t count);
 
     std::vector<Kept> m_entries;
-    std::vector<std::vector<BYTE>> m_blocks;
+    // A run of kept bytes, on pages of its own from kBlock bytes on, so that freeing it gives them
+    // back to the system.
+    class Block {
+    public:
+        Block() = default;
+        explicit Block(size_t capacity);
+        Block(Block&& other) noexcept;
+        Block& operator=(Block&& other) noexcept;
+        Block(const Block&) = delete;
+        Block& operator=(const Block&) = delete;
+        ~Block();
+        const BYTE* data() const { return m_data; }
+        size_t size() const { return m_size; }
+        size_t capacity() const { return m_capacity; }
+        // Room for count more bytes at the end; count is at most what the capacity leaves.
+        BYTE* Append(size_t count);
+        // The block cut to its bytes.
+        void ShrinkToFit();
+
+    private:
+        BYTE* m_data = nullptr;
+        size_t m_size = 0;
+        size_t m_capacity = 0;
+    };
+    std::vector<Block> m_blocks;
+    // The blocks before this one are freed.
+    size_t m_released = 0;
     uint64_t m_length = 0;
     std::array<Candidate, kCandidates> m_candidates;
     size_t m_nextCandidate = 0;

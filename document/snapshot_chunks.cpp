@@ -8,6 +8,15 @@
 #include <string_view>
 #include <unordered_map>
 
+namespace {
+
+size_t HashBytes(const BYTE* data, size_t size)
+{
+    return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(data), size));
+}
+
+} // namespace
+
 void UndoSnapshotLayout::Write(CArchive& ar, SnapshotCutter* cutter, DWORD count,
                                const std::function<void(size_t)>& writeShape, const std::function<void()>& writeRest)
 {
@@ -87,6 +96,13 @@ void SnapshotChunkSlab::Release()
         this->~SnapshotChunkSlab();
         vistrel::UnmapPages(this, mapped);
     }
+}
+
+size_t SnapshotChunk::Hash() const
+{
+    if (hash == 0)
+        hash = HashBytes(data(), size());
+    return hash;
 }
 
 bool SnapshotChunk::Holds(const BYTE* bytes, size_t count) const
@@ -253,11 +269,6 @@ private:
     DWORD m_shapes = 0;
 };
 
-size_t HashBytes(const BYTE* data, size_t size)
-{
-    return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(data), size));
-}
-
 // The bytes of chunks in one slab when a packed snapshot is expanded: a few packed blocks', so that
 // the slabs grow about as the packed blocks are freed.
 constexpr size_t kSlabSize = size_t(1) << 20;
@@ -386,7 +397,6 @@ void SnapshotChunks::Unpack() const
         entry.chunk = SnapshotChunk::Make(
             e.size, [&](BYTE* to) { packed->Expand(i, base < i ? entries[base].chunk->data() : nullptr, to); },
             inSlab ? slab.get() : nullptr);
-        entry.chunk->hash = HashBytes(entry.chunk->data(), e.size);
         entry.objects = e.objects;
         entry.shapes = e.shapes;
         entries.push_back(std::move(entry));
@@ -439,9 +449,9 @@ uint64_t SnapshotChunks::Assemble(WrittenChunks written, const SnapshotChunks* n
     const size_t count = entries.size();
     const size_t known = neighbour ? neighbour->Count() : 0;
     uint64_t newBytes = 0;
-    // The neighbour's chunk with these bytes and hash, looked for by content. The first few are
-    // looked for by a pass over the neighbour's chunks; past that, through an index by hash made
-    // once, which costs more than a pass.
+    // The neighbour's chunk with these bytes, looked for by content. The first few are looked for
+    // by a pass over the neighbour's chunks, which hashes only those of the same size; past that,
+    // through an index by hash made once, which costs more than a pass.
     std::unordered_multimap<size_t, const SnapshotChunkRef*> byHash;
     size_t passes = 0;
     auto findByContent = [&](const BYTE* p, size_t n, size_t hash) -> const SnapshotChunkRef* {
@@ -450,7 +460,7 @@ uint64_t SnapshotChunks::Assemble(WrittenChunks written, const SnapshotChunks* n
             for (const SnapshotRunRef& run : neighbour->m_runs)
                 for (size_t e = 0; e < run->count; ++e) {
                     const SnapshotChunkRef& chunk = run->entries[e].chunk;
-                    if (chunk->hash == hash && chunk->Holds(p, n))
+                    if (chunk->size() == n && chunk->Hash() == hash && chunk->Holds(p, n))
                         return &chunk;
                 }
             return nullptr;
@@ -458,7 +468,7 @@ uint64_t SnapshotChunks::Assemble(WrittenChunks written, const SnapshotChunks* n
         if (byHash.empty()) {
             byHash.reserve(known);
             for (size_t k = 0; k < known; ++k)
-                byHash.emplace(neighbour->Chunk(k)->hash, &neighbour->Chunk(k));
+                byHash.emplace(neighbour->Chunk(k)->Hash(), &neighbour->Chunk(k));
         }
         const auto range = byHash.equal_range(hash);
         for (auto it = range.first; it != range.second; ++it)
@@ -473,14 +483,14 @@ uint64_t SnapshotChunks::Assemble(WrittenChunks written, const SnapshotChunks* n
         // After chunks added or taken out, the others are in their places counted from the end.
         if (known != count && count - i <= known && neighbour->Chunk(known - (count - i))->Holds(p, n))
             found = &neighbour->Chunk(known - (count - i));
-        const size_t hash = found ? (*found)->hash : HashBytes(p, n);
+        // A chunk is hashed when it is looked for, or looked in: those of a snapshot that shares
+        // with none wait until then.
         if (!found && known)
-            found = findByContent(p, n, hash);
+            found = findByContent(p, n, chunk->Hash());
         if (found) {
             entries[i].chunk = *found;
             continue;
         }
-        chunk->hash = hash;
         newBytes += n;
     }
     // The runs, each the neighbour's in its place where it holds the same.

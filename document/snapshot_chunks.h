@@ -122,7 +122,12 @@ public:
     // Whether the chunk holds exactly these bytes.
     bool Holds(const BYTE* bytes, size_t count) const;
 
-    size_t hash = 0;
+    // The hash of the bytes, taken at the first call and kept.
+    size_t Hash() const;
+
+    // The kept hash of the bytes, or 0 until one is taken: a look-up by content takes it. It
+    // changes in const use, keeping what the chunk holds the same.
+    mutable size_t hash = 0;
 
 private:
     friend class SharedRef<SnapshotChunk>;

@@ -321,8 +321,8 @@ void CArchive::GrowStored(size_t count)
     const size_t capacity = std::max<size_t>(16, count + count / 2 + 2);
     if (capacity <= m_storedObjects.size())
         return;
-    std::vector<const CObject*> objects(capacity, nullptr);
-    std::vector<DWORD> indices(capacity, 0);
+    StoredTable<const CObject*> objects(capacity, nullptr);
+    StoredTable<DWORD> indices(capacity, 0);
     objects.swap(m_storedObjects);
     indices.swap(m_storedIndices);
     for (size_t k = 0; k < objects.size(); ++k)

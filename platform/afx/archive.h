@@ -18,6 +18,7 @@
 #include "platform/afx/file.h"
 #include "platform/afx/object.h"
 #include "platform/base/cstring.h"
+#include "platform/base/releasable_allocator.h"
 
 #include <bit>
 #include <cstdint>
@@ -347,8 +348,11 @@ private:
         DWORD index;
         bool counted; // derives from m_countedKind
     };
-    std::vector<const CObject*> m_storedObjects;
-    std::vector<DWORD> m_storedIndices;
+    // A large table has pages of its own, given back when it goes: a drawing written whole grows
+    // it several times, and the heap would keep the free pages.
+    template <class T> using StoredTable = std::vector<T, vistrel::ReleasableAllocator<T>>;
+    StoredTable<const CObject*> m_storedObjects;
+    StoredTable<DWORD> m_storedIndices;
     size_t m_storedObjectCount = 0;
     std::vector<StoredClass> m_storedClasses;
     // The slot that holds the object, or the free one where it goes; the table has room for one

@@ -334,6 +334,36 @@ TEST(UndoStack, LongRecordsKeepOnlyWhatChangedAsNew)
     }
 }
 
+// The base step's chunks are hashed only once a look-up needs them; an edit straight after the open
+// that moves records elsewhere still finds them there, by a pass over the base step's chunks or
+// through their index, and shares them.
+TEST(UndoStack, RecordsMovedStraightAfterTheOpenAreFoundInTheBaseStep)
+{
+    const struct {
+        const char* name;
+        std::function<void(std::vector<std::vector<int>>&)> edit;
+    } edits[] = {
+        {"two records swapped", [](auto& records) { std::swap(records[2], records[37]); }},
+        {"twenty records reversed", [](auto& records) { std::reverse(records.begin() + 5, records.begin() + 25); }},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.name);
+        LongRecordDocument doc;
+        for (int i = 0; i < 40; ++i)
+            doc.records.emplace_back(30, i);
+        CUndoStack stack;
+        stack.SetDocument(&doc);
+        stack.AddAction("Open File");
+        const std::vector<BYTE> opened = doc.Snapshot();
+        e.edit(doc.records);
+        stack.AddAction("Edit");
+        EXPECT_EQ(stack.GetUndoList().front()->GetNewBytes(), 0u);
+        EXPECT_EQ(stack.GetUndoList().front()->GetSnapshotBytes(), doc.Snapshot());
+        stack.Undo();
+        EXPECT_EQ(doc.Snapshot(), opened);
+    }
+}
+
 // A document whose shapes are records of bytes of any length, cut one by one; with no records and
 // bare, it writes nothing at all.
 class ByteRecordDocument : public FakeDocument {

@@ -16,7 +16,7 @@ inline void ExpectSameChunks(const SnapshotChunks& got, const SnapshotChunks& wa
         const SnapshotRun::Entry& a = got.Entry(i);
         const SnapshotRun::Entry& b = want.Entry(i);
         EXPECT_TRUE(a.chunk->Holds(b.chunk->data(), b.chunk->size())) << "chunk " << i;
-        EXPECT_EQ(a.chunk->hash, b.chunk->hash) << "chunk " << i;
+        EXPECT_EQ(a.chunk->Hash(), b.chunk->Hash()) << "chunk " << i;
         EXPECT_EQ(a.objects, b.objects) << "chunk " << i;
         EXPECT_EQ(a.shapes, b.shapes) << "chunk " << i;
     }

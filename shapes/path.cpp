@@ -2,8 +2,10 @@
 
 #include <cstring>
 
-#include "platform/afx/file_numbers.h"
+#include "platform/afx/file_float_numbers.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 using namespace Gdiplus;
@@ -18,7 +20,7 @@ namespace {
 enum class TypeOrder { TypeFirst, TypeLast };
 
 // Bytes of one stored point: a type byte and two floats.
-constexpr uint64_t kPointBytes = 9;
+constexpr size_t kPointBytes = 9;
 
 void StorePoints(CArchive& ar, const GraphicsPath& path, TypeOrder order)
 {
@@ -30,15 +32,23 @@ void StorePoints(CArchive& ar, const GraphicsPath& path, TypeOrder order)
         ar << 0;
         return;
     }
+    // The points' floats tested on their bits, one branch for them all.
+    uint32_t largest = 0;
     for (size_t i = 0; i < size_t(count); ++i)
-        RequireBoundedNumbers({points[i].X, points[i].Y});
+        largest = std::max({largest, FloatMagnitudeBits(points[i].X), FloatMagnitudeBits(points[i].Y)});
+    if (largest > kMaxFileMagnitudeBits)
+        ThrowDamagedNumber();
     ar << count;
-    for (size_t i = 0; i < size_t(count); ++i) {
-        if (order == TypeOrder::TypeFirst)
-            ar.WriteFixed(BYTE(types[i]), points[i].X, points[i].Y);
-        else
-            ar.WriteFixed(points[i].X, points[i].Y, BYTE(types[i]));
-    }
+    const PointF* at = points.data();
+    const uint8_t* type = types.data();
+    if (order == TypeOrder::TypeFirst)
+        ar.WriteRecords<kPointBytes>(size_t(count), [at, type](BYTE* record, size_t i) {
+            CArchive::PutFixed(record, BYTE(type[i]), at[i].X, at[i].Y);
+        });
+    else
+        ar.WriteRecords<kPointBytes>(size_t(count), [at, type](BYTE* record, size_t i) {
+            CArchive::PutFixed(record, at[i].X, at[i].Y, BYTE(type[i]));
+        });
 }
 
 // Reads a point count and the points; with 1 or more, path is replaced by them (appended to the

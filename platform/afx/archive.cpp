@@ -321,8 +321,9 @@ void CArchive::GrowStored(size_t count)
     const size_t capacity = std::max<size_t>(16, count + count / 2 + 2);
     if (capacity <= m_storedObjects.size())
         return;
+    // Only the objects' slots need clearing: an index is read only beside an object.
     std::vector<const CObject*> objects(capacity, nullptr);
-    std::vector<DWORD> indices(capacity, 0);
+    std::unique_ptr<DWORD[]> indices = std::make_unique_for_overwrite<DWORD[]>(capacity);
     objects.swap(m_storedObjects);
     indices.swap(m_storedIndices);
     for (size_t k = 0; k < objects.size(); ++k)

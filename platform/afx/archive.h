@@ -22,6 +22,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -357,7 +358,7 @@ private:
         bool counted; // derives from m_countedKind
     };
     std::vector<const CObject*> m_storedObjects;
-    std::vector<DWORD> m_storedIndices;
+    std::unique_ptr<DWORD[]> m_storedIndices;
     size_t m_storedObjectCount = 0;
     std::vector<StoredClass> m_storedClasses;
     // The entry of m_storedClasses last found for a class, in a slot picked by the class's address,

@@ -52,9 +52,9 @@ TEST(FloatInt, StoredWholeSnapsOnlyWithinFloatError)
         double value;
         int stored;
     };
-    const Case cases[] = {{12.0, 12},        {11.9995, 12},       {12.0004, 12},        {11.99, 11},
-                          {-11.9995, -12},   {-11.99, -11},       {0.5, 0},             {-0.5, 0},
-                          {2147483648.0, INT_MAX}, {-1e12, INT_MIN}, {std::nan(""), 0}};
+    const Case cases[] = {
+        {12.0, 12}, {11.9995, 12}, {12.0004, 12},           {11.99, 11},      {-11.9995, -12},  {-11.99, -11},
+        {0.5, 0},   {-0.5, 0},     {2147483648.0, INT_MAX}, {-1e12, INT_MIN}, {std::nan(""), 0}};
     for (const Case& c : cases)
         EXPECT_EQ(StoredWhole(c.value), c.stored) << c.value;
 }

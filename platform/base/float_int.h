@@ -51,6 +51,15 @@ inline double NearestWhole(double v)
 // as the stored form always was.
 inline int StoredWhole(double v)
 {
+    // Inside the int range the nearest whole number is the truncated one or the next away from
+    // zero; the same tests on them give what the general form below gives, with no rounding.
+    if (std::fabs(v) < 2147483647.0) {
+        const int whole = int(v);
+        if (std::fabs(v - double(whole)) < 1e-3)
+            return whole;
+        const int next = v > double(whole) ? whole + 1 : whole - 1;
+        return std::fabs(v - double(next)) < 1e-3 ? next : whole;
+    }
     const double nearest = NearestWhole(v);
     return std::fabs(v - nearest) < 1e-3 ? TruncToInt(nearest) : TruncToInt(v);
 }

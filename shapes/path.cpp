@@ -4,7 +4,7 @@
 
 #include "platform/afx/file_float_numbers.h"
 
-#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -32,14 +32,27 @@ void StorePoints(CArchive& ar, const GraphicsPath& path, TypeOrder order)
         ar << 0;
         return;
     }
-    // The points' floats tested on their bits, one branch for them all.
-    uint32_t largest = 0;
-    for (size_t i = 0; i < size_t(count); ++i)
-        largest = std::max({largest, FloatMagnitudeBits(points[i].X), FloatMagnitudeBits(points[i].Y)});
-    if (largest > kMaxFileMagnitudeBits)
+    // The points' floats tested on their bits, both of a point in one 64-bit word, one branch for
+    // them all: a magnitude above the bound sets its half's top bit once the bound's distance below
+    // 2^31 is added, with no carry out of the half (file_float_numbers.h).
+    constexpr uint64_t kMagnitudes = 0x7FFFFFFF7FFFFFFFull;
+    constexpr uint64_t kTopBits = 0x8000000080000000ull;
+    constexpr uint64_t kGaps =
+        (uint64_t(0x7FFFFFFFu - kMaxFileMagnitudeBits) << 32) | (0x7FFFFFFFu - kMaxFileMagnitudeBits);
+    const PointF* at = points.data();
+    uint64_t overflow = 0;
+    for (size_t i = 0; i < size_t(count); ++i) {
+        uint64_t pair;
+        if constexpr (std::endian::native == std::endian::little && sizeof(PointF) == 2 * sizeof(float)) {
+            std::memcpy(&pair, &at[i], sizeof pair);
+        } else {
+            pair = uint64_t(std::bit_cast<uint32_t>(at[i].Y)) << 32 | std::bit_cast<uint32_t>(at[i].X);
+        }
+        overflow |= (pair & kMagnitudes) + kGaps;
+    }
+    if (overflow & kTopBits)
         ThrowDamagedNumber();
     ar << count;
-    const PointF* at = points.data();
     const uint8_t* type = types.data();
     if (order == TypeOrder::TypeFirst)
         ar.WriteRecords<kPointBytes>(size_t(count), [at, type](BYTE* record, size_t i) {

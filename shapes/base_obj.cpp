@@ -223,8 +223,14 @@ void CBaseObj::Serialize(CArchive& ar)
     // The document's in-memory undo snapshots also carry what the file leaves out.
     if (ar.m_bSnapshot) {
         PropertiesInfo.Serialize(ar);
-        SerializeTexture(ar, FillInfo.Texture);
-        SerializeTexture(ar, ShadowInfo.Texture);
+        // Most shapes hold no texture: both sizes 0 in one step.
+        auto present = [](const std::unique_ptr<vistrel::PixelBuffer>& t) { return t && !t->IsEmpty(); };
+        if (ar.IsStoring() && !present(FillInfo.Texture) && !present(ShadowInfo.Texture)) {
+            ar.WriteFixed(0, 0, 0, 0);
+        } else {
+            SerializeTexture(ar, FillInfo.Texture);
+            SerializeTexture(ar, ShadowInfo.Texture);
+        }
     }
     if (ar.IsLoading())
         SetDocument(Document);

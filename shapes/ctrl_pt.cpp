@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -73,7 +74,7 @@ void Padlock(Graphics& g, const Pen& pen, int x, int y)
 } // namespace
 
 CCtrlPt::CCtrlPt(float x, float y, DWORD type, int visible, int radio)
-    : Visible(visible), Radio(radio), Type(type), XCenter(x), YCenter(y)
+    : Radio(radio), XCenter(x), YCenter(y), Visible(visible), Type(type)
 {
 }
 
@@ -204,6 +205,34 @@ namespace {
 // A point's record: Radio, XCenter, YCenter, Visible, Type, XScale, YScale, four bytes each.
 constexpr size_t kRecordSize = 28;
 
+// Where the point's numbers lie in it. Laid out in the record's order (ctrl_pt.h), on a
+// little-endian machine the record is the point's 28 bytes from Radio on, and each pair of floats
+// tested together is one 64-bit word of them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+constexpr size_t kRadioAt = offsetof(CCtrlPt, Radio);
+constexpr size_t kCenterAt = offsetof(CCtrlPt, XCenter);
+constexpr size_t kScaleAt = offsetof(CCtrlPt, XScale);
+constexpr bool kRecordInPlace =
+    std::endian::native == std::endian::little && kCenterAt == kRadioAt + 4 &&
+    offsetof(CCtrlPt, YCenter) == kRadioAt + 8 && offsetof(CCtrlPt, Visible) == kRadioAt + 12 &&
+    offsetof(CCtrlPt, Type) == kRadioAt + 16 && kScaleAt == kRadioAt + 20 && offsetof(CCtrlPt, YScale) == kRadioAt + 24;
+#pragma GCC diagnostic pop
+
+const BYTE* BytesOf(const CCtrlPt& p)
+{
+    return reinterpret_cast<const BYTE*>(&p);
+}
+
+// Lays out the point's record at to.
+void PutRecord(BYTE* to, const CCtrlPt& p)
+{
+    if constexpr (kRecordInPlace)
+        std::memcpy(to, BytesOf(p) + kRadioAt, kRecordSize);
+    else
+        CArchive::PutFixed(to, p.Radio, p.XCenter, p.YCenter, p.Visible, p.Type, p.XScale, p.YScale);
+}
+
 // A 64-bit word of two copies of v.
 constexpr uint64_t Twice(uint32_t v)
 {
@@ -219,17 +248,26 @@ class PointNumbers {
 public:
     void Add(const CCtrlPt& p)
     {
-        m_overflow |= ((Pair(p.XCenter, p.YCenter) & kMagnitudes) + kLengthGaps) |
-                      ((Pair(p.XScale, p.YScale) & kMagnitudes) + kRatioGaps);
+        m_overflow |=
+            ((Pair(p, kCenterAt) & kMagnitudes) + kLengthGaps) | ((Pair(p, kScaleAt) & kMagnitudes) + kRatioGaps);
         m_radius = std::max(m_radius, uint32_t(p.Radio) + kRadiusShift);
     }
     // Whether every number added keeps the rule: positions and radius bounded, scales finite.
     bool Kept() const { return !(m_overflow & kTopBits) && m_radius <= 2 * kRadiusShift; }
 
 private:
-    static uint64_t Pair(float low, float high)
+    // The bits of the floats at offset at and the one after it, the first in the low half.
+    static uint64_t Pair(const CCtrlPt& p, size_t at)
     {
-        return uint64_t(std::bit_cast<uint32_t>(high)) << 32 | std::bit_cast<uint32_t>(low);
+        if constexpr (kRecordInPlace) {
+            uint64_t bits;
+            std::memcpy(&bits, BytesOf(p) + at, sizeof bits);
+            return bits;
+        } else {
+            const float low = at == kCenterAt ? p.XCenter : p.XScale;
+            const float high = at == kCenterAt ? p.YCenter : p.YScale;
+            return uint64_t(std::bit_cast<uint32_t>(high)) << 32 | std::bit_cast<uint32_t>(low);
+        }
     }
     static constexpr uint64_t kMagnitudes = Twice(0x7FFFFFFFu);
     static constexpr uint64_t kTopBits = Twice(0x80000000u);
@@ -248,7 +286,7 @@ void CCtrlPt::Store(CArchive& ar) const
     numbers.Add(*this);
     if (!numbers.Kept())
         ThrowDamagedNumber();
-    ar.WriteFixed(Radio, XCenter, YCenter, Visible, Type, XScale, YScale);
+    ar.WriteRecord<kRecordSize>([this](BYTE* record) { PutRecord(record, *this); });
 }
 
 void CCtrlPt::StoreAll(CArchive& ar, const CCtrlPt* points, size_t count)
@@ -258,10 +296,7 @@ void CCtrlPt::StoreAll(CArchive& ar, const CCtrlPt* points, size_t count)
         numbers.Add(points[i]);
     if (!numbers.Kept())
         ThrowDamagedNumber();
-    ar.WriteRecords<kRecordSize>(count, [points](BYTE* record, size_t i) {
-        const CCtrlPt& p = points[i];
-        CArchive::PutFixed(record, p.Radio, p.XCenter, p.YCenter, p.Visible, p.Type, p.XScale, p.YScale);
-    });
+    ar.WriteRecords<kRecordSize>(count, [points](BYTE* record, size_t i) { PutRecord(record, points[i]); });
 }
 
 void CCtrlPt::Serialize(CArchive& ar)

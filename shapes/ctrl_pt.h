@@ -74,11 +74,12 @@ public:
     // Appends a "CtrlPt" child to the navigator's current element, after the last child written.
     virtual void WriteXml(CXmlNavigator& xml) const;
 
-    int Visible = CPT_SHOWN;
+    // In the order of the archive record, so that a record is a copy of these 28 bytes.
     int Radio = 4;
-    DWORD Type = CPT_HANDLE;
     float XCenter = 0;
     float YCenter = 0;
+    int Visible = CPT_SHOWN;
+    DWORD Type = CPT_HANDLE;
     float XScale = 0;
     float YScale = 0;
 

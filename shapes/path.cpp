@@ -2,8 +2,10 @@
 
 #include <cstring>
 
-#include "platform/afx/file_numbers.h"
+#include "platform/afx/file_float_numbers.h"
 
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 using namespace Gdiplus;
@@ -18,7 +20,7 @@ namespace {
 enum class TypeOrder { TypeFirst, TypeLast };
 
 // Bytes of one stored point: a type byte and two floats.
-constexpr uint64_t kPointBytes = 9;
+constexpr size_t kPointBytes = 9;
 
 void StorePoints(CArchive& ar, const GraphicsPath& path, TypeOrder order)
 {
@@ -30,15 +32,36 @@ void StorePoints(CArchive& ar, const GraphicsPath& path, TypeOrder order)
         ar << 0;
         return;
     }
-    for (size_t i = 0; i < size_t(count); ++i)
-        RequireBoundedNumbers({points[i].X, points[i].Y});
-    ar << count;
+    // The points' floats tested on their bits, both of a point in one 64-bit word, one branch for
+    // them all: a magnitude above the bound sets its half's top bit once the bound's distance below
+    // 2^31 is added, with no carry out of the half (file_float_numbers.h).
+    constexpr uint64_t kMagnitudes = 0x7FFFFFFF7FFFFFFFull;
+    constexpr uint64_t kTopBits = 0x8000000080000000ull;
+    constexpr uint64_t kGaps =
+        (uint64_t(0x7FFFFFFFu - kMaxFileMagnitudeBits) << 32) | (0x7FFFFFFFu - kMaxFileMagnitudeBits);
+    const PointF* at = points.data();
+    uint64_t overflow = 0;
     for (size_t i = 0; i < size_t(count); ++i) {
-        if (order == TypeOrder::TypeFirst)
-            ar.WriteFixed(BYTE(types[i]), points[i].X, points[i].Y);
-        else
-            ar.WriteFixed(points[i].X, points[i].Y, BYTE(types[i]));
+        uint64_t pair;
+        if constexpr (std::endian::native == std::endian::little && sizeof(PointF) == 2 * sizeof(float)) {
+            std::memcpy(&pair, &at[i], sizeof pair);
+        } else {
+            pair = uint64_t(std::bit_cast<uint32_t>(at[i].Y)) << 32 | std::bit_cast<uint32_t>(at[i].X);
+        }
+        overflow |= (pair & kMagnitudes) + kGaps;
     }
+    if (overflow & kTopBits)
+        ThrowDamagedNumber();
+    ar << count;
+    const uint8_t* type = types.data();
+    if (order == TypeOrder::TypeFirst)
+        ar.WriteRecords<kPointBytes>(size_t(count), [at, type](BYTE* record, size_t i) {
+            CArchive::PutFixed(record, BYTE(type[i]), at[i].X, at[i].Y);
+        });
+    else
+        ar.WriteRecords<kPointBytes>(size_t(count), [at, type](BYTE* record, size_t i) {
+            CArchive::PutFixed(record, at[i].X, at[i].Y, BYTE(type[i]));
+        });
 }
 
 // Reads a point count and the points; with 1 or more, path is replaced by them (appended to the

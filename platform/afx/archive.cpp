@@ -333,7 +333,7 @@ void CArchive::GrowStored(size_t count)
         }
 }
 
-size_t CArchive::StoredSlot(const CObject* object) const
+inline size_t CArchive::StoredSlot(const CObject* object) const
 {
     // Objects lie at least 8 bytes apart: the address without its low bits, spread by a
     // multiplier, its high half scaled to the table's size, picks the first slot to look at.
@@ -346,7 +346,7 @@ size_t CArchive::StoredSlot(const CObject* object) const
     return i;
 }
 
-size_t CArchive::FindStored(const CObject* object)
+inline size_t CArchive::FindStored(const CObject* object)
 {
     if (3 * (m_storedObjectCount + 1) > 2 * m_storedObjects.size())
         GrowStored(2 * (m_storedObjectCount + 1));
@@ -391,29 +391,57 @@ void CArchive::WriteClass(const CRuntimeClass* cls)
     StoreClass(cls);
 }
 
-const CArchive::StoredClass& CArchive::StoreClass(const CRuntimeClass* cls)
+size_t CArchive::ClassHintSlot(const CRuntimeClass* cls)
+{
+    // The address without its low bits, spread by a multiplier, its top bits pick the slot.
+    static_assert(kClassHints == 16, "four bits pick the slot");
+    const uint64_t spread = (uint64_t(reinterpret_cast<uintptr_t>(cls)) >> 3) * 0x9E3779B97F4A7C15ull;
+    return size_t(spread >> 60);
+}
+
+void CArchive::WriteClassTag(DWORD index)
+{
+    if (index < kBigObjectTag)
+        WriteFixed(WORD(kClassTag | index));
+    else
+        WriteFixed(kBigObjectTag, DWORD(kBigClassTag | index));
+}
+
+inline const CArchive::StoredClass& CArchive::StoreClass(const CRuntimeClass* cls)
+{
+    // A class found before is in its hint's slot, most often; a hint holds only classes written.
+    const ClassHint& hint = m_classHints[ClassHintSlot(cls)];
+    if (hint.cls == cls && cls) {
+        const StoredClass& entry = m_storedClasses[hint.entry];
+        WriteClassTag(entry.index);
+        return entry;
+    }
+    return StoreClassSlow(cls);
+}
+
+const CArchive::StoredClass& CArchive::StoreClassSlow(const CRuntimeClass* cls)
 {
     if (!cls || cls->m_wSchema == 0xFFFF)
         Fail(CArchiveException::badClass);
-    for (const StoredClass& entry : m_storedClasses) {
-        if (entry.cls != cls)
-            continue;
-        if (entry.index < kBigObjectTag)
-            WriteFixed(WORD(kClassTag | entry.index));
-        else
-            WriteFixed(kBigObjectTag, DWORD(kBigClassTag | entry.index));
-        return entry;
-    }
+    ClassHint& hint = m_classHints[ClassHintSlot(cls)];
+    for (size_t k = 0; k < m_storedClasses.size(); ++k)
+        if (m_storedClasses[k].cls == cls) {
+            hint = ClassHint{cls, k};
+            WriteClassTag(m_storedClasses[k].index);
+            return m_storedClasses[k];
+        }
     const size_t len = std::strlen(cls->m_lpszClassName);
     WriteFixed(kNewClassTag, WORD(cls->m_wSchema), WORD(len));
     Write(cls->m_lpszClassName, UINT(len));
+    hint = ClassHint{cls, m_storedClasses.size()};
     m_storedClasses.push_back(StoredClass{cls, m_mapCount++, m_countedKind && cls->IsDerivedFrom(m_countedKind)});
     return m_storedClasses.back();
 }
 
 void CArchive::WriteObject(const CObject* object)
 {
-    CheckStoring();
+    if (m_loading || m_closed)
+        CheckStoring();
     if (!object) {
         WriteFixed(kNullTag);
         return;

@@ -23,6 +23,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -186,6 +187,15 @@ public:
                 fill(p, i);
             m_storeCur = p;
         }
+    }
+    // Writes one record of Size bytes laid out in place by fill(record), with one room check.
+    template <size_t Size, class F> void WriteRecord(F fill)
+    {
+        static_assert(Size > 0 && Size <= kMinBufferSize, "a record fits in the smallest buffer");
+        if (size_t(m_storeEnd - m_storeCur) < Size)
+            MakeRoom();
+        fill(m_storeCur);
+        m_storeCur += Size;
     }
     // Lays the values out at p as WriteFixed writes them; returns the byte after them.
     template <class... T> static BYTE* PutFixed(BYTE* p, T... values)
@@ -355,6 +365,15 @@ private:
     StoredTable<DWORD> m_storedIndices;
     size_t m_storedObjectCount = 0;
     std::vector<StoredClass> m_storedClasses;
+    // The entry of m_storedClasses last found for a class, in a slot picked by the class's address,
+    // so that a run of objects of a few classes finds its classes without going through the list.
+    struct ClassHint {
+        const CRuntimeClass* cls = nullptr;
+        size_t entry = 0;
+    };
+    static constexpr size_t kClassHints = 16;
+    ClassHint m_classHints[kClassHints];
+    static size_t ClassHintSlot(const CRuntimeClass* cls);
     // The slot that holds the object, or the free one where it goes; the table has room for one
     // more object after it.
     size_t FindStored(const CObject* object);
@@ -362,8 +381,11 @@ private:
     size_t StoredSlot(const CObject* object) const;
     // Makes the table big enough for count objects at most two thirds full.
     void GrowStored(size_t count);
-    // The entry of a class, written as a known- or new-class tag.
+    // The entry of a class, written as a known- or new-class tag; the slow path finds it in the
+    // list or adds it.
     const StoredClass& StoreClass(const CRuntimeClass* cls);
+    const StoredClass& StoreClassSlow(const CRuntimeClass* cls);
+    void WriteClassTag(DWORD index);
     // Loading: the entries of the indices from m_seeded on, in index order; those below were
     // seeded (SeedLoadMap), of which only the classes are kept.
     std::vector<LoadEntry> m_loaded{LoadEntry{nullptr, nullptr}};

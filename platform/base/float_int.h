@@ -33,12 +33,34 @@ inline int TruncToCoord(double v)
     return int(v);
 }
 
+// std::nearbyint in the default rounding mode, inline: without SSE4.1 the library's is a call. A
+// magnitude below 2^52 added to 2^52 rounds to a whole number, as the sum's last bit is a unit; the
+// sign goes back on after, so that a small negative value gives -0 as nearbyint does. Larger
+// magnitudes, infinities and NaN are their own nearest.
+inline double NearestWhole(double v)
+{
+    constexpr double kUnitLastBit = 4503599627370496.0; // 2^52
+    const double magnitude = std::fabs(v);
+    if (!(magnitude < kUnitLastBit))
+        return v;
+    return std::copysign((magnitude + kUnitLastBit) - kUnitLastBit, v);
+}
+
 // A length that a rescale carries as a float but that files and records hold as a whole number:
 // a value within float error of a whole number is that number, any other is truncated toward zero
 // as the stored form always was.
 inline int StoredWhole(double v)
 {
-    const double nearest = std::nearbyint(v);
+    // Inside the int range the nearest whole number is the truncated one or the next away from
+    // zero; the same tests on them give what the general form below gives, with no rounding.
+    if (std::fabs(v) < 2147483647.0) {
+        const int whole = int(v);
+        if (std::fabs(v - double(whole)) < 1e-3)
+            return whole;
+        const int next = v > double(whole) ? whole + 1 : whole - 1;
+        return std::fabs(v - double(next)) < 1e-3 ? next : whole;
+    }
+    const double nearest = NearestWhole(v);
     return std::fabs(v - nearest) < 1e-3 ? TruncToInt(nearest) : TruncToInt(v);
 }
 
@@ -48,7 +70,7 @@ inline int StoredWhole(double v)
 // move a pixel).
 inline float RescaledValue(double v)
 {
-    const double nearest = std::nearbyint(v);
+    const double nearest = NearestWhole(v);
     return float(std::isfinite(v) && std::fabs(v - nearest) < 1e-3 ? nearest : v);
 }
 

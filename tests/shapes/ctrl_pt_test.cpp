@@ -115,6 +115,22 @@ TEST(CCtrlPt, ArchiveRecordIsTwentyEightBytesInFieldOrder)
     EXPECT_EQ(pt.XScale, 0.25f);
     EXPECT_EQ(pt.YScale, -0.5f);
     EXPECT_EQ(Stored([&](CArchive& ar) { pt.Serialize(ar); }), bytes);
+    // A run of points is their records one after another, each field in its place.
+    const CCtrlPt run[] = {pt, CCtrlPt(-7.25f, 9, CPT_ADJUST, 3, -2), CCtrlPt()};
+    std::vector<BYTE> records;
+    for (const CCtrlPt& p : run) {
+        const std::vector<BYTE> one = Stored([&](CArchive& ar) { p.Store(ar); });
+        records.insert(records.end(), one.begin(), one.end());
+    }
+    EXPECT_EQ(records.size(), 3 * bytes.size());
+    EXPECT_EQ(std::vector<BYTE>(records.begin(), records.begin() + 28), bytes);
+    EXPECT_EQ(Stored([&](CArchive& ar) { CCtrlPt::StoreAll(ar, run, 3); }), records);
+    CCtrlPt second;
+    Loaded(std::vector<BYTE>(records.begin() + 28, records.begin() + 56), [&](CArchive& ar) { second.Serialize(ar); });
+    EXPECT_EQ(second.Radio, -2);
+    EXPECT_EQ(second.GetPos(), PointF(-7.25f, 9));
+    EXPECT_EQ(second.Visible, 3);
+    EXPECT_EQ(second.Type, DWORD(CPT_ADJUST));
 
     // A short record fails as an archive error.
     bytes.resize(20);

@@ -1,8 +1,10 @@
+#include "platform/afx/file_numbers.h"
 #include "shapes/path.h"
 #include "support/style_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -232,3 +234,39 @@ TEST(CPath, FlatBoundsFollowEveryChangeOfTheOutline)
 }
 
 } // namespace
+
+// The writer tests the points' floats on their bits, two to a word; it refuses a path exactly when
+// the reader would refuse one of its numbers, whichever coordinate of whichever point holds it. A
+// path holds finite points only (the drawing layer drops the others): the values lie about the bound.
+TEST(CPath, StoringRefusesExactlyTheNumbersTheReaderRefuses)
+{
+    const float bound = float(kMaxFileMagnitude);
+    const float values[] = {0.0f,
+                            -0.0f,
+                            bound,
+                            -bound,
+                            std::nextafter(bound, 0.0f),
+                            std::nextafter(bound, 1e30f),
+                            -std::nextafter(bound, 1e30f),
+                            1e30f,
+                            std::numeric_limits<float>::max(),
+                            -std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::denorm_min()};
+    for (float v : values)
+        for (int point = 0; point < 3; ++point)
+            for (bool onY : {false, true}) {
+                PointF pts[3] = {PointF(1, 2), PointF(3, 4), PointF(5, 6)};
+                (onY ? pts[point].Y : pts[point].X) = v;
+                const BYTE types[3] = {0x00, 0x01, 0x81};
+                CPath path;
+                path.Path = GraphicsPath(pts, types, 3, FillModeAlternate);
+                const bool takes = std::fabs(double(v)) <= kMaxFileMagnitude;
+                bool stored = true;
+                try {
+                    Stored([&](CArchive& ar) { path.Serialize(ar); });
+                } catch (const CArchiveException&) {
+                    stored = false;
+                }
+                EXPECT_EQ(stored, takes) << v << " at point " << point << (onY ? " y" : " x");
+            }
+}

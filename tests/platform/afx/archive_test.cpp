@@ -5,9 +5,11 @@
 #include "support/doc_test_support.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <unistd.h>
@@ -84,6 +86,34 @@ IMPLEMENT_SERIAL(CTestGroup, CTestItem, 0)
 IMPLEMENT_SERIAL(CTestRef, CObject, 0)
 IMPLEMENT_SERIAL(CTestOther, CObject, 0)
 IMPLEMENT_SERIAL(CTestVersioned, CObject, 2)
+
+// More classes than the archive keeps hints for, so that some share a hint's slot.
+#define VISTREL_HINT_CLASS(N)                                                                                          \
+    class CHintClass##N : public CObject {                                                                             \
+        DECLARE_SERIAL(CHintClass##N)                                                                                  \
+    };                                                                                                                 \
+    IMPLEMENT_SERIAL(CHintClass##N, CObject, 0)
+VISTREL_HINT_CLASS(0)
+VISTREL_HINT_CLASS(1)
+VISTREL_HINT_CLASS(2)
+VISTREL_HINT_CLASS(3)
+VISTREL_HINT_CLASS(4)
+VISTREL_HINT_CLASS(5)
+VISTREL_HINT_CLASS(6)
+VISTREL_HINT_CLASS(7)
+VISTREL_HINT_CLASS(8)
+VISTREL_HINT_CLASS(9)
+VISTREL_HINT_CLASS(10)
+VISTREL_HINT_CLASS(11)
+VISTREL_HINT_CLASS(12)
+VISTREL_HINT_CLASS(13)
+VISTREL_HINT_CLASS(14)
+VISTREL_HINT_CLASS(15)
+VISTREL_HINT_CLASS(16)
+VISTREL_HINT_CLASS(17)
+VISTREL_HINT_CLASS(18)
+VISTREL_HINT_CLASS(19)
+#undef VISTREL_HINT_CLASS
 
 using ItemList = CTypedPtrList<CObList, CTestItem*>;
 
@@ -599,6 +629,56 @@ TEST(Archive, BackReferencesAmongManyObjects)
         EXPECT_EQ(bytes, expected.b) << "reserved " << reserved;
     }
     DeleteAll(list);
+}
+
+// Objects of many classes in turn each name their own class, however the classes fall into the
+// archive's hints: the first of each class names it, the others give its index.
+TEST(Archive, ManyClassesInTurnKeepTheirIndices)
+{
+    std::vector<std::unique_ptr<CObject>> objects;
+    const CRuntimeClass* const classes[] = {
+        RUNTIME_CLASS(CHintClass0),  RUNTIME_CLASS(CHintClass1),  RUNTIME_CLASS(CHintClass2),
+        RUNTIME_CLASS(CHintClass3),  RUNTIME_CLASS(CHintClass4),  RUNTIME_CLASS(CHintClass5),
+        RUNTIME_CLASS(CHintClass6),  RUNTIME_CLASS(CHintClass7),  RUNTIME_CLASS(CHintClass8),
+        RUNTIME_CLASS(CHintClass9),  RUNTIME_CLASS(CHintClass10), RUNTIME_CLASS(CHintClass11),
+        RUNTIME_CLASS(CHintClass12), RUNTIME_CLASS(CHintClass13), RUNTIME_CLASS(CHintClass14),
+        RUNTIME_CLASS(CHintClass15), RUNTIME_CLASS(CHintClass16), RUNTIME_CLASS(CHintClass17),
+        RUNTIME_CLASS(CHintClass18), RUNTIME_CLASS(CHintClass19)};
+    constexpr size_t kClasses = std::size(classes);
+    // Three rounds over the classes: forward, backward, and by a stride that mixes them.
+    std::vector<size_t> order;
+    for (size_t k = 0; k < kClasses; ++k)
+        order.push_back(k);
+    for (size_t k = kClasses; k-- > 0;)
+        order.push_back(k);
+    for (size_t k = 0; k < kClasses; ++k)
+        order.push_back(k * 7 % kClasses);
+    Bytes expected;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const size_t k = order[i];
+        objects.emplace_back(classes[k]->CreateObject());
+        if (i < kClasses) {
+            char name[32];
+            std::snprintf(name, sizeof name, "CHintClass%zu", k);
+            expected.newClass(name);
+        } else {
+            // Class k took index 2k + 1 in the first round, its object the next.
+            expected.u16(uint16_t(0x8000 | (2 * k + 1)));
+        }
+    }
+    const auto bytes = doc_test::Stored([&](CArchive& ar) {
+        for (const auto& object : objects)
+            ar << object.get();
+    });
+    EXPECT_EQ(bytes, expected.b);
+    // And they read back as objects of their classes.
+    doc_test::Loaded(bytes, [&](CArchive& ar) {
+        for (size_t i = 0; i < order.size(); ++i) {
+            std::unique_ptr<CObject> read(ar.ReadObject(nullptr));
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(read->GetRuntimeClass(), classes[order[i]]) << i;
+        }
+    });
 }
 
 // Archives that write the same objects give each the references of their own writing: one

@@ -156,6 +156,12 @@ bool CUndoAction::RestoreChanged(IUndoDocument* document, SnapshotScratch& s)
     size_t common = 0;
     while (common < m_classes.size() && common < s.classes.size() && m_classes[common] == s.classes[common])
         ++common;
+    const bool sameClasses = common == m_classes.size() && common == s.classes.size();
+    // Whether the classes each archive knew before the record are the same, under the same indices.
+    auto sameClassesBefore = [&](DWORD targetObjects, DWORD presentObjects) {
+        const size_t known = ClassesBefore(s.classes, presentObjects);
+        return known <= common && ClassesBefore(m_classes, targetObjects) == known;
+    };
     // Target shape i's record is present shape j's, and reads back the same in the target's archive
     // state: the bytes agree, and every class known before the record is known under the same
     // index. Where the records start at different object numbers (shapes added or taken out
@@ -167,12 +173,14 @@ bool CUndoAction::RestoreChanged(IUndoDocument* document, SnapshotScratch& s)
         const SnapshotRun::Entry& entry = now.entries[p];
         const SnapshotChunkRef& chunk = GetChunk(t);
         const DWORD objects = GetChunkObjects(t);
-        const size_t known = ClassesBefore(s.classes, entry.objects);
-        if (known > common || ClassesBefore(m_classes, objects) != known)
+        if (objects == entry.objects) {
+            if (!sameClasses && !sameClassesBefore(objects, entry.objects))
+                return false;
+        } else if (!sameClassesBefore(objects, entry.objects) ||
+                   std::binary_search(now.referring.begin(), now.referring.end(), p) ||
+                   ClassesBefore(s.classes, now.entries[p + 1].objects) != ClassesBefore(s.classes, entry.objects)) {
             return false;
-        if (objects != entry.objects && (std::binary_search(now.referring.begin(), now.referring.end(), p) ||
-                                         ClassesBefore(s.classes, now.entries[p + 1].objects) != known))
-            return false;
+        }
         return entry.chunk == chunk || chunk->Holds(entry.chunk->data(), entry.chunk->size());
     };
     std::vector<int> keep(targetShapes, -1);

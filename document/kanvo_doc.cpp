@@ -594,14 +594,11 @@ BOOL CKanvoDoc::RestoreUndoChunks(const CUndoAction& action, const std::vector<i
     if (view)
         view->ClearSelectionList();
     // The list is filled in record order, as a whole read fills it, so that every record is read
-    // with the shapes before it in the list. Its nodes stand aside and one is freed as each record
-    // takes a new one, so that the allocator hands the same node straight back.
+    // with the shapes before it in the list. Its nodes stand aside and each record takes the next
+    // of them over.
     CObList held;
     held.Swap(m_objects);
-    auto append = [&](CBaseObj* shape) {
-        held.RemoveHead();
-        m_objects.AddTail(shape);
-    };
+    auto append = [&](CBaseObj* shape) { m_objects.AddTailTakingNode(held, shape); };
     const PAGEINFO previousPage = m_PageInfo;
     const int counter = PeekObjectCounter();
     std::vector<CBaseObj*> read;

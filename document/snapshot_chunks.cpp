@@ -200,14 +200,14 @@ public:
     {
         ar.Flush();
         if (m_agreed || !m_bytes.empty())
-            Take(ar.GetObjectCount(), ar.GetStoredKindCount());
+            Take(ar.GetObjectCount(), ar.GetStoredKindCount(), ar.GetBackReferenceCount());
     }
     // The bytes after the last cut, once the archive is closed, as the last chunk; a snapshot
     // without bytes is one empty chunk.
-    void Finish(DWORD shapes)
+    void Finish(DWORD shapes, DWORD references)
     {
         if (m_agreed || !m_bytes.empty() || (m_written.packed ? !m_written.packed->Count() : m_written.entries.empty()))
-            Take(0, shapes);
+            Take(0, shapes, references);
         if (m_written.packed)
             m_written.packed->Finish();
         m_written.length = m_position;
@@ -230,8 +230,11 @@ private:
         m_agreed = 0;
         m_agreeing = false;
     }
-    void Take(DWORD objects, DWORD shapes)
+    void Take(DWORD objects, DWORD shapes, DWORD references)
     {
+        if (references != m_references && !m_written.packed)
+            m_written.referring.push_back(m_written.entries.size());
+        m_references = references;
         if (m_written.packed) {
             m_written.packed->Add(m_bytes.data(), m_bytes.size(), m_objects, shapes - m_shapes);
             m_objects = objects;
@@ -267,6 +270,7 @@ private:
     bool m_agreeing = true;
     DWORD m_objects = 0;
     DWORD m_shapes = 0;
+    DWORD m_references = 0;
 };
 
 // The bytes of chunks in one slab when a packed snapshot is expanded: a few packed blocks', so that
@@ -321,8 +325,9 @@ WrittenChunks WriteChunks(const std::function<void(CArchive&, SnapshotCutter&)>&
     s.objects = ar.GetObjectCount();
     s.shapes = ar.GetStoredKindCount();
     s.classes = ar.GetStoredClasses();
+    const DWORD references = ar.GetBackReferenceCount();
     ar.Close();
-    file.Finish(s.shapes);
+    file.Finish(s.shapes, references);
     return written;
 }
 

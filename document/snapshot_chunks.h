@@ -211,6 +211,9 @@ struct SnapshotScratch {
 struct WrittenChunks {
     std::vector<SnapshotRun::Entry> entries;
     std::vector<std::pair<size_t, SnapshotChunk*>> fresh;
+    // The chunks whose writing wrote a back reference to an object, in order: a record without one
+    // reads the same wherever the archive's numbering stands before it.
+    std::vector<size_t> referring;
     std::unique_ptr<PackedChunks> packed;
     uint64_t length = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "shapes/undo_steps.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -71,15 +72,14 @@ const char* FindUndoActionText(UINT stringId)
 
 namespace {
 
-// Whether two archives knew the same classes under the same indices by the time each held
-// `objects` classes and objects.
-bool SameClassesUpTo(const SnapshotClasses& a, const SnapshotClasses& b, DWORD objects)
+// The classes an archive knew by the time it held `objects` classes and objects: a count of the
+// first entries of its list.
+size_t ClassesBefore(const SnapshotClasses& classes, DWORD objects)
 {
-    size_t i = 0;
-    for (; i < a.size() && a[i].first <= objects; ++i)
-        if (i >= b.size() || b[i] != a[i])
-            return false;
-    return i >= b.size() || b[i].first > objects;
+    return size_t(
+        std::upper_bound(classes.begin(), classes.end(), objects,
+                         [](DWORD n, const std::pair<DWORD, const CRuntimeClass*>& c) { return n < c.first; }) -
+        classes.begin());
 }
 
 // Writes the document's snapshot in chunks, sharing the reference's in their places; without a
@@ -152,16 +152,36 @@ bool CUndoAction::RestoreChanged(IUndoDocument* document, SnapshotScratch& s)
     if (!present)
         return false;
     const size_t targetShapes = target->Shapes(), presentShapes = present->Shapes();
-    const bool sameClasses = m_classes == s.classes;
-    // Target shape i's record is present shape j's, read in the same archive state. A present
-    // chunk that is a target chunk holds its bytes.
+    // The classes both archives numbered alike, from the first.
+    size_t common = 0;
+    while (common < m_classes.size() && common < s.classes.size() && m_classes[common] == s.classes[common])
+        ++common;
+    const bool sameClasses = common == m_classes.size() && common == s.classes.size();
+    // Whether the classes each archive knew before the record are the same, under the same indices.
+    auto sameClassesBefore = [&](DWORD targetObjects, DWORD presentObjects) {
+        const size_t known = ClassesBefore(s.classes, presentObjects);
+        return known <= common && ClassesBefore(m_classes, targetObjects) == known;
+    };
+    // Target shape i's record is present shape j's, and reads back the same in the target's archive
+    // state: the bytes agree, and every class known before the record is known under the same
+    // index. Where the records start at different object numbers (shapes added or taken out
+    // before them, or objects added inside one), the present record must also refer to no object
+    // and bring no new class: then none of its bytes depends on where the numbering stands. A
+    // present chunk that is a target chunk holds its bytes.
     auto agrees = [&](size_t i, size_t j) {
-        const size_t t = target->ShapeChunk(i);
-        const SnapshotRun::Entry& entry = now.entries[present->ShapeChunk(j)];
+        const size_t t = target->ShapeChunk(i), p = present->ShapeChunk(j);
+        const SnapshotRun::Entry& entry = now.entries[p];
         const SnapshotChunkRef& chunk = GetChunk(t);
-        return GetChunkObjects(t) == entry.objects &&
-               (entry.chunk == chunk || chunk->Holds(entry.chunk->data(), entry.chunk->size())) &&
-               (sameClasses || SameClassesUpTo(m_classes, s.classes, GetChunkObjects(t)));
+        const DWORD objects = GetChunkObjects(t);
+        if (objects == entry.objects) {
+            if (!sameClasses && !sameClassesBefore(objects, entry.objects))
+                return false;
+        } else if (!sameClassesBefore(objects, entry.objects) ||
+                   std::binary_search(now.referring.begin(), now.referring.end(), p) ||
+                   ClassesBefore(s.classes, now.entries[p + 1].objects) != ClassesBefore(s.classes, entry.objects)) {
+            return false;
+        }
+        return entry.chunk == chunk || chunk->Holds(entry.chunk->data(), entry.chunk->size());
     };
     std::vector<int> keep(targetShapes, -1);
     std::vector<bool> used(presentShapes, false);

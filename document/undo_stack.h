@@ -36,7 +36,9 @@ public:
     // Puts the document back into the snapshot's state. A snapshot that cannot be read throws
     // the archive's exception; the document then stays as it was where it can keep itself so.
     // With a scratch, the present state is written into it first, and the document keeps the
-    // top-level shapes whose records are those of the snapshot, read in the same archive state.
+    // top-level shapes whose records are those of the snapshot and read back the same in its
+    // archive state (where shapes before them came or went, those that refer to no object and
+    // bring no new class).
     void RestoreSnapshot(IUndoDocument* document, SnapshotScratch* scratch = nullptr);
     // Reads the count chunks from first on, one call of read for each, through an archive in the
     // state that reading the chunks before them leaves (classes known, objects counted; a

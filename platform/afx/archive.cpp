@@ -448,6 +448,7 @@ void CArchive::WriteObject(const CObject* object)
     }
     const size_t slot = FindStored(object);
     if (m_storedObjects[slot]) {
+        ++m_backReferences;
         const DWORD index = m_storedIndices[slot];
         if (index < kBigObjectTag)
             WriteFixed(WORD(index));

@@ -123,6 +123,8 @@ public:
     // Storing: from now on counts the new objects written whose class derives from base.
     void CountStoredKind(const CRuntimeClass* base);
     DWORD GetStoredKindCount() const { return m_kindCount; }
+    // Storing: the back references to objects written so far.
+    DWORD GetBackReferenceCount() const { return m_backReferences; }
     // Loading, before anything is read: continues an archive that had read objects classes and
     // objects, of which the given classes (index, class) are known; a reference to any of the
     // others is refused with badIndex, as a reference to an object whose record failed.
@@ -350,6 +352,7 @@ private:
     DWORD m_mapCount = 1;
     const CRuntimeClass* m_countedKind = nullptr;
     DWORD m_kindCount = 0;
+    DWORD m_backReferences = 0;
     // Storing: the objects written so far, in a table open-addressed by the object's address and
     // at most two thirds full (a free slot holds no object), with each one's index in the same slot
     // of m_storedIndices; and the classes in index order, few enough to be looked for one by one.

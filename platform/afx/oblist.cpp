@@ -117,6 +117,31 @@ void CObList::Swap(CObList& other)
     ++other.m_changes;
 }
 
+POSITION CObList::AddTailTakingNode(CObList& other, CObject* element)
+{
+    Node* n = other.m_head;
+    if (!n || &other == this)
+        return AddTail(element);
+    other.m_head = n->next;
+    if (other.m_head)
+        other.m_head->prev = nullptr;
+    else
+        other.m_tail = nullptr;
+    --other.m_count;
+    ++other.m_changes;
+    n->next = nullptr;
+    n->prev = m_tail;
+    n->data = element;
+    if (m_tail)
+        m_tail->next = n;
+    else
+        m_head = n;
+    m_tail = n;
+    ++m_count;
+    ++m_changes;
+    return Pos(n);
+}
+
 CObject*& CObList::GetPrev(POSITION& pos)
 {
     Node* n = NodeOf(pos);

@@ -43,6 +43,10 @@ public:
     void RemoveAll();
     // Exchanges the two lists' elements, nodes and all.
     void Swap(CObList& other);
+    // Adds element at the tail in the head node of other, which leaves other: a list filled again
+    // from one it replaces takes its nodes over instead of freeing and making each. A new node
+    // where other is empty.
+    POSITION AddTailTakingNode(CObList& other, CObject* element);
 
     POSITION GetHeadPosition() const { return Pos(m_head); }
     POSITION GetTailPosition() const { return Pos(m_tail); }

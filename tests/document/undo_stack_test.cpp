@@ -1,6 +1,7 @@
 #include "document/undo_stack.h"
 
 #include "document/page_info.h"
+#include "platform/afx/oblist.h"
 #include "support/archive_support.h"
 #include "support/snapshot_chunks_support.h"
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -362,6 +364,138 @@ TEST(UndoStack, RecordsMovedStraightAfterTheOpenAreFoundInTheBaseStep)
         stack.Undo();
         EXPECT_EQ(doc.Snapshot(), opened);
     }
+}
+
+// Archived objects for a document whose records are objects: items with a value, and groups of
+// them.
+class CUndoTestItem : public CObject {
+    DECLARE_SERIAL(CUndoTestItem)
+public:
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            ar << value;
+        else
+            ar >> value;
+    }
+    int value = 0;
+};
+
+class CUndoTestGroup : public CUndoTestItem {
+    DECLARE_SERIAL(CUndoTestGroup)
+public:
+    ~CUndoTestGroup() override
+    {
+        while (!members.IsEmpty())
+            delete members.RemoveHead();
+    }
+    void Serialize(CArchive& ar) override
+    {
+        CUndoTestItem::Serialize(ar);
+        members.Serialize(ar);
+    }
+    CTypedPtrList<CObList, CUndoTestItem*> members;
+};
+
+IMPLEMENT_SERIAL(CUndoTestItem, CObject, 0)
+IMPLEMENT_SERIAL(CUndoTestGroup, CUndoTestItem, 0)
+
+// A document whose shapes are objects, each written as its own record; a record may also be a
+// reference to an object of an earlier one. It keeps the shapes that the stack would keep instead
+// of reading their records, and reads the whole snapshot.
+class ObjectRecordDocument : public FakeDocument {
+public:
+    void WriteUndoSnapshot(CArchive& ar) override { WriteUndoSnapshot(ar, nullptr); }
+    void WriteUndoSnapshot(CArchive& ar, SnapshotCutter* cutter) override
+    {
+        UndoSnapshotLayout::Write(
+            ar, cutter, DWORD(records.size()), [&](size_t i) { ar.WriteObject(records[i]); },
+            [&] { ar << memoryOnly; });
+    }
+    void ReadUndoSnapshot(CArchive& ar) override
+    {
+        std::vector<std::unique_ptr<CObject>> read;
+        std::vector<CObject*> order;
+        const DWORD count = ar.ReadCount();
+        ar.CheckCount(count, 2);
+        for (DWORD i = 0; i < count; ++i) {
+            CObject* object = ar.ReadObject(nullptr);
+            if (object && !Earlier(order, object))
+                read.emplace_back(object);
+            order.push_back(object);
+        }
+        ar >> memoryOnly;
+        records = order;
+        owned = std::move(read);
+    }
+    BOOL RestoreUndoChunks(const CUndoAction&, const std::vector<int>& keep, DWORD) override
+    {
+        kept = keep;
+        return FALSE;
+    }
+    CUndoTestGroup* AddGroup(int value, const std::vector<int>& members)
+    {
+        auto* group = new CUndoTestGroup;
+        group->value = value;
+        for (int m : members) {
+            auto* item = new CUndoTestItem;
+            item->value = m;
+            group->members.AddTail(item);
+        }
+        owned.emplace_back(group);
+        records.push_back(group);
+        return group;
+    }
+    std::vector<CObject*> records;
+    std::vector<std::unique_ptr<CObject>> owned;
+    std::vector<int> kept;
+
+private:
+    // Whether the object is one of those records or a member of one.
+    static bool Earlier(const std::vector<CObject*>& records, const CObject* object)
+    {
+        for (CObject* record : records) {
+            if (record == object)
+                return true;
+            if (auto* group = dynamic_cast<CUndoTestGroup*>(record))
+                for (POSITION pos = group->members.GetHeadPosition(); pos;)
+                    if (group->members.GetNext(pos) == object)
+                        return true;
+        }
+        return false;
+    }
+};
+
+// Records after one that lost an object start at other object numbers: those whose bytes agree
+// and that refer to no object are kept, but a reference whose number now names another object is
+// read, so that Undo and Redo give it back as the step holds it.
+TEST(UndoStack, AReferenceIsNotKeptWhereTheNumberingBeforeItMoved)
+{
+    ObjectRecordDocument doc;
+    CUndoTestGroup* first = doc.AddGroup(1, {2, 3});
+    doc.AddGroup(10, {});
+    CUndoTestGroup* third = doc.AddGroup(20, {21});
+    // A reference to the third record's group, numbered as the first group's second member was
+    // taken out numbers that group's member.
+    doc.records.push_back(third);
+    CUndoStack stack;
+    stack.SetDocument(&doc);
+    stack.AddAction("Open File");
+    delete first->members.RemoveTail();
+    doc.records.back() = third->members.GetHead();
+    stack.AddAction("Edit");
+    const std::vector<int> keepsTheMiddle{-1, 1, 2, -1};
+
+    stack.Undo();
+    EXPECT_EQ(doc.kept, keepsTheMiddle);
+    ASSERT_EQ(doc.records.size(), 4u);
+    EXPECT_EQ(doc.records[3], doc.records[2]);
+    EXPECT_EQ(static_cast<CUndoTestGroup*>(doc.records[0])->members.GetCount(), 2);
+
+    stack.Redo();
+    EXPECT_EQ(doc.kept, keepsTheMiddle);
+    ASSERT_EQ(doc.records.size(), 4u);
+    EXPECT_EQ(doc.records[3], static_cast<CUndoTestGroup*>(doc.records[2])->members.GetHead());
 }
 
 // A document whose shapes are records of bytes of any length, cut one by one; with no records and

@@ -4,6 +4,9 @@
 // they would read back unchanged; what they give back must not tell the two ways apart.
 #include "view_input_fixture.h"
 
+#include "bench/bench_drag_drawing.h"
+
+#include "lines/connect_line.h"
 #include "lines/lines_obj.h"
 #include "lines/straight_line.h"
 #include "platform/afx/file_numbers.h"
@@ -94,8 +97,8 @@ TEST_F(ViewInputTest, EveryStepHoldsTheWholeSnapshotAndUndoRedoGiveItBack)
     };
     // Each edit as the editor makes it; one whose command records no step gets it afterwards. Group
     // and a change of the drawing order number every shape again, so all of them change. Undo and
-    // Redo read every shape again after those, and after a delete near the bottom, which moves
-    // the archive's numbering of every record above it.
+    // Redo read every shape again after those; after a delete near the bottom, which moves the
+    // archive's numbering of every record above it, they keep the records that agree.
     const struct {
         const char* name;
         std::function<void()> edit;
@@ -115,8 +118,7 @@ TEST_F(ViewInputTest, EveryStepHoldsTheWholeSnapshotAndUndoRedoGiveItBack)
          [&] {
              select({c});
              Call("Delete");
-         },
-         false, true},
+         }},
         {"group",
          [&] {
              select({a, b});
@@ -177,6 +179,93 @@ TEST_F(ViewInputTest, EveryStepHoldsTheWholeSnapshotAndUndoRedoGiveItBack)
             doc, [&] { Call("Redo", {S(1)}); }, !edits[i - 1].readsAll);
         EXPECT_EQ(doc_test::FullSnapshot(doc), states[i].snapshot);
         EXPECT_EQ(doc_test::DocumentArchive(doc), states[i].archive);
+    }
+}
+
+// The drawing of flowchart shapes with labels, connectors glued to them, free text boxes and a
+// group: an edit of a few shapes that takes records out or puts objects into one moves the
+// archive's numbering of every record after them, and Undo and Redo still read only the records
+// that differ, giving back each step's state byte for byte.
+TEST_F(ViewInputTest, UndoAndRedoOfAFewShapesOfAMixedDrawingReadOnlyThose)
+{
+    doc_test::TempDir dir;
+    const std::string path = dir.File("mixed.xml");
+    doc_test::WriteText(path, bench::MakeDragDrawing(64).xml);
+    ASSERT_TRUE(Doc()->OnOpenDocument(path.c_str()));
+    CKanvoDoc& doc = *Doc();
+    CUndoStack& undo = doc.GetUndoStack();
+    // Shapes by their place in the list and by kind: each group of sixteen starts with its four
+    // connectors, glued to the eight labelled shapes after them, then three text boxes.
+    auto at = [&](size_t i) { return doc.GetShapeList().at(i); };
+    auto select = [&](std::vector<CBaseObj*> shapes) {
+        View()->DeselectAll();
+        for (size_t i = 0; i < shapes.size(); ++i)
+            View()->Select(shapes[i], i > 0);
+        if (shapes.size() > 1)
+            View()->BuildMultiSelection(FALSE);
+    };
+    auto remove = [&](CBaseObj* shape) {
+        select({shape});
+        Call("Delete");
+    };
+    // Shapes of the second group, so that none of them is the first record of its class.
+    const int connector = at(17)->ObjectId, glued = at(20)->ObjectId, labelled = at(22)->ObjectId,
+              text = at(29)->ObjectId;
+    ASSERT_NE(dynamic_cast<CConnectLine*>(at(17)), nullptr);
+    ASSERT_FALSE(at(22)->Labels.IsEmpty());
+    // Two shapes of the first group grouped, and the drawing as a read of its snapshot leaves it
+    // (each repaint rectangle recomputed) as the base step.
+    select({at(5), at(6)});
+    Call("Group");
+    View()->DeselectAll();
+    undo.GetUndoList().front()->RestoreSnapshot(&doc);
+    undo.ResetAction();
+    undo.AddAction("Open File");
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+    } edits[] = {
+        {"restyle a glued shape",
+         [&] {
+             Call("SetLineColor", {L(glued), C(RGB(90, 10, 10))});
+         }},
+        {"delete a connector", [&] { remove(doc.FindObjectByIdDeep(connector)); }},
+        {"delete a labelled shape", [&] { remove(doc.FindObjectByIdDeep(labelled)); }},
+        {"delete a text box", [&] { remove(doc.FindObjectByIdDeep(text)); }},
+        {"restyle a group",
+         [&] {
+             for (CBaseObj* s : doc.GetShapeList())
+                 if (s->TypeCode == TYPE_PACK)
+                     Call("SetLineColor", {L(s->ObjectId), C(RGB(20, 30, 40))});
+         }},
+    };
+    // Undo and Redo give back the step's state and read at most the few records the edit changed
+    // (a deleted shape's, and those of the shapes glued to it).
+    auto restoreKeeping = [&](const char* command, const std::vector<BYTE>& state) {
+        const std::vector<CBaseObj*> before = doc.GetShapeList();
+        Call(command, {S(1)});
+        const std::vector<CBaseObj*> after = doc.GetShapeList();
+        EXPECT_EQ(doc_test::FullSnapshot(doc), state);
+        EXPECT_GE(Survivors(before, after) + 4, after.size());
+    };
+    std::vector<std::vector<BYTE>> states{doc_test::FullSnapshot(doc)};
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.name);
+        const size_t steps = undo.GetUndoList().size();
+        e.edit();
+        if (undo.GetUndoList().size() == steps)
+            undo.AddAction(e.name);
+        states.push_back(doc_test::FullSnapshot(doc));
+        ASSERT_NE(states.back(), states[states.size() - 2]);
+        EXPECT_EQ(undo.GetUndoList().front()->GetSnapshotBytes(), states.back());
+    }
+    for (size_t i = states.size() - 1; i > 0; --i) {
+        SCOPED_TRACE(std::string("undo of ") + edits[i - 1].name);
+        restoreKeeping("Undo", states[i - 1]);
+    }
+    for (size_t i = 1; i < states.size(); ++i) {
+        SCOPED_TRACE(std::string("redo of ") + edits[i - 1].name);
+        restoreKeeping("Redo", states[i]);
     }
 }
 

@@ -1,4 +1,5 @@
-// Range-for over a typed list: head to tail, empty lists, and removing the element in hand.
+// Range-for over a typed list: head to tail, empty lists, and removing the element in hand; a list
+// filled from the nodes of another.
 
 #include "platform/afx/oblist.h"
 
@@ -68,4 +69,35 @@ TEST(TypedPtrListIteration, TheElementInHandMayBeRemoved)
                 left.push_back(v);
         EXPECT_EQ(Values(n.list), left);
     }
+}
+
+// Each element added takes the other list's head node while it has one, then a new node; both
+// lists stay whole and count their changes.
+TEST(TypedPtrListNodes, AListFilledFromAnothersNodes)
+{
+    Numbers from({1, 2});
+    Numbers into({});
+    std::vector<std::unique_ptr<CNumber>> added;
+    for (int v : {10, 20, 30})
+        added.push_back(std::make_unique<CNumber>(v));
+    const POSITION firstNode = from.list.GetHeadPosition();
+    const uint64_t fromChanges = from.list.GetChangeCount(), intoChanges = into.list.GetChangeCount();
+    EXPECT_EQ(into.list.AddTailTakingNode(from.list, added[0].get()), firstNode);
+    EXPECT_EQ(Values(from.list), std::vector<int>{2});
+    into.list.AddTailTakingNode(from.list, added[1].get());
+    EXPECT_TRUE(from.list.IsEmpty());
+    EXPECT_EQ(from.list.GetHeadPosition(), nullptr);
+    EXPECT_EQ(from.list.GetTailPosition(), nullptr);
+    into.list.AddTailTakingNode(from.list, added[2].get());
+    EXPECT_EQ(Values(into.list), (std::vector<int>{10, 20, 30}));
+    EXPECT_EQ(into.list.GetCount(), 3);
+    EXPECT_EQ(from.list.GetCount(), 0);
+    EXPECT_EQ(into.list.GetTail(), added[2].get());
+    POSITION back = into.list.GetTailPosition();
+    std::vector<int> backwards;
+    while (back)
+        backwards.push_back(static_cast<CNumber*>(into.list.GetPrev(back))->value);
+    EXPECT_EQ(backwards, (std::vector<int>{30, 20, 10}));
+    EXPECT_EQ(from.list.GetChangeCount(), fromChanges + 2);
+    EXPECT_EQ(into.list.GetChangeCount(), intoChanges + 3);
 }

@@ -3,6 +3,7 @@
 #include "platform/afx/archive.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <stdexcept>
@@ -15,6 +16,20 @@ namespace {
 // a bit set for each of its bytes that differs, and those bytes. Records of one kind differ mostly
 // in a few bytes of some of their numbers.
 constexpr size_t kWord = 8;
+
+// The set bits of a byte, from a table: without a population-count instruction in the target's
+// baseline, std::popcount is a library call.
+constexpr std::array<BYTE, 256> kBitsSet = [] {
+    std::array<BYTE, 256> table{};
+    for (size_t i = 1; i < table.size(); ++i)
+        table[i] = BYTE(table[i / 2] + (i & 1));
+    return table;
+}();
+
+size_t BitsSet(unsigned byte)
+{
+    return kBitsSet[byte & 0xFF];
+}
 
 size_t Words(size_t size)
 {
@@ -64,7 +79,7 @@ size_t DifferenceLength(const BYTE* data, const BYTE* base, size_t size, size_t 
     size_t length = (Words(size) + 7) / 8;
     for (size_t i = 0; i < size && length < limit; i += kWord)
         if (!SameWord(data, base, i, size))
-            length += 1 + size_t(std::popcount(DifferingBytes(data, base, i, size)));
+            length += 1 + BitsSet(DifferingBytes(data, base, i, size));
     return std::min(length, limit);
 }
 
@@ -231,7 +246,7 @@ void PackedChunks::Expand(size_t i, const BYTE* base, BYTE* out) const
             // The word's last differing byte lies inside the chunk, and its bytes before the end.
             const size_t at = w * kWord;
             if ((at + kWord > size && at + size_t(std::bit_width(mask)) > size) ||
-                (size_t(end - p) < kWord && size_t(end - p) < size_t(std::popcount(mask))))
+                (size_t(end - p) < kWord && size_t(end - p) < BitsSet(mask)))
                 Damaged();
             for (unsigned bytes = mask; bytes; bytes &= bytes - 1)
                 out[at + size_t(std::countr_zero(bytes))] = *p++;

@@ -297,9 +297,6 @@ private:
     std::vector<ViewCast> m_viewCasts;
     // The steps of ReadXmlDocument after parsing; throws the damaged-file error.
     BOOL ReadXmlContent(CXmlNavigator& nav);
-    // After an XML read has built every shape: FALSE, with the bad-file message, when one breaks
-    // the rule for numbers of files.
-    BOOL CheckReadShapes();
     // Shapes read from an archive or an undo snapshot hold the stored repaint rectangle, which
     // takes in their labels' reserved rectangles at the page origin; each gets again the one
     // that what it draws gives it, so that a repaint of a small area draws only what lies there.
@@ -343,6 +340,9 @@ private:
     BOOL SavePageAtFullSize(IKanvoView* view, const char* mimeType, std::string* bytes);
     // Fresh undo stack with its base step.
     void ResetUndo(const CString& baseStep);
+    // The base step of a drawing just read from XML, made while the drawing it replaces and its
+    // steps are still held; null, after the bad-file message, when it cannot be written.
+    std::unique_ptr<CUndoAction> MakeXmlBaseStep(const CString& name);
     // Makes the first shape in list order whose selection bit is set the view's only selected one.
     void SelectFirstMarked(IKanvoView* view);
     // Whether the shape is the view's multiple selection; its members then go into members.

@@ -294,7 +294,21 @@ BOOL CKanvoDoc::ReadXmlFile(const char* path)
         shape->UpdateBounds();
         shape->InvalidateOffset(0, 0);
     }
-    return CheckReadShapes();
+    // Whether every shape's record, as built from the file, keeps the rule for numbers of files is
+    // told by writing the drawing's base step (MakeXmlBaseStep), which refuses what the readers
+    // would.
+    return TRUE;
+}
+
+std::unique_ptr<CUndoAction> CKanvoDoc::MakeXmlBaseStep(const CString& name)
+{
+    // A shape whose record breaks the rule could be neither undone nor saved: the file is damaged.
+    try {
+        return m_undoStack->MakeBaseStep(name);
+    } catch (const CException&) {
+        AfxMessageBox(kBadXmlFileMessage, MB_OK);
+        return nullptr;
+    }
 }
 
 BOOL CKanvoDoc::ReadAsNewDocument(const std::function<BOOL()>& read)
@@ -302,11 +316,14 @@ BOOL CKanvoDoc::ReadAsNewDocument(const std::function<BOOL()>& read)
     DrawingHold held(*this);
     if (!read())
         return FALSE;
+    std::unique_ptr<CUndoAction> base = MakeXmlBaseStep("New");
+    if (!base)
+        return FALSE;
     held.Keep();
     // A new document's state: no path name, and a base step "New" holding what was read, which
     // marks the document modified.
     m_strPathName.Empty();
-    ResetUndo("New");
+    m_undoStack->ResetTo(std::move(base));
     return TRUE;
 }
 
@@ -338,10 +355,17 @@ BOOL CKanvoDoc::OnOpenDocument(LPCTSTR path)
         // The drawing comes back as it was, with its steps, path name and modified flag.
         return FALSE;
     }
-    held.Keep();
-    // A fresh undo stack whose base step holds the opened state.
+    // A fresh undo stack whose base step holds the opened state; an XML drawing's is written
+    // before the drawing it replaces goes, as the check of what the file built.
     const char* baseName = FindUndoActionText(STEP_OPEN_FILE);
-    ResetUndo(CString(baseName ? baseName : ""));
+    std::unique_ptr<CUndoAction> base;
+    if (format == DocumentFormat::xml && !(base = MakeXmlBaseStep(CString(baseName ? baseName : ""))))
+        return FALSE;
+    held.Keep();
+    if (base)
+        m_undoStack->ResetTo(std::move(base));
+    else
+        ResetUndo(CString(baseName ? baseName : ""));
     // Path name and title; not modified.
     SetPathName(path, FALSE);
     SetModifiedFlag(FALSE);

@@ -239,16 +239,6 @@ BOOL CKanvoDoc::DrawingKeepsNumberRule()
     return ShapesKeepNumberRule(m_objects) && (m_PageInfo.Zoom == 1.0f || CanRescale(m_PageInfo.Zoom, 1.0f));
 }
 
-BOOL CKanvoDoc::CheckReadShapes()
-{
-    // A shape whose record, as built from the file, breaks the rule for numbers of files could be
-    // neither undone nor saved: the file is damaged.
-    if (ShapesKeepNumberRule(m_objects))
-        return TRUE;
-    AfxMessageBox(kBadXmlMessage, MB_OK);
-    return FALSE;
-}
-
 BOOL CKanvoDoc::ReadXmlDocument(const char* text)
 {
     return ReadXmlDocument(vistrel::ReleasableString(text ? text : ""));

@@ -321,6 +321,19 @@ CUndoAction* CUndoStack::AddZoomAction(const CString& name, float newZoom, float
     return action;
 }
 
+std::unique_ptr<CUndoAction> CUndoStack::MakeBaseStep(const CString& name)
+{
+    return std::make_unique<CUndoAction>(m_document, name, &m_scratch, nullptr);
+}
+
+void CUndoStack::ResetTo(std::unique_ptr<CUndoAction> base)
+{
+    ResetAction();
+    m_undo.push_front(std::move(base));
+    if (m_document)
+        m_document->SetModifiedFlag(TRUE);
+}
+
 CUndoAction* CUndoStack::AddActionById(UINT stringId)
 {
     const char* text = FindUndoActionText(stringId);

@@ -115,6 +115,12 @@ public:
     // last edit can always be undone); marks the document modified.
     CUndoAction* AddAction(const CString& name);
     CUndoAction* AddZoomAction(const CString& name, float newZoom, float oldZoom, int newZoomIndex, int oldZoomIndex);
+    // A base step named name holding the present state, made aside: both lists stay as they are
+    // until ResetTo takes it. A state that cannot be written throws the archive's exception.
+    std::unique_ptr<CUndoAction> MakeBaseStep(const CString& name);
+    // Deletes every step of both lists and makes base the only one; marks the document modified,
+    // as AddAction does.
+    void ResetTo(std::unique_ptr<CUndoAction> base);
     // AddAction with the text of a string-table id (empty for an id without one).
     CUndoAction* AddActionById(UINT stringId);
 

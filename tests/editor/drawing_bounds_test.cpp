@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -121,6 +122,39 @@ TEST_F(DrawingBoundsTest, XmlReaderRefusesAShapeWhoseFrameReachesPastTheBound)
         ExpectEveryStepUndoesAndRedoes();
         ExpectSavesAndOpensInBothFormats("edited");
     }
+}
+
+// A drawing whose built shape breaks the rule for numbers of files is refused by both XML readers
+// (a file and the text a view reads in) with the bad-file message, and the drawing it would have
+// replaced stays as it was, with its steps.
+TEST_F(DrawingBoundsTest, ARefusedXmlDrawingLeavesTheOpenDrawingAndItsSteps)
+{
+    const std::string good = dir.File("good.xml");
+    WriteText(good, RectangleAt("300.00"));
+    ASSERT_EQ(Call("OpenDocument", {Str(good)}), B(true));
+    Call("MoveOffset", {L(901), F(10), F(10)});
+    Call("AddAction", {Str("MoveOffset")});
+    const std::vector<BYTE> before = doc_test::FullSnapshot(*Doc());
+    const std::string far = dir.File("far.xml");
+    WriteText(far, RectangleAt("268435455.00"));
+    const struct {
+        const char* name;
+        std::function<BOOL()> read;
+    } readers[] = {
+        {"file", [&] { return Doc()->OnOpenDocument(far.c_str()); }},
+        {"text", [&] { return Doc()->ReadXmlAsNewDocument(RectangleAt("268435455.00").c_str()); }},
+    };
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.name);
+        backend->Reset();
+        EXPECT_FALSE(r.read());
+        ASSERT_EQ(backend->MessageBoxLog().size(), 1u);
+        EXPECT_EQ(backend->MessageBoxLog()[0].text, "Bad XML File for Rostavel!");
+        EXPECT_EQ(doc_test::FullSnapshot(*Doc()), before);
+        EXPECT_EQ(Doc()->GetUndoStack().GetUndoName(), CString("MoveOffset"));
+    }
+    ASSERT_EQ(CallError("Undo", {S(1)}), "");
+    EXPECT_EQ(Doc()->GetShapeList().front()->CenterX, 300.0f);
 }
 
 // An archive whose one handle carries a scale of -1.7e38 (one field overwritten with FFFFFFFF)

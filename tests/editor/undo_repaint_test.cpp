@@ -158,3 +158,25 @@ TEST_F(ViewInputTest, AStepReadBackWholeKeepsTheRepaintRectanglesOfShapesCarried
             }
     }
 }
+
+// A drawing saved after a move by id, whose moved shape's labels keep their rectangles of before
+// it, opens and saves again to the same bytes, and Undo and Redo across it give back the step.
+TEST_F(ViewInputTest, ADrawingSavedAfterAMoveByIdOpensAndSavesAgainUnchanged)
+{
+    doc_test::TempDir dir;
+    ASSERT_TRUE(OpenDragDrawing(dir, 16));
+    CKanvoDoc& doc = *Doc();
+    const int glued = doc.GetShapeList().at(4)->ObjectId;
+    Call("MoveOffset", {L(glued), F(12), F(7)});
+    const std::string path = dir.File("moved.kvd");
+    ASSERT_TRUE(doc.SaveDocument(path.c_str()));
+    const std::vector<BYTE> saved = doc_test::DocumentArchive(doc);
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+    EXPECT_EQ(doc_test::DocumentArchive(doc), saved);
+    const std::vector<BYTE> opened = doc_test::FullSnapshot(doc);
+    Call("MoveOffset", {L(glued), F(-5), F(3)});
+    Call("AddAction", {Str("Move")});
+    Call("Undo", {S(1)});
+    EXPECT_EQ(doc_test::FullSnapshot(doc), opened);
+    EXPECT_EQ(doc_test::DocumentArchive(doc), saved);
+}

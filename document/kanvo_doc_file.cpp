@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,9 +58,17 @@ namespace {
 void RecomputeReadRepaintRect(CBaseObj* shape)
 {
     // Labels and a group's members first, since not every shape's own step reaches them.
+    struct Done {
+        CBaseObj* label;
+        CRect repaint;
+        Gdiplus::RectF frame;
+    };
+    std::vector<Done> labels;
     for (POSITION pos = shape->Labels.GetHeadPosition(); pos;)
-        if (CBaseObj* label = shape->Labels.GetNext(pos))
+        if (CBaseObj* label = shape->Labels.GetNext(pos)) {
             RecomputeReadRepaintRect(label);
+            labels.push_back({label, label->RepaintRect, label->Frame});
+        }
     auto* pack = dynamic_cast<CPackObj*>(shape);
     if (pack)
         for (CBaseObj* member : pack->GetMembers())
@@ -77,8 +86,14 @@ void RecomputeReadRepaintRect(CBaseObj* shape)
     } else {
         shape->UpdateBounds();
     }
-    // Only the repaint rectangle changes: the frame read stays as it was stored.
+    // Only the repaint rectangle changes: the frame read stays as it was stored. The shape's own
+    // step updates its labels again; each keeps what its own step above gave it, a rectangle
+    // read that the label's update would not give back included.
     shape->Frame = frame;
+    for (const Done& done : labels) {
+        done.label->RepaintRect = done.repaint;
+        done.label->Frame = done.frame;
+    }
     CRect stored = shape->RepaintRect;
     shape->UniteStoredReach(&stored);
     if (stored != read)

@@ -78,13 +78,6 @@ TEST_F(ViewInputTest, EveryStepHoldsTheWholeSnapshotAndUndoRedoGiveItBack)
     CUndoStack& undo = doc.GetUndoStack();
     undo.ResetAction();
     undo.AddAction("Open File");
-    auto select = [&](std::vector<CBaseObj*> shapes) {
-        View()->DeselectAll();
-        for (size_t i = 0; i < shapes.size(); ++i)
-            View()->Select(shapes[i], i > 0);
-        if (shapes.size() > 1)
-            View()->BuildMultiSelection(FALSE);
-    };
     // The top-level shape at an end of the list once nothing is selected (a multiple selection is
     // a shape of the list while it lasts).
     auto topmost = [&] {
@@ -116,18 +109,18 @@ TEST_F(ViewInputTest, EveryStepHoldsTheWholeSnapshotAndUndoRedoGiveItBack)
         {"add", [&] { AddRect(400, 500, 50, 50); }},
         {"delete",
          [&] {
-             select({c});
+             SelectShapes({c});
              Call("Delete");
          }},
         {"group",
          [&] {
-             select({a, b});
+             SelectShapes({a, b});
              Call("Group");
          },
          true, true},
         {"z-order",
          [&] {
-             select({bottom()});
+             SelectShapes({bottom()});
              Call("SendToTopLayer");
          },
          true, true},
@@ -136,12 +129,12 @@ TEST_F(ViewInputTest, EveryStepHoldsTheWholeSnapshotAndUndoRedoGiveItBack)
              View()->DeselectAll();
              for (CBaseObj* s : doc.GetShapeList())
                  if (s->TypeCode == TYPE_PACK)
-                     select({s});
+                     SelectShapes({s});
              Call("UnGroup");
          }},
         {"paste",
          [&] {
-             select({topmost()});
+             SelectShapes({topmost()});
              Call("Copy");
              Call("Paste");
          }},
@@ -189,23 +182,14 @@ TEST_F(ViewInputTest, EveryStepHoldsTheWholeSnapshotAndUndoRedoGiveItBack)
 TEST_F(ViewInputTest, UndoAndRedoOfAFewShapesOfAMixedDrawingReadOnlyThose)
 {
     doc_test::TempDir dir;
-    const std::string path = dir.File("mixed.xml");
-    doc_test::WriteText(path, bench::MakeDragDrawing(64).xml);
-    ASSERT_TRUE(Doc()->OnOpenDocument(path.c_str()));
+    ASSERT_TRUE(OpenDragDrawing(dir, 64));
     CKanvoDoc& doc = *Doc();
     CUndoStack& undo = doc.GetUndoStack();
     // Shapes by their place in the list and by kind: each group of sixteen starts with its four
     // connectors, glued to the eight labelled shapes after them, then three text boxes.
     auto at = [&](size_t i) { return doc.GetShapeList().at(i); };
-    auto select = [&](std::vector<CBaseObj*> shapes) {
-        View()->DeselectAll();
-        for (size_t i = 0; i < shapes.size(); ++i)
-            View()->Select(shapes[i], i > 0);
-        if (shapes.size() > 1)
-            View()->BuildMultiSelection(FALSE);
-    };
     auto remove = [&](CBaseObj* shape) {
-        select({shape});
+        SelectShapes({shape});
         Call("Delete");
     };
     // Shapes of the second group, so that none of them is the first record of its class.
@@ -215,7 +199,7 @@ TEST_F(ViewInputTest, UndoAndRedoOfAFewShapesOfAMixedDrawingReadOnlyThose)
     ASSERT_FALSE(at(22)->Labels.IsEmpty());
     // Two shapes of the first group grouped, and the drawing as a read of its snapshot leaves it
     // (each repaint rectangle recomputed) as the base step.
-    select({at(5), at(6)});
+    SelectShapes({at(5), at(6)});
     Call("Group");
     View()->DeselectAll();
     undo.GetUndoList().front()->RestoreSnapshot(&doc);

@@ -5,8 +5,13 @@
 
 #include "automation_fixture.h"
 
+#include "bench/bench_drag_drawing.h"
 #include "shapes/mul_sel_obj.h"
+#include "support/doc_test_support.h"
 #include "support/frame_command.h"
+
+#include <string>
+#include <vector>
 
 class ViewInputTest : public AutomationTest {
 public:
@@ -64,6 +69,24 @@ public:
         for (UINT m : mods)
             vistrel::InputKeyUp(m);
         vistrel::PumpMessages();
+    }
+    // The drawing of the drag benchmark with the given number of objects, written into dir as XML
+    // and opened: groups of sixteen, each of four connectors glued to the eight labelled shapes
+    // after them, then three text boxes and a rectangle.
+    bool OpenDragDrawing(doc_test::TempDir& dir, int objects)
+    {
+        const std::string path = dir.File("flowchart.xml");
+        doc_test::WriteText(path, bench::MakeDragDrawing(objects).xml);
+        return Doc()->OnOpenDocument(path.c_str());
+    }
+    // The shapes selected in order, gathered into one multiple selection when there are several.
+    void SelectShapes(const std::vector<CBaseObj*>& shapes)
+    {
+        View()->DeselectAll();
+        for (size_t i = 0; i < shapes.size(); ++i)
+            View()->Select(shapes[i], i > 0);
+        if (shapes.size() > 1)
+            View()->BuildMultiSelection(FALSE);
     }
     // The name of the step Undo would take back.
     std::string LastStep() { return Doc()->GetUndoStack().GetUndoName().GetString(); }

@@ -68,7 +68,11 @@ POSITION CObList::AddHead(CObject* element)
 
 POSITION CObList::AddTail(CObject* element)
 {
-    Node* n = new Node{nullptr, m_tail, element};
+    return LinkTail(new Node{nullptr, m_tail, element});
+}
+
+POSITION CObList::LinkTail(Node* n)
+{
     if (m_tail)
         m_tail->next = n;
     else
@@ -132,14 +136,7 @@ POSITION CObList::AddTailTakingNode(CObList& other, CObject* element)
     n->next = nullptr;
     n->prev = m_tail;
     n->data = element;
-    if (m_tail)
-        m_tail->next = n;
-    else
-        m_head = n;
-    m_tail = n;
-    ++m_count;
-    ++m_changes;
-    return Pos(n);
+    return LinkTail(n);
 }
 
 CObject*& CObList::GetPrev(POSITION& pos)

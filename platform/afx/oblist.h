@@ -95,6 +95,8 @@ private:
     };
     static POSITION Pos(Node* n) { return reinterpret_cast<POSITION>(n); }
     static Node* NodeOf(POSITION p) { return reinterpret_cast<Node*>(p); }
+    // Links n, whose prev is the tail, after the tail.
+    POSITION LinkTail(Node* n);
 
     Node* m_head = nullptr;
     Node* m_tail = nullptr;

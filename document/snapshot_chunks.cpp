@@ -167,10 +167,15 @@ namespace {
 // packed as they are cut, so that the buffer holds one chunk at a time.
 class ChunkWriter : public CFile, public SnapshotCutter {
 public:
-    ChunkWriter(std::vector<BYTE>& bytes, const SnapshotChunks* reference, WrittenChunks& written)
-        : m_bytes(bytes), m_reference(reference), m_written(written)
+    ChunkWriter(std::vector<BYTE>& bytes, const SnapshotChunks* reference, WrittenChunks& written,
+                const ReusableChunks* reusable)
+        : m_bytes(bytes), m_reference(reference), m_written(written), m_reusable(reusable)
     {
         m_bytes.clear();
+        if (m_reusable && !(m_reusable->chunks && m_reusable->classes && m_reusable->referring && m_reusable->hashes &&
+                            m_reusable->hashes->size() == m_reusable->chunks->Count()))
+            m_reusable = nullptr;
+        m_inStep = m_reusable != nullptr;
     }
     UINT Read(void*, UINT) override { return 0; }
     void Write(const void* buffer, UINT count) override
@@ -199,8 +204,42 @@ public:
     void Cut(CArchive& ar) override
     {
         ar.Flush();
-        if (m_agreed || !m_bytes.empty())
+        if (m_agreed || !m_bytes.empty()) {
             Take(ar.GetObjectCount(), ar.GetStoredKindCount(), ar.GetBackReferenceCount());
+            if (m_inStep)
+                m_inStep = InStep(ar);
+        }
+    }
+    bool Reuse(CArchive& ar, uint64_t stateHash) override
+    {
+        m_hash = stateHash;
+        const size_t i = Index();
+        if (!stateHash || !m_reusable || !m_inStep || m_written.packed || m_agreed || !m_bytes.empty())
+            return false;
+        const SnapshotChunks& chunks = *m_reusable->chunks;
+        // The chunk after it says where the numbering stood once it was read.
+        if (i + 1 >= chunks.Count() || (*m_reusable->hashes)[i] != stateHash ||
+            std::binary_search(m_reusable->referring->begin(), m_reusable->referring->end(), i))
+            return false;
+        ar.Flush();
+        const SnapshotRun::Entry& entry = chunks.Entry(i);
+        const DWORD after = chunks.Entry(i + 1).objects;
+        if (entry.objects != ar.GetObjectCount() || after < entry.objects)
+            return false;
+        // The classes the record brought, numbered after those before it.
+        const SnapshotClasses& classes = *m_reusable->classes;
+        const size_t first = ClassesUpTo(entry.objects), last = ClassesUpTo(after);
+        ar.SkipStoredRecord(after - entry.objects, entry.shapes, classes.data() + first, last - first);
+        m_written.entries.push_back(entry);
+        m_written.hashes.push_back(stateHash);
+        ++m_written.reused;
+        m_position += entry.chunk->size();
+        m_objects = ar.GetObjectCount();
+        m_shapes = ar.GetStoredKindCount();
+        m_hash = 0;
+        m_agreed = 0;
+        m_agreeing = true;
+        return true;
     }
     // The bytes after the last cut, once the archive is closed, as the last chunk; a snapshot
     // without bytes is one empty chunk.
@@ -214,6 +253,36 @@ public:
     }
 
 private:
+    // The place of the next chunk.
+    size_t Index() const { return m_written.packed ? m_written.packed->Count() : m_written.entries.size(); }
+    // The reusable classes numbered up to objects.
+    size_t ClassesUpTo(DWORD objects) const
+    {
+        const SnapshotClasses& classes = *m_reusable->classes;
+        return size_t(std::upper_bound(classes.begin(), classes.end(), objects,
+                                       [](DWORD n, const std::pair<DWORD, const CRuntimeClass*>& c) {
+                                           return n < c.first;
+                                       }) -
+                      classes.begin());
+    }
+    // Whether the archive, after the chunk just cut, stands where the reusable snapshot's stood
+    // after the chunk in the same place: the same count of classes and objects, and the same
+    // classes under the same indices. Until it does again, nothing more is taken unwritten.
+    bool InStep(const CArchive& ar)
+    {
+        const size_t i = Index();
+        const SnapshotChunks& chunks = *m_reusable->chunks;
+        if (i >= chunks.Count() || chunks.Entry(i).objects != ar.GetObjectCount())
+            return false;
+        const size_t known = ClassesUpTo(ar.GetObjectCount());
+        if (ar.GetStoredClassCount() != known)
+            return false;
+        const SnapshotClasses& classes = *m_reusable->classes;
+        for (; m_classesAlike < known; ++m_classesAlike)
+            if (ar.GetStoredClass(m_classesAlike) != classes[m_classesAlike])
+                return false;
+        return true;
+    }
     // The reference's chunk in the place of the next one.
     const SnapshotChunk* Reference() const
     {
@@ -232,9 +301,11 @@ private:
     }
     void Take(DWORD objects, DWORD shapes, DWORD references)
     {
-        if (references != m_references && !m_written.packed)
-            m_written.referring.push_back(m_written.entries.size());
+        if (references != m_references)
+            m_written.referring.push_back(Index());
         m_references = references;
+        m_written.hashes.push_back(m_hash);
+        m_hash = 0;
         if (m_written.packed) {
             m_written.packed->Add(m_bytes.data(), m_bytes.size(), m_objects, shapes - m_shapes);
             m_objects = objects;
@@ -271,6 +342,13 @@ private:
     DWORD m_objects = 0;
     DWORD m_shapes = 0;
     DWORD m_references = 0;
+    const ReusableChunks* m_reusable;
+    // The state hash of the part being written, for its chunk.
+    uint64_t m_hash = 0;
+    // Whether the archive stands as the reusable snapshot's did at this place, and how many of
+    // its classes were found alike so far.
+    bool m_inStep = true;
+    size_t m_classesAlike = 0;
 };
 
 // The bytes of chunks in one slab when a packed snapshot is expanded: a few packed blocks', so that
@@ -308,15 +386,24 @@ constexpr size_t kPassesBeforeIndex = 8;
 
 } // namespace
 
-WrittenChunks WriteChunks(const std::function<void(CArchive&, SnapshotCutter&)>& write, SnapshotScratch& s,
-                          const SnapshotChunks* reference, bool pack)
+namespace {
+
+ChunkReuseCheck& ReuseCheck()
+{
+    static ChunkReuseCheck check;
+    return check;
+}
+
+WrittenChunks WriteOnce(const std::function<void(CArchive&, SnapshotCutter&)>& write, SnapshotScratch& s,
+                        const SnapshotChunks* reference, bool pack, const ReusableChunks* reusable)
 {
     WrittenChunks written;
     if (pack && !reference)
         written.packed = std::make_unique<PackedChunks>();
     else
         written.entries.reserve((reference ? reference->Count() : 0) + 1);
-    ChunkWriter file(s.bytes, reference, written);
+    written.hashes.reserve((reference ? reference->Count() : 0) + 1);
+    ChunkWriter file(s.bytes, reference, written, reusable);
     CArchive ar(&file, CArchive::store, kArchiveBuffer);
     // An eighth more than last time, so that a slightly larger drawing still fits.
     if (s.objects)
@@ -328,6 +415,54 @@ WrittenChunks WriteChunks(const std::function<void(CArchive&, SnapshotCutter&)>&
     const DWORD references = ar.GetBackReferenceCount();
     ar.Close();
     file.Finish(s.shapes, references);
+    return written;
+}
+
+// The first difference between a snapshot written with chunks taken unwritten and the same
+// written whole, or an empty text.
+std::string Difference(const WrittenChunks& a, const SnapshotScratch& as, const WrittenChunks& b,
+                       const SnapshotScratch& bs)
+{
+    if (a.entries.size() != b.entries.size())
+        return "chunk count " + std::to_string(a.entries.size()) + " against " + std::to_string(b.entries.size());
+    for (size_t i = 0; i < a.entries.size(); ++i) {
+        const SnapshotRun::Entry &x = a.entries[i], &y = b.entries[i];
+        if (!x.chunk->Holds(y.chunk->data(), y.chunk->size()))
+            return "bytes of chunk " + std::to_string(i) + " (" + std::to_string(x.chunk->size()) + " against " +
+                   std::to_string(y.chunk->size()) + " bytes)";
+        if (x.objects != y.objects || x.shapes != y.shapes)
+            return "numbering before chunk " + std::to_string(i);
+    }
+    if (a.length != b.length)
+        return "length";
+    if (a.referring != b.referring)
+        return "chunks that refer to objects";
+    if (as.objects != bs.objects || as.shapes != bs.shapes || as.classes != bs.classes)
+        return "the archive's classes and objects at the end";
+    return {};
+}
+
+} // namespace
+
+void SetChunkReuseCheck(ChunkReuseCheck check)
+{
+    ReuseCheck() = std::move(check);
+}
+
+WrittenChunks WriteChunks(const std::function<void(CArchive&, SnapshotCutter&)>& write, SnapshotScratch& s,
+                          const SnapshotChunks* reference, bool pack, const ReusableChunks* reusable)
+{
+    WrittenChunks written = WriteOnce(write, s, reference, pack, reusable);
+    if (!written.reused)
+        return written;
+    if (const ChunkReuseCheck& check = ReuseCheck()) {
+        SnapshotScratch whole;
+        whole.objects = s.objects;
+        WrittenChunks all = WriteOnce(write, whole, reference, pack, nullptr);
+        const std::string difference = Difference(written, s, all, whole);
+        if (!difference.empty())
+            check(difference);
+    }
     return written;
 }
 

@@ -19,6 +19,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,18 @@ class SnapshotCutter {
 public:
     virtual ~SnapshotCutter() = default;
     virtual void Cut(CArchive& ar) = 0;
+    // Told before a part is written, with the hash of the state it is written from (0 where there is
+    // none to trust). TRUE when the part's chunk was taken from the step below instead, and counted
+    // in the archive as written: the caller then writes nothing and cuts as after writing it. A
+    // cutter that takes nothing answers FALSE. The objects of a part taken so are not known to the
+    // archive: a document hands a hash only for a part none of whose objects another part writes
+    // (or refers to).
+    virtual bool Reuse(CArchive& ar, uint64_t stateHash)
+    {
+        (void)ar;
+        (void)stateHash;
+        return false;
+    }
 };
 
 // Where a drawing's snapshot is cut: the shape list's count first, then each top-level shape's
@@ -202,6 +215,11 @@ struct SnapshotScratch {
     size_t objects = 0;
     DWORD shapes = 0;
     SnapshotClasses classes;
+    // The state hash each chunk of one step's snapshot was written from (0: none known), and the
+    // serial number of that step (0: none). The document's parts whose hashes still agree can be
+    // taken from that step unwritten.
+    std::vector<uint64_t> hashes;
+    uint64_t hashesOf = 0;
 };
 
 // A snapshot's chunks as its cuts give them, with the archive's classes and objects before each
@@ -210,13 +228,36 @@ struct SnapshotScratch {
 // snapshot's chunks are all in packed instead.
 struct WrittenChunks {
     std::vector<SnapshotRun::Entry> entries;
+    // For each chunk, the state hash its part was written from (SnapshotCutter::Reuse), or 0.
+    std::vector<uint64_t> hashes;
     std::vector<std::pair<size_t, SnapshotChunk*>> fresh;
     // The chunks whose writing wrote a back reference to an object, in order: a record without one
     // reads the same wherever the archive's numbering stands before it.
     std::vector<size_t> referring;
     std::unique_ptr<PackedChunks> packed;
     uint64_t length = 0;
+    // How many chunks were taken from the step below unwritten.
+    size_t reused = 0;
 };
+
+class SnapshotChunks;
+
+// What a snapshot may take from the step below instead of writing it again: that step's chunks,
+// the classes its archive numbered, the chunks whose writing referred to an earlier object, and
+// for each chunk the state hash its part was written from (0: none). A part whose state hash is
+// that of the chunk in its place, written where the archive stands as it stood there, writes the
+// chunk's bytes: the chunk is taken as it is. Records that refer to an object are always written.
+struct ReusableChunks {
+    const SnapshotChunks* chunks = nullptr;
+    const SnapshotClasses* classes = nullptr;
+    const std::vector<size_t>* referring = nullptr;
+    const std::vector<uint64_t>* hashes = nullptr;
+};
+
+// A test mode: every snapshot written with chunks taken unwritten is written whole as well, and
+// the two compared; a difference is handed to the check, described. None set: no check.
+using ChunkReuseCheck = std::function<void(const std::string& difference)>;
+void SetChunkReuseCheck(ChunkReuseCheck check);
 
 class SnapshotChunks;
 
@@ -224,8 +265,9 @@ class SnapshotChunks;
 // share the reference's in their places, and keeps the archive's maps at the end in the scratch.
 // Without a reference, pack packs the chunks as they are cut, so that their bytes are never held
 // whole.
+// With reusable chunks, a part whose state did not change is taken from them unwritten.
 WrittenChunks WriteChunks(const std::function<void(CArchive&, SnapshotCutter&)>& write, SnapshotScratch& scratch,
-                          const SnapshotChunks* reference, bool pack = false);
+                          const SnapshotChunks* reference, bool pack = false, const ReusableChunks* reusable = nullptr);
 
 // One snapshot's chunks, in runs of SnapshotRun::kLength, the last one shorter; or packed, until
 // the first call that reads a chunk or its entry expands them into chunks and runs for good.

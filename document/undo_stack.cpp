@@ -83,12 +83,18 @@ size_t ClassesBefore(const SnapshotClasses& classes, DWORD objects)
 }
 
 // Writes the document's snapshot in chunks, sharing the reference's in their places; without a
-// reference, pack packs them.
+// reference, pack packs them. Parts whose state did not change are taken from reusable unwritten.
 WrittenChunks WriteDocument(IUndoDocument* document, SnapshotScratch& s, const CUndoAction* reference,
-                            bool pack = false)
+                            bool pack = false, const std::optional<ReusableChunks>& reusable = std::nullopt)
 {
     return WriteChunks([document](CArchive& ar, SnapshotCutter& cutter) { document->WriteUndoSnapshot(ar, &cutter); },
-                       s, reference ? &reference->Chunks() : nullptr, pack);
+                       s, reference ? &reference->Chunks() : nullptr, pack, reusable ? &*reusable : nullptr);
+}
+
+uint64_t NextStepSerial()
+{
+    static uint64_t serial = 0;
+    return ++serial;
 }
 
 // Rebuilding more than this share of the shapes one by one costs about what a whole read does.
@@ -98,9 +104,16 @@ constexpr size_t kMostRebuilt = 2;
 
 CUndoAction::CUndoAction(IUndoDocument* document, const CString& name, SnapshotScratch* scratch,
                          const CUndoAction* neighbour)
-    : ActionName(name)
+    : ActionName(name), m_serial(NextStepSerial())
 {
     Write(document, scratch, neighbour);
+}
+
+std::optional<ReusableChunks> CUndoAction::Reusable(const SnapshotScratch& s) const
+{
+    if (s.hashesOf != m_serial || s.hashes.size() != m_chunks.Count())
+        return std::nullopt;
+    return ReusableChunks{&m_chunks, &m_classes, &m_referring, &s.hashes};
 }
 
 void CUndoAction::Write(IUndoDocument* document, SnapshotScratch* scratch, const CUndoAction* neighbour)
@@ -111,10 +124,15 @@ void CUndoAction::Write(IUndoDocument* document, SnapshotScratch* scratch, const
     SnapshotScratch& s = scratch ? *scratch : local;
     // A step that shares with none, as a drawing's base step, holds the whole snapshot: it is kept
     // packed until a step reads its chunks (the first edit compares with them).
-    WrittenChunks written = WriteDocument(document, s, neighbour, neighbour == nullptr);
+    WrittenChunks written = WriteDocument(document, s, neighbour, neighbour == nullptr,
+                                          neighbour ? neighbour->Reusable(s) : std::nullopt);
     m_objectCount = s.objects;
     m_classes = s.classes;
+    m_referring = written.referring;
     m_length = written.length;
+    // The document holds this step's state now.
+    s.hashes = std::move(written.hashes);
+    s.hashesOf = m_serial;
     m_newBytes = m_chunks.Assemble(std::move(written), neighbour ? &neighbour->m_chunks : nullptr);
 }
 
@@ -142,12 +160,15 @@ void CUndoAction::ReadChunks(size_t first, size_t count, const std::function<voi
     ar.Close();
 }
 
-bool CUndoAction::RestoreChanged(IUndoDocument* document, SnapshotScratch& s)
+bool CUndoAction::RestoreChanged(IUndoDocument* document, SnapshotScratch& s, const CUndoAction* presentStep)
 {
     const std::optional<UndoSnapshotLayout> target = UndoSnapshotLayout::OfChunks(m_chunks.Count());
     if (!target)
         return false;
-    const WrittenChunks now = WriteDocument(document, s, this);
+    const WrittenChunks now =
+        WriteDocument(document, s, this, false, presentStep ? presentStep->Reusable(s) : std::nullopt);
+    // Until the restore below is done, the document holds no step's state known part by part.
+    s.hashesOf = 0;
     const std::optional<UndoSnapshotLayout> present = UndoSnapshotLayout::OfChunks(now.entries.size());
     if (!present)
         return false;
@@ -204,23 +225,37 @@ bool CUndoAction::RestoreChanged(IUndoDocument* document, SnapshotScratch& s)
     }
     if (kept == 0 || (targetShapes - kept) * kMostRebuilt > targetShapes)
         return false;
-    return document->RestoreUndoChunks(*this, keep, keptShapes) != FALSE;
+    if (!document->RestoreUndoChunks(*this, keep, keptShapes))
+        return false;
+    // A kept shape writes its chunk of this step, as found; one read back is not known to until it
+    // is written again.
+    std::vector<uint64_t> hashes(m_chunks.Count(), 0);
+    if (now.hashes.size() == now.entries.size())
+        for (size_t i = 0; i < targetShapes; ++i)
+            if (keep[i] >= 0)
+                hashes[target->ShapeChunk(i)] = now.hashes[present->ShapeChunk(size_t(keep[i]))];
+    s.hashes = std::move(hashes);
+    s.hashesOf = m_serial;
+    return true;
 }
 
-void CUndoAction::RestoreSnapshot(IUndoDocument* document, SnapshotScratch* scratch)
+void CUndoAction::RestoreSnapshot(IUndoDocument* document, SnapshotScratch* scratch, const CUndoAction* present)
 {
     if (!document)
         return;
     if (scratch) {
         bool done = false;
         try {
-            done = RestoreChanged(document, *scratch);
+            done = RestoreChanged(document, *scratch, present);
         } catch (...) {
             // The whole snapshot below says whether it can be read.
         }
         if (done)
             return;
     }
+    // Read whole, no shape is known to write its chunk until it is written again.
+    if (scratch)
+        scratch->hashesOf = 0;
     const std::vector<SnapshotChunkRef> chunks = m_chunks.All();
     ChunkFile file(chunks, m_length);
     CArchive ar(&file, CArchive::load, kArchiveBuffer);
@@ -242,20 +277,20 @@ void CUndoAction::RestoreZoom(IUndoDocument* document, float zoom, int zoomBoxIn
         document->ShowMessage(kNoFrameMessage);
 }
 
-void CUndoAction::RestoreBefore(IUndoDocument* document, SnapshotScratch* scratch)
+void CUndoAction::RestoreBefore(IUndoDocument* document, SnapshotScratch* scratch, const CUndoAction* present)
 {
     if (IsNamed(*this, CUndoStack::kZoomStep))
         RestoreZoom(document, OldZoom, OldZoomIndex);
     else
-        RestoreSnapshot(document, scratch);
+        RestoreSnapshot(document, scratch, present);
 }
 
-void CUndoAction::RestoreAfter(IUndoDocument* document, SnapshotScratch* scratch)
+void CUndoAction::RestoreAfter(IUndoDocument* document, SnapshotScratch* scratch, const CUndoAction* present)
 {
     if (IsNamed(*this, CUndoStack::kZoomStep))
         RestoreZoom(document, NewZoom, NewZoomIndex);
     else
-        RestoreSnapshot(document, scratch);
+        RestoreSnapshot(document, scratch, present);
 }
 
 CUndoAction* CUndoStack::AddAction(const CString& name)
@@ -372,7 +407,7 @@ void CUndoStack::Undo()
                 m_document->RepaintView(TRUE);
         } else {
             // The state below. A zoom step's snapshot holds the state just after that zoom.
-            below->RestoreSnapshot(m_document, &m_scratch);
+            below->RestoreSnapshot(m_document, &m_scratch, reverted);
         }
     } catch (...) {
         // A snapshot that cannot be read leaves the document as it was, and the step in place.
@@ -391,6 +426,7 @@ void CUndoStack::Redo()
     if (!CanRedo())
         return;
     // The head of the redo list goes back to the head of the undo list.
+    const CUndoAction* present = m_undo.empty() ? nullptr : m_undo.front().get();
     m_undo.push_front(std::move(m_redo.front()));
     m_redo.pop_front();
     CUndoAction* redone = m_undo.front().get();
@@ -403,7 +439,7 @@ void CUndoStack::Redo()
             }
         } else {
             // A zoom step applies its new zoom, any other its snapshot.
-            redone->RestoreAfter(m_document, &m_scratch);
+            redone->RestoreAfter(m_document, &m_scratch, present);
         }
     } catch (...) {
         m_redo.push_front(std::move(m_undo.front()));

@@ -21,6 +21,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // One recorded step. It owns its snapshot, in chunks shared with other steps.
@@ -39,7 +40,10 @@ public:
     // top-level shapes whose records are those of the snapshot and read back the same in its
     // archive state (where shapes before them came or went, those that refer to no object and
     // bring no new class).
-    void RestoreSnapshot(IUndoDocument* document, SnapshotScratch* scratch = nullptr);
+    // present, where given, is the step whose snapshot the document was last known to hold: the
+    // parts whose state did not change since are taken from it rather than written again.
+    void RestoreSnapshot(IUndoDocument* document, SnapshotScratch* scratch = nullptr,
+                         const CUndoAction* present = nullptr);
     // Reads the count chunks from first on, one call of read for each, through an archive in the
     // state that reading the chunks before them leaves (classes known, objects counted; a
     // reference to an object of an earlier chunk is refused). Throws when a call does not take
@@ -54,8 +58,10 @@ public:
 
     // The state before and after the step: the old or new zoom for a zoom step, the snapshot for
     // any other.
-    void RestoreBefore(IUndoDocument* document, SnapshotScratch* scratch = nullptr);
-    void RestoreAfter(IUndoDocument* document, SnapshotScratch* scratch = nullptr);
+    void RestoreBefore(IUndoDocument* document, SnapshotScratch* scratch = nullptr,
+                       const CUndoAction* present = nullptr);
+    void RestoreAfter(IUndoDocument* document, SnapshotScratch* scratch = nullptr,
+                      const CUndoAction* present = nullptr);
 
     // The whole snapshot, its length, and the bytes of its chunks that no neighbour had.
     std::vector<BYTE> GetSnapshotBytes() const { return m_chunks.Bytes(m_length); }
@@ -79,10 +85,17 @@ private:
     void Write(IUndoDocument* document, SnapshotScratch* scratch, const CUndoAction* neighbour);
     // Restores by keeping the present shapes whose records agree; FALSE when the whole snapshot
     // is to be read instead.
-    bool RestoreChanged(IUndoDocument* document, SnapshotScratch& scratch);
+    bool RestoreChanged(IUndoDocument* document, SnapshotScratch& scratch, const CUndoAction* present);
+    // What a write may take from this step unwritten, where the scratch's hashes are this step's;
+    // none otherwise.
+    std::optional<ReusableChunks> Reusable(const SnapshotScratch& scratch) const;
 
     SnapshotChunks m_chunks;
     SnapshotClasses m_classes;
+    // The chunks whose writing referred to an object.
+    std::vector<size_t> m_referring;
+    // Unique among the steps of the process, for the scratch's hashes.
+    uint64_t m_serial;
     uint64_t m_length = 0;
     uint64_t m_newBytes = 0;
     // Classes and objects in the snapshot, reserved again when it is read.
@@ -101,6 +114,11 @@ public:
     static uint64_t ByteBudgetFromEnvironment();
     static constexpr const char* kZoomStep = "ZoomView";
     static constexpr const char* kPageSetupStep = "Page Setup";
+    // A test mode: every snapshot written with chunks taken from the step below for the parts whose
+    // state did not change is also written whole, and the two are compared; a difference is handed
+    // to the check, described. None set: no check.
+    using IncrementalCheck = ChunkReuseCheck;
+    static void SetIncrementalCheck(IncrementalCheck check) { SetChunkReuseCheck(std::move(check)); }
 
     CUndoStack() = default;
     CUndoStack(const CUndoStack&) = delete;

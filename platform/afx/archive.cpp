@@ -369,6 +369,26 @@ void CArchive::CountStoredKind(const CRuntimeClass* base)
         entry.counted = base && entry.cls->IsDerivedFrom(base);
 }
 
+void CArchive::SkipStoredRecord(DWORD objects, DWORD kinds, const std::pair<DWORD, const CRuntimeClass*>* classes,
+                                size_t classCount)
+{
+    CheckStoring();
+    const DWORD first = m_mapCount;
+    if (objects > UINT32_MAX - m_mapCount || kinds > objects || classCount > objects)
+        Fail(CArchiveException::genericException);
+    for (size_t k = 0; k < classCount; ++k) {
+        const auto& [index, cls] = classes[k];
+        if (!cls || index < first || index - first >= objects || (k && index <= classes[k - 1].first))
+            Fail(CArchiveException::genericException);
+        for (const StoredClass& entry : m_storedClasses)
+            if (entry.cls == cls)
+                Fail(CArchiveException::genericException);
+        m_storedClasses.push_back(StoredClass{cls, index, m_countedKind && cls->IsDerivedFrom(m_countedKind)});
+    }
+    m_mapCount += objects;
+    m_kindCount += kinds;
+}
+
 void CArchive::SeedLoadMap(DWORD objects, const std::vector<std::pair<DWORD, const CRuntimeClass*>>& classes)
 {
     CheckLoading();

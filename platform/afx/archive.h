@@ -120,11 +120,23 @@ public:
     DWORD GetObjectCount() const { return m_mapCount - 1; }
     // Storing: the classes written so far with their indices, in index order.
     std::vector<std::pair<DWORD, const CRuntimeClass*>> GetStoredClasses() const;
+    size_t GetStoredClassCount() const { return m_storedClasses.size(); }
+    std::pair<DWORD, const CRuntimeClass*> GetStoredClass(size_t k) const
+    {
+        return {m_storedClasses[k].index, m_storedClasses[k].cls};
+    }
     // Storing: from now on counts the new objects written whose class derives from base.
     void CountStoredKind(const CRuntimeClass* base);
     DWORD GetStoredKindCount() const { return m_kindCount; }
     // Storing: the back references to objects written so far.
     DWORD GetBackReferenceCount() const { return m_backReferences; }
+    // Storing: counts as written, without writing it, a record whose bytes the caller holds
+    // already: it numbered objects classes and objects, kinds of them of the counted kind, and
+    // brought the classes given (index, class, in index order), each numbered within it. Objects
+    // of the record are not known to later references: a record that refers to one must be
+    // written.
+    void SkipStoredRecord(DWORD objects, DWORD kinds, const std::pair<DWORD, const CRuntimeClass*>* classes,
+                          size_t classCount);
     // Loading, before anything is read: continues an archive that had read objects classes and
     // objects, of which the given classes (index, class) are known; a reference to any of the
     // others is refused with badIndex, as a reference to an object whose record failed.

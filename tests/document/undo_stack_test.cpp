@@ -799,3 +799,166 @@ TEST(UndoStack, TheByteBudgetComesFromTheEnvironment)
 }
 
 } // namespace
+
+namespace {
+
+// A document whose records are objects, each with a state hash that the test changes with it
+// (0: none), and that counts the records it writes.
+class HashedRecordDocument : public ObjectRecordDocument {
+public:
+    void WriteUndoSnapshot(CArchive& ar, SnapshotCutter* cutter) override
+    {
+        UndoSnapshotLayout::Write(
+            ar, cutter, DWORD(records.size()),
+            [&](size_t i) {
+                if (cutter && cutter->Reuse(ar, i < hashes.size() ? hashes[i] : 0))
+                    return;
+                ++written;
+                ar.WriteObject(records[i]);
+            },
+            [&] { ar << memoryOnly; });
+    }
+    CUndoTestItem* AddItem(int value)
+    {
+        auto* item = new CUndoTestItem;
+        item->value = value;
+        owned.emplace_back(item);
+        records.push_back(item);
+        hashes.push_back(NextHash());
+        return item;
+    }
+    CUndoTestGroup* AddHashedGroup(int value, const std::vector<int>& members)
+    {
+        CUndoTestGroup* group = AddGroup(value, members);
+        hashes.push_back(NextHash());
+        return group;
+    }
+    // Record i changed: a new hash.
+    void Changed(size_t i) { hashes[i] = NextHash(); }
+    std::vector<BYTE> Whole()
+    {
+        return doc_test::Stored([&](CArchive& ar) { ObjectRecordDocument::WriteUndoSnapshot(ar, nullptr); });
+    }
+    static uint64_t NextHash()
+    {
+        static uint64_t next = 1000;
+        return ++next;
+    }
+
+    std::vector<uint64_t> hashes;
+    int written = 0;
+};
+
+// Sets the check for the test's length: a difference fails the test.
+struct CheckedReuse {
+    CheckedReuse()
+    {
+        CUndoStack::SetIncrementalCheck([](const std::string& d) { ADD_FAILURE() << "incremental step: " << d; });
+    }
+    ~CheckedReuse() { CUndoStack::SetIncrementalCheck(nullptr); }
+};
+
+} // namespace
+
+// A step writes only the records whose state changed since the step below and takes the others'
+// chunks unwritten, giving the bytes a whole write gives: after an edit of one record, with
+// classes first brought by records taken unwritten, after records added or taken out before
+// others (those after are written until the numbering stands as before), and across Undo and
+// Redo, whose write of the present drawing takes its unchanged records from the step it holds.
+TEST(UndoStack, AStepWritesOnlyTheRecordsWhoseStateChanged)
+{
+    HashedRecordDocument doc;
+    doc.AddItem(1);
+    CUndoTestGroup* group = doc.AddHashedGroup(2, {3, 4});
+    for (int i = 0; i < 6; ++i)
+        doc.AddItem(10 + i);
+    doc.AddHashedGroup(30, {31});
+    CUndoStack stack;
+    stack.SetDocument(&doc);
+    stack.AddAction("Open File");
+    const size_t records = doc.records.size();
+    EXPECT_EQ(doc.written, int(records));
+    auto expectWritten = [&](int count) {
+        EXPECT_EQ(doc.written, count);
+        EXPECT_EQ(stack.GetUndoList().front()->GetSnapshotBytes(), doc.Whole());
+        doc.written = 0;
+    };
+    doc.written = 0;
+
+    // One record changed: only it is written. The group's class came with a record taken as it was.
+    static_cast<CUndoTestItem*>(doc.records[0])->value = 99;
+    doc.Changed(0);
+    stack.AddAction("Edit first");
+    expectWritten(1);
+    // A member more in the group: its record and every one after it numbers differently, and is
+    // written, the last one's class tag naming a class numbered before.
+    auto* member = new CUndoTestItem;
+    member->value = 5;
+    group->members.AddTail(member);
+    doc.Changed(1);
+    stack.AddAction("Add member");
+    expectWritten(int(records) - 1);
+    // With nothing changed, nothing is written; then a change at the end.
+    stack.AddAction("Nothing");
+    expectWritten(0);
+    doc.Changed(records - 1);
+    stack.AddAction("Edit last");
+    expectWritten(1);
+    // A record taken out before the others.
+    doc.records.erase(doc.records.begin() + 2);
+    doc.hashes.erase(doc.hashes.begin() + 2);
+    stack.AddAction("Delete");
+    EXPECT_EQ(stack.GetUndoList().front()->GetSnapshotBytes(), doc.Whole());
+
+    // Undo and Redo: each write of the present drawing, and the steps after, agree with whole
+    // writes, and the drawing is each step's.
+    CheckedReuse check;
+    for (int k = 0; k < 3; ++k) {
+        stack.Undo();
+        EXPECT_EQ(doc.Whole(), stack.GetUndoList().front()->GetSnapshotBytes()) << "undo " << k;
+    }
+    for (int k = 0; k < 3; ++k) {
+        stack.Redo();
+        EXPECT_EQ(doc.Whole(), stack.GetUndoList().front()->GetSnapshotBytes()) << "redo " << k;
+    }
+    doc.Changed(0);
+    stack.AddAction("Edit after Redo");
+    EXPECT_EQ(stack.GetUndoList().front()->GetSnapshotBytes(), doc.Whole());
+}
+
+// A record that refers to an object is written every time, even with its state unchanged. The
+// check sees a state hash that did not change with its record.
+TEST(UndoStack, RecordsReferringToObjectsAreWrittenAndAStaleHashIsCaught)
+{
+    {
+        HashedRecordDocument doc;
+        doc.AddItem(1);
+        // A group that holds one member twice refers to it.
+        CUndoTestGroup* group = doc.AddHashedGroup(2, {3});
+        group->members.AddTail(group->members.GetHead());
+        doc.AddItem(4);
+        CUndoStack stack;
+        stack.SetDocument(&doc);
+        stack.AddAction("Open File");
+        doc.written = 0;
+        doc.Changed(0);
+        stack.AddAction("Edit");
+        EXPECT_EQ(doc.written, 2);
+        EXPECT_EQ(stack.GetUndoList().front()->GetSnapshotBytes(), doc.Whole());
+        group->members.RemoveTail();
+    }
+    HashedRecordDocument doc;
+    doc.AddItem(1);
+    doc.AddItem(2);
+    CUndoStack stack;
+    stack.SetDocument(&doc);
+    stack.AddAction("Open File");
+    // Changed without a new hash.
+    static_cast<CUndoTestItem*>(doc.records[1])->value = 7;
+    std::vector<std::string> found;
+    CUndoStack::SetIncrementalCheck([&](const std::string& d) { found.push_back(d); });
+    stack.AddAction("Edit");
+    CUndoStack::SetIncrementalCheck(nullptr);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], "bytes of chunk 2 (6 against 6 bytes)");
+}

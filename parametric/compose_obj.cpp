@@ -279,6 +279,12 @@ void CComposeObj::Serialize(CArchive& ar)
     LoadOwnedList<CBaseObj>(ar, [this](CBaseObj* member) { AddMember(member); });
 }
 
+void CComposeObj::HashOwnedState(vistrel::StateHasher& hasher) const
+{
+    HashShapes(hasher, Members);
+    CVectorBase::HashOwnedState(hasher);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Three stacked rectangles or documents
 

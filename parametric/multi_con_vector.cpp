@@ -377,3 +377,10 @@ void CMultiConVector::Serialize(CArchive& ar)
     LoadOwnedList<CCtrlPt>(ar, [this](CCtrlPt* h) { LinkHandles.AddTail(h); });
     LinkRecords.insert(LinkRecords.end(), records.begin(), records.end());
 }
+
+void CMultiConVector::HashOwnedState(vistrel::StateHasher& hasher) const
+{
+    HashVector(hasher, LinkRecords);
+    HashPoints(hasher, LinkHandles);
+    CMultiPathVector::HashOwnedState(hasher);
+}

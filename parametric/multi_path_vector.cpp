@@ -345,3 +345,17 @@ void CMultiPathVector::Serialize(CArchive& ar)
     }
     LoadOwnedList<CPath>(ar, [this](CPath* piece) { Pieces.AddTail(piece); });
 }
+
+void CMultiPathVector::HashOwnedState(vistrel::StateHasher& hasher) const
+{
+    hasher.Word(uint64_t(Pieces.GetCount()));
+    for (const CPath* piece : Pieces) {
+        if (!piece) {
+            hasher.Word(0);
+            continue;
+        }
+        hasher.Word(uint64_t(uint32_t(piece->Flags)));
+        HashPath(hasher, piece->Path);
+    }
+    CVectorBase::HashOwnedState(hasher);
+}

@@ -50,6 +50,7 @@ public:
 
     // Overrides, in the order of the root interface.
     void Serialize(CArchive& ar) override;
+    void HashOwnedState(vistrel::StateHasher& hasher) const override;
     void MoveBy(Gdiplus::PointF d) override;
     void RotateGeometry(float angle, Gdiplus::PointF c) override;
     void CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document) override;

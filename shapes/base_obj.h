@@ -15,6 +15,7 @@
 #include "platform/afx/object.h"
 #include "platform/afx/oblist.h"
 #include "platform/base/cstring.h"
+#include "platform/base/state_hash.h"
 #include "platform/base/win_geometry.h"
 #include "platform/base/win_types.h"
 #include "platform/gfx/gdiplus_fwd.h"
@@ -265,6 +266,28 @@ public:
     // Stacking: ZValue moved by delta (never below 0), or given the next value of a counter.
     virtual void ShiftOrder(int delta);
     virtual void AssignOrder(float* counter);
+    // State hash: adds to the hasher every part of the shape's state that lies outside its image
+    // (GetStateHash below): texts, points and lists on the heap, owned shapes by their own state
+    // hash, pictures by their pixels. An override adds its class's parts and ends by calling its
+    // base's.
+    virtual void HashOwnedState(vistrel::StateHasher& hasher) const;
+    // Ranges of the image that the state hash leaves out: state of a mouse operation that reading
+    // operations (a click without a drag among them) set and that no record's writing reads.
+    struct ImageGaps {
+        static constexpr int kRoom = 4;
+        // From the first member to the last, both included; members of one access section, in
+        // declaration order.
+        template <class First, class Last> void Add(const First* first, const Last* last)
+        {
+            at[count][0] = reinterpret_cast<const unsigned char*>(first);
+            at[count][1] = reinterpret_cast<const unsigned char*>(last + 1);
+            ++count;
+        }
+        const unsigned char* at[kRoom][2];
+        int count = 0;
+    };
+    // An override adds its base's ranges first and then its own, which lie after them.
+    virtual void AddImageGaps(ImageGaps& gaps) const;
 
     // Non-virtual operations.
     int GetID() const { return ObjectId; }
@@ -294,6 +317,10 @@ public:
 
     // The view of the owning document, or null.
     IKanvoView* GetView() const;
+    // A hash of the whole state of the shape: its image (the memory of the most-derived object)
+    // and what it owns outside it (HashOwnedState). When two calls give the same value, the
+    // shape's undo record written between them is the same bytes in the same archive state. Never 0.
+    uint64_t GetStateHash() const;
 
     // Owning document.
     IKanvoDoc* Document = nullptr;
@@ -387,4 +414,19 @@ protected:
     static bool LabelHasText(CBaseObj* label);
     // A texture picture in an undo snapshot: width and height, then the pixels.
     static void SerializeTexture(CArchive& ar, std::unique_ptr<vistrel::PixelBuffer>& texture);
+    // Parts of the state hash that several classes hold: a text by its characters; a path by its
+    // fill mode, points and types; handles by their fields; owned shapes by their state hash; a
+    // picture by its size and pixels (nothing but a mark when there is none).
+    static void HashText(vistrel::StateHasher& hasher, const CString& text);
+    static void HashPath(vistrel::StateHasher& hasher, const Gdiplus::GraphicsPath& path);
+    static void HashPoint(vistrel::StateHasher& hasher, const CCtrlPt& point);
+    static void HashPoints(vistrel::StateHasher& hasher, const CTypedPtrList<CObList, CCtrlPt*>& points);
+    static void HashShapes(vistrel::StateHasher& hasher, const CTypedPtrList<CObList, CBaseObj*>& shapes);
+    static void HashPixels(vistrel::StateHasher& hasher, const vistrel::PixelBuffer* pixels);
+    template <class T> static void HashVector(vistrel::StateHasher& hasher, const std::vector<T>& items)
+    {
+        hasher.Word(items.size());
+        if (!items.empty())
+            hasher.Bytes(items.data(), items.size() * sizeof(T));
+    }
 };

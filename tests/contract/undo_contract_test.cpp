@@ -1,7 +1,8 @@
 // What every registered class keeps under undo, at each of its kinds: a drawing of a few shapes of
 // it with labels, each edit of one of them (move, size, turn, style, text, each handle dragged)
-// recorded as a step. Every step holds the drawing's whole snapshot and reads back whole to its own
-// bytes, and Undo to the bottom and Redo to the top give each step's drawing back byte for byte.
+// recorded as a step. Every step holds the drawing's whole snapshot, the same whether its chunks
+// were written or taken from the step below, and reads back whole to its own bytes, and Undo to the
+// bottom and Redo to the top give each step's drawing back byte for byte.
 
 #include "common/shape_codes.h"
 #include "contract/contract_support.h"
@@ -65,6 +66,22 @@ std::string SubjectName(const ::testing::TestParamInfo<Subject>& info)
     return TestName(s.cls->traits.kinds.empty() ? name : name + " kind " + std::to_string(s.kind));
 }
 
+// Every write with chunks taken from the step below, a step's or the present drawing's that Undo
+// and Redo make, compared with the whole write while it lives; a difference fails the test.
+struct CheckedIncrementalWrites {
+    explicit CheckedIncrementalWrites(const std::string& subject)
+    {
+        CUndoStack::SetIncrementalCheck([subject](const std::string& difference) {
+            ADD_FAILURE() << subject
+                          << ": the write with chunks taken from the step below differs from the whole write: "
+                          << difference;
+        });
+    }
+    ~CheckedIncrementalWrites() { CUndoStack::SetIncrementalCheck(nullptr); }
+    CheckedIncrementalWrites(const CheckedIncrementalWrites&) = delete;
+    CheckedIncrementalWrites& operator=(const CheckedIncrementalWrites&) = delete;
+};
+
 } // namespace
 
 // Every class and kind a drawing holds as placed: a multiple selection lives only while the view
@@ -87,6 +104,7 @@ TEST_P(UndoContract, EachEditIsAStepThatUndoAndRedoGiveBack)
     const Subject& s = GetParam();
     if (MemberBoundsStayBehindAMove(s))
         GTEST_SKIP() << "its path rectangle stays behind a move (see AMovedShapeReadsBackToItsRecord)";
+    const CheckedIncrementalWrites checked(s.Name());
     StackDoc doc;
     ASSERT_TRUE(doc.OnNewDocument());
     // Three shapes side by side, each with a text of its own where it carries one.

@@ -1,6 +1,6 @@
 // A long editing session of random operations drawn from every source of change the editor has:
 // automation methods, the pointer and the keys, the clipboard, the gallery, the format dialogs'
-// code, zoom, and Undo and Redo in between. Every snapshot written with chunks shared with the step
+// code, zoom, and Undo and Redo in between. Every snapshot written with chunks taken from the step
 // below is compared with the same snapshot written whole, and at points between and at the end
 // every step must read back whole to its own bytes, and Undo to the bottom and Redo to the top must
 // give each step's bytes.
@@ -145,6 +145,7 @@ protected:
     }
     void TearDown() override
     {
+        CUndoStack::SetIncrementalCheck(nullptr);
         ViewInputTest::TearDown();
         systemDir.Restore();
     }
@@ -579,6 +580,13 @@ TEST_F(RandomSessionTest, EverySnapshotIsTheWholeWriteWhateverTheChange)
         View()->ScrollToPosition(CPoint(0, 0));
         SessionLog log;
         size_t op = 0;
+        // Every write with chunks taken from the step below, a step's or the present drawing's
+        // that Undo and Redo make, is compared with the whole write.
+        CUndoStack::SetIncrementalCheck([&](const std::string& difference) {
+            ADD_FAILURE() << "seed " << seed << ", operation " << op
+                          << ": the write with chunks taken from the step below differs from the whole write: "
+                          << difference;
+        });
         const int operations = seed == 20261217u ? 2000 : 800;
         for (; op < size_t(operations) && !HasFatalFailure(); ++op) {
             const CUndoAction* head = Doc()->GetUndoStack().GetUndoList().front().get();
@@ -608,6 +616,7 @@ TEST_F(RandomSessionTest, EverySnapshotIsTheWholeWriteWhateverTheChange)
             }
         }
         CheckSteps("check at the end");
+        CUndoStack::SetIncrementalCheck(nullptr);
         if (HasFailure()) {
             ADD_FAILURE() << "seed " << seed << " at the end; the last operations:\n" << log.Tail(25);
             return;

@@ -8,6 +8,7 @@
 #include "contract/contract_support.h"
 #include "document/kanvo_doc.h"
 #include "document/undo_stack.h"
+#include "lines/con_vector_obj.h"
 #include "shapes/extend_obj.h"
 #include "shapes/text_obj.h"
 #include "support/doc_snapshot_support.h"
@@ -180,18 +181,29 @@ TEST_P(UndoContract, EachEditIsAStepThatUndoAndRedoGiveBack)
              shape().SetTextInfo(&text);
          }},
     };
-    // Each handle dragged outward from the centre, the rotation handle a little sideways; a shape
-    // without handles of its own is dragged by the corner of its frame.
-    const int handles = dynamic_cast<CExtendObj*>(shapes[1]) ? HANDLE_ROTATE + 1 : 1;
-    for (int n = 0; n < handles; ++n)
+    // Each handle dragged outward from the centre, the rotation handle a little sideways; a line's
+    // two ends, and a shape with neither by the corner of its frame.
+    auto handlePoints = [](CBaseObj& m) {
+        std::vector<PointF> out;
+        if (const auto* extended = dynamic_cast<const CExtendObj*>(&m)) {
+            for (int n = 0; n <= HANDLE_ROTATE; ++n)
+                out.push_back(extended->HandlePos(n));
+        } else if (const auto* line = dynamic_cast<const CConVectorObj*>(&m)) {
+            out = {line->GetStartPos(), line->GetEndPos()};
+        } else {
+            out = {PointF(m.CenterX + m.Width / 2, m.CenterY + m.Height / 2)};
+        }
+        return out;
+    };
+    const bool extended = dynamic_cast<CExtendObj*>(shapes[1]) != nullptr;
+    for (size_t n = 0; n < handlePoints(*shapes[1]).size(); ++n)
         edits.push_back({"handle " + std::to_string(n), [&, n] {
                              CBaseObj& m = shape();
-                             const auto* extended = dynamic_cast<CExtendObj*>(&m);
-                             const PointF at = extended ? extended->HandlePos(n)
-                                                        : PointF(m.CenterX + m.Width / 2, m.CenterY + m.Height / 2);
-                             const PointF to = n == HANDLE_ROTATE ? PointF(at.X + 12, at.Y)
-                                                                  : PointF(at.X + (at.X - m.CenterX) * 0.2f + 3,
-                                                                           at.Y + (at.Y - m.CenterY) * 0.2f + 2);
+                             const PointF at = handlePoints(m).at(n);
+                             const PointF to = extended && n == HANDLE_ROTATE
+                                                   ? PointF(at.X + 12, at.Y)
+                                                   : PointF(at.X + (at.X - m.CenterX) * 0.2f + 3,
+                                                            at.Y + (at.Y - m.CenterY) * 0.2f + 2);
                              Drag(m, at, to);
                          }});
 

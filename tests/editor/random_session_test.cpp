@@ -101,6 +101,10 @@ size_t FirstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>& b)
     return at;
 }
 
+// The view's commands of the shadow and protection dialogs.
+constexpr UINT kShadowDialog = 32868;
+constexpr UINT kProtectionDialog = 32869;
+
 // The gallery's library, written by the library's own writer: a rectangle, an ellipse and a group
 // of two rectangles.
 std::vector<BYTE> SessionLibrary()
@@ -366,15 +370,28 @@ std::string RandomSessionTest::RandomOperation(DialogStandIn& dialogs)
         Call("TextDlg");
         return "text dialog";
     }
-    case 9: { // the line, fill and shadow dialogs on one or more shapes
+    case 9: { // the line, fill, shadow and protection dialogs on one or more shapes
         SelectShapes(SomeShapes(size_t(Between(1, 3))));
         dialogs.chosenColor = 0xFF000000u | uint32_t(rng() & 0xFFFFFF);
         dialogs.chosenLineWidth = float(Between(1, 6));
         dialogs.chosenShadowOffset = Between(-5, 5);
-        static const char* const boxes[] = {"LineDlg", "FillDlg"};
-        const char* box = boxes[Below(2)];
-        Call(box);
-        return box;
+        static const DWORD locks[] = {LOCK_X, LOCK_Y};
+        dialogs.setBits = Chance(50) ? locks[Below(2)] : 0;
+        dialogs.clearBits = dialogs.setBits ? 0 : LOCK_X | LOCK_Y;
+        switch (Below(4)) {
+        case 0:
+            Call("LineDlg");
+            return "LineDlg";
+        case 1:
+            Call("FillDlg");
+            return "FillDlg";
+        case 2:
+            Command(kShadowDialog);
+            return "ShadowDlg";
+        default:
+            Command(kProtectionDialog);
+            return "ProtectionDlg";
+        }
     }
     case 10: { // grouped
         SelectShapes(SomeShapes(size_t(Between(2, 4))));

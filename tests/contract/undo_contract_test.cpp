@@ -104,7 +104,7 @@ TEST_P(UndoContract, EachEditIsAStepThatUndoAndRedoGiveBack)
 {
     const Subject& s = GetParam();
     if (MemberBoundsStayBehindAMove(s))
-        GTEST_SKIP() << "its path rectangle stays behind a move (see AMovedShapeReadsBackToItsRecord)";
+        GTEST_SKIP() << "its path rectangle stays behind a move (see AMovedOrTurnedShapeReadsBackToItsRecord)";
     const CheckedIncrementalWrites checked(s.Name());
     StackDoc doc;
     ASSERT_TRUE(doc.OnNewDocument());
@@ -246,27 +246,36 @@ TEST_P(UndoContract, EachEditIsAStepThatUndoAndRedoGiveBack)
 }
 
 // The shortest way to the fault that leaves those classes out above: a shape of one of them placed
-// and recorded, moved and recorded; its step read back whole gives other bytes (the path
-// rectangle's), and so do Undo then Redo. To be enabled once the rectangle follows the paths.
-TEST(UndoContractFault, DISABLED_AMovedShapeReadsBackToItsRecord)
+// and recorded, then moved or turned and recorded; its step read back whole gives other bytes (the
+// path rectangle's), and so do Undo then Redo. To be enabled once the rectangle follows the paths.
+TEST(UndoContractFault, DISABLED_AMovedOrTurnedShapeReadsBackToItsRecord)
 {
+    const struct {
+        const char* name;
+        void (*edit)(CBaseObj&);
+    } edits[] = {
+        {"move", [](CBaseObj& m) { m.MoveBy(PointF(15, -10)); }},
+        {"turn", [](CBaseObj& m) { m.RotateAt(30, m.CenterX, m.CenterY); }},
+    };
     for (const Subject& s : EveryClassAndKind()) {
         if (!MemberBoundsStayBehindAMove(s))
             continue;
-        SCOPED_TRACE(s.Name());
-        StackDoc doc;
-        ASSERT_TRUE(doc.OnNewDocument());
-        CBaseObj* shape = PlaceAtTestFrame(s, &doc).release();
-        doc.AddObject(shape);
-        CUndoStack& undo = doc.GetUndoStack();
-        undo.AddAction("Add Shape");
-        shape->MoveBy(PointF(15, -10));
-        undo.AddAction("Move");
-        const std::vector<BYTE> moved = undo.GetUndoList().front()->GetSnapshotBytes();
-        undo.GetUndoList().front()->RestoreSnapshot(&doc);
-        EXPECT_EQ(Difference(doc_test::FullSnapshot(doc), moved), "") << "read back whole";
-        undo.Undo();
-        undo.Redo();
-        EXPECT_EQ(Difference(doc_test::FullSnapshot(doc), moved), "") << "undone and redone";
+        for (const auto& e : edits) {
+            SCOPED_TRACE(s.Name() + ", " + e.name);
+            StackDoc doc;
+            ASSERT_TRUE(doc.OnNewDocument());
+            CBaseObj* shape = PlaceAtTestFrame(s, &doc).release();
+            doc.AddObject(shape);
+            CUndoStack& undo = doc.GetUndoStack();
+            undo.AddAction("Add Shape");
+            e.edit(*shape);
+            undo.AddAction(e.name);
+            const std::vector<BYTE> edited = undo.GetUndoList().front()->GetSnapshotBytes();
+            undo.GetUndoList().front()->RestoreSnapshot(&doc);
+            EXPECT_EQ(Difference(doc_test::FullSnapshot(doc), edited), "") << "read back whole";
+            undo.Undo();
+            undo.Redo();
+            EXPECT_EQ(Difference(doc_test::FullSnapshot(doc), edited), "") << "undone and redone";
+        }
     }
 }

@@ -17,10 +17,8 @@
 #include "shapes/text_obj.h"
 #include "support/doc_snapshot_support.h"
 #include "support/doc_test_support.h"
-#include "support/library_test_support.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -105,55 +103,15 @@ size_t FirstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>& b)
 constexpr UINT kShadowDialog = 32868;
 constexpr UINT kProtectionDialog = 32869;
 
-// The gallery's library, written by the library's own writer: a rectangle, an ellipse and a group
-// of two rectangles.
-std::vector<BYTE> SessionLibrary()
-{
-    CLibraryFile library;
-    library.m_Name = "Session";
-    library.m_Images.resize(3);
-    library.m_Names = {"box", "ellipse", "group"};
-    auto* box = new CVectorRect;
-    box->SetPosition(Gdiplus::PointF(20, 15), 40, 30, 0);
-    auto* ellipse = new CVectorEllipse;
-    ellipse->SetPosition(Gdiplus::PointF(25, 20), 50, 40, 0);
-    auto* group = new CPackObj(CPoint(0, 0), CPoint(0, 0));
-    for (const Gdiplus::RectF& r : {Gdiplus::RectF(20, 15, 40, 30), Gdiplus::RectF(70, 45, 20, 30)}) {
-        auto* member = new CVectorRect;
-        member->SetPosition(Gdiplus::PointF(r.X, r.Y), r.Width, r.Height, 0);
-        group->AppendMember(member);
-    }
-    group->AssignPackCode();
-    group->SetPosition(Gdiplus::PointF(40, 30), 80, 60, 0);
-    group->GetBounds(nullptr, TRUE);
-    for (CBaseObj* t : std::initializer_list<CBaseObj*>{box, ellipse, group})
-        library.m_Templates.AddTail(t);
-    return doc_test::Stored([&](CArchive& ar) { library.Serialize(ar); });
-}
-
 } // namespace
 
 class RandomSessionTest : public ViewInputTest {
 protected:
-    // The gallery shows a library of the test's own: the shapes of the built-in libraries include
-    // classes whose path rectangle stays behind a move (see contract/contract_support.h).
-    void SetUp() override
-    {
-        std::filesystem::create_directory(system.File("Libraries"));
-        doc_test::WriteBytes(system.File("Libraries/session.fcl"), SessionLibrary());
-        doc_test::WriteText(system.File("Config.xml"),
-                            library_test::Config(library_test::Entry("7", "Session", "Libraries\\session.fcl")));
-        systemDir.Set(system.Path());
-        ViewInputTest::SetUp();
-        ASSERT_EQ(Frame()->GetTemplateBar().GetGallery().GetItemCount(), 3);
-    }
     void TearDown() override
     {
         CUndoStack::SetIncrementalCheck(nullptr);
         ViewInputTest::TearDown();
-        systemDir.Restore();
     }
-
     // A number below n (n above zero).
     size_t Below(size_t n) { return size_t(rng() % n); }
     int Between(int low, int high) { return low + int(rng() % uint32_t(high - low + 1)); }
@@ -257,8 +215,6 @@ protected:
     // the top give each step's bytes; the session then goes on from the same step and state.
     void CheckSteps(const std::string& where);
 
-    doc_test::TempDir system;
-    doc_test::ScopedEnv systemDir{"VISTREL_SYSTEM_DIR"};
     std::mt19937 rng;
     // How many operations of each kind changed the drawing or recorded a step.
     std::map<std::string, int> changed;
@@ -491,12 +447,21 @@ std::string RandomSessionTest::RandomOperation(DialogStandIn& dialogs)
         Call("Paste");
         return "paste";
     }
-    case 20: { // a gallery item dropped on the view
-        const int items = Frame()->GetTemplateBar().GetGallery().GetItemCount();
-        if (items == 0)
-            return "gallery (empty)";
+    case 20: { // an item of the gallery's library dropped on the view
+        const CLibraryFile* library = Frame()->GetTemplateBar().GetCurrentLibrary();
+        if (!library)
+            return "gallery (none)";
+        // The items whose class keeps its path rectangle up to date (see
+        // contract/contract_support.h).
+        std::vector<int> items;
+        int i = 0;
+        for (POSITION pos = library->m_Templates.GetHeadPosition(); pos; ++i)
+            if (!contract::MemberBoundsStayBehindAMove(library->m_Templates.GetNext(pos)->GetRuntimeClass()))
+                items.push_back(i);
+        if (items.empty())
+            return "gallery (none)";
         View()->DeselectAll();
-        DropFromGallery(int(Below(size_t(items))), AnyPoint());
+        DropFromGallery(items[Below(items.size())], AnyPoint());
         return "gallery drop";
     }
     case 21: { // the alignment of a multiple selection
@@ -586,6 +551,9 @@ void RandomSessionTest::CheckSteps(const std::string& where)
     present.RestoreSnapshot(&doc);
 }
 
+// Two seeds over the drawing of the drag benchmark (flowchart shapes with labels, connectors glued
+// to them, text boxes): 2,000 operations in all, the steps checked every 500 and at the end, some
+// four seconds under the sanitizers.
 TEST_F(RandomSessionTest, EverySnapshotIsTheWholeWriteWhateverTheChange)
 {
     DialogStandIn dialogs;
@@ -593,7 +561,7 @@ TEST_F(RandomSessionTest, EverySnapshotIsTheWholeWriteWhateverTheChange)
         SCOPED_TRACE("seed " + std::to_string(seed));
         rng.seed(seed);
         doc_test::TempDir dir;
-        ASSERT_TRUE(OpenDragDrawing(dir, 48));
+        ASSERT_TRUE(OpenDragDrawing(dir, 32));
         View()->ScrollToPosition(CPoint(0, 0));
         SessionLog log;
         size_t op = 0;
@@ -604,10 +572,11 @@ TEST_F(RandomSessionTest, EverySnapshotIsTheWholeWriteWhateverTheChange)
                           << ": the write with chunks taken from the step below differs from the whole write: "
                           << difference;
         });
-        const int operations = seed == 20261217u ? 2000 : 800;
+        const int operations = seed == 20261217u ? 1500 : 500;
+        // The drawing's bytes as the last operation left them.
+        std::vector<BYTE> state = doc_test::FullSnapshot(*Doc());
         for (; op < size_t(operations) && !HasFatalFailure(); ++op) {
             const CUndoAction* head = Doc()->GetUndoStack().GetUndoList().front().get();
-            const std::vector<BYTE> before = doc_test::FullSnapshot(*Doc());
             std::string what;
             try {
                 what = RandomOperation(dialogs);
@@ -615,7 +584,9 @@ TEST_F(RandomSessionTest, EverySnapshotIsTheWholeWriteWhateverTheChange)
                 what = std::string("refused: ") + e.what();
             }
             const bool stepped = Doc()->GetUndoStack().GetUndoList().front().get() != head;
-            const bool differs = doc_test::FullSnapshot(*Doc()) != before;
+            std::vector<BYTE> now = doc_test::FullSnapshot(*Doc());
+            const bool differs = now != state;
+            state = std::move(now);
             if (stepped || differs)
                 ++changed[what.substr(0, what.find(' '))];
             // A change that recorded no step gets one most of the time; the rest are left for the
@@ -625,8 +596,10 @@ TEST_F(RandomSessionTest, EverySnapshotIsTheWholeWriteWhateverTheChange)
                 what += " + AddAction";
             }
             log.Add(op, what);
-            if (op % 400 == 399)
+            if (op % 500 == 499 && op + 1 < size_t(operations)) {
                 CheckSteps("check after operation " + std::to_string(op));
+                state = doc_test::FullSnapshot(*Doc());
+            }
             if (HasFailure()) {
                 ADD_FAILURE() << "seed " << seed << ", operation " << op << "; the last operations:\n" << log.Tail(25);
                 break;

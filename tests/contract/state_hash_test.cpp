@@ -20,12 +20,15 @@
 #include "support/shape_xml_support.h"
 #include "support/stack_doc.h"
 
+#include <cxxabi.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 using Gdiplus::PointF;
@@ -132,25 +135,28 @@ std::vector<unsigned char> Image(const CBaseObj& shape)
 // offset when it lies elsewhere in the image.
 std::string FieldAt(const CBaseObj& s, long offset)
 {
-#define VISTREL_FIELD(f) {#f, reinterpret_cast<const unsigned char*>(&s.f), sizeof s.f}
+#define VISTREL_FIELD(f)                                                                                               \
+    {                                                                                                                  \
+#f, reinterpret_cast < const unsigned char*>(&s.f), sizeof s.f                                                 \
+    }
     const struct {
         const char* name;
         const unsigned char* at;
         size_t size;
     } fields[] = {
-        VISTREL_FIELD(Document),     VISTREL_FIELD(DragDelta),   VISTREL_FIELD(Tracking),
-        VISTREL_FIELD(TrackPoint),   VISTREL_FIELD(HitCode),     VISTREL_FIELD(TrackRect),
-        VISTREL_FIELD(TypeCode),     VISTREL_FIELD(SubID),       VISTREL_FIELD(ObjectId),
-        VISTREL_FIELD(PackCode),     VISTREL_FIELD(SelectState), VISTREL_FIELD(LockState),
-        VISTREL_FIELD(PendingAction), VISTREL_FIELD(RepaintRect), VISTREL_FIELD(Frame),
-        VISTREL_FIELD(ShadowAnchor), VISTREL_FIELD(Angle),       VISTREL_FIELD(Angle2),
-        VISTREL_FIELD(Width),        VISTREL_FIELD(Height),      VISTREL_FIELD(CenterX),
-        VISTREL_FIELD(CenterY),      VISTREL_FIELD(Aspect),      VISTREL_FIELD(SizeRatios),
-        VISTREL_FIELD(AnchorRatios), VISTREL_FIELD(Path),        VISTREL_FIELD(ShadowInfo),
-        VISTREL_FIELD(LineInfo),     VISTREL_FIELD(FillInfo),    VISTREL_FIELD(ZValue),
-        VISTREL_FIELD(StoredValue),  VISTREL_FIELD(ColorLock),   VISTREL_FIELD(TemplateInfo),
-        VISTREL_FIELD(Url),          VISTREL_FIELD(PropertiesInfo), VISTREL_FIELD(ClassName),
-        VISTREL_FIELD(StoredText),   VISTREL_FIELD(CptAlter),    VISTREL_FIELD(Labels),
+        VISTREL_FIELD(Document),      VISTREL_FIELD(DragDelta),      VISTREL_FIELD(Tracking),
+        VISTREL_FIELD(TrackPoint),    VISTREL_FIELD(HitCode),        VISTREL_FIELD(TrackRect),
+        VISTREL_FIELD(TypeCode),      VISTREL_FIELD(SubID),          VISTREL_FIELD(ObjectId),
+        VISTREL_FIELD(PackCode),      VISTREL_FIELD(SelectState),    VISTREL_FIELD(LockState),
+        VISTREL_FIELD(PendingAction), VISTREL_FIELD(RepaintRect),    VISTREL_FIELD(Frame),
+        VISTREL_FIELD(ShadowAnchor),  VISTREL_FIELD(Angle),          VISTREL_FIELD(Angle2),
+        VISTREL_FIELD(Width),         VISTREL_FIELD(Height),         VISTREL_FIELD(CenterX),
+        VISTREL_FIELD(CenterY),       VISTREL_FIELD(Aspect),         VISTREL_FIELD(SizeRatios),
+        VISTREL_FIELD(AnchorRatios),  VISTREL_FIELD(Path),           VISTREL_FIELD(ShadowInfo),
+        VISTREL_FIELD(LineInfo),      VISTREL_FIELD(FillInfo),       VISTREL_FIELD(ZValue),
+        VISTREL_FIELD(StoredValue),   VISTREL_FIELD(ColorLock),      VISTREL_FIELD(TemplateInfo),
+        VISTREL_FIELD(Url),           VISTREL_FIELD(PropertiesInfo), VISTREL_FIELD(ClassName),
+        VISTREL_FIELD(StoredText),    VISTREL_FIELD(CptAlter),       VISTREL_FIELD(Labels),
         VISTREL_FIELD(Attributes),
     };
 #undef VISTREL_FIELD
@@ -481,6 +487,31 @@ TEST_P(StateHash, EachEditThatChangesTheRecordChangesIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Registered, StateHash, ::testing::ValuesIn(EveryCase()), CaseName);
+
+// The image a hash reads is as long as the object only when its class has a class record of its
+// own: every registered class has, and so does every owned part of each case.
+TEST(StateHashImage, EveryClassHasARecordOfItsOwn)
+{
+    auto name = [](const CObject& o) {
+        int status = 0;
+        char* text = abi::__cxa_demangle(typeid(o).name(), nullptr, nullptr, &status);
+        const std::string out = status == 0 ? text : typeid(o).name();
+        std::free(text);
+        return out;
+    };
+    StackDoc doc;
+    for (const Case& c : EveryCase()) {
+        std::unique_ptr<CBaseObj> shape = c.make(&doc);
+        std::vector<const CBaseObj*> all = {shape.get()};
+        for (const CBaseObj* label : shape->Labels)
+            all.push_back(label);
+        if (auto* group = dynamic_cast<CPackObj*>(shape.get()))
+            for (const CBaseObj* m : group->GetMembers())
+                all.push_back(m);
+        for (const CBaseObj* s : all)
+            EXPECT_EQ(name(*s), s->GetRuntimeClass()->m_lpszClassName) << c.name;
+    }
+}
 
 // Each edit of the table changes the record of some shape: none is a test of nothing.
 TEST(StateHashEdits, EachChangesSomeRecord)

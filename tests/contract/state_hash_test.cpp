@@ -7,14 +7,18 @@
 #include "document/kanvo_doc.h"
 #include "lines/connect_line.h"
 #include "lines/curve_line.h"
+#include "lines/free_line.h"
 #include "parametric/compose_obj.h"
 #include "parametric/multi_con_vector.h"
 #include "platform/afx/file.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/win/dc.h"
 #include "shapes/ddb_obj.h"
+#include "shapes/embedded_file_item.h"
 #include "shapes/extend_obj.h"
+#include "shapes/ole_draw_obj.h"
 #include "shapes/pack_obj.h"
+#include "shapes/region_obj.h"
 #include "shapes/text_obj.h"
 #include "support/canvas_test_support.h"
 #include "support/shape_xml_support.h"
@@ -85,6 +89,17 @@ std::unique_ptr<CBaseObj> Placed(const Subject& s, IKanvoDoc* doc)
 {
     std::unique_ptr<CBaseObj> shape = PlaceAtTestFrame(s, doc, Dress);
     AddLabel(*shape, doc);
+    // A freehand shape holds a stroke, an embedded file's shape a file.
+    if (auto* set = dynamic_cast<CFreeLineSetObj*>(shape.get())) {
+        auto* stroke = new CFreeLineObj;
+        stroke->AddSegment(int(kCenterX), int(kCenterY), int(kCenterX) + 20, int(kCenterY) + 10);
+        set->Strokes.push_back(stroke);
+    }
+    if (auto* ole = dynamic_cast<COleDrawObj*>(shape.get())) {
+        auto* item = new CEmbeddedFileItem(doc, ole);
+        ole->SetItem(item);
+        item->SetContent(std::vector<uint8_t>(40, 'x'), "notes.txt");
+    }
     shape->UpdateBounds();
     return shape;
 }
@@ -422,6 +437,33 @@ const std::vector<Edit>& Edits()
              if (!composed || composed->Members.IsEmpty())
                  return false;
              composed->Members.GetHead()->MoveBy(PointF(1, 1));
+             return true;
+         }},
+        {"an embedded file's bytes changed in place",
+         [](CBaseObj& s) {
+             auto* ole = dynamic_cast<COleDrawObj*>(&s);
+             if (!ole || !ole->GetItem() || ole->GetItem()->FileBytes.empty())
+                 return false;
+             ole->GetItem()->FileBytes[3] ^= 1;
+             return true;
+         }},
+        {"a region grown",
+         [](CBaseObj& s) {
+             auto* region = dynamic_cast<CRegionObj*>(&s);
+             if (!region)
+                 return false;
+             const Gdiplus::Region more(Gdiplus::RectF(s.CenterX, s.CenterY, 30, 20));
+             region->ShapeRegion.Union(&more);
+             return true;
+         }},
+        {"a stroke's point moved in place",
+         [](CBaseObj& s) {
+             auto* set = dynamic_cast<CFreeLineSetObj*>(&s);
+             if (!set || set->Strokes.empty())
+                 return false;
+             Gdiplus::Matrix m;
+             m.Translate(1, 0);
+             set->Strokes.front()->StrokePath.Transform(&m);
              return true;
          }},
         {"a glue record added",

@@ -90,8 +90,12 @@ uint64_t CBaseObj::GetStateHash() const
     vistrel::StateHasher hasher;
     const unsigned char* at = image;
     for (int i = 0; i < gaps.count; ++i) {
-        hasher.Bytes(at, size_t(gaps.at[i][0] - at));
-        at = gaps.at[i][1];
+        const unsigned char* const from = gaps.at[i][0];
+        const unsigned char* const to = gaps.at[i][1];
+        if (from < at || to < from || to > end)
+            continue;
+        hasher.Bytes(at, size_t(from - at));
+        at = to;
     }
     hasher.Bytes(at, size_t(end - at));
     HashOwnedState(hasher);
@@ -106,9 +110,7 @@ void CBaseObj::AddImageGaps(ImageGaps& gaps) const
     gaps.Add(&DragDelta, &TrackRect);
     // The path's bounds cache, which reading the bounds fills and which only ever gives what the
     // path's points give.
-    gaps.at[gaps.count][0] = static_cast<const unsigned char*>(Path.BoundsCacheBegin());
-    gaps.at[gaps.count][1] = static_cast<const unsigned char*>(Path.BoundsCacheEnd());
-    ++gaps.count;
+    gaps.AddRange(Path.BoundsCacheBegin(), Path.BoundsCacheEnd());
 }
 
 void CBaseObj::HashOwnedState(vistrel::StateHasher& hasher) const

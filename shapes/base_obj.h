@@ -26,6 +26,7 @@
 #include "shapes/style_records.h"
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class CDC;
@@ -271,18 +272,23 @@ public:
     // hash, pictures by their pixels. An override adds its class's parts and ends by calling its
     // base's.
     virtual void HashOwnedState(vistrel::StateHasher& hasher) const;
-    // Ranges of the image that the state hash leaves out: state of a mouse operation that reading
-    // operations (a click without a drag among them) set and that no record's writing reads.
+    // Ranges of the image that the state hash leaves out: state that operations which leave the
+    // record as it was still set (a press's mouse state, caches of what other fields give) and that
+    // no record's writing reads. A range that does not fit (no room left, or not after the ranges
+    // before it) is hashed after all: the hash then only changes more often.
     struct ImageGaps {
         static constexpr int kRoom = 4;
-        // From the first member to the last, both included; members of one access section, in
-        // declaration order.
-        template <class First, class Last> void Add(const First* first, const Last* last)
+        void AddRange(const void* begin, const void* end)
         {
-            at[count][0] = reinterpret_cast<const unsigned char*>(first);
-            at[count][1] = reinterpret_cast<const unsigned char*>(last + 1);
+            if (count == kRoom)
+                return;
+            at[count][0] = static_cast<const unsigned char*>(begin);
+            at[count][1] = static_cast<const unsigned char*>(end);
             ++count;
         }
+        // From the first member to the last, both included: members of one access section, which
+        // lie in declaration order.
+        template <class First, class Last> void Add(const First* first, const Last* last) { AddRange(first, last + 1); }
         const unsigned char* at[kRoom][2];
         int count = 0;
     };
@@ -423,8 +429,10 @@ protected:
     static void HashPoints(vistrel::StateHasher& hasher, const CTypedPtrList<CObList, CCtrlPt*>& points);
     static void HashShapes(vistrel::StateHasher& hasher, const CTypedPtrList<CObList, CBaseObj*>& shapes);
     static void HashPixels(vistrel::StateHasher& hasher, const vistrel::PixelBuffer* pixels);
+    // Items by their bytes: for values without padding.
     template <class T> static void HashVector(vistrel::StateHasher& hasher, const std::vector<T>& items)
     {
+        static_assert(std::is_trivially_copyable_v<T>);
         hasher.Word(items.size());
         if (!items.empty())
             hasher.Bytes(items.data(), items.size() * sizeof(T));

@@ -7,25 +7,32 @@
 #include "document/kanvo_doc.h"
 #include "lines/connect_line.h"
 #include "lines/curve_line.h"
+#include "lines/free_line.h"
 #include "parametric/compose_obj.h"
 #include "parametric/multi_con_vector.h"
 #include "platform/afx/file.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/win/dc.h"
 #include "shapes/ddb_obj.h"
+#include "shapes/embedded_file_item.h"
 #include "shapes/extend_obj.h"
+#include "shapes/ole_draw_obj.h"
 #include "shapes/pack_obj.h"
+#include "shapes/region_obj.h"
 #include "shapes/text_obj.h"
 #include "support/canvas_test_support.h"
 #include "support/shape_xml_support.h"
 #include "support/stack_doc.h"
 
+#include <cxxabi.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 using Gdiplus::PointF;
@@ -82,6 +89,17 @@ std::unique_ptr<CBaseObj> Placed(const Subject& s, IKanvoDoc* doc)
 {
     std::unique_ptr<CBaseObj> shape = PlaceAtTestFrame(s, doc, Dress);
     AddLabel(*shape, doc);
+    // A freehand shape holds a stroke, an embedded file's shape a file.
+    if (auto* set = dynamic_cast<CFreeLineSetObj*>(shape.get())) {
+        auto* stroke = new CFreeLineObj;
+        stroke->AddSegment(int(kCenterX), int(kCenterY), int(kCenterX) + 20, int(kCenterY) + 10);
+        set->Strokes.push_back(stroke);
+    }
+    if (auto* ole = dynamic_cast<COleDrawObj*>(shape.get())) {
+        auto* item = new CEmbeddedFileItem(doc, ole);
+        ole->SetItem(item);
+        item->SetContent(std::vector<uint8_t>(40, 'x'), "notes.txt");
+    }
     shape->UpdateBounds();
     return shape;
 }
@@ -132,25 +150,28 @@ std::vector<unsigned char> Image(const CBaseObj& shape)
 // offset when it lies elsewhere in the image.
 std::string FieldAt(const CBaseObj& s, long offset)
 {
-#define VISTREL_FIELD(f) {#f, reinterpret_cast<const unsigned char*>(&s.f), sizeof s.f}
+#define VISTREL_FIELD(f)                                                                                               \
+    {                                                                                                                  \
+#f, reinterpret_cast < const unsigned char*>(&s.f), sizeof s.f                                                 \
+    }
     const struct {
         const char* name;
         const unsigned char* at;
         size_t size;
     } fields[] = {
-        VISTREL_FIELD(Document),     VISTREL_FIELD(DragDelta),   VISTREL_FIELD(Tracking),
-        VISTREL_FIELD(TrackPoint),   VISTREL_FIELD(HitCode),     VISTREL_FIELD(TrackRect),
-        VISTREL_FIELD(TypeCode),     VISTREL_FIELD(SubID),       VISTREL_FIELD(ObjectId),
-        VISTREL_FIELD(PackCode),     VISTREL_FIELD(SelectState), VISTREL_FIELD(LockState),
-        VISTREL_FIELD(PendingAction), VISTREL_FIELD(RepaintRect), VISTREL_FIELD(Frame),
-        VISTREL_FIELD(ShadowAnchor), VISTREL_FIELD(Angle),       VISTREL_FIELD(Angle2),
-        VISTREL_FIELD(Width),        VISTREL_FIELD(Height),      VISTREL_FIELD(CenterX),
-        VISTREL_FIELD(CenterY),      VISTREL_FIELD(Aspect),      VISTREL_FIELD(SizeRatios),
-        VISTREL_FIELD(AnchorRatios), VISTREL_FIELD(Path),        VISTREL_FIELD(ShadowInfo),
-        VISTREL_FIELD(LineInfo),     VISTREL_FIELD(FillInfo),    VISTREL_FIELD(ZValue),
-        VISTREL_FIELD(StoredValue),  VISTREL_FIELD(ColorLock),   VISTREL_FIELD(TemplateInfo),
-        VISTREL_FIELD(Url),          VISTREL_FIELD(PropertiesInfo), VISTREL_FIELD(ClassName),
-        VISTREL_FIELD(StoredText),   VISTREL_FIELD(CptAlter),    VISTREL_FIELD(Labels),
+        VISTREL_FIELD(Document),      VISTREL_FIELD(DragDelta),      VISTREL_FIELD(Tracking),
+        VISTREL_FIELD(TrackPoint),    VISTREL_FIELD(HitCode),        VISTREL_FIELD(TrackRect),
+        VISTREL_FIELD(TypeCode),      VISTREL_FIELD(SubID),          VISTREL_FIELD(ObjectId),
+        VISTREL_FIELD(PackCode),      VISTREL_FIELD(SelectState),    VISTREL_FIELD(LockState),
+        VISTREL_FIELD(PendingAction), VISTREL_FIELD(RepaintRect),    VISTREL_FIELD(Frame),
+        VISTREL_FIELD(ShadowAnchor),  VISTREL_FIELD(Angle),          VISTREL_FIELD(Angle2),
+        VISTREL_FIELD(Width),         VISTREL_FIELD(Height),         VISTREL_FIELD(CenterX),
+        VISTREL_FIELD(CenterY),       VISTREL_FIELD(Aspect),         VISTREL_FIELD(SizeRatios),
+        VISTREL_FIELD(AnchorRatios),  VISTREL_FIELD(Path),           VISTREL_FIELD(ShadowInfo),
+        VISTREL_FIELD(LineInfo),      VISTREL_FIELD(FillInfo),       VISTREL_FIELD(ZValue),
+        VISTREL_FIELD(StoredValue),   VISTREL_FIELD(ColorLock),      VISTREL_FIELD(TemplateInfo),
+        VISTREL_FIELD(Url),           VISTREL_FIELD(PropertiesInfo), VISTREL_FIELD(ClassName),
+        VISTREL_FIELD(StoredText),    VISTREL_FIELD(CptAlter),       VISTREL_FIELD(Labels),
         VISTREL_FIELD(Attributes),
     };
 #undef VISTREL_FIELD
@@ -418,6 +439,33 @@ const std::vector<Edit>& Edits()
              composed->Members.GetHead()->MoveBy(PointF(1, 1));
              return true;
          }},
+        {"an embedded file's bytes changed in place",
+         [](CBaseObj& s) {
+             auto* ole = dynamic_cast<COleDrawObj*>(&s);
+             if (!ole || !ole->GetItem() || ole->GetItem()->FileBytes.empty())
+                 return false;
+             ole->GetItem()->FileBytes[3] ^= 1;
+             return true;
+         }},
+        {"a region grown",
+         [](CBaseObj& s) {
+             auto* region = dynamic_cast<CRegionObj*>(&s);
+             if (!region)
+                 return false;
+             const Gdiplus::Region more(Gdiplus::RectF(s.CenterX, s.CenterY, 30, 20));
+             region->ShapeRegion.Union(&more);
+             return true;
+         }},
+        {"a stroke's point moved in place",
+         [](CBaseObj& s) {
+             auto* set = dynamic_cast<CFreeLineSetObj*>(&s);
+             if (!set || set->Strokes.empty())
+                 return false;
+             Gdiplus::Matrix m;
+             m.Translate(1, 0);
+             set->Strokes.front()->StrokePath.Transform(&m);
+             return true;
+         }},
         {"a glue record added",
          [](CBaseObj& s) {
              auto* e = dynamic_cast<CExtendObj*>(&s);
@@ -481,6 +529,31 @@ TEST_P(StateHash, EachEditThatChangesTheRecordChangesIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Registered, StateHash, ::testing::ValuesIn(EveryCase()), CaseName);
+
+// The image a hash reads is as long as the object only when its class has a class record of its
+// own: every registered class has, and so does every owned part of each case.
+TEST(StateHashImage, EveryClassHasARecordOfItsOwn)
+{
+    auto name = [](const CObject& o) {
+        int status = 0;
+        char* text = abi::__cxa_demangle(typeid(o).name(), nullptr, nullptr, &status);
+        const std::string out = status == 0 ? text : typeid(o).name();
+        std::free(text);
+        return out;
+    };
+    StackDoc doc;
+    for (const Case& c : EveryCase()) {
+        std::unique_ptr<CBaseObj> shape = c.make(&doc);
+        std::vector<const CBaseObj*> all = {shape.get()};
+        for (const CBaseObj* label : shape->Labels)
+            all.push_back(label);
+        if (auto* group = dynamic_cast<CPackObj*>(shape.get()))
+            for (const CBaseObj* m : group->GetMembers())
+                all.push_back(m);
+        for (const CBaseObj* s : all)
+            EXPECT_EQ(name(*s), s->GetRuntimeClass()->m_lpszClassName) << c.name;
+    }
+}
 
 // Each edit of the table changes the record of some shape: none is a test of nothing.
 TEST(StateHashEdits, EachChangesSomeRecord)

@@ -464,6 +464,30 @@ void CKanvoDoc::WriteUndoSnapshot(CArchive& ar)
     WriteUndoSnapshot(ar, nullptr);
 }
 
+namespace {
+// Whether ForgetTracking and SetDocument would leave the shape as it is: it and each shape in it
+// are in that tracking state and in the document. Read only, so that the shapes an Undo keeps as
+// they were are not written to.
+bool IsSettled(const CBaseObj* shape, const IKanvoDoc* document)
+{
+    if (shape->PendingAction != PENDING_NONE || shape->DragDelta.X != 0 || shape->DragDelta.Y != 0 ||
+        shape->Tracking != 0 || shape->TrackPoint != CPoint(0, 0) || shape->HitCode != HIT_NONE ||
+        shape->Document != document)
+        return false;
+    for (POSITION pos = shape->Labels.GetHeadPosition(); pos;) {
+        const CBaseObj* label = shape->Labels.GetNext(pos);
+        if (label && !IsSettled(label, document))
+            return false;
+    }
+    if (shape->IsKindOf(RUNTIME_CLASS(CPackObj)))
+        for (const CBaseObj* member : static_cast<const CPackObj*>(shape)->GetMembers())
+            if (!IsSettled(member, document))
+                return false;
+    return true;
+}
+
+} // namespace
+
 void CKanvoDoc::WriteUndoSnapshot(CArchive& ar, SnapshotCutter* cutter)
 {
     // The archive is marked once for the whole snapshot; the shapes read the mark.
@@ -474,8 +498,36 @@ void CKanvoDoc::WriteUndoSnapshot(CArchive& ar, SnapshotCutter* cutter)
         // shape inside it.
         ar.CountStoredKind(RUNTIME_CLASS(CBaseObj));
         POSITION pos = m_objects.GetHeadPosition();
+        // A shape's record is taken from the step below where its state did not change. The
+        // embedded files' items are the document's, and a shape's record writes its item: with
+        // any, every record is written.
+        const bool reusable = cutter && m_items.empty();
+        if (cutter) {
+            const size_t count = size_t(m_objects.GetCount());
+            m_written.listChanges = m_objects.GetChangeCount();
+            m_written.places.clear();
+            m_written.places.reserve(count);
+            m_written.settled.assign(count, false);
+            m_written.selected.assign(count, false);
+        }
         UndoSnapshotLayout::Write(
-            ar, cutter, DWORD(m_objects.GetCount()), [&](size_t) { ar.WriteObject(m_objects.GetNext(pos)); },
+            ar, cutter, DWORD(m_objects.GetCount()),
+            [&](size_t i) {
+                const POSITION place = pos;
+                CBaseObj* shape = m_objects.GetNext(pos);
+                if (cutter) {
+                    const uint64_t hash = shape && reusable ? shape->GetStateHash() : 0;
+                    // Read while the shape is at hand: an Undo that keeps it needs no other look.
+                    m_written.places.push_back(place);
+                    if (shape) {
+                        m_written.settled[i] = IsSettled(shape, this);
+                        m_written.selected[i] = (shape->SelectState & SELECT_SELECTED) != 0;
+                    }
+                    if (reusable && cutter->Reuse(ar, hash))
+                        return;
+                }
+                ar.WriteObject(shape);
+            },
             [&] { m_PageInfo.Serialize(ar); });
     } catch (...) {
         ar.m_bSnapshot = false;
@@ -573,12 +625,116 @@ void ForgetTracking(CBaseObj* shape)
 
 } // namespace
 
+bool CKanvoDoc::RestoreUndoChunksInPlace(const CUndoAction& action, const std::vector<int>& keep, DWORD keptShapes,
+                                         bool* restored)
+{
+    const size_t records = keep.size();
+    const UndoSnapshotLayout layout(records);
+    if (m_written.listChanges != m_objects.GetChangeCount() || size_t(m_objects.GetCount()) != records ||
+        m_written.places.size() != records || m_written.settled.size() != records)
+        return false;
+    for (size_t i = 0; i < records; ++i)
+        if (keep[i] >= 0 && size_t(keep[i]) != i)
+            return false;
+    IKanvoView* view = GetView();
+    if (view)
+        view->ClearSelectionList();
+    const PAGEINFO previousPage = m_PageInfo;
+    const int counter = PeekObjectCounter();
+    // The records read, each with the shape it replaces in its place.
+    std::vector<std::pair<size_t, CBaseObj*>> read;
+    std::vector<CBaseObj*> replaced;
+    bool exact = true;
+    try {
+        auto readShape = [&](CArchive& ar, size_t chunk) {
+            ar.m_pDocument = this;
+            ar.m_bSnapshot = true;
+            const int before = PeekObjectCounter();
+            auto* shape = static_cast<CBaseObj*>(ar.ReadOwnedObject(RUNTIME_CLASS(CBaseObj)));
+            read.emplace_back(chunk - layout.ShapeChunk(0), shape);
+            if (DWORD(PeekObjectCounter() - before) != action.GetChunkShapes(chunk))
+                exact = false;
+            ar.m_bSnapshot = false;
+        };
+        for (size_t i = 0; i < records && exact;) {
+            if (keep[i] >= 0) {
+                ++i;
+                continue;
+            }
+            size_t run = 1;
+            while (i + run < records && keep[i + run] < 0)
+                ++run;
+            action.ReadChunks(layout.ShapeChunk(i), run, readShape);
+            i += run;
+        }
+        if (exact)
+            action.ReadChunks(layout.PageChunk(), 1, [&](CArchive& ar, size_t) {
+                ar.m_pDocument = this;
+                ar.m_bSnapshot = true;
+                m_PageInfo.Serialize(ar);
+                ar.m_bSnapshot = false;
+            });
+    } catch (...) {
+        exact = false;
+    }
+    if (!exact) {
+        for (auto& [i, shape] : read)
+            delete shape;
+        m_PageInfo = previousPage;
+        RewindObjectCounter(counter);
+        SelectFirstMarked(view);
+        *restored = false;
+        return true;
+    }
+    // Each record read takes the place of the shape there, which goes.
+    std::vector<CBaseObj*> readShapes;
+    readShapes.reserve(read.size());
+    for (auto& [i, shape] : read) {
+        replaced.push_back(static_cast<CBaseObj*>(m_objects.GetAt(m_written.places[i])));
+        m_objects.SetAt(m_written.places[i], shape);
+        readShapes.push_back(shape);
+    }
+    RecomputeReadRepaintRects(readShapes);
+    SkipObjectIds(keptShapes);
+    for (CBaseObj* shape : replaced)
+        delete shape;
+    // Kept shapes that the write found unsettled are settled, as a whole read leaves every shape.
+    for (size_t i = 0; i < records; ++i)
+        if (keep[i] >= 0 && !m_written.settled[i])
+            if (auto* shape = static_cast<CBaseObj*>(m_objects.GetAt(m_written.places[i]))) {
+                ForgetTracking(shape);
+                shape->SetDocument(this);
+            }
+    // The first selected shape in list order: a kept one as the write found it, or one read.
+    CBaseObj* first = nullptr;
+    for (size_t i = 0, r = 0; i < records && !first; ++i) {
+        if (keep[i] < 0) {
+            CBaseObj* shape = read[r++].second;
+            if (shape && (shape->SelectState & SELECT_SELECTED))
+                first = shape;
+        } else if (m_written.selected[i]) {
+            first = static_cast<CBaseObj*>(m_objects.GetAt(m_written.places[i]));
+        }
+    }
+    m_written.listChanges = ~uint64_t(0);
+    if (view) {
+        view->ClearSelectionList();
+        if (first)
+            view->Select(first, FALSE);
+    }
+    *restored = true;
+    return true;
+}
+
 BOOL CKanvoDoc::RestoreUndoChunks(const CUndoAction& action, const std::vector<int>& keep, DWORD keptShapes)
 {
     const UndoSnapshotLayout layout(keep.size());
     const size_t records = layout.Shapes();
     if (!m_items.empty() || action.GetChunkCount() != layout.Chunks())
         return FALSE;
+    bool restored = false;
+    if (RestoreUndoChunksInPlace(action, keep, keptShapes, &restored))
+        return restored ? TRUE : FALSE;
     std::vector<CBaseObj*> previous;
     previous.reserve(size_t(m_objects.GetCount()));
     for (POSITION pos = m_objects.GetHeadPosition(); pos;)
@@ -657,7 +813,7 @@ BOOL CKanvoDoc::RestoreUndoChunks(const CUndoAction& action, const std::vector<i
             delete previous[i];
             continue;
         }
-        if (previous[i]) {
+        if (previous[i] && !IsSettled(previous[i], this)) {
             ForgetTracking(previous[i]);
             previous[i]->SetDocument(this);
         }

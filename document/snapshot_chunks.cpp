@@ -230,10 +230,10 @@ public:
         const SnapshotClasses& classes = *m_reusable->classes;
         const size_t first = ClassesUpTo(entry.objects), last = ClassesUpTo(after);
         ar.SkipStoredRecord(after - entry.objects, entry.shapes, classes.data() + first, last - first);
-        m_written.entries.push_back(WrittenEntry{entry.chunk.get(), entry.objects, entry.shapes});
+        m_written.entries.push_back(WrittenEntry{entry.chunk.get(), entry.objects, entry.shapes, entry.size});
         m_written.hashes.push_back(stateHash);
         ++m_written.reused;
-        m_position += entry.chunk->size();
+        m_position += entry.size;
         m_objects = ar.GetObjectCount();
         m_shapes = ar.GetStoredKindCount();
         m_hash = 0;
@@ -325,6 +325,7 @@ private:
         }
         entry.objects = m_objects;
         entry.shapes = shapes - m_shapes;
+        entry.size = uint32_t(entry.chunk->size());
         m_written.entries.push_back(entry);
         m_objects = objects;
         m_shapes = shapes;
@@ -406,11 +407,14 @@ WrittenChunks WriteOnce(const std::function<void(CArchive&, SnapshotCutter&)>& w
     written.hashes.reserve((reference ? reference->Count() : 0) + 1);
     ChunkWriter file(s.bytes, reference, written, reusable);
     CArchive ar(&file, CArchive::store, kArchiveBuffer);
-    // An eighth more than last time, so that a slightly larger drawing still fits.
-    if (s.objects)
-        ar.ReserveObjects(s.objects + s.objects / 8);
+    // An eighth more than last time, so that a slightly larger drawing still fits; where records are
+    // taken unwritten, for as many as were written last time, as most of them will be again.
+    const size_t expected = reusable ? s.storedObjects : s.objects;
+    if (expected)
+        ar.ReserveObjects(expected + expected / 8);
     write(ar, file);
     s.objects = ar.GetObjectCount();
+    s.storedObjects = ar.GetStoredObjectCount();
     s.shapes = ar.GetStoredKindCount();
     s.classes = ar.GetStoredClasses();
     const DWORD references = ar.GetBackReferenceCount();
@@ -459,6 +463,7 @@ WrittenChunks WriteChunks(const std::function<void(CArchive&, SnapshotCutter&)>&
     if (const ChunkReuseCheck& check = ReuseCheck()) {
         SnapshotScratch whole;
         whole.objects = s.objects;
+        whole.storedObjects = s.objects;
         WrittenChunks all = WriteOnce(write, whole, reference, pack, nullptr);
         const std::string difference = Difference(written, s, all, whole);
         if (!difference.empty())
@@ -539,7 +544,7 @@ void SnapshotChunks::Unpack() const
         made.push_back(SnapshotChunk::Make(
             e.size, [&](BYTE* to) { packed->Expand(i, base < i ? entries[base].chunk->data() : nullptr, to); },
             inSlab ? slab.get() : nullptr));
-        entries.push_back(WrittenEntry{made.back().get(), e.objects, e.shapes});
+        entries.push_back(WrittenEntry{made.back().get(), e.objects, e.shapes, uint32_t(e.size)});
         packed->ReleaseBefore(i);
     }
     if (entries.size() != count)
@@ -572,7 +577,7 @@ std::vector<SnapshotRunRef> SnapshotChunks::MakeRuns(const std::vector<WrittenEn
         run->count = uint32_t(end - begin);
         for (size_t k = 0; k < run->count; ++k) {
             const WrittenEntry& e = entries[begin + k];
-            run->entries[k] = SnapshotRun::Entry{SnapshotChunkRef::Share(e.chunk), e.objects, e.shapes};
+            run->entries[k] = SnapshotRun::Entry{SnapshotChunkRef::Share(e.chunk), e.objects, e.shapes, e.size};
         }
         runs.push_back(std::move(run));
     }

@@ -195,6 +195,8 @@ struct SnapshotRun {
         SnapshotChunkRef chunk;
         DWORD objects = 0;
         DWORD shapes = 0;
+        // The chunk's size, kept here so that a step taking the chunk over need not read it.
+        uint32_t size = 0;
         bool operator==(const Entry& other) const
         {
             return chunk == other.chunk && objects == other.objects && shapes == other.shapes;
@@ -220,6 +222,8 @@ using SnapshotClasses = std::vector<std::pair<DWORD, const CRuntimeClass*>>;
 struct SnapshotScratch {
     std::vector<BYTE> bytes;
     size_t objects = 0;
+    // Of those, the objects the archive wrote itself, for the size of its table of them next time.
+    size_t storedObjects = 0;
     DWORD shapes = 0;
     SnapshotClasses classes;
     // The state hash each chunk of one step's snapshot was written from (0: none known), and the
@@ -241,6 +245,7 @@ struct WrittenEntry {
     SnapshotChunk* chunk = nullptr;
     DWORD objects = 0;
     DWORD shapes = 0;
+    uint32_t size = 0;
 };
 
 struct WrittenChunks {

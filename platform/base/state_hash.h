@@ -4,8 +4,9 @@
 // always gives another value (each step below is one-to-one in the word and in the running state).
 // Not for hash tables across processes nor against chosen inputs: nothing here is keyed.
 //
-// Bytes are taken eight at a time into two independent lanes, so that the two multiplies of a pair
-// of words overlap; a tail of fewer than eight bytes is one more word that carries its length.
+// Bytes are taken eight at a time into four independent lanes, so that the multiplies of four words
+// overlap and a shape's memory is hashed about as fast as it is fetched; a tail of fewer than eight
+// bytes is one more word that carries its length.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,14 @@ public:
     {
         const auto* p = static_cast<const unsigned char*>(data);
         m_size += size;
+        while (size >= 32) {
+            m_lane0 = Mix0(m_lane0 ^ Load(p));
+            m_lane1 = Mix1(m_lane1 ^ Load(p + 8));
+            m_lane2 = Mix0(m_lane2 ^ Load(p + 16));
+            m_lane3 = Mix1(m_lane3 ^ Load(p + 24));
+            p += 32;
+            size -= 32;
+        }
         while (size >= 16) {
             m_lane0 = Mix0(m_lane0 ^ Load(p));
             m_lane1 = Mix1(m_lane1 ^ Load(p + 8));
@@ -58,6 +67,8 @@ public:
     uint64_t Value() const
     {
         uint64_t h = Finish(m_lane0 ^ (m_size * kMul1));
+        h = Finish(h ^ m_lane2);
+        h = Finish(h ^ m_lane3);
         return Finish(h ^ m_lane1);
     }
 
@@ -95,6 +106,8 @@ private:
 
     uint64_t m_lane0 = 0x243F6A8885A308D3ull;
     uint64_t m_lane1 = 0x13198A2E03707344ull;
+    uint64_t m_lane2 = 0x452821E638D01377ull;
+    uint64_t m_lane3 = 0xBE5466CF34E90C6Cull;
     uint64_t m_size = 0;
 };
 

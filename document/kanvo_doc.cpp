@@ -1,6 +1,7 @@
 #include "document/kanvo_doc.h"
 #include "document/undo_stack.h"
 
+#include "platform/base/processors.h"
 #include "platform/win/dc.h"
 #include "platform/win/dialog.h"
 #include "platform/win/scroll_view.h"
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -486,6 +489,53 @@ bool IsSettled(const CBaseObj* shape, const IKanvoDoc* document)
     return true;
 }
 
+// Below this many shapes one thread hashes them all; at most this many threads hash.
+constexpr size_t kFewestHashedAtOnce = 4096;
+constexpr unsigned kMostHashingThreads = 4;
+
+// The state hash of each shape (0 for none, or where it could not be taken), and whether it was
+// settled and selected, on several threads at once when the shapes are many: a hash reads every byte
+// of its shape, and one thread mostly waits for the memory. Each thread takes a run of the shapes,
+// and a hash only reads its shape.
+void HashShapes(const std::vector<CBaseObj*>& shapes, const IKanvoDoc* document, uint64_t* hashes, uint8_t* settled,
+                uint8_t* selected)
+{
+    auto hashRun = [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            const CBaseObj* shape = shapes[i];
+            if (!shape)
+                continue;
+            try {
+                hashes[i] = shape->GetStateHash();
+                settled[i] = IsSettled(shape, document);
+            } catch (...) {
+                // Written, and settled again if kept.
+                hashes[i] = 0;
+                settled[i] = 0;
+            }
+            selected[i] = (shape->SelectState & SELECT_SELECTED) != 0;
+        }
+    };
+    const size_t n = shapes.size();
+    const unsigned threadCount =
+        n < kFewestHashedAtOnce ? 1u : std::min(kMostHashingThreads, vistrel::UsableProcessors());
+    std::vector<std::thread> threads;
+    size_t begin = 0;
+    for (unsigned t = 1; t < threadCount; ++t) {
+        const size_t end = n * t / threadCount;
+        try {
+            threads.emplace_back(hashRun, begin, end);
+        } catch (const std::system_error&) {
+            // This thread takes the run on.
+            break;
+        }
+        begin = end;
+    }
+    hashRun(begin, n);
+    for (std::thread& t : threads)
+        t.join();
+}
+
 } // namespace
 
 void CKanvoDoc::WriteUndoSnapshot(CArchive& ar, SnapshotCutter* cutter)
@@ -502,30 +552,30 @@ void CKanvoDoc::WriteUndoSnapshot(CArchive& ar, SnapshotCutter* cutter)
         // embedded files' items are the document's, and a shape's record writes its item: with
         // any, every record is written.
         const bool reusable = cutter && m_items.empty();
+        std::vector<CBaseObj*> shapes;
+        std::vector<uint64_t> hashes;
         if (cutter) {
             const size_t count = size_t(m_objects.GetCount());
             m_written.listChanges = m_objects.GetChangeCount();
             m_written.places.clear();
             m_written.places.reserve(count);
-            m_written.settled.assign(count, false);
-            m_written.selected.assign(count, false);
+            shapes.reserve(count);
+            for (POSITION at = m_objects.GetHeadPosition(); at;) {
+                m_written.places.push_back(at);
+                shapes.push_back(m_objects.GetNext(at));
+            }
+            m_written.settled.assign(count, 0);
+            m_written.selected.assign(count, 0);
+            hashes.assign(count, 0);
+            if (reusable)
+                HashShapes(shapes, this, hashes.data(), m_written.settled.data(), m_written.selected.data());
         }
         UndoSnapshotLayout::Write(
             ar, cutter, DWORD(m_objects.GetCount()),
             [&](size_t i) {
-                const POSITION place = pos;
-                CBaseObj* shape = m_objects.GetNext(pos);
-                if (cutter) {
-                    const uint64_t hash = shape && reusable ? shape->GetStateHash() : 0;
-                    // Read while the shape is at hand: an Undo that keeps it needs no other look.
-                    m_written.places.push_back(place);
-                    if (shape) {
-                        m_written.settled[i] = IsSettled(shape, this);
-                        m_written.selected[i] = (shape->SelectState & SELECT_SELECTED) != 0;
-                    }
-                    if (reusable && cutter->Reuse(ar, hash))
-                        return;
-                }
+                CBaseObj* shape = cutter ? shapes[i] : m_objects.GetNext(pos);
+                if (reusable && cutter->Reuse(ar, hashes[i]))
+                    return;
                 ar.WriteObject(shape);
             },
             [&] { m_PageInfo.Serialize(ar); });

@@ -369,8 +369,9 @@ private:
     struct WrittenShapes {
         uint64_t listChanges = 0;
         std::vector<POSITION> places;
-        std::vector<bool> settled;
-        std::vector<bool> selected;
+        // One byte a shape, so that the threads that hash the shapes each write only their own.
+        std::vector<uint8_t> settled;
+        std::vector<uint8_t> selected;
     };
     WrittenShapes m_written;
     std::vector<UINT> m_recordedActions;

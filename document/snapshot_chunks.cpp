@@ -259,11 +259,10 @@ private:
     size_t ClassesUpTo(DWORD objects) const
     {
         const SnapshotClasses& classes = *m_reusable->classes;
-        return size_t(std::upper_bound(classes.begin(), classes.end(), objects,
-                                       [](DWORD n, const std::pair<DWORD, const CRuntimeClass*>& c) {
-                                           return n < c.first;
-                                       }) -
-                      classes.begin());
+        return size_t(
+            std::upper_bound(classes.begin(), classes.end(), objects,
+                             [](DWORD n, const std::pair<DWORD, const CRuntimeClass*>& c) { return n < c.first; }) -
+            classes.begin());
     }
     // Whether the archive, after the chunk just cut, stands where the reusable snapshot's stood
     // after the chunk in the same place: the same count of classes and objects, and the same

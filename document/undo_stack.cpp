@@ -124,8 +124,8 @@ void CUndoAction::Write(IUndoDocument* document, SnapshotScratch* scratch, const
     SnapshotScratch& s = scratch ? *scratch : local;
     // A step that shares with none, as a drawing's base step, holds the whole snapshot: it is kept
     // packed until a step reads its chunks (the first edit compares with them).
-    WrittenChunks written = WriteDocument(document, s, neighbour, neighbour == nullptr,
-                                          neighbour ? neighbour->Reusable(s) : std::nullopt);
+    WrittenChunks written =
+        WriteDocument(document, s, neighbour, neighbour == nullptr, neighbour ? neighbour->Reusable(s) : std::nullopt);
     m_objectCount = s.objects;
     m_classes = s.classes;
     m_referring = written.referring;

@@ -108,6 +108,12 @@ void CMultiPathVector::OffsetPieces(PointF d)
         piece->Path.Transform(&m);
 }
 
+void CMultiPathVector::KeepPiecesBounds()
+{
+    // The frame stays: only the piece rectangle is taken from the bounds.
+    GetBounds(nullptr, FALSE);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Building
 
@@ -263,6 +269,7 @@ void CMultiPathVector::MoveBy(PointF d)
 {
     CExtendObj::MoveBy(d);
     OffsetPieces(d);
+    KeepPiecesBounds();
 }
 
 void CMultiPathVector::RotateGeometry(float angle, PointF c)
@@ -274,6 +281,7 @@ void CMultiPathVector::RotateGeometry(float angle, PointF c)
     m.Translate(-c.X, -c.Y);
     for (CPath* piece : Pieces)
         piece->Path.Transform(&m);
+    KeepPiecesBounds();
 }
 
 void CMultiPathVector::TrackHandle(int hit, int x, int y)

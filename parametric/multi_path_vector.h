@@ -95,4 +95,8 @@ protected:
     void FrameBrushBox(int box[4]) const;
     // Every piece moved by d.
     void OffsetPieces(Gdiplus::PointF d);
+    // The piece rectangle made again from the pieces as the bounds (and so a read of the record)
+    // make it; called at the end of each operation that moves, turns or rebuilds the pieces, so
+    // that the record holds the rectangle around the pieces it holds.
+    void KeepPiecesBounds();
 };

@@ -191,15 +191,13 @@ protected:
 
     // A shape of a registered class and kind at random, placed as its drawing tool places it and
     // moved to a point of the view. A multiple selection and a group are no shapes to place (the
-    // session groups shapes it has), and the classes whose path rectangle stays behind a move are
-    // left out until it follows (see contract/contract_support.h).
+    // session groups shapes it has).
     CBaseObj* AddRegistered(std::string* name)
     {
         static const std::vector<contract::Subject> subjects = [] {
             std::vector<contract::Subject> out;
             for (const contract::Subject& s : contract::EveryClassAndKind())
-                if (s.cls->traits.typeCode != TYPE_MULSEL && s.cls->traits.typeCode != TYPE_PACK &&
-                    !contract::MemberBoundsStayBehindAMove(s))
+                if (s.cls->traits.typeCode != TYPE_MULSEL && s.cls->traits.typeCode != TYPE_PACK)
                     out.push_back(s);
             return out;
         }();

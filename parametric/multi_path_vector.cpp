@@ -60,16 +60,6 @@ CPath* CMultiPathVector::AddPiece(int flags)
     return piece;
 }
 
-RectF CMultiPathVector::FlattenedBounds(const Gdiplus::GraphicsPath& path)
-{
-    Gdiplus::GraphicsPath scratch;
-    scratch.AddPath(&path, false);
-    scratch.Flatten(nullptr, 0.25f);
-    RectF r;
-    scratch.GetBounds(&r);
-    return r;
-}
-
 void CMultiPathVector::TurnPath(Gdiplus::GraphicsPath& path, float angle, PointF c)
 {
     if (angle == 0)
@@ -143,7 +133,7 @@ RectF CMultiPathVector::GetPiecesBounds(RectF* out, BOOL recompute)
     if (recompute) {
         bool first = true;
         for (CPath* piece : Pieces) {
-            const RectF b = FlattenedBounds(piece->Path);
+            const RectF b = piece->FlatBounds();
             if (first)
                 MemberBounds = b;
             else
@@ -162,7 +152,7 @@ RectF CMultiPathVector::GetBounds(RectF* out, BOOL store)
     RectF result(0, 0, 0, 0);
     bool firstPiece = true, firstFrame = true;
     for (CPath* piece : Pieces) {
-        const RectF b = FlattenedBounds(piece->Path);
+        const RectF b = piece->FlatBounds();
         if (firstPiece)
             MemberBounds = b;
         else

@@ -87,8 +87,6 @@ protected:
     // Whether (x, y) hits the outline of path as drawn with the line record's pen widened to the
     // line width + 6 (the arrowed pen when the record has arrowheads).
     BOOL HitOutline(const Gdiplus::GraphicsPath& path, int x, int y);
-    // The bounds of a piece flattened into line segments (flatness 0.25).
-    static Gdiplus::RectF FlattenedBounds(const Gdiplus::GraphicsPath& path);
     // Turns a path by angle degrees about c; nothing when angle is 0.
     static void TurnPath(Gdiplus::GraphicsPath& path, float angle, Gdiplus::PointF c);
     // The frame rectangle's brush box in integers: (CX - W/2, CY - H/2, W, H), truncated.

@@ -215,7 +215,7 @@ RectF CRemarkObj::GetBounds(RectF* out, BOOL store)
     MemberBounds = frame;
     if (CPath* leader = PieceAt(0))
         if (leader->Path.GetPointCount() > 0)
-            RectF::Union(MemberBounds, MemberBounds, FlattenedBounds(leader->Path));
+            RectF::Union(MemberBounds, MemberBounds, leader->FlatBounds());
     return frame;
 }
 

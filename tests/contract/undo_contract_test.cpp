@@ -9,6 +9,7 @@
 #include "document/kanvo_doc.h"
 #include "document/undo_stack.h"
 #include "lines/con_vector_obj.h"
+#include "parametric/multi_path_vector.h"
 #include "shapes/extend_obj.h"
 #include "shapes/text_obj.h"
 #include "support/doc_snapshot_support.h"
@@ -253,6 +254,38 @@ static bool HoldsPathRectangle(const Subject& s)
     return false;
 }
 
+// The multi-path shape's pieces past the first count deleted, its bounds then updated.
+static void TrimPieces(CBaseObj& shape, int count)
+{
+    auto& multi = dynamic_cast<CMultiPathVector&>(shape);
+    while (multi.GetPieceCount() > count)
+        delete multi.Pieces.RemoveTail();
+    multi.UpdateBounds();
+}
+
+// A shape of the subject placed (and prepared, when asked) in a drawing of its own and recorded,
+// then edited and recorded: the edited step reads back whole to its own bytes, and so do Undo then
+// Redo.
+static void ExpectEditedStepReadsBack(const Subject& s, void (*prepare)(CBaseObj&), void (*edit)(CBaseObj&))
+{
+    StackDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    CBaseObj* shape = PlaceAtTestFrame(s, &doc).release();
+    doc.AddObject(shape);
+    if (prepare)
+        prepare(*shape);
+    CUndoStack& undo = doc.GetUndoStack();
+    undo.AddAction("Add Shape");
+    edit(*shape);
+    undo.AddAction("Edit");
+    const std::vector<BYTE> edited = undo.GetUndoList().front()->GetSnapshotBytes();
+    undo.GetUndoList().front()->RestoreSnapshot(&doc);
+    EXPECT_EQ(Difference(doc_test::FullSnapshot(doc), edited), "") << "read back whole";
+    undo.Undo();
+    undo.Redo();
+    EXPECT_EQ(Difference(doc_test::FullSnapshot(doc), edited), "") << "undone and redone";
+}
+
 // A shape whose record holds the rectangle around its paths, placed and recorded, then changed by
 // one of the operations that move or rebuild its paths and recorded: its step reads back whole to
 // its own bytes, and so do Undo then Redo. The rectangle must follow the paths, since the read
@@ -287,20 +320,29 @@ TEST(UndoContractFault, AMovedOrTurnedShapeReadsBackToItsRecord)
             continue;
         for (const auto& e : edits) {
             SCOPED_TRACE(s.Name() + ", " + e.name);
-            StackDoc doc;
-            ASSERT_TRUE(doc.OnNewDocument());
-            CBaseObj* shape = PlaceAtTestFrame(s, &doc).release();
-            doc.AddObject(shape);
-            CUndoStack& undo = doc.GetUndoStack();
-            undo.AddAction("Add Shape");
-            e.edit(*shape);
-            undo.AddAction(e.name);
-            const std::vector<BYTE> edited = undo.GetUndoList().front()->GetSnapshotBytes();
-            undo.GetUndoList().front()->RestoreSnapshot(&doc);
-            EXPECT_EQ(Difference(doc_test::FullSnapshot(doc), edited), "") << "read back whole";
-            undo.Undo();
-            undo.Redo();
-            EXPECT_EQ(Difference(doc_test::FullSnapshot(doc), edited), "") << "undone and redone";
+            ExpectEditedStepReadsBack(s, nullptr, e.edit);
+        }
+    }
+}
+
+// A callout whose record lacks its box, or its leader too (a damaged file's), still keeps the
+// rectangle the read computes when its frame changes: the frame's, and the leader's where it has
+// one.
+TEST(UndoContractFault, ACalloutWithPiecesMissingReadsBackToItsRecord)
+{
+    const struct {
+        const char* name;
+        void (*trim)(CBaseObj&);
+    } records[] = {
+        {"without its box", [](CBaseObj& m) { TrimPieces(m, 1); }},
+        {"without pieces", [](CBaseObj& m) { TrimPieces(m, 0); }},
+    };
+    for (const Subject& s : EveryClassAndKind()) {
+        if (std::string(s.cls->runtimeClass->m_lpszClassName) != "CRemarkObj")
+            continue;
+        for (const auto& r : records) {
+            SCOPED_TRACE(s.Name() + ", " + r.name);
+            ExpectEditedStepReadsBack(s, r.trim, [](CBaseObj& m) { m.Resize(20, -10, m.CenterX, m.CenterY); });
         }
     }
 }

@@ -76,23 +76,6 @@ inline std::string WithoutIds(std::string text)
     return text;
 }
 
-// The classes whose record holds the rectangle around their paths (MemberBounds), which a move or
-// a turn leaves where it was while the document's read recomputes it: such a shape, once moved,
-// does not read back to its own record, and Undo and Redo then give other bytes than the steps
-// hold. Tests of undo leave them out until the rectangle follows the paths.
-inline bool MemberBoundsStayBehindAMove(const CRuntimeClass* cls)
-{
-    for (const CRuntimeClass* c = cls; c; c = c->m_pBaseClass)
-        if (std::string(c->m_lpszClassName) == "CMultiPathVector" || std::string(c->m_lpszClassName) == "CComposeObj")
-            return true;
-    return false;
-}
-
-inline bool MemberBoundsStayBehindAMove(const Subject& s)
-{
-    return MemberBoundsStayBehindAMove(s.cls->runtimeClass);
-}
-
 // A test name made of the words: letters and digits kept, anything else one underscore.
 inline std::string TestName(const std::string& words)
 {

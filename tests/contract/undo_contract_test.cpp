@@ -9,6 +9,7 @@
 #include "document/kanvo_doc.h"
 #include "document/undo_stack.h"
 #include "lines/con_vector_obj.h"
+#include "parametric/multi_path_vector.h"
 #include "shapes/extend_obj.h"
 #include "shapes/text_obj.h"
 #include "support/doc_snapshot_support.h"
@@ -103,8 +104,6 @@ INSTANTIATE_TEST_SUITE_P(Registered, UndoContract, ::testing::ValuesIn(DrawingSu
 TEST_P(UndoContract, EachEditIsAStepThatUndoAndRedoGiveBack)
 {
     const Subject& s = GetParam();
-    if (MemberBoundsStayBehindAMove(s))
-        GTEST_SKIP() << "its path rectangle stays behind a move (see AMovedOrTurnedShapeReadsBackToItsRecord)";
     const CheckedIncrementalWrites checked(s.Name());
     StackDoc doc;
     ASSERT_TRUE(doc.OnNewDocument());
@@ -245,10 +244,53 @@ TEST_P(UndoContract, EachEditIsAStepThatUndoAndRedoGiveBack)
     EXPECT_FALSE(undo.CanRedo());
 }
 
-// The shortest way to the fault that leaves those classes out above: a shape of one of them placed
-// and recorded, then moved or turned and recorded; its step read back whole gives other bytes (the
-// path rectangle's), and so do Undo then Redo. To be enabled once the rectangle follows the paths.
-TEST(UndoContractFault, DISABLED_AMovedOrTurnedShapeReadsBackToItsRecord)
+// Whether the class's record holds the rectangle around its paths or members, which the read
+// computes again from them (the multi-path and the composed shapes and their kinds).
+static bool HoldsPathRectangle(const Subject& s)
+{
+    for (const CRuntimeClass* c = s.cls->runtimeClass; c; c = c->m_pBaseClass)
+        if (std::string(c->m_lpszClassName) == "CMultiPathVector" || std::string(c->m_lpszClassName) == "CComposeObj")
+            return true;
+    return false;
+}
+
+// The multi-path shape's pieces past the first count deleted, its bounds then updated.
+static void TrimPieces(CBaseObj& shape, int count)
+{
+    auto& multi = dynamic_cast<CMultiPathVector&>(shape);
+    while (multi.GetPieceCount() > count)
+        delete multi.Pieces.RemoveTail();
+    multi.UpdateBounds();
+}
+
+// A shape of the subject placed (and prepared, when asked) in a drawing of its own and recorded,
+// then edited and recorded: the edited step reads back whole to its own bytes, and so do Undo then
+// Redo.
+static void ExpectEditedStepReadsBack(const Subject& s, void (*prepare)(CBaseObj&), void (*edit)(CBaseObj&))
+{
+    StackDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    CBaseObj* shape = PlaceAtTestFrame(s, &doc).release();
+    doc.AddObject(shape);
+    if (prepare)
+        prepare(*shape);
+    CUndoStack& undo = doc.GetUndoStack();
+    undo.AddAction("Add Shape");
+    edit(*shape);
+    undo.AddAction("Edit");
+    const std::vector<BYTE> edited = undo.GetUndoList().front()->GetSnapshotBytes();
+    undo.GetUndoList().front()->RestoreSnapshot(&doc);
+    EXPECT_EQ(Difference(doc_test::FullSnapshot(doc), edited), "") << "read back whole";
+    undo.Undo();
+    undo.Redo();
+    EXPECT_EQ(Difference(doc_test::FullSnapshot(doc), edited), "") << "undone and redone";
+}
+
+// A shape whose record holds the rectangle around its paths, placed and recorded, then changed by
+// one of the operations that move or rebuild its paths and recorded: its step reads back whole to
+// its own bytes, and so do Undo then Redo. The rectangle must follow the paths, since the read
+// computes it from them.
+TEST(UndoContractFault, AMovedOrTurnedShapeReadsBackToItsRecord)
 {
     const struct {
         const char* name;
@@ -256,26 +298,51 @@ TEST(UndoContractFault, DISABLED_AMovedOrTurnedShapeReadsBackToItsRecord)
     } edits[] = {
         {"move", [](CBaseObj& m) { m.MoveBy(PointF(15, -10)); }},
         {"turn", [](CBaseObj& m) { m.RotateAt(30, m.CenterX, m.CenterY); }},
+        {"turn about a point aside", [](CBaseObj& m) { m.RotateAt(-45, m.CenterX + 50, m.CenterY + 25); }},
+        {"size", [](CBaseObj& m) { m.SetSize(m.Width * 1.5f, m.Height * 0.5f, m.CenterX + 7, m.CenterY - 3); }},
+        {"resize", [](CBaseObj& m) { m.Resize(20, -10, m.CenterX, m.CenterY); }},
+        {"scale", [](CBaseObj& m) { m.Scale(0.75f, 1.25f, m.CenterX - 5, m.CenterY + 5); }},
+        {"turned, then scaled",
+         [](CBaseObj& m) {
+             m.RotateAt(20, m.CenterX, m.CenterY);
+             m.Scale(1.25f, 1.25f, m.CenterX, m.CenterY);
+         }},
+        {"rescaled in a frame about the origin",
+         [](CBaseObj& m) {
+             const float w = 400, h = 300;
+             m.SetAnchorRatios(0, 0, w, h);
+             m.SetSizeRatios(w, h);
+             m.ScaleWithLabels(0, w * 1.5f, h * 1.2f, w * 0.5f, h * 0.2f, 0, 0);
+         }},
     };
     for (const Subject& s : EveryClassAndKind()) {
-        if (!MemberBoundsStayBehindAMove(s))
+        if (!HoldsPathRectangle(s))
             continue;
         for (const auto& e : edits) {
             SCOPED_TRACE(s.Name() + ", " + e.name);
-            StackDoc doc;
-            ASSERT_TRUE(doc.OnNewDocument());
-            CBaseObj* shape = PlaceAtTestFrame(s, &doc).release();
-            doc.AddObject(shape);
-            CUndoStack& undo = doc.GetUndoStack();
-            undo.AddAction("Add Shape");
-            e.edit(*shape);
-            undo.AddAction(e.name);
-            const std::vector<BYTE> edited = undo.GetUndoList().front()->GetSnapshotBytes();
-            undo.GetUndoList().front()->RestoreSnapshot(&doc);
-            EXPECT_EQ(Difference(doc_test::FullSnapshot(doc), edited), "") << "read back whole";
-            undo.Undo();
-            undo.Redo();
-            EXPECT_EQ(Difference(doc_test::FullSnapshot(doc), edited), "") << "undone and redone";
+            ExpectEditedStepReadsBack(s, nullptr, e.edit);
+        }
+    }
+}
+
+// A callout whose record lacks its box, or its leader too (a damaged file's), still keeps the
+// rectangle the read computes when its frame changes: the frame's, and the leader's where it has
+// one.
+TEST(UndoContractFault, ACalloutWithPiecesMissingReadsBackToItsRecord)
+{
+    const struct {
+        const char* name;
+        void (*trim)(CBaseObj&);
+    } records[] = {
+        {"without its box", [](CBaseObj& m) { TrimPieces(m, 1); }},
+        {"without pieces", [](CBaseObj& m) { TrimPieces(m, 0); }},
+    };
+    for (const Subject& s : EveryClassAndKind()) {
+        if (std::string(s.cls->runtimeClass->m_lpszClassName) != "CRemarkObj")
+            continue;
+        for (const auto& r : records) {
+            SCOPED_TRACE(s.Name() + ", " + r.name);
+            ExpectEditedStepReadsBack(s, r.trim, [](CBaseObj& m) { m.Resize(20, -10, m.CenterX, m.CenterY); });
         }
     }
 }

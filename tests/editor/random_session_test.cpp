@@ -149,15 +149,13 @@ protected:
 
     // A shape of a registered class and kind at random, placed as its drawing tool places it and
     // moved to a point of the view. A multiple selection and a group are no shapes to place (the
-    // session groups shapes it has), and the classes whose path rectangle stays behind a move are
-    // left out until it follows (see contract/contract_support.h).
+    // session groups shapes it has).
     CBaseObj* AddRegistered(std::string* name)
     {
         static const std::vector<contract::Subject> subjects = [] {
             std::vector<contract::Subject> out;
             for (const contract::Subject& s : contract::EveryClassAndKind())
-                if (s.cls->traits.typeCode != TYPE_MULSEL && s.cls->traits.typeCode != TYPE_PACK &&
-                    !contract::MemberBoundsStayBehindAMove(s))
+                if (s.cls->traits.typeCode != TYPE_MULSEL && s.cls->traits.typeCode != TYPE_PACK)
                     out.push_back(s);
             return out;
         }();
@@ -451,17 +449,11 @@ std::string RandomSessionTest::RandomOperation(DialogStandIn& dialogs)
         const CLibraryFile* library = Frame()->GetTemplateBar().GetCurrentLibrary();
         if (!library)
             return "gallery (none)";
-        // The items whose class keeps its path rectangle up to date (see
-        // contract/contract_support.h).
-        std::vector<int> items;
-        int i = 0;
-        for (POSITION pos = library->m_Templates.GetHeadPosition(); pos; ++i)
-            if (!contract::MemberBoundsStayBehindAMove(library->m_Templates.GetNext(pos)->GetRuntimeClass()))
-                items.push_back(i);
-        if (items.empty())
+        const int items = library->m_Templates.GetCount();
+        if (items == 0)
             return "gallery (none)";
         View()->DeselectAll();
-        DropFromGallery(items[Below(items.size())], AnyPoint());
+        DropFromGallery(int(Below(size_t(items))), AnyPoint());
         return "gallery drop";
     }
     case 21: { // the alignment of a multiple selection

@@ -44,14 +44,22 @@ struct SessionLog {
     }
 };
 
+// The offset of the first byte where two snapshots differ (the shorter one's length where one
+// begins the other).
+size_t FirstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>& b)
+{
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    return at;
+}
+
 // Where two snapshots first differ, with the bytes around it; empty when they are the same.
 std::string Difference(const std::vector<BYTE>& got, const std::vector<BYTE>& want)
 {
     if (got == want)
         return {};
-    size_t at = 0;
-    while (at < got.size() && at < want.size() && got[at] == want[at])
-        ++at;
+    const size_t at = FirstDifference(got, want);
     auto around = [at](const std::vector<BYTE>& bytes) {
         std::ostringstream out;
         for (size_t i = at > 24 ? at - 24 : 0; i < bytes.size() && i < at + 24; ++i) {
@@ -89,14 +97,6 @@ std::string RecordAt(const CUndoAction& step, CKanvoDoc& doc, size_t offset)
         start += size;
     }
     return "past the chunks";
-}
-
-size_t FirstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>& b)
-{
-    size_t at = 0;
-    while (at < a.size() && at < b.size() && a[at] == b[at])
-        ++at;
-    return at;
 }
 
 // The view's commands of the shadow and protection dialogs.

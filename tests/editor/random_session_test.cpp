@@ -44,14 +44,22 @@ struct SessionLog {
     }
 };
 
+// The offset of the first byte where two snapshots differ (the shorter one's length where one
+// begins the other).
+size_t FirstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>& b)
+{
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    return at;
+}
+
 // Where two snapshots first differ, with the bytes around it; empty when they are the same.
 std::string Difference(const std::vector<BYTE>& got, const std::vector<BYTE>& want)
 {
     if (got == want)
         return {};
-    size_t at = 0;
-    while (at < got.size() && at < want.size() && got[at] == want[at])
-        ++at;
+    const size_t at = FirstDifference(got, want);
     auto around = [at](const std::vector<BYTE>& bytes) {
         std::ostringstream out;
         for (size_t i = at > 24 ? at - 24 : 0; i < bytes.size() && i < at + 24; ++i) {
@@ -89,14 +97,6 @@ std::string RecordAt(const CUndoAction& step, CKanvoDoc& doc, size_t offset)
         start += size;
     }
     return "past the chunks";
-}
-
-size_t FirstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>& b)
-{
-    size_t at = 0;
-    while (at < a.size() && at < b.size() && a[at] == b[at])
-        ++at;
-    return at;
 }
 
 // The view's commands of the shadow and protection dialogs.
@@ -212,6 +212,10 @@ protected:
     // Every step of both lists read back whole gives its own bytes; Undo to the bottom and Redo to
     // the top give each step's bytes; the session then goes on from the same step and state.
     void CheckSteps(const std::string& where);
+    // The operations of one seed from the drawing of the drag benchmark opened afresh, the steps
+    // checked every checkEvery operations (never for 0) and at the end; a failure names the seed,
+    // the operation and those before it.
+    void RunSession(uint32_t seed, int operations, DialogStandIn& dialogs, int checkEvery = 500);
 
     std::mt19937 rng;
     // How many operations of each kind changed the drawing or recorded a step.
@@ -543,67 +547,72 @@ void RandomSessionTest::CheckSteps(const std::string& where)
     present.RestoreSnapshot(&doc);
 }
 
+void RandomSessionTest::RunSession(uint32_t seed, int operations, DialogStandIn& dialogs, int checkEvery)
+{
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    rng.seed(seed);
+    doc_test::TempDir dir;
+    ASSERT_TRUE(OpenDragDrawing(dir, 32));
+    View()->ScrollToPosition(CPoint(0, 0));
+    SessionLog log;
+    size_t op = 0;
+    // Every write with chunks taken from the step below, a step's or the present drawing's
+    // that Undo and Redo make, is compared with the whole write.
+    CUndoStack::SetIncrementalCheck([&](const std::string& difference) {
+        ADD_FAILURE() << "seed " << seed << ", operation " << op
+                      << ": the write with chunks taken from the step below differs from the whole write: "
+                      << difference;
+    });
+    // The drawing's bytes as the last operation left them.
+    std::vector<BYTE> state = doc_test::FullSnapshot(*Doc());
+    for (; op < size_t(operations) && !HasFatalFailure(); ++op) {
+        const CUndoAction* head = Doc()->GetUndoStack().GetUndoList().front().get();
+        std::string what;
+        try {
+            what = RandomOperation(dialogs);
+        } catch (const vistrel::DispatchError& e) {
+            what = std::string("refused: ") + e.what();
+        }
+        const bool stepped = Doc()->GetUndoStack().GetUndoList().front().get() != head;
+        std::vector<BYTE> now = doc_test::FullSnapshot(*Doc());
+        const bool differs = now != state;
+        state = std::move(now);
+        if (stepped || differs)
+            ++changed[what.substr(0, what.find(' '))];
+        // A change that recorded no step gets one most of the time; the rest are left for the
+        // next step or an Undo to find.
+        if (!stepped && differs && Chance(70)) {
+            Call("AddAction", {Str("Edit")});
+            what += " + AddAction";
+        }
+        log.Add(op, what);
+        if (checkEvery > 0 && op % size_t(checkEvery) == size_t(checkEvery) - 1 && op + 1 < size_t(operations)) {
+            CheckSteps("check after operation " + std::to_string(op));
+            state = doc_test::FullSnapshot(*Doc());
+        }
+        if (HasFailure()) {
+            ADD_FAILURE() << "seed " << seed << ", operation " << op << "; the last operations:\n" << log.Tail(25);
+            break;
+        }
+    }
+    CheckSteps("check at the end");
+    CUndoStack::SetIncrementalCheck(nullptr);
+    if (HasFailure())
+        ADD_FAILURE() << "seed " << seed << " at the end; the last operations:\n" << log.Tail(25);
+}
+
 // Two seeds over the drawing of the drag benchmark (flowchart shapes with labels, connectors glued
 // to them, text boxes): 2,000 operations in all, the steps checked every 500 and at the end, some
 // four seconds under the sanitizers.
 TEST_F(RandomSessionTest, EverySnapshotIsTheWholeWriteWhateverTheChange)
 {
     DialogStandIn dialogs;
-    for (const uint32_t seed : {20261217u, 77u}) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        rng.seed(seed);
-        doc_test::TempDir dir;
-        ASSERT_TRUE(OpenDragDrawing(dir, 32));
-        View()->ScrollToPosition(CPoint(0, 0));
-        SessionLog log;
-        size_t op = 0;
-        // Every write with chunks taken from the step below, a step's or the present drawing's
-        // that Undo and Redo make, is compared with the whole write.
-        CUndoStack::SetIncrementalCheck([&](const std::string& difference) {
-            ADD_FAILURE() << "seed " << seed << ", operation " << op
-                          << ": the write with chunks taken from the step below differs from the whole write: "
-                          << difference;
-        });
-        const int operations = seed == 20261217u ? 1500 : 500;
-        // The drawing's bytes as the last operation left them.
-        std::vector<BYTE> state = doc_test::FullSnapshot(*Doc());
-        for (; op < size_t(operations) && !HasFatalFailure(); ++op) {
-            const CUndoAction* head = Doc()->GetUndoStack().GetUndoList().front().get();
-            std::string what;
-            try {
-                what = RandomOperation(dialogs);
-            } catch (const vistrel::DispatchError& e) {
-                what = std::string("refused: ") + e.what();
-            }
-            const bool stepped = Doc()->GetUndoStack().GetUndoList().front().get() != head;
-            std::vector<BYTE> now = doc_test::FullSnapshot(*Doc());
-            const bool differs = now != state;
-            state = std::move(now);
-            if (stepped || differs)
-                ++changed[what.substr(0, what.find(' '))];
-            // A change that recorded no step gets one most of the time; the rest are left for the
-            // next step or an Undo to find.
-            if (!stepped && differs && Chance(70)) {
-                Call("AddAction", {Str("Edit")});
-                what += " + AddAction";
-            }
-            log.Add(op, what);
-            if (op % 500 == 499 && op + 1 < size_t(operations)) {
-                CheckSteps("check after operation " + std::to_string(op));
-                state = doc_test::FullSnapshot(*Doc());
-            }
-            if (HasFailure()) {
-                ADD_FAILURE() << "seed " << seed << ", operation " << op << "; the last operations:\n" << log.Tail(25);
-                break;
-            }
-        }
-        CheckSteps("check at the end");
-        CUndoStack::SetIncrementalCheck(nullptr);
-        if (HasFailure()) {
-            ADD_FAILURE() << "seed " << seed << " at the end; the last operations:\n" << log.Tail(25);
-            return;
-        }
-    }
+    RunSession(20261217u, 1500, dialogs);
+    if (HasFailure())
+        return;
+    RunSession(77u, 500, dialogs);
+    if (HasFailure())
+        return;
     // Every kind of operation changed the drawing some time.
     for (const char* kind : {"SetAddRectangleState",
                              "add",
@@ -615,6 +624,8 @@ TEST_F(RandomSessionTest, EverySnapshotIsTheWholeWriteWhateverTheChange)
                              "text",
                              "LineDlg",
                              "FillDlg",
+                             "ShadowDlg",
+                             "ProtectionDlg",
                              "group",
                              "ungroup",
                              "SendToTopLayer",
@@ -636,4 +647,17 @@ TEST_F(RandomSessionTest, EverySnapshotIsTheWholeWriteWhateverTheChange)
                              "Undo",
                              "Redo"})
         EXPECT_GT(changed[kind], 0) << kind;
+}
+
+// A connector whose route handles no longer fit its route: reading the step back renews the route
+// and moves three of its points by a flowchart shape's width. Seed 10 leaves the control in the
+// state seed 11 needs (the same control runs both); the step "Adjust Shape Order" that seed 11's
+// operation 452 records does not read back to its own bytes (the steps are checked at the end of
+// each seed only, which keeps the run as it was found). To be enabled once the route is kept
+// fitting.
+TEST_F(RandomSessionTest, DISABLED_AConnectorsStepReadsBackToItsOwnBytes)
+{
+    DialogStandIn dialogs;
+    RunSession(10u, 1400, dialogs, 0);
+    RunSession(11u, 500, dialogs, 0);
 }

@@ -1,6 +1,7 @@
 #include "document/kanvo_doc.h"
 #include "document/undo_stack.h"
 
+#include "platform/base/processors.h"
 #include "platform/win/dc.h"
 #include "platform/win/dialog.h"
 #include "platform/win/scroll_view.h"
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -464,6 +467,77 @@ void CKanvoDoc::WriteUndoSnapshot(CArchive& ar)
     WriteUndoSnapshot(ar, nullptr);
 }
 
+namespace {
+// Whether ForgetTracking and SetDocument would leave the shape as it is: it and each shape in it
+// are in that tracking state and in the document. Read only, so that the shapes an Undo keeps as
+// they were are not written to.
+bool IsSettled(const CBaseObj* shape, const IKanvoDoc* document)
+{
+    if (shape->PendingAction != PENDING_NONE || shape->DragDelta.X != 0 || shape->DragDelta.Y != 0 ||
+        shape->Tracking != 0 || shape->TrackPoint != CPoint(0, 0) || shape->HitCode != HIT_NONE ||
+        shape->Document != document)
+        return false;
+    for (POSITION pos = shape->Labels.GetHeadPosition(); pos;) {
+        const CBaseObj* label = shape->Labels.GetNext(pos);
+        if (label && !IsSettled(label, document))
+            return false;
+    }
+    if (shape->IsKindOf(RUNTIME_CLASS(CPackObj)))
+        for (const CBaseObj* member : static_cast<const CPackObj*>(shape)->GetMembers())
+            if (!IsSettled(member, document))
+                return false;
+    return true;
+}
+
+// Below this many shapes one thread hashes them all; at most this many threads hash.
+constexpr size_t kFewestHashedAtOnce = 4096;
+constexpr unsigned kMostHashingThreads = 4;
+
+// The state hash of each shape (0 for none, or where it could not be taken), and whether it was
+// settled and selected, on several threads at once when the shapes are many: a hash reads every byte
+// of its shape, and one thread mostly waits for the memory. Each thread takes a run of the shapes,
+// and a hash only reads its shape.
+void HashShapes(const std::vector<CBaseObj*>& shapes, const IKanvoDoc* document, uint64_t* hashes, uint8_t* settled,
+                uint8_t* selected)
+{
+    auto hashRun = [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            const CBaseObj* shape = shapes[i];
+            if (!shape)
+                continue;
+            try {
+                hashes[i] = shape->GetStateHash();
+                settled[i] = IsSettled(shape, document);
+            } catch (...) {
+                // Written, and settled again if kept.
+                hashes[i] = 0;
+                settled[i] = 0;
+            }
+            selected[i] = (shape->SelectState & SELECT_SELECTED) != 0;
+        }
+    };
+    const size_t n = shapes.size();
+    const unsigned threadCount =
+        n < kFewestHashedAtOnce ? 1u : std::min(kMostHashingThreads, vistrel::UsableProcessors());
+    std::vector<std::thread> threads;
+    size_t begin = 0;
+    for (unsigned t = 1; t < threadCount; ++t) {
+        const size_t end = n * t / threadCount;
+        try {
+            threads.emplace_back(hashRun, begin, end);
+        } catch (const std::system_error&) {
+            // This thread takes the run on.
+            break;
+        }
+        begin = end;
+    }
+    hashRun(begin, n);
+    for (std::thread& t : threads)
+        t.join();
+}
+
+} // namespace
+
 void CKanvoDoc::WriteUndoSnapshot(CArchive& ar, SnapshotCutter* cutter)
 {
     // The archive is marked once for the whole snapshot; the shapes read the mark.
@@ -474,8 +548,36 @@ void CKanvoDoc::WriteUndoSnapshot(CArchive& ar, SnapshotCutter* cutter)
         // shape inside it.
         ar.CountStoredKind(RUNTIME_CLASS(CBaseObj));
         POSITION pos = m_objects.GetHeadPosition();
+        // A shape's record is taken from the step below where its state did not change. The
+        // embedded files' items are the document's, and a shape's record writes its item: with
+        // any, every record is written.
+        const bool reusable = cutter && m_items.empty();
+        std::vector<CBaseObj*> shapes;
+        std::vector<uint64_t> hashes;
+        if (cutter) {
+            const size_t count = size_t(m_objects.GetCount());
+            m_written.listChanges = m_objects.GetChangeCount();
+            m_written.places.clear();
+            m_written.places.reserve(count);
+            shapes.reserve(count);
+            for (POSITION at = m_objects.GetHeadPosition(); at;) {
+                m_written.places.push_back(at);
+                shapes.push_back(m_objects.GetNext(at));
+            }
+            m_written.settled.assign(count, 0);
+            m_written.selected.assign(count, 0);
+            hashes.assign(count, 0);
+            if (reusable)
+                HashShapes(shapes, this, hashes.data(), m_written.settled.data(), m_written.selected.data());
+        }
         UndoSnapshotLayout::Write(
-            ar, cutter, DWORD(m_objects.GetCount()), [&](size_t) { ar.WriteObject(m_objects.GetNext(pos)); },
+            ar, cutter, DWORD(m_objects.GetCount()),
+            [&](size_t i) {
+                CBaseObj* shape = cutter ? shapes[i] : m_objects.GetNext(pos);
+                if (reusable && cutter->Reuse(ar, hashes[i]))
+                    return;
+                ar.WriteObject(shape);
+            },
             [&] { m_PageInfo.Serialize(ar); });
     } catch (...) {
         ar.m_bSnapshot = false;
@@ -573,12 +675,116 @@ void ForgetTracking(CBaseObj* shape)
 
 } // namespace
 
+bool CKanvoDoc::RestoreUndoChunksInPlace(const CUndoAction& action, const std::vector<int>& keep, DWORD keptShapes,
+                                         bool* restored)
+{
+    const size_t records = keep.size();
+    const UndoSnapshotLayout layout(records);
+    if (m_written.listChanges != m_objects.GetChangeCount() || size_t(m_objects.GetCount()) != records ||
+        m_written.places.size() != records || m_written.settled.size() != records)
+        return false;
+    for (size_t i = 0; i < records; ++i)
+        if (keep[i] >= 0 && size_t(keep[i]) != i)
+            return false;
+    IKanvoView* view = GetView();
+    if (view)
+        view->ClearSelectionList();
+    const PAGEINFO previousPage = m_PageInfo;
+    const int counter = PeekObjectCounter();
+    // The records read, each with the shape it replaces in its place.
+    std::vector<std::pair<size_t, CBaseObj*>> read;
+    std::vector<CBaseObj*> replaced;
+    bool exact = true;
+    try {
+        auto readShape = [&](CArchive& ar, size_t chunk) {
+            ar.m_pDocument = this;
+            ar.m_bSnapshot = true;
+            const int before = PeekObjectCounter();
+            auto* shape = static_cast<CBaseObj*>(ar.ReadOwnedObject(RUNTIME_CLASS(CBaseObj)));
+            read.emplace_back(chunk - layout.ShapeChunk(0), shape);
+            if (DWORD(PeekObjectCounter() - before) != action.GetChunkShapes(chunk))
+                exact = false;
+            ar.m_bSnapshot = false;
+        };
+        for (size_t i = 0; i < records && exact;) {
+            if (keep[i] >= 0) {
+                ++i;
+                continue;
+            }
+            size_t run = 1;
+            while (i + run < records && keep[i + run] < 0)
+                ++run;
+            action.ReadChunks(layout.ShapeChunk(i), run, readShape);
+            i += run;
+        }
+        if (exact)
+            action.ReadChunks(layout.PageChunk(), 1, [&](CArchive& ar, size_t) {
+                ar.m_pDocument = this;
+                ar.m_bSnapshot = true;
+                m_PageInfo.Serialize(ar);
+                ar.m_bSnapshot = false;
+            });
+    } catch (...) {
+        exact = false;
+    }
+    if (!exact) {
+        for (auto& [i, shape] : read)
+            delete shape;
+        m_PageInfo = previousPage;
+        RewindObjectCounter(counter);
+        SelectFirstMarked(view);
+        *restored = false;
+        return true;
+    }
+    // Each record read takes the place of the shape there, which goes.
+    std::vector<CBaseObj*> readShapes;
+    readShapes.reserve(read.size());
+    for (auto& [i, shape] : read) {
+        replaced.push_back(static_cast<CBaseObj*>(m_objects.GetAt(m_written.places[i])));
+        m_objects.SetAt(m_written.places[i], shape);
+        readShapes.push_back(shape);
+    }
+    RecomputeReadRepaintRects(readShapes);
+    SkipObjectIds(keptShapes);
+    for (CBaseObj* shape : replaced)
+        delete shape;
+    // Kept shapes that the write found unsettled are settled, as a whole read leaves every shape.
+    for (size_t i = 0; i < records; ++i)
+        if (keep[i] >= 0 && !m_written.settled[i])
+            if (auto* shape = static_cast<CBaseObj*>(m_objects.GetAt(m_written.places[i]))) {
+                ForgetTracking(shape);
+                shape->SetDocument(this);
+            }
+    // The first selected shape in list order: a kept one as the write found it, or one read.
+    CBaseObj* first = nullptr;
+    for (size_t i = 0, r = 0; i < records && !first; ++i) {
+        if (keep[i] < 0) {
+            CBaseObj* shape = read[r++].second;
+            if (shape && (shape->SelectState & SELECT_SELECTED))
+                first = shape;
+        } else if (m_written.selected[i]) {
+            first = static_cast<CBaseObj*>(m_objects.GetAt(m_written.places[i]));
+        }
+    }
+    m_written.listChanges = ~uint64_t(0);
+    if (view) {
+        view->ClearSelectionList();
+        if (first)
+            view->Select(first, FALSE);
+    }
+    *restored = true;
+    return true;
+}
+
 BOOL CKanvoDoc::RestoreUndoChunks(const CUndoAction& action, const std::vector<int>& keep, DWORD keptShapes)
 {
     const UndoSnapshotLayout layout(keep.size());
     const size_t records = layout.Shapes();
     if (!m_items.empty() || action.GetChunkCount() != layout.Chunks())
         return FALSE;
+    bool restored = false;
+    if (RestoreUndoChunksInPlace(action, keep, keptShapes, &restored))
+        return restored ? TRUE : FALSE;
     std::vector<CBaseObj*> previous;
     previous.reserve(size_t(m_objects.GetCount()));
     for (POSITION pos = m_objects.GetHeadPosition(); pos;)
@@ -657,7 +863,7 @@ BOOL CKanvoDoc::RestoreUndoChunks(const CUndoAction& action, const std::vector<i
             delete previous[i];
             continue;
         }
-        if (previous[i]) {
+        if (previous[i] && !IsSettled(previous[i], this)) {
             ForgetTracking(previous[i]);
             previous[i]->SetDocument(this);
         }

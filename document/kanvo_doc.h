@@ -345,6 +345,10 @@ private:
     std::unique_ptr<CUndoAction> MakeXmlBaseStep(const CString& name);
     // Makes the first shape in list order whose selection bit is set the view's only selected one.
     void SelectFirstMarked(IKanvoView* view);
+    // RestoreUndoChunks where every kept shape stays in its place and the last snapshot written
+    // describes the list: FALSE, with nothing changed, where it cannot be done so.
+    bool RestoreUndoChunksInPlace(const CUndoAction& action, const std::vector<int>& keep, DWORD keptShapes,
+                                  bool* restored);
     // Whether the shape is the view's multiple selection; its members then go into members.
     static bool GetSelectionMembers(CBaseObj* shape, std::vector<CBaseObj*>* members);
 
@@ -357,6 +361,19 @@ private:
     CDocClipboard m_clipboard;
     // The embedded files of the shapes, in the order they joined.
     std::vector<CEmbeddedFileItem*> m_items;
+    // What the last snapshot written through a cutter found of each top-level shape, in list order:
+    // where it stands in the list, whether it and the shapes in it were in the state an Undo brings
+    // a kept shape to, and whether it was selected. It describes the list while the list's change
+    // count is the one kept, so that an Undo that keeps the shapes in their places reads the others
+    // into their places without going over the rest (RestoreUndoChunksInPlace).
+    struct WrittenShapes {
+        uint64_t listChanges = 0;
+        std::vector<POSITION> places;
+        // One byte a shape, so that the threads that hash the shapes each write only their own.
+        std::vector<uint8_t> settled;
+        std::vector<uint8_t> selected;
+    };
+    WrittenShapes m_written;
     std::vector<UINT> m_recordedActions;
     struct TemplateCache;
     // Shared only so that its deleter stays with the source that completes the type.

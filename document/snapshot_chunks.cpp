@@ -230,10 +230,10 @@ public:
         const SnapshotClasses& classes = *m_reusable->classes;
         const size_t first = ClassesUpTo(entry.objects), last = ClassesUpTo(after);
         ar.SkipStoredRecord(after - entry.objects, entry.shapes, classes.data() + first, last - first);
-        m_written.entries.push_back(entry);
+        m_written.entries.push_back(WrittenEntry{entry.chunk.get(), entry.objects, entry.shapes, entry.size});
         m_written.hashes.push_back(stateHash);
         ++m_written.reused;
-        m_position += entry.chunk->size();
+        m_position += entry.size;
         m_objects = ar.GetObjectCount();
         m_shapes = ar.GetStoredKindCount();
         m_hash = 0;
@@ -259,11 +259,10 @@ private:
     size_t ClassesUpTo(DWORD objects) const
     {
         const SnapshotClasses& classes = *m_reusable->classes;
-        return size_t(std::upper_bound(classes.begin(), classes.end(), objects,
-                                       [](DWORD n, const std::pair<DWORD, const CRuntimeClass*>& c) {
-                                           return n < c.first;
-                                       }) -
-                      classes.begin());
+        return size_t(
+            std::upper_bound(classes.begin(), classes.end(), objects,
+                             [](DWORD n, const std::pair<DWORD, const CRuntimeClass*>& c) { return n < c.first; }) -
+            classes.begin());
     }
     // Whether the archive, after the chunk just cut, stands where the reusable snapshot's stood
     // after the chunk in the same place: the same count of classes and objects, and the same
@@ -314,17 +313,19 @@ private:
             return;
         }
         const size_t i = m_written.entries.size();
-        SnapshotRun::Entry entry;
+        WrittenEntry entry;
         if (m_agreeing && Reference() && m_agreed == Reference()->size()) {
-            entry.chunk = m_reference->Chunk(i);
+            entry.chunk = m_reference->Chunk(i).get();
         } else {
             KeepAgreed();
-            entry.chunk = SnapshotChunk::Make(m_bytes.data(), m_bytes.size());
-            m_written.fresh.emplace_back(i, entry.chunk.get());
+            m_written.made.push_back(SnapshotChunk::Make(m_bytes.data(), m_bytes.size()));
+            entry.chunk = m_written.made.back().get();
+            m_written.fresh.emplace_back(i, entry.chunk);
         }
         entry.objects = m_objects;
         entry.shapes = shapes - m_shapes;
-        m_written.entries.push_back(std::move(entry));
+        entry.size = uint32_t(entry.chunk->size());
+        m_written.entries.push_back(entry);
         m_objects = objects;
         m_shapes = shapes;
         m_bytes.clear();
@@ -405,11 +406,14 @@ WrittenChunks WriteOnce(const std::function<void(CArchive&, SnapshotCutter&)>& w
     written.hashes.reserve((reference ? reference->Count() : 0) + 1);
     ChunkWriter file(s.bytes, reference, written, reusable);
     CArchive ar(&file, CArchive::store, kArchiveBuffer);
-    // An eighth more than last time, so that a slightly larger drawing still fits.
-    if (s.objects)
-        ar.ReserveObjects(s.objects + s.objects / 8);
+    // An eighth more than last time, so that a slightly larger drawing still fits; where records are
+    // taken unwritten, for as many as were written last time, as most of them will be again.
+    const size_t expected = reusable ? s.storedObjects : s.objects;
+    if (expected)
+        ar.ReserveObjects(expected + expected / 8);
     write(ar, file);
     s.objects = ar.GetObjectCount();
+    s.storedObjects = ar.GetStoredObjectCount();
     s.shapes = ar.GetStoredKindCount();
     s.classes = ar.GetStoredClasses();
     const DWORD references = ar.GetBackReferenceCount();
@@ -426,7 +430,7 @@ std::string Difference(const WrittenChunks& a, const SnapshotScratch& as, const 
     if (a.entries.size() != b.entries.size())
         return "chunk count " + std::to_string(a.entries.size()) + " against " + std::to_string(b.entries.size());
     for (size_t i = 0; i < a.entries.size(); ++i) {
-        const SnapshotRun::Entry &x = a.entries[i], &y = b.entries[i];
+        const WrittenEntry &x = a.entries[i], &y = b.entries[i];
         if (!x.chunk->Holds(y.chunk->data(), y.chunk->size()))
             return "bytes of chunk " + std::to_string(i) + " (" + std::to_string(x.chunk->size()) + " against " +
                    std::to_string(y.chunk->size()) + " bytes)";
@@ -458,6 +462,7 @@ WrittenChunks WriteChunks(const std::function<void(CArchive&, SnapshotCutter&)>&
     if (const ChunkReuseCheck& check = ReuseCheck()) {
         SnapshotScratch whole;
         whole.objects = s.objects;
+        whole.storedObjects = s.objects;
         WrittenChunks all = WriteOnce(write, whole, reference, pack, nullptr);
         const std::string difference = Difference(written, s, all, whole);
         if (!difference.empty())
@@ -514,8 +519,10 @@ void SnapshotChunks::Unpack() const
     const size_t count = m_count;
     m_count = 0;
     m_runs.clear();
-    std::vector<SnapshotRun::Entry> entries;
+    std::vector<WrittenEntry> entries;
+    std::vector<SnapshotChunkRef> made;
     entries.reserve(packed->Count());
+    made.reserve(packed->Count());
     // The chunks go into slabs, made as the packed blocks are freed, the last cut to what is left;
     // a chunk longer than a slab is a block of its own.
     size_t left = 0;
@@ -533,13 +540,10 @@ void SnapshotChunks::Unpack() const
                 slab.Start(std::min(std::max(kSlabSize, bytes), left));
             left -= bytes;
         }
-        SnapshotRun::Entry entry;
-        entry.chunk = SnapshotChunk::Make(
+        made.push_back(SnapshotChunk::Make(
             e.size, [&](BYTE* to) { packed->Expand(i, base < i ? entries[base].chunk->data() : nullptr, to); },
-            inSlab ? slab.get() : nullptr);
-        entry.objects = e.objects;
-        entry.shapes = e.shapes;
-        entries.push_back(std::move(entry));
+            inSlab ? slab.get() : nullptr));
+        entries.push_back(WrittenEntry{made.back().get(), e.objects, e.shapes, uint32_t(e.size)});
         packed->ReleaseBefore(i);
     }
     if (entries.size() != count)
@@ -548,7 +552,7 @@ void SnapshotChunks::Unpack() const
     m_count = count;
 }
 
-std::vector<SnapshotRunRef> SnapshotChunks::MakeRuns(std::vector<SnapshotRun::Entry>& entries,
+std::vector<SnapshotRunRef> SnapshotChunks::MakeRuns(const std::vector<WrittenEntry>& entries,
                                                      const SnapshotChunks* neighbour)
 {
     const size_t count = entries.size();
@@ -560,14 +564,20 @@ std::vector<SnapshotRunRef> SnapshotChunks::MakeRuns(std::vector<SnapshotRun::En
         const auto first = entries.begin() + ptrdiff_t(begin), last = entries.begin() + ptrdiff_t(end);
         if (neighbour && r < neighbour->m_runs.size()) {
             const SnapshotRun& run = *neighbour->m_runs[r];
-            if (run.count == end - begin && std::equal(first, last, run.entries.begin())) {
+            if (run.count == end - begin &&
+                std::equal(first, last, run.entries.begin(), [](const WrittenEntry& a, const SnapshotRun::Entry& b) {
+                    return a.chunk == b.chunk.get() && a.objects == b.objects && a.shapes == b.shapes;
+                })) {
                 runs.push_back(neighbour->m_runs[r]);
                 continue;
             }
         }
         SnapshotRunRef run(new SnapshotRun);
         run->count = uint32_t(end - begin);
-        std::move(first, last, run->entries.begin());
+        for (size_t k = 0; k < run->count; ++k) {
+            const WrittenEntry& e = entries[begin + k];
+            run->entries[k] = SnapshotRun::Entry{SnapshotChunkRef::Share(e.chunk), e.objects, e.shapes, e.size};
+        }
         runs.push_back(std::move(run));
     }
     return runs;
@@ -585,7 +595,7 @@ uint64_t SnapshotChunks::Assemble(WrittenChunks written, const SnapshotChunks* n
     if (neighbour && neighbour->m_packed)
         neighbour->Unpack();
     m_packed.reset();
-    std::vector<SnapshotRun::Entry>& entries = written.entries;
+    std::vector<WrittenEntry>& entries = written.entries;
     const size_t count = entries.size();
     const size_t known = neighbour ? neighbour->Count() : 0;
     uint64_t newBytes = 0;
@@ -628,7 +638,7 @@ uint64_t SnapshotChunks::Assemble(WrittenChunks written, const SnapshotChunks* n
         if (!found && known)
             found = findByContent(p, n, chunk->Hash());
         if (found) {
-            entries[i].chunk = *found;
+            entries[i].chunk = found->get();
             continue;
         }
         newBytes += n;

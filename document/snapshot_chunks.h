@@ -84,6 +84,13 @@ public:
     SharedRef() = default;
     // Takes over a block just made, whose count is 1.
     explicit SharedRef(T* made) : m_block(made) {}
+    // One more holder of a block that others hold.
+    static SharedRef Share(T* held)
+    {
+        if (held)
+            ++held->m_refs;
+        return SharedRef(held);
+    }
     SharedRef(const SharedRef& other) : m_block(other.m_block)
     {
         if (m_block)
@@ -188,6 +195,8 @@ struct SnapshotRun {
         SnapshotChunkRef chunk;
         DWORD objects = 0;
         DWORD shapes = 0;
+        // The chunk's size, kept here so that a step taking the chunk over need not read it.
+        uint32_t size = 0;
         bool operator==(const Entry& other) const
         {
             return chunk == other.chunk && objects == other.objects && shapes == other.shapes;
@@ -213,6 +222,8 @@ using SnapshotClasses = std::vector<std::pair<DWORD, const CRuntimeClass*>>;
 struct SnapshotScratch {
     std::vector<BYTE> bytes;
     size_t objects = 0;
+    // Of those, the objects the archive wrote itself, for the size of its table of them next time.
+    size_t storedObjects = 0;
     DWORD shapes = 0;
     SnapshotClasses classes;
     // The state hash each chunk of one step's snapshot was written from (0: none known), and the
@@ -226,8 +237,21 @@ struct SnapshotScratch {
 // and the shapes each numbers. A chunk is shared with the reference's chunk in its place where the
 // bytes agree; the others are fresh, made by the writer, their hash not yet set. A packed
 // snapshot's chunks are all in packed instead.
+// A written chunk in its place, with the archive's classes and objects before it and the shapes it
+// numbers. It does not hold its chunk: the written chunks, the reference or the reusable snapshot
+// that it came from do, until the chunks are assembled into a snapshot, so that taking a chunk
+// over from the step below costs no count of holders until it goes into a run of its own.
+struct WrittenEntry {
+    SnapshotChunk* chunk = nullptr;
+    DWORD objects = 0;
+    DWORD shapes = 0;
+    uint32_t size = 0;
+};
+
 struct WrittenChunks {
-    std::vector<SnapshotRun::Entry> entries;
+    std::vector<WrittenEntry> entries;
+    // The chunks the writer made.
+    std::vector<SnapshotChunkRef> made;
     // For each chunk, the state hash its part was written from (SnapshotCutter::Reuse), or 0.
     std::vector<uint64_t> hashes;
     std::vector<std::pair<size_t, SnapshotChunk*>> fresh;
@@ -302,7 +326,7 @@ private:
     // chunks: every later read of it fails as a read of a damaged snapshot does.
     void Unpack() const;
     // The entries in runs, each the neighbour's run in its place where it holds the same.
-    static std::vector<SnapshotRunRef> MakeRuns(std::vector<SnapshotRun::Entry>& entries,
+    static std::vector<SnapshotRunRef> MakeRuns(const std::vector<WrittenEntry>& entries,
                                                 const SnapshotChunks* neighbour);
 
     // These change in a const call only where the packed chunks are expanded, which keeps what

@@ -124,8 +124,8 @@ void CUndoAction::Write(IUndoDocument* document, SnapshotScratch* scratch, const
     SnapshotScratch& s = scratch ? *scratch : local;
     // A step that shares with none, as a drawing's base step, holds the whole snapshot: it is kept
     // packed until a step reads its chunks (the first edit compares with them).
-    WrittenChunks written = WriteDocument(document, s, neighbour, neighbour == nullptr,
-                                          neighbour ? neighbour->Reusable(s) : std::nullopt);
+    WrittenChunks written =
+        WriteDocument(document, s, neighbour, neighbour == nullptr, neighbour ? neighbour->Reusable(s) : std::nullopt);
     m_objectCount = s.objects;
     m_classes = s.classes;
     m_referring = written.referring;
@@ -191,7 +191,7 @@ bool CUndoAction::RestoreChanged(IUndoDocument* document, SnapshotScratch& s, co
     // present chunk that is a target chunk holds its bytes.
     auto agrees = [&](size_t i, size_t j) {
         const size_t t = target->ShapeChunk(i), p = present->ShapeChunk(j);
-        const SnapshotRun::Entry& entry = now.entries[p];
+        const WrittenEntry& entry = now.entries[p];
         const SnapshotChunkRef& chunk = GetChunk(t);
         const DWORD objects = GetChunkObjects(t);
         if (objects == entry.objects) {
@@ -202,7 +202,7 @@ bool CUndoAction::RestoreChanged(IUndoDocument* document, SnapshotScratch& s, co
                    ClassesBefore(s.classes, now.entries[p + 1].objects) != ClassesBefore(s.classes, entry.objects)) {
             return false;
         }
-        return entry.chunk == chunk || chunk->Holds(entry.chunk->data(), entry.chunk->size());
+        return entry.chunk == chunk.get() || chunk->Holds(entry.chunk->data(), entry.chunk->size());
     };
     std::vector<int> keep(targetShapes, -1);
     std::vector<bool> used(presentShapes, false);

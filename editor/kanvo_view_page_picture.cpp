@@ -5,11 +5,10 @@
 #include "document/kanvo_doc.h"
 #include "editor/kanvo_view.h"
 #include "editor/page_picture.h"
+#include "platform/base/processors.h"
 #include "platform/win/cursor.h"
 #include "shapes/back_obj.h"
 #include "shapes/shape_graphics.h"
-
-#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -35,17 +34,6 @@ COLORREF PaperRgb(DWORD argb)
 constexpr size_t kFewestSharedShapes = 256;
 constexpr unsigned kMostDrawingThreads = 4;
 constexpr int kSquare = 32;
-
-// The processors this process may run on: those its affinity allows (a CPU set or taskset may allow
-// fewer than are online), else those online. More drawing threads than processors only take turns.
-unsigned UsableProcessors()
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
-        return unsigned(CPU_COUNT(&allowed));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
 
 // Draws the shapes as printed on the canvas (the bitmap selected into canvasDC) on several threads
 // at once when they are many and every one may be drawn so (DrawsPlainlyOnAnyThread); false, with
@@ -85,7 +73,7 @@ bool DrawPrintedShapesAtOnce(CKanvoDoc* doc, CDC* canvasDC, const CBitmap& canva
         printed.push_back(shape);
         squares.push_back(touched);
     }
-    const unsigned threadCount = std::min(kMostDrawingThreads, UsableProcessors());
+    const unsigned threadCount = std::min(kMostDrawingThreads, vistrel::UsableProcessors());
     if (printed.size() < kFewestSharedShapes || threadCount < 2)
         return false;
 

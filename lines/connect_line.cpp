@@ -164,6 +164,14 @@ void CConnectLine::Serialize(CArchive& ar)
     bDrawing = FALSE;
 }
 
+void CConnectLine::HashOwnedState(vistrel::StateHasher& hasher) const
+{
+    HashPoints(hasher, ConnectPoint);
+    HashVector(hasher, TempPT);
+    HashVector(hasher, TempPT2);
+    CConVectorObj::HashOwnedState(hasher);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Copying
 

@@ -20,6 +20,7 @@ public:
 
     // Overrides, in the order of the root interface.
     void Serialize(CArchive& ar) override;
+    void HashOwnedState(vistrel::StateHasher& hasher) const override;
     int GetTrackPoints(Gdiplus::PointF* p1, Gdiplus::PointF* p2, Gdiplus::PointF* p3) override;
     void MoveBy(Gdiplus::PointF d) override;
     void ScaleAt(float angle, float gw, float gh, float dw, float dh, float ox, float oy) override;

@@ -126,6 +126,18 @@ void CCurveLine::Serialize(CArchive& ar)
     CurveCtlPts.Serialize(ar);
 }
 
+void CCurveLine::HashOwnedState(vistrel::StateHasher& hasher) const
+{
+    HashPoints(hasher, CurveCtlPts);
+    const int count = std::max(CurvePathData.Count, 0);
+    hasher.Word(uint64_t(count));
+    if (count > 0) {
+        hasher.Bytes(CurvePathData.Points, size_t(count) * sizeof(PointF));
+        hasher.Bytes(CurvePathData.Types, size_t(count));
+    }
+    CLine::HashOwnedState(hasher);
+}
+
 CBaseObj* CCurveLine::Clone(IKanvoDoc* document)
 {
     auto* copy = new CCurveLine;

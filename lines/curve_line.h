@@ -17,6 +17,7 @@ public:
 
     // Overrides, in the order of the root interface.
     void Serialize(CArchive& ar) override;
+    void HashOwnedState(vistrel::StateHasher& hasher) const override;
     void MoveBy(Gdiplus::PointF d) override;
     void SetSize(float w, float h, float cx, float cy) override;
     void RotateGeometry(float angle, Gdiplus::PointF c) override;

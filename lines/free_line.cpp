@@ -220,6 +220,30 @@ void CFreeLineSetObj::Serialize(CArchive& ar)
     SerializeOwnedList(ar, Strokes);
 }
 
+void CFreeLineSetObj::HashOwnedState(vistrel::StateHasher& hasher) const
+{
+    hasher.Word(Strokes.size());
+    for (const CFreeLineObj* stroke : Strokes) {
+        if (!stroke) {
+            hasher.Word(0);
+            continue;
+        }
+        // The last point a stroke was drawn to is not in its record.
+        HashPath(hasher, stroke->StrokePath);
+        hasher.Word(uint64_t(stroke->Color) << 32 | uint32_t(stroke->Alpha));
+        hasher.Pod(stroke->Width);
+        hasher.Word(uint64_t(uint32_t(stroke->Hidden)));
+    }
+    CExtendObj::HashOwnedState(hasher);
+}
+
+void CFreeLineSetObj::AddImageGaps(ImageGaps& gaps) const
+{
+    CExtendObj::AddImageGaps(gaps);
+    // The drawing state and the last mouse point, which a press sets and no record holds.
+    gaps.Add(&Drawing, &LastMouseY);
+}
+
 CBaseObj* CFreeLineSetObj::Clone(IKanvoDoc* document)
 {
     auto* copy = new CFreeLineSetObj;

@@ -60,6 +60,8 @@ public:
 
     // Overrides, in the order of the root interface.
     void Serialize(CArchive& ar) override;
+    void HashOwnedState(vistrel::StateHasher& hasher) const override;
+    void AddImageGaps(ImageGaps& gaps) const override;
     void MoveBy(Gdiplus::PointF d) override;
     void SetSize(float w, float h, float cx, float cy) override;
     void Resize(float dw, float dh, float cx, float cy) override;

@@ -141,6 +141,19 @@ void CLinesObj::Serialize(CArchive& ar)
     MemberIndex = -1;
 }
 
+void CLinesObj::HashOwnedState(vistrel::StateHasher& hasher) const
+{
+    hasher.Word(Joints.size());
+    for (const LineJoint& j : Joints) {
+        HashPoint(hasher, j.Point);
+        hasher.Word(uint64_t(uint32_t(j.PrevEnd)) << 32 | uint32_t(j.NextEnd));
+    }
+    hasher.Word(Members.size());
+    for (const CLine* line : Members)
+        hasher.Word(line ? line->GetStateHash() : 0);
+    CVectorBase::HashOwnedState(hasher);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Copying
 

@@ -28,6 +28,7 @@ public:
 
     // Overrides, in the order of the root interface.
     void Serialize(CArchive& ar) override;
+    void HashOwnedState(vistrel::StateHasher& hasher) const override;
     void MoveBy(Gdiplus::PointF d) override;
     void ScaleAt(float angle, float gw, float gh, float dw, float dh, float ox, float oy) override;
     void RotateGeometry(float angle, Gdiplus::PointF c) override;

@@ -183,6 +183,7 @@ void CBaseMulObjs::BuildPath()
     }
     for (CPath* piece : Pieces)
         TurnPath(piece->Path, Angle, PointF(CenterX, CenterY));
+    KeepPiecesBounds();
 }
 
 void CBaseMulObjs::BuildCard()

@@ -100,6 +100,7 @@ void CComposeObj::MoveBy(PointF d)
     CExtendObj::MoveBy(d);
     for (CBaseObj* m : Members)
         m->MoveBy(d);
+    KeepMemberBounds();
 }
 
 void CComposeObj::RotateGeometry(float angle, PointF c)
@@ -109,6 +110,7 @@ void CComposeObj::RotateGeometry(float angle, PointF c)
         m->RotateGeometry(angle, c);
         m->AddAngle(angle);
     }
+    KeepMemberBounds();
 }
 
 BOOL CComposeObj::HitTest(int x, int y)
@@ -147,6 +149,12 @@ RectF CComposeObj::GetMemberBounds(RectF* out, BOOL store)
     if (out)
         *out = r;
     return r;
+}
+
+void CComposeObj::KeepMemberBounds()
+{
+    // The whole's frame stays: only the member rectangle and the members' frames are taken.
+    GetBounds(nullptr, FALSE);
 }
 
 void CComposeObj::UpdateBounds()
@@ -279,6 +287,12 @@ void CComposeObj::Serialize(CArchive& ar)
     LoadOwnedList<CBaseObj>(ar, [this](CBaseObj* member) { AddMember(member); });
 }
 
+void CComposeObj::HashOwnedState(vistrel::StateHasher& hasher) const
+{
+    HashShapes(hasher, Members);
+    CVectorBase::HashOwnedState(hasher);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Three stacked rectangles or documents
 
@@ -346,4 +360,5 @@ void CBaseComObjs::BuildPath()
             m->Height = Height;
             m->BuildPath();
         }
+    KeepMemberBounds();
 }

@@ -16,6 +16,7 @@ public:
 
     // Overrides, in the order of the root interface.
     void Serialize(CArchive& ar) override;
+    void HashOwnedState(vistrel::StateHasher& hasher) const override;
     void MoveBy(Gdiplus::PointF d) override;
     void RotateGeometry(float angle, Gdiplus::PointF c) override;
     void CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document) override;
@@ -53,6 +54,12 @@ public:
 
     // The members in drawing order, owned.
     CTypedPtrList<CObList, CBaseObj*> Members;
+
+protected:
+    // The member rectangle and the members' frames made again from the members as the bounds (and
+    // so a read of the record) make them; called at the end of each operation that moves, turns or
+    // rebuilds the members, so that the record holds the rectangle around the members it holds.
+    void KeepMemberBounds();
 };
 
 class CBaseComObjs : public CComposeObj {

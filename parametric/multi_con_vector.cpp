@@ -151,11 +151,13 @@ void CMultiConVector::MoveBy(PointF d)
 
 void CMultiConVector::RotateGeometry(float angle, PointF c)
 {
-    // The pieces are rebuilt, not turned.
+    // The pieces are rebuilt, not turned; a kind whose piece rectangle takes in the frame sees
+    // the frame turned.
     CExtendObj::RotateGeometry(angle, c);
     Gdiplus::Matrix m;
     m.RotateAt(angle, c);
     TurnFreeLinks(m);
+    KeepPiecesBounds();
 }
 
 void CMultiConVector::RotateAt(float angle, float cx, float cy)
@@ -376,4 +378,11 @@ void CMultiConVector::Serialize(CArchive& ar)
     }
     LoadOwnedList<CCtrlPt>(ar, [this](CCtrlPt* h) { LinkHandles.AddTail(h); });
     LinkRecords.insert(LinkRecords.end(), records.begin(), records.end());
+}
+
+void CMultiConVector::HashOwnedState(vistrel::StateHasher& hasher) const
+{
+    HashVector(hasher, LinkRecords);
+    HashPoints(hasher, LinkHandles);
+    CMultiPathVector::HashOwnedState(hasher);
 }

@@ -60,16 +60,6 @@ CPath* CMultiPathVector::AddPiece(int flags)
     return piece;
 }
 
-RectF CMultiPathVector::FlattenedBounds(const Gdiplus::GraphicsPath& path)
-{
-    Gdiplus::GraphicsPath scratch;
-    scratch.AddPath(&path, false);
-    scratch.Flatten(nullptr, 0.25f);
-    RectF r;
-    scratch.GetBounds(&r);
-    return r;
-}
-
 void CMultiPathVector::TurnPath(Gdiplus::GraphicsPath& path, float angle, PointF c)
 {
     if (angle == 0)
@@ -108,6 +98,12 @@ void CMultiPathVector::OffsetPieces(PointF d)
         piece->Path.Transform(&m);
 }
 
+void CMultiPathVector::KeepPiecesBounds()
+{
+    // The frame stays: only the piece rectangle is taken from the bounds.
+    GetBounds(nullptr, FALSE);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Building
 
@@ -137,7 +133,7 @@ RectF CMultiPathVector::GetPiecesBounds(RectF* out, BOOL recompute)
     if (recompute) {
         bool first = true;
         for (CPath* piece : Pieces) {
-            const RectF b = FlattenedBounds(piece->Path);
+            const RectF b = piece->FlatBounds();
             if (first)
                 MemberBounds = b;
             else
@@ -156,7 +152,7 @@ RectF CMultiPathVector::GetBounds(RectF* out, BOOL store)
     RectF result(0, 0, 0, 0);
     bool firstPiece = true, firstFrame = true;
     for (CPath* piece : Pieces) {
-        const RectF b = FlattenedBounds(piece->Path);
+        const RectF b = piece->FlatBounds();
         if (firstPiece)
             MemberBounds = b;
         else
@@ -263,6 +259,7 @@ void CMultiPathVector::MoveBy(PointF d)
 {
     CExtendObj::MoveBy(d);
     OffsetPieces(d);
+    KeepPiecesBounds();
 }
 
 void CMultiPathVector::RotateGeometry(float angle, PointF c)
@@ -274,6 +271,7 @@ void CMultiPathVector::RotateGeometry(float angle, PointF c)
     m.Translate(-c.X, -c.Y);
     for (CPath* piece : Pieces)
         piece->Path.Transform(&m);
+    KeepPiecesBounds();
 }
 
 void CMultiPathVector::TrackHandle(int hit, int x, int y)
@@ -344,4 +342,18 @@ void CMultiPathVector::Serialize(CArchive& ar)
         return;
     }
     LoadOwnedList<CPath>(ar, [this](CPath* piece) { Pieces.AddTail(piece); });
+}
+
+void CMultiPathVector::HashOwnedState(vistrel::StateHasher& hasher) const
+{
+    hasher.Word(uint64_t(Pieces.GetCount()));
+    for (const CPath* piece : Pieces) {
+        if (!piece) {
+            hasher.Word(0);
+            continue;
+        }
+        hasher.Word(uint64_t(uint32_t(piece->Flags)));
+        HashPath(hasher, piece->Path);
+    }
+    CVectorBase::HashOwnedState(hasher);
 }

@@ -50,6 +50,7 @@ public:
 
     // Overrides, in the order of the root interface.
     void Serialize(CArchive& ar) override;
+    void HashOwnedState(vistrel::StateHasher& hasher) const override;
     void MoveBy(Gdiplus::PointF d) override;
     void RotateGeometry(float angle, Gdiplus::PointF c) override;
     void CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document) override;
@@ -87,12 +88,14 @@ protected:
     // Whether (x, y) hits the outline of path as drawn with the line record's pen widened to the
     // line width + 6 (the arrowed pen when the record has arrowheads).
     BOOL HitOutline(const Gdiplus::GraphicsPath& path, int x, int y);
-    // The bounds of a piece flattened into line segments (flatness 0.25).
-    static Gdiplus::RectF FlattenedBounds(const Gdiplus::GraphicsPath& path);
     // Turns a path by angle degrees about c; nothing when angle is 0.
     static void TurnPath(Gdiplus::GraphicsPath& path, float angle, Gdiplus::PointF c);
     // The frame rectangle's brush box in integers: (CX - W/2, CY - H/2, W, H), truncated.
     void FrameBrushBox(int box[4]) const;
     // Every piece moved by d.
     void OffsetPieces(Gdiplus::PointF d);
+    // The piece rectangle made again from the pieces as the bounds (and so a read of the record)
+    // make it; called at the end of each operation that moves, turns or rebuilds the pieces, so
+    // that the record holds the rectangle around the pieces it holds.
+    void KeepPiecesBounds();
 };

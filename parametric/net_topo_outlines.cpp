@@ -63,6 +63,7 @@ void CNetTopo::BuildPath()
     }
     if (!Labels.IsEmpty())
         Labels.GetHead()->Angle = Angle;
+    KeepPiecesBounds();
 }
 
 // Kind 1: a horizontal cylinder with drop lines from the link handles to its axis.

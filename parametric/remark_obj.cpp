@@ -106,8 +106,13 @@ void CRemarkObj::BuildPath()
 {
     CPath* leader = PieceAt(0);
     CPath* body = PieceAt(1);
-    if (!HasKind() || !leader)
+    if (!HasKind())
         return;
+    // Without pieces the piece rectangle is the frame's alone.
+    if (!leader) {
+        KeepPiecesBounds();
+        return;
+    }
     const auto [CX, CY, W, H, L, T, R, B] = EdgesOf(*this);
     const PointF c(CX, CY);
     // The leader, from the link handle turned back into the frame.
@@ -132,8 +137,10 @@ void CRemarkObj::BuildPath()
     }
     // The leader turned with the shape.
     TurnPath(leader->Path, Angle, c);
-    if (!body)
+    if (!body) {
+        KeepPiecesBounds();
         return;
+    }
     // The box of the kind.
     body->Path.Reset();
     CCtrlPt* bracket = SubID == 13 && !CptAlter.IsEmpty() ? CptAlter.GetHead() : nullptr;
@@ -166,6 +173,7 @@ void CRemarkObj::BuildPath()
     TurnPath(body->Path, Angle, c);
     if (bracket)
         bracket->SetPos(Angle != 0 ? RotatePointAbout(PointF(ax, ay), Angle, c) : PointF(ax, ay));
+    KeepPiecesBounds();
 }
 
 void CRemarkObj::MoveAdjustHandle(int hit, int x, int y)
@@ -207,7 +215,7 @@ RectF CRemarkObj::GetBounds(RectF* out, BOOL store)
     MemberBounds = frame;
     if (CPath* leader = PieceAt(0))
         if (leader->Path.GetPointCount() > 0)
-            RectF::Union(MemberBounds, MemberBounds, FlattenedBounds(leader->Path));
+            RectF::Union(MemberBounds, MemberBounds, leader->FlatBounds());
     return frame;
 }
 

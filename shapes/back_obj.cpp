@@ -52,6 +52,13 @@ void CBackObj::Serialize(CArchive& ar)
         ar >> FileName;
 }
 
+void CBackObj::HashOwnedState(vistrel::StateHasher& hasher) const
+{
+    // The record holds the name; the metafile is loaded from it.
+    HashText(hasher, FileName);
+    CExtendObj::HashOwnedState(hasher);
+}
+
 CBaseObj* CBackObj::Clone(IKanvoDoc* document)
 {
     auto* copy = new CBackObj;

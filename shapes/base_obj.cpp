@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 using Gdiplus::PointF;
 using Gdiplus::RectF;
@@ -72,6 +73,119 @@ CBaseObj::~CBaseObj()
 IKanvoView* CBaseObj::GetView() const
 {
     return Document ? Document->GetView() : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// State hash
+
+uint64_t CBaseObj::GetStateHash() const
+{
+    // The image runs from the start of the most-derived object (a class with a second base has
+    // this shape part at an offset) for the size its class records, less the gaps its classes give;
+    // the gaps are found by their members' places, constants of the layout.
+    const auto* image = static_cast<const unsigned char*>(dynamic_cast<const void*>(this));
+    const unsigned char* const end = image + GetRuntimeClass()->m_nObjectSize;
+    ImageGaps gaps;
+    AddImageGaps(gaps);
+    vistrel::StateHasher hasher;
+    const unsigned char* at = image;
+    for (int i = 0; i < gaps.count; ++i) {
+        const unsigned char* const from = gaps.at[i][0];
+        const unsigned char* const to = gaps.at[i][1];
+        if (from < at || to < from || to > end)
+            continue;
+        hasher.Bytes(at, size_t(from - at));
+        at = to;
+    }
+    hasher.Bytes(at, size_t(end - at));
+    HashOwnedState(hasher);
+    const uint64_t value = hasher.Value();
+    // 0 stands for "not known" to those who keep the hashes.
+    return value == 0 ? 1 : value;
+}
+
+void CBaseObj::AddImageGaps(ImageGaps& gaps) const
+{
+    // The mouse-tracking block, which a press sets and only a mouse operation in progress reads.
+    gaps.Add(&DragDelta, &TrackRect);
+    // The path's bounds cache, which reading the bounds fills and which only ever gives what the
+    // path's points give.
+    gaps.AddRange(Path.BoundsCacheBegin(), Path.BoundsCacheEnd());
+}
+
+void CBaseObj::HashOwnedState(vistrel::StateHasher& hasher) const
+{
+    HashPath(hasher, Path.Path);
+    HashText(hasher, TemplateInfo);
+    HashText(hasher, Url);
+    HashText(hasher, ClassName);
+    HashText(hasher, StoredText);
+    const PROPERTIESINFO::Texts& t = PropertiesInfo.GetTexts();
+    for (const CString* text : {&t.Name, &t.Date, &t.Type, &t.Function, &t.History, &t.Count, &t.Detail, &t.Career})
+        HashText(hasher, *text);
+    HashPixels(hasher, FillInfo.Texture.get());
+    HashPixels(hasher, ShadowInfo.Texture.get());
+    HashPoints(hasher, CptAlter);
+    HashShapes(hasher, Labels);
+    hasher.Word(uint64_t(Attributes.GetCount()));
+    for (const CAttributes* a : Attributes) {
+        if (!a) {
+            hasher.Word(0);
+            continue;
+        }
+        hasher.Word(uint64_t(uint32_t(a->Number)));
+        for (const CString* text : {&a->Name, &a->Text1, &a->Text2, &a->Text3, &a->Text4, &a->Text5})
+            HashText(hasher, *text);
+    }
+}
+
+void CBaseObj::HashText(vistrel::StateHasher& hasher, const CString& text)
+{
+    // The length first, so that texts next to one another cannot trade characters.
+    hasher.Word(uint64_t(text.GetLength()));
+    hasher.Bytes(text.GetString(), size_t(text.GetLength()));
+}
+
+void CBaseObj::HashPath(vistrel::StateHasher& hasher, const Gdiplus::GraphicsPath& path)
+{
+    hasher.Word(uint64_t(path.GetFillMode()));
+    HashVector(hasher, path.Points());
+    HashVector(hasher, path.Types());
+}
+
+void CBaseObj::HashPoint(vistrel::StateHasher& hasher, const CCtrlPt& point)
+{
+    // The fields are one run of 4-byte values, Radio to YScale, with no padding between them.
+    hasher.Bytes(&point.Radio, size_t(reinterpret_cast<const char*>(&point.YScale + 1) -
+                                      reinterpret_cast<const char*>(&point.Radio)));
+}
+
+void CBaseObj::HashPoints(vistrel::StateHasher& hasher, const CTypedPtrList<CObList, CCtrlPt*>& points)
+{
+    hasher.Word(uint64_t(points.GetCount()));
+    for (const CCtrlPt* p : points) {
+        if (p)
+            HashPoint(hasher, *p);
+        else
+            hasher.Word(0);
+    }
+}
+
+void CBaseObj::HashShapes(vistrel::StateHasher& hasher, const CTypedPtrList<CObList, CBaseObj*>& shapes)
+{
+    hasher.Word(uint64_t(shapes.GetCount()));
+    for (const CBaseObj* shape : shapes)
+        hasher.Word(shape ? shape->GetStateHash() : 0);
+}
+
+void CBaseObj::HashPixels(vistrel::StateHasher& hasher, const vistrel::PixelBuffer* pixels)
+{
+    if (!pixels) {
+        hasher.Word(0);
+        return;
+    }
+    hasher.Word(uint64_t(uint32_t(pixels->Width())) << 32 | uint32_t(pixels->Height()));
+    hasher.Bytes(pixels->Data(), pixels->PixelCount() * sizeof(uint32_t));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "platform/afx/object.h"
 #include "platform/afx/oblist.h"
 #include "platform/base/cstring.h"
+#include "platform/base/state_hash.h"
 #include "platform/base/win_geometry.h"
 #include "platform/base/win_types.h"
 #include "platform/gfx/gdiplus_fwd.h"
@@ -25,6 +26,7 @@
 #include "shapes/style_records.h"
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class CDC;
@@ -265,6 +267,33 @@ public:
     // Stacking: ZValue moved by delta (never below 0), or given the next value of a counter.
     virtual void ShiftOrder(int delta);
     virtual void AssignOrder(float* counter);
+    // State hash: adds to the hasher every part of the shape's state that lies outside its image
+    // (GetStateHash below): texts, points and lists on the heap, owned shapes by their own state
+    // hash, pictures by their pixels. An override adds its class's parts and ends by calling its
+    // base's.
+    virtual void HashOwnedState(vistrel::StateHasher& hasher) const;
+    // Ranges of the image that the state hash leaves out: state that operations which leave the
+    // record as it was still set (a press's mouse state, caches of what other fields give) and that
+    // no record's writing reads. A range that does not fit (no room left, or not after the ranges
+    // before it) is hashed after all: the hash then only changes more often.
+    struct ImageGaps {
+        static constexpr int kRoom = 4;
+        void AddRange(const void* begin, const void* end)
+        {
+            if (count == kRoom)
+                return;
+            at[count][0] = static_cast<const unsigned char*>(begin);
+            at[count][1] = static_cast<const unsigned char*>(end);
+            ++count;
+        }
+        // From the first member to the last, both included: members of one access section, which
+        // lie in declaration order.
+        template <class First, class Last> void Add(const First* first, const Last* last) { AddRange(first, last + 1); }
+        const unsigned char* at[kRoom][2];
+        int count = 0;
+    };
+    // An override adds its base's ranges first and then its own, which lie after them.
+    virtual void AddImageGaps(ImageGaps& gaps) const;
 
     // Non-virtual operations.
     int GetID() const { return ObjectId; }
@@ -294,6 +323,10 @@ public:
 
     // The view of the owning document, or null.
     IKanvoView* GetView() const;
+    // A hash of the whole state of the shape: its image (the memory of the most-derived object)
+    // and what it owns outside it (HashOwnedState). When two calls give the same value, the
+    // shape's undo record written between them is the same bytes in the same archive state. Never 0.
+    uint64_t GetStateHash() const;
 
     // Owning document.
     IKanvoDoc* Document = nullptr;
@@ -387,4 +420,21 @@ protected:
     static bool LabelHasText(CBaseObj* label);
     // A texture picture in an undo snapshot: width and height, then the pixels.
     static void SerializeTexture(CArchive& ar, std::unique_ptr<vistrel::PixelBuffer>& texture);
+    // Parts of the state hash that several classes hold: a text by its characters; a path by its
+    // fill mode, points and types; handles by their fields; owned shapes by their state hash; a
+    // picture by its size and pixels (nothing but a mark when there is none).
+    static void HashText(vistrel::StateHasher& hasher, const CString& text);
+    static void HashPath(vistrel::StateHasher& hasher, const Gdiplus::GraphicsPath& path);
+    static void HashPoint(vistrel::StateHasher& hasher, const CCtrlPt& point);
+    static void HashPoints(vistrel::StateHasher& hasher, const CTypedPtrList<CObList, CCtrlPt*>& points);
+    static void HashShapes(vistrel::StateHasher& hasher, const CTypedPtrList<CObList, CBaseObj*>& shapes);
+    static void HashPixels(vistrel::StateHasher& hasher, const vistrel::PixelBuffer* pixels);
+    // Items by their bytes: for values without padding.
+    template <class T> static void HashVector(vistrel::StateHasher& hasher, const std::vector<T>& items)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        hasher.Word(items.size());
+        if (!items.empty())
+            hasher.Bytes(items.data(), items.size() * sizeof(T));
+    }
 };

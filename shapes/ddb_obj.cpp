@@ -116,6 +116,22 @@ void CDdbObj::Serialize(CArchive& ar)
     ReadBlock = std::move(block);
 }
 
+void CDdbObj::HashOwnedState(vistrel::StateHasher& hasher) const
+{
+    // The record holds the bytes read, or else the picture encoded: its size, format, resolution
+    // and pixels.
+    HashVector(hasher, ReadBlock);
+    if (Picture) {
+        hasher.Word(uint64_t(Picture->GetPixelFormat()));
+        hasher.Pod(Picture->GetHorizontalResolution());
+        hasher.Pod(Picture->GetVerticalResolution());
+        HashPixels(hasher, &Picture->Pixels());
+    } else {
+        hasher.Word(0);
+    }
+    CExtendObj::HashOwnedState(hasher);
+}
+
 CBaseObj* CDdbObj::Clone(IKanvoDoc* document)
 {
     auto* copy = new CDdbObj;

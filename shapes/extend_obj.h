@@ -43,6 +43,7 @@ public:
 
     // Overrides, in the order of the root interface.
     void Serialize(CArchive& ar) override;
+    void HashOwnedState(vistrel::StateHasher& hasher) const override;
     int GetTrackPoints(Gdiplus::PointF* p1, Gdiplus::PointF* p2, Gdiplus::PointF* p3) override;
     BOOL TrackMove(int x, int y) override;
     void Offset(int dx, int dy) override;

@@ -37,3 +37,11 @@ void CExtendObj::Serialize(CArchive& ar)
     for (CCtrlPt& h : FrameHandles)
         h.Serialize(ar);
 }
+
+void CExtendObj::HashOwnedState(vistrel::StateHasher& hasher) const
+{
+    HashPoints(hasher, ConnectCpt);
+    // A record is four ints, with no padding.
+    HashVector(hasher, ConnectInfo);
+    CBaseObj::HashOwnedState(hasher);
+}

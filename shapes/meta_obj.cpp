@@ -106,6 +106,13 @@ void CMetaObj::Serialize(CArchive& ar)
     SetMetafileBits(std::move(bits));
 }
 
+void CMetaObj::HashOwnedState(vistrel::StateHasher& hasher) const
+{
+    // The record holds the bits; the picture played is made from them.
+    HashVector(hasher, MetafileBits);
+    CExtendObj::HashOwnedState(hasher);
+}
+
 void CMetaObj::RotateAt(float angle, float cx, float cy)
 {
     RotateGeometry(angle, PointF(cx, cy));

@@ -22,6 +22,7 @@ public:
 
     // Overrides, in the order of the root interface.
     void Serialize(CArchive& ar) override;
+    void HashOwnedState(vistrel::StateHasher& hasher) const override;
     void RotateAt(float angle, float cx, float cy) override;
     void RotateGeometry(float angle, Gdiplus::PointF c) override;
     CBaseObj* Clone(IKanvoDoc* document) override;

@@ -111,6 +111,19 @@ void COleDrawObj::Serialize(CArchive& ar)
     }
 }
 
+void COleDrawObj::HashOwnedState(vistrel::StateHasher& hasher) const
+{
+    // The record holds the embedded file's record: its name, the file and the presentation.
+    if (Item) {
+        HashText(hasher, Item->DisplayName);
+        HashVector(hasher, Item->FileBytes);
+        HashVector(hasher, Item->PresentationBytes);
+    } else {
+        hasher.Word(0);
+    }
+    CExtendObj::HashOwnedState(hasher);
+}
+
 CBaseObj* COleDrawObj::Clone(IKanvoDoc* document)
 {
     CWaitCursor wait;

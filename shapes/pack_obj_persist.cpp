@@ -71,3 +71,16 @@ void CPackObj::Serialize(CArchive& ar)
     for (CBaseObj* m : GetMembers())
         NoteLoadedPackCode(m->PackCode);
 }
+
+void CPackObj::HashOwnedState(vistrel::StateHasher& hasher) const
+{
+    HashShapes(hasher, Members);
+    CExtendObj::HashOwnedState(hasher);
+}
+
+void CPackObj::AddImageGaps(ImageGaps& gaps) const
+{
+    CExtendObj::AddImageGaps(gaps);
+    // The drag state, which a press sets and no record holds.
+    gaps.Add(&DragSize, &DragFrameRect);
+}

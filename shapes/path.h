@@ -32,6 +32,10 @@ public:
     // the bounds are kept with the points and types they were found for, so that asking again while
     // the outline is unchanged (placing a shape asks several times) costs a comparison.
     Gdiplus::RectF FlatBounds() const;
+    // Where FlatBounds keeps its last answer within this object: a cache of what the points give,
+    // set by reading the bounds, which a shape's state hash leaves out.
+    const void* BoundsCacheBegin() const { return &m_boundsPoints; }
+    const void* BoundsCacheEnd() const { return &m_boundsKnown + 1; }
 
     Gdiplus::GraphicsPath Path{Gdiplus::FillModeAlternate};
     int Flags = 0;

@@ -77,6 +77,16 @@ void CRegionObj::Serialize(CArchive& ar)
     ShapeRegion.Union(&read);
 }
 
+void CRegionObj::HashOwnedState(vistrel::StateHasher& hasher) const
+{
+    // The region's nodes are shared and never changed, but a new node may take a freed one's
+    // address: the data the record holds is hashed, not the node.
+    std::vector<uint8_t> data(ShapeRegion.GetDataSize());
+    ShapeRegion.GetData(data.data(), unsigned(data.size()));
+    HashVector(hasher, data);
+    CVectorBase::HashOwnedState(hasher);
+}
+
 void CRegionObj::MoveBy(PointF d)
 {
     CVectorBase::MoveBy(d);

@@ -15,6 +15,7 @@ public:
     ~CRegionObj() override;
 
     void Serialize(CArchive& ar) override;
+    void HashOwnedState(vistrel::StateHasher& hasher) const override;
     void MoveBy(Gdiplus::PointF d) override;
     void RotateAt(float angle, float cx, float cy) override;
     CBaseObj* Clone(IKanvoDoc* document) override;

@@ -98,6 +98,14 @@ void CTextObj::Serialize(CArchive& ar)
     TextInfo.Serialize(ar);
 }
 
+void CTextObj::HashOwnedState(vistrel::StateHasher& hasher) const
+{
+    HashText(hasher, Text);
+    HashText(hasher, TextInfo.FontName);
+    HashText(hasher, TextInfo.Strikeout);
+    CExtendObj::HashOwnedState(hasher);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Areas
 

@@ -20,6 +20,7 @@ public:
 
     // Overrides, in the order of the root interface.
     void Serialize(CArchive& ar) override;
+    void HashOwnedState(vistrel::StateHasher& hasher) const override;
     CBaseObj* Clone(IKanvoDoc* document) override;
     void CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document) override;
     void UpdateBounds() override;

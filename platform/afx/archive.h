@@ -118,6 +118,8 @@ public:
     void ReserveObjects(size_t count);
     // Classes and objects written or read so far.
     DWORD GetObjectCount() const { return m_mapCount - 1; }
+    // Storing: the objects written so far (not those of records counted as written unwritten).
+    size_t GetStoredObjectCount() const { return m_storedObjectCount; }
     // Storing: the classes written so far with their indices, in index order.
     std::vector<std::pair<DWORD, const CRuntimeClass*>> GetStoredClasses() const;
     size_t GetStoredClassCount() const { return m_storedClasses.size(); }

@@ -22,8 +22,10 @@ Registry& TheRegistry()
 
 } // namespace
 
-CRuntimeClass::CRuntimeClass(const char* className, UINT schema, CObject* (*create)(), CRuntimeClass* base)
-    : m_lpszClassName(className), m_wSchema(schema), m_pfnCreateObject(create), m_pBaseClass(base)
+CRuntimeClass::CRuntimeClass(const char* className, UINT schema, CObject* (*create)(), CRuntimeClass* base,
+                             size_t objectSize)
+    : m_lpszClassName(className), m_wSchema(schema), m_pfnCreateObject(create), m_pBaseClass(base),
+      m_nObjectSize(objectSize)
 {
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> guard(r.lock);
@@ -71,7 +73,7 @@ CObject* CRuntimeClass::CreateObject(const char* className)
     return c ? c->CreateObject() : nullptr;
 }
 
-CRuntimeClass CObject::classCObject("CObject", 0xFFFF, nullptr, nullptr);
+CRuntimeClass CObject::classCObject("CObject", 0xFFFF, nullptr, nullptr, sizeof(CObject));
 
 CRuntimeClass* CObject::GetThisClass()
 {

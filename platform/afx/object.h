@@ -5,6 +5,7 @@
 
 #include "platform/base/win_types.h"
 
+#include <cstddef>
 #include <type_traits>
 #include <vector>
 
@@ -13,13 +14,15 @@ class CObject;
 
 struct CRuntimeClass {
     // Registers the class under its name. A schema of 0xFFFF marks a class that cannot be read
-    // from an archive.
-    CRuntimeClass(const char* className, UINT schema, CObject* (*create)(), CRuntimeClass* base);
+    // from an archive; objectSize is sizeof the class.
+    CRuntimeClass(const char* className, UINT schema, CObject* (*create)(), CRuntimeClass* base, size_t objectSize);
 
     const char* m_lpszClassName;
     UINT m_wSchema;
     CObject* (*m_pfnCreateObject)();
     CRuntimeClass* m_pBaseClass;
+    // Bytes of a whole object of the class, from its start (its image, as a shape's state hash reads it).
+    size_t m_nObjectSize;
 
     // A new default object, or nullptr when the class has no factory.
     CObject* CreateObject() const;
@@ -73,7 +76,8 @@ public:                                                                         
     }
 
 #define VISTREL_IMPLEMENT_RUNTIME(class_name, base_name, schema, create)                                               \
-    CRuntimeClass class_name::class##class_name(#class_name, schema, create, RUNTIME_CLASS(base_name));                \
+    CRuntimeClass class_name::class##class_name(#class_name, schema, create, RUNTIME_CLASS(base_name),                 \
+                                                sizeof(class_name));                                                   \
     CRuntimeClass* class_name::GetThisClass()                                                                          \
     {                                                                                                                  \
         return &class_name::class##class_name;                                                                         \

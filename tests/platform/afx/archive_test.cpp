@@ -847,6 +847,21 @@ TEST(RuntimeClass, CreateByNameAndCheckedDowncast)
     delete o;
 }
 
+// Each way of making a class record gives the class's own size: the root's, a serial class's, one
+// of a larger derived class, and a class without a factory.
+TEST(RuntimeClass, RecordsTheSizeOfItsClass)
+{
+    EXPECT_EQ(RUNTIME_CLASS(CObject)->m_nObjectSize, sizeof(CObject));
+    EXPECT_EQ(RUNTIME_CLASS(CTestItem)->m_nObjectSize, sizeof(CTestItem));
+    EXPECT_EQ(RUNTIME_CLASS(CTestGroup)->m_nObjectSize, sizeof(CTestGroup));
+    EXPECT_GT(sizeof(CTestGroup), sizeof(CTestItem));
+    EXPECT_EQ(RUNTIME_CLASS(CFile)->m_nObjectSize, sizeof(CFile));
+    CObject* o = CRuntimeClass::CreateObject("CTestGroup");
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->GetRuntimeClass()->m_nObjectSize, sizeof(CTestGroup));
+    delete o;
+}
+
 TEST(ObList, PositionsSurviveRemovalDuringIteration)
 {
     CTestLeaf a, b, c, d;

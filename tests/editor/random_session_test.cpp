@@ -12,8 +12,6 @@
 #include "document/library_file.h"
 #include "editor/qm_list_ctrl.h"
 #include "editor/template_bar.h"
-#include "parametric/compose_obj.h"
-#include "parametric/multi_path_vector.h"
 #include "shapes/ctrl_pt.h"
 #include "shapes/extend_obj.h"
 #include "shapes/text_obj.h"
@@ -455,20 +453,11 @@ std::string RandomSessionTest::RandomOperation(DialogStandIn& dialogs)
         const CLibraryFile* library = Frame()->GetTemplateBar().GetCurrentLibrary();
         if (!library)
             return "gallery (none)";
-        // Items of the multi-path and composed families are left out: with one of them dropped
-        // from the gallery, a session can reach a step that does not read back to its own bytes
-        // (a connector's route), a fault not mended yet.
-        std::vector<int> items;
-        int i = 0;
-        for (POSITION pos = library->m_Templates.GetHeadPosition(); pos; ++i) {
-            const CRuntimeClass* cls = library->m_Templates.GetNext(pos)->GetRuntimeClass();
-            if (!cls->IsDerivedFrom(RUNTIME_CLASS(CMultiPathVector)) && !cls->IsDerivedFrom(RUNTIME_CLASS(CComposeObj)))
-                items.push_back(i);
-        }
-        if (items.empty())
+        const int items = library->m_Templates.GetCount();
+        if (items == 0)
             return "gallery (none)";
         View()->DeselectAll();
-        DropFromGallery(items[Below(items.size())], AnyPoint());
+        DropFromGallery(int(Below(size_t(items))), AnyPoint());
         return "gallery drop";
     }
     case 21: { // the alignment of a multiple selection

@@ -661,21 +661,12 @@ TEST_F(RandomSessionTest, EverySnapshotIsTheWholeWriteWhateverTheChange)
         EXPECT_GT(changed[kind], 0) << kind;
 }
 
-// A connector left by a Ctrl-drag in a state its record does not read back to: reading the step
-// back renews its route and moves route points. The session found it at 400 %: the step "Adjust
-// Shape Order" that seed 11's operation 452 records (after a Ctrl-drag at operation 422 dropped a
-// connector's copy) does not read back to its own bytes (the steps are checked at the end only,
-// which keeps the run as it was found). To be enabled once the route is kept fitting.
-TEST_F(RandomSessionTest, DISABLED_AConnectorsStepReadsBackToItsOwnBytes)
-{
-    DialogStandIn dialogs;
-    Frame()->m_wndZoomBox.ChooseItem(0); // "400%"
-    RunSession(11u, 500, dialogs, 0);
-}
-
-// The shortest way found to it: a Ctrl-drag from a glued end of a connector (over the shape it is
-// glued to) drops a copy of that shape and records no step; the step recorded after it holds the
-// connector in a state that reading renews.
+// A connector left in a state its record does not read back to: reading the step back renews its
+// route and moves route points. Sessions of other seeds meet it (about one run of 1,500
+// operations in ten, each time a connector's record); the shortest way found: a Ctrl-drag from a
+// glued end of a connector (over the shape it is glued to) drops a copy of that shape and records
+// no step, and the step recorded after it holds the connector so. To be enabled once the route is
+// kept fitting.
 TEST_F(RandomSessionTest, DISABLED_AConnectorReadsBackAsRecordedAfterACtrlDragFromItsEnd)
 {
     doc_test::TempDir dir;

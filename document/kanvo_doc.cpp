@@ -679,29 +679,34 @@ bool CKanvoDoc::RestoreUndoChunksInPlace(const CUndoAction& action, const std::v
                                          bool* restored)
 {
     const size_t records = keep.size();
+    const size_t present = size_t(m_objects.GetCount());
     const UndoSnapshotLayout layout(records);
-    if (m_written.listChanges != m_objects.GetChangeCount() || size_t(m_objects.GetCount()) != records ||
-        m_written.places.size() != records || m_written.settled.size() != records)
+    if (m_written.listChanges != m_objects.GetChangeCount() || m_written.places.size() != present ||
+        m_written.settled.size() != present)
         return false;
-    for (size_t i = 0; i < records; ++i)
-        if (keep[i] >= 0 && size_t(keep[i]) != i)
-            return false;
+    // The kept shapes keep their order among themselves: the others are taken out of the list and
+    // the records read go in between.
+    int last = -1;
+    for (int k : keep)
+        if (k >= 0) {
+            if (k <= last || size_t(k) >= present)
+                return false;
+            last = k;
+        }
     IKanvoView* view = GetView();
     if (view)
         view->ClearSelectionList();
     const PAGEINFO previousPage = m_PageInfo;
     const int counter = PeekObjectCounter();
-    // The records read, each with the shape it replaces in its place.
-    std::vector<std::pair<size_t, CBaseObj*>> read;
-    std::vector<CBaseObj*> replaced;
+    // The records read, in record order.
+    std::vector<CBaseObj*> read;
     bool exact = true;
     try {
         auto readShape = [&](CArchive& ar, size_t chunk) {
             ar.m_pDocument = this;
             ar.m_bSnapshot = true;
             const int before = PeekObjectCounter();
-            auto* shape = static_cast<CBaseObj*>(ar.ReadOwnedObject(RUNTIME_CLASS(CBaseObj)));
-            read.emplace_back(chunk - layout.ShapeChunk(0), shape);
+            read.push_back(static_cast<CBaseObj*>(ar.ReadOwnedObject(RUNTIME_CLASS(CBaseObj))));
             if (DWORD(PeekObjectCounter() - before) != action.GetChunkShapes(chunk))
                 exact = false;
             ar.m_bSnapshot = false;
@@ -728,7 +733,7 @@ bool CKanvoDoc::RestoreUndoChunksInPlace(const CUndoAction& action, const std::v
         exact = false;
     }
     if (!exact) {
-        for (auto& [i, shape] : read)
+        for (CBaseObj* shape : read)
             delete shape;
         m_PageInfo = previousPage;
         RewindObjectCounter(counter);
@@ -736,36 +741,46 @@ bool CKanvoDoc::RestoreUndoChunksInPlace(const CUndoAction& action, const std::v
         *restored = false;
         return true;
     }
-    // Each record read takes the place of the shape there, which goes.
-    std::vector<CBaseObj*> readShapes;
-    readShapes.reserve(read.size());
-    for (auto& [i, shape] : read) {
-        replaced.push_back(static_cast<CBaseObj*>(m_objects.GetAt(m_written.places[i])));
-        m_objects.SetAt(m_written.places[i], shape);
-        readShapes.push_back(shape);
-    }
-    RecomputeReadRepaintRects(readShapes);
-    SkipObjectIds(keptShapes);
-    for (CBaseObj* shape : replaced)
-        delete shape;
+    auto presentShape = [&](size_t j) { return static_cast<CBaseObj*>(m_objects.GetAt(m_written.places[j])); };
     // Kept shapes that the write found unsettled are settled, as a whole read leaves every shape.
-    for (size_t i = 0; i < records; ++i)
-        if (keep[i] >= 0 && !m_written.settled[i])
-            if (auto* shape = static_cast<CBaseObj*>(m_objects.GetAt(m_written.places[i]))) {
+    for (int k : keep)
+        if (k >= 0 && !m_written.settled[size_t(k)])
+            if (CBaseObj* shape = presentShape(size_t(k))) {
                 ForgetTracking(shape);
                 shape->SetDocument(this);
             }
-    // The first selected shape in list order: a kept one as the write found it, or one read.
+    // The list edited into record order: the present shapes not kept go, each record read goes in
+    // before the next kept shape. The first selected shape is found on the way.
+    std::vector<CBaseObj*> gone;
     CBaseObj* first = nullptr;
-    for (size_t i = 0, r = 0; i < records && !first; ++i) {
-        if (keep[i] < 0) {
-            CBaseObj* shape = read[r++].second;
-            if (shape && (shape->SelectState & SELECT_SELECTED))
-                first = shape;
-        } else if (m_written.selected[i]) {
-            first = static_cast<CBaseObj*>(m_objects.GetAt(m_written.places[i]));
+    size_t next = 0, r = 0;
+    auto dropUpTo = [&](size_t end) {
+        for (; next < end; ++next) {
+            gone.push_back(presentShape(next));
+            m_objects.RemoveAt(m_written.places[next]);
         }
+    };
+    for (size_t i = 0; i < records; ++i) {
+        if (keep[i] >= 0) {
+            dropUpTo(size_t(keep[i]));
+            if (!first && m_written.selected[next])
+                first = presentShape(next);
+            ++next;
+            continue;
+        }
+        CBaseObj* shape = read[r++];
+        if (next < present)
+            m_objects.InsertBefore(m_written.places[next], shape);
+        else
+            m_objects.AddTail(shape);
+        if (!first && shape && (shape->SelectState & SELECT_SELECTED))
+            first = shape;
     }
+    dropUpTo(present);
+    RecomputeReadRepaintRects(read);
+    SkipObjectIds(keptShapes);
+    for (CBaseObj* shape : gone)
+        delete shape;
     m_written.listChanges = ~uint64_t(0);
     if (view) {
         view->ClearSelectionList();

@@ -345,8 +345,9 @@ private:
     std::unique_ptr<CUndoAction> MakeXmlBaseStep(const CString& name);
     // Makes the first shape in list order whose selection bit is set the view's only selected one.
     void SelectFirstMarked(IKanvoView* view);
-    // RestoreUndoChunks where every kept shape stays in its place and the last snapshot written
-    // describes the list: FALSE, with nothing changed, where it cannot be done so.
+    // RestoreUndoChunks where the kept shapes keep their order and the last snapshot written
+    // describes the list: the shapes not kept are taken out and the records read put in between,
+    // without going over the rest. FALSE, with nothing changed, where it cannot be done so.
     bool RestoreUndoChunksInPlace(const CUndoAction& action, const std::vector<int>& keep, DWORD keptShapes,
                                   bool* restored);
     // Whether the shape is the view's multiple selection; its members then go into members.
@@ -364,8 +365,8 @@ private:
     // What the last snapshot written through a cutter found of each top-level shape, in list order:
     // where it stands in the list, whether it and the shapes in it were in the state an Undo brings
     // a kept shape to, and whether it was selected. It describes the list while the list's change
-    // count is the one kept, so that an Undo that keeps the shapes in their places reads the others
-    // into their places without going over the rest (RestoreUndoChunksInPlace).
+    // count is the one kept, so that an Undo that keeps the unchanged shapes reads the others into
+    // their places without going over the rest (RestoreUndoChunksInPlace).
     struct WrittenShapes {
         uint64_t listChanges = 0;
         std::vector<POSITION> places;

@@ -175,7 +175,6 @@ public:
         if (m_reusable && !(m_reusable->chunks && m_reusable->classes && m_reusable->referring && m_reusable->hashes &&
                             m_reusable->hashes->size() == m_reusable->chunks->Count()))
             m_reusable = nullptr;
-        m_inStep = m_reusable != nullptr;
     }
     UINT Read(void*, UINT) override { return 0; }
     void Write(const void* buffer, UINT count) override
@@ -206,31 +205,36 @@ public:
         ar.Flush();
         if (m_agreed || !m_bytes.empty()) {
             Take(ar.GetObjectCount(), ar.GetStoredKindCount(), ar.GetBackReferenceCount());
-            if (m_inStep)
-                m_inStep = InStep(ar);
         }
     }
     bool Reuse(CArchive& ar, uint64_t stateHash) override
     {
         m_hash = stateHash;
-        const size_t i = Index();
-        if (!stateHash || !m_reusable || !m_inStep || m_written.packed || m_agreed || !m_bytes.empty())
+        if (!stateHash || !m_reusable || m_written.packed || m_agreed || !m_bytes.empty())
             return false;
-        const SnapshotChunks& chunks = *m_reusable->chunks;
-        // The chunk after it says where the numbering stood once it was read.
-        if (i + 1 >= chunks.Count() || (*m_reusable->hashes)[i] != stateHash ||
-            std::binary_search(m_reusable->referring->begin(), m_reusable->referring->end(), i))
+        // The chunk of that state, in its place as the parts before it moved it: where parts were
+        // taken out, added or moved before it, the places of the others are a few apart.
+        const size_t j = Find(Index(), stateHash);
+        if (j == kNone)
             return false;
         ar.Flush();
-        const SnapshotRun::Entry& entry = chunks.Entry(i);
-        const DWORD after = chunks.Entry(i + 1).objects;
-        if (entry.objects != ar.GetObjectCount() || after < entry.objects)
+        const SnapshotChunks& chunks = *m_reusable->chunks;
+        const SnapshotRun::Entry& entry = chunks.Entry(j);
+        const DWORD after = chunks.Entry(j + 1).objects;
+        if (after < entry.objects)
             return false;
-        // The classes the record brought, numbered after those before it.
+        // The record names each class it writes by its index among those known before it, or by
+        // name where it brings the class: the archive must know the same classes under the same
+        // indices. Then it reads the same wherever the count of objects stands, unless it brings a
+        // class, whose index it names again after the first object of it.
         const SnapshotClasses& classes = *m_reusable->classes;
         const size_t first = ClassesUpTo(entry.objects), last = ClassesUpTo(after);
+        const DWORD objects = ar.GetObjectCount();
+        if (!KnowsClassesAlike(ar, first) || (last > first && entry.objects != objects))
+            return false;
         ar.SkipStoredRecord(after - entry.objects, entry.shapes, classes.data() + first, last - first);
-        m_written.entries.push_back(WrittenEntry{entry.chunk.get(), entry.objects, entry.shapes, entry.size});
+        m_offset = ptrdiff_t(j) - ptrdiff_t(Index());
+        m_written.entries.push_back(WrittenEntry{entry.chunk.get(), objects, entry.shapes, entry.size});
         m_written.hashes.push_back(stateHash);
         ++m_written.reused;
         m_position += entry.size;
@@ -264,16 +268,27 @@ private:
                              [](DWORD n, const std::pair<DWORD, const CRuntimeClass*>& c) { return n < c.first; }) -
             classes.begin());
     }
-    // Whether the archive, after the chunk just cut, stands where the reusable snapshot's stood
-    // after the chunk in the same place: the same count of classes and objects, and the same
-    // classes under the same indices. Until it does again, nothing more is taken unwritten.
-    bool InStep(const CArchive& ar)
+    static constexpr size_t kNone = SIZE_MAX;
+    // The reusable chunk written from that state for the part in place i: in the same place as the
+    // last one taken, or one on either side; none where its record referred to an object, or where
+    // it is the first chunk or the last (no part's).
+    size_t Find(size_t i, uint64_t stateHash) const
     {
-        const size_t i = Index();
-        const SnapshotChunks& chunks = *m_reusable->chunks;
-        if (i >= chunks.Count() || chunks.Entry(i).objects != ar.GetObjectCount())
-            return false;
-        const size_t known = ClassesUpTo(ar.GetObjectCount());
+        const std::vector<uint64_t>& hashes = *m_reusable->hashes;
+        for (const ptrdiff_t d : {m_offset, m_offset + 1, m_offset - 1}) {
+            const ptrdiff_t j = ptrdiff_t(i) + d;
+            if (j < 1 || size_t(j) + 1 >= hashes.size() || hashes[size_t(j)] != stateHash)
+                continue;
+            if (std::binary_search(m_reusable->referring->begin(), m_reusable->referring->end(), size_t(j)))
+                return kNone;
+            return size_t(j);
+        }
+        return kNone;
+    }
+    // Whether the archive knows just the first known classes of the reusable snapshot, under the
+    // same indices. Both lists only grow, so a class once found alike stays so.
+    bool KnowsClassesAlike(const CArchive& ar, size_t known)
+    {
         if (ar.GetStoredClassCount() != known)
             return false;
         const SnapshotClasses& classes = *m_reusable->classes;
@@ -346,10 +361,10 @@ private:
     const ReusableChunks* m_reusable;
     // The state hash of the part being written, for its chunk.
     uint64_t m_hash = 0;
-    // Whether the archive stands as the reusable snapshot's did at this place, and how many of
-    // its classes were found alike so far.
-    bool m_inStep = true;
+    // How many of the archive's classes were found alike those of the reusable snapshot.
     size_t m_classesAlike = 0;
+    // How far from its place the last chunk taken was in the reusable snapshot.
+    ptrdiff_t m_offset = 0;
 };
 
 // The bytes of chunks in one slab when a packed snapshot is expanded: a few packed blocks', so that

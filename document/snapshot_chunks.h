@@ -269,8 +269,11 @@ class SnapshotChunks;
 // What a snapshot may take from the step below instead of writing it again: that step's chunks,
 // the classes its archive numbered, the chunks whose writing referred to an earlier object, and
 // for each chunk the state hash its part was written from (0: none). A part whose state hash is
-// that of the chunk in its place, written where the archive stands as it stood there, writes the
-// chunk's bytes: the chunk is taken as it is. Records that refer to an object are always written.
+// that of a chunk in its place (or a few places off, where parts before it were taken out, added
+// or moved), written where the archive knows the same classes under the same indices as there,
+// writes the chunk's bytes: the chunk is taken as it is. A chunk that brings a class must also
+// start where the count of objects stood there; records that refer to an object are always
+// written.
 struct ReusableChunks {
     const SnapshotChunks* chunks = nullptr;
     const SnapshotClasses* classes = nullptr;

@@ -538,8 +538,11 @@ void CKanvoView::EndMove(CBaseObj* tracked, UINT flags, CPoint point, bool ctrl)
         tracked->EndTrack(flags, point.x, point.y);
         return;
     }
+    // The drag is cancelled in the source and in its copy alike: a drag that changed the source as
+    // it went (a connector's segment under the press) leaves both as the source was.
     tracked->ResetTrack();
     doc->AddObject(copy);
+    copy->ResetTrack();
     // No further than where the copy can be read back; it has the dragged frame of its source.
     const Gdiplus::PointF d = vistrel::ClampMoveToReadableRange(*copy, Gdiplus::PointF(float(dx), float(dy)), false);
     copy->Offset(int(d.X), int(d.Y));

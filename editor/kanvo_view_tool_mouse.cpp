@@ -62,8 +62,10 @@ void CKanvoView::DrawingMove(UINT flags, CPoint point, bool moved)
                 Selection.GetHead()->TrackMouse(flags, TrackPoint.x, TrackPoint.y);
             return;
         }
-        // The first drag makes the shape (the curve is made by its press).
-        if (ActionState == ToolState::CurveArmed)
+        // The first drag makes the shape (the curve is made by its press). Only a drag pressed in
+        // the view does: one pressed elsewhere that crosses the view has no press point here, and
+        // its release, elsewhere too, would never finish the shape.
+        if (ActionState == ToolState::CurveArmed || !MouseDown)
             return;
         CBaseObj* shape = MakeDrawnShape(ActionState);
         if (!StartShape(shape))

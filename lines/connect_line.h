@@ -53,6 +53,8 @@ public:
     void MoveCenterTo(Gdiplus::PointF p) override;
     void MoveConnectedEnd(int end, Gdiplus::PointF p) override;
     void RotateBy(float angle) override;
+    // A drag cancelled: the route goes back to the saved route, which the drag started from.
+    void ResetTrack() override;
 
     // The connector operations it overrides.
     void ScaleEnds(float angle, float w, float h, float dw, float dh, float cx, float cy) override;

@@ -79,6 +79,20 @@ void CConnectLine::TrackHandle(int hit, int x, int y)
         MoveAdjustHandle(hit, x, y);
 }
 
+void CConnectLine::ResetTrack()
+{
+    // The drags change only the route and the ends: the handles and the saved route are still
+    // those of the route the drag started from.
+    if (!bDrawing && !TempPT2.empty()) {
+        InvalidateOffset(0, 0);
+        SaveRoute(FALSE);
+        StartPt.SetPos(TempPT.front());
+        EndPt.SetPos(TempPT.back());
+        BuildPath();
+    }
+    CConVectorObj::ResetTrack();
+}
+
 void CConnectLine::MoveAdjustHandle(int hit, int x, int y)
 {
     if (hit < HIT_ADJUST_HANDLE || !SetTrackPoint(x, y))

@@ -862,9 +862,9 @@ struct CheckedReuse {
 
 // A step writes only the records whose state changed since the step below and takes the others'
 // chunks unwritten, giving the bytes a whole write gives: after an edit of one record, with
-// classes first brought by records taken unwritten, after records added or taken out before
-// others (those after are written until the numbering stands as before), and across Undo and
-// Redo, whose write of the present drawing takes its unchanged records from the step it holds.
+// classes first brought by records taken unwritten, after objects or records added, taken out or
+// moved before others (those after number from elsewhere and stand a place off), and across Undo
+// and Redo, whose write of the present drawing takes its unchanged records from the step it holds.
 TEST(UndoStack, AStepWritesOnlyTheRecordsWhoseStateChanged)
 {
     HashedRecordDocument doc;
@@ -890,25 +890,35 @@ TEST(UndoStack, AStepWritesOnlyTheRecordsWhoseStateChanged)
     doc.Changed(0);
     stack.AddAction("Edit first");
     expectWritten(1);
-    // A member more in the group: its record and every one after it numbers differently, and is
-    // written, the last one's class tag naming a class numbered before.
+    // A member more in the group: every record after it numbers from one object further on, and
+    // is taken all the same, as it brings no class.
     auto* member = new CUndoTestItem;
     member->value = 5;
     group->members.AddTail(member);
     doc.Changed(1);
     stack.AddAction("Add member");
-    expectWritten(int(records) - 1);
+    expectWritten(1);
     // With nothing changed, nothing is written; then a change at the end.
     stack.AddAction("Nothing");
     expectWritten(0);
     doc.Changed(records - 1);
     stack.AddAction("Edit last");
     expectWritten(1);
-    // A record taken out before the others.
+    // A record taken out before the others, then the last one moved up: the others are found a
+    // place off, the one moved far is written. The first moved to the end: the record that now
+    // comes first brings its class, so every class has another index and every record is written.
     doc.records.erase(doc.records.begin() + 2);
     doc.hashes.erase(doc.hashes.begin() + 2);
     stack.AddAction("Delete");
-    EXPECT_EQ(stack.GetUndoList().front()->GetSnapshotBytes(), doc.Whole());
+    expectWritten(0);
+    std::rotate(doc.records.begin() + 2, doc.records.end() - 1, doc.records.end());
+    std::rotate(doc.hashes.begin() + 2, doc.hashes.end() - 1, doc.hashes.end());
+    stack.AddAction("Move last up");
+    expectWritten(1);
+    std::rotate(doc.records.begin(), doc.records.begin() + 1, doc.records.end());
+    std::rotate(doc.hashes.begin(), doc.hashes.begin() + 1, doc.hashes.end());
+    stack.AddAction("Move first last");
+    expectWritten(int(doc.records.size()));
 
     // Undo and Redo: each write of the present drawing, and the steps after, agree with whole
     // writes, and the drawing is each step's.

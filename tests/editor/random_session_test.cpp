@@ -12,8 +12,7 @@
 #include "document/library_file.h"
 #include "editor/qm_list_ctrl.h"
 #include "editor/template_bar.h"
-#include "parametric/compose_obj.h"
-#include "parametric/multi_path_vector.h"
+#include "lines/connect_line.h"
 #include "shapes/ctrl_pt.h"
 #include "shapes/extend_obj.h"
 #include "shapes/text_obj.h"
@@ -455,20 +454,11 @@ std::string RandomSessionTest::RandomOperation(DialogStandIn& dialogs)
         const CLibraryFile* library = Frame()->GetTemplateBar().GetCurrentLibrary();
         if (!library)
             return "gallery (none)";
-        // Items of the multi-path and composed families are left out: with one of them dropped
-        // from the gallery, a session can reach a step that does not read back to its own bytes
-        // (a connector's route), a fault not mended yet.
-        std::vector<int> items;
-        int i = 0;
-        for (POSITION pos = library->m_Templates.GetHeadPosition(); pos; ++i) {
-            const CRuntimeClass* cls = library->m_Templates.GetNext(pos)->GetRuntimeClass();
-            if (!cls->IsDerivedFrom(RUNTIME_CLASS(CMultiPathVector)) && !cls->IsDerivedFrom(RUNTIME_CLASS(CComposeObj)))
-                items.push_back(i);
-        }
-        if (items.empty())
+        const int items = library->m_Templates.GetCount();
+        if (items == 0)
             return "gallery (none)";
         View()->DeselectAll();
-        DropFromGallery(items[Below(items.size())], AnyPoint());
+        DropFromGallery(int(Below(size_t(items))), AnyPoint());
         return "gallery drop";
     }
     case 21: { // the alignment of a multiple selection
@@ -660,15 +650,28 @@ TEST_F(RandomSessionTest, EverySnapshotIsTheWholeWriteWhateverTheChange)
         EXPECT_GT(changed[kind], 0) << kind;
 }
 
-// A connector whose route handles no longer fit its route: reading the step back renews the route
-// and moves three of its points by a flowchart shape's width. Seed 10 leaves the control in the
-// state seed 11 needs (the same control runs both); the step "Adjust Shape Order" that seed 11's
-// operation 452 records does not read back to its own bytes (the steps are checked at the end of
-// each seed only, which keeps the run as it was found). To be enabled once the route is kept
-// fitting.
-TEST_F(RandomSessionTest, DISABLED_AConnectorsStepReadsBackToItsOwnBytes)
+// A Ctrl-drag from a glued end of a connector (over the shape it is glued to) drops a copy of that
+// shape and records no step; the step recorded after it reads back to its own bytes. Before the
+// cancelled drag gave the connector back its route, the connector was left with a route its
+// handles did not fit, and reading the step renewed it (sessions of other seeds met that about
+// once in ten runs of 1,500 operations).
+TEST_F(RandomSessionTest, AConnectorReadsBackAsRecordedAfterACtrlDragFromItsEnd)
 {
-    DialogStandIn dialogs;
-    RunSession(10u, 1400, dialogs, 0);
-    RunSession(11u, 500, dialogs, 0);
+    doc_test::TempDir dir;
+    ASSERT_TRUE(OpenDragDrawing(dir, 32));
+    View()->ScrollToPosition(CPoint(0, 0));
+    CKanvoDoc& doc = *Doc();
+    auto* connector = dynamic_cast<CConnectLine*>(Shapes().at(0));
+    ASSERT_NE(connector, nullptr);
+    ASSERT_TRUE(connector->IsEndGlued(1));
+    const CPoint end = At(connector->GetStartPos());
+    View()->DeselectAll();
+    Drag(end, end + CPoint(30, 20), true);
+    View()->DeselectAll();
+    Call("AddAction", {Str("Copy")});
+    CUndoAction& step = *doc.GetUndoStack().GetUndoList().front();
+    step.RestoreSnapshot(&doc);
+    const std::vector<BYTE> read = doc_test::FullSnapshot(doc);
+    EXPECT_EQ(Difference(read, step.GetSnapshotBytes()), "")
+        << RecordAt(step, doc, FirstDifference(read, step.GetSnapshotBytes()));
 }

@@ -4,7 +4,10 @@
 #include "view_input_fixture.h"
 
 #include "document/guideline_obj.h"
+#include "document/undo_stack.h"
+#include "lines/connect_line.h"
 #include "shapes/mul_sel_obj.h"
+#include "support/doc_snapshot_support.h"
 #include "support/tool_state_print.h"
 
 #include <functional>
@@ -166,6 +169,42 @@ TEST_F(ViewMouseTest, CtrlDragBeyondTenPixelsDropsACopy)
     EXPECT_EQ(Shapes().size(), 4u);
     EXPECT_FLOAT_EQ(plain->CenterX, 140);
     EXPECT_EQ(View()->GetSelection(), std::vector<CBaseObj*>{plain});
+}
+
+// A Ctrl-drag pressed on the middle of a connector not selected, where its segment handle answers
+// the press: the connector stays as it was and the copy is it moved by the drag, both with handles
+// and saved route that fit their routes, and the step recorded next reads back whole to its own
+// bytes (the drag's route was left in the connector and its copy, their handles from before).
+TEST_F(ViewMouseTest, CtrlDragOfAConnectorsSegmentDropsACopyOfTheConnectorAsItWas)
+{
+    View()->OnCmdMsg(32815, CN_COMMAND, nullptr, nullptr);
+    Drag({100, 150}, {250, 150});
+    View()->ArmSelectTool();
+    auto* line = dynamic_cast<CConnectLine*>(Shapes().back());
+    ASSERT_NE(line, nullptr);
+    const std::vector<Gdiplus::PointF> route = line->TempPT;
+    ASSERT_EQ(route.size(), 2u);
+    View()->DeselectAll();
+    Drag({175, 150}, {205, 190}, true);
+    ASSERT_EQ(Shapes().size(), 4u);
+    auto* copy = dynamic_cast<CConnectLine*>(Shapes().back());
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, line);
+    const auto points = [](const std::vector<Gdiplus::PointF>& r, float dx, float dy) {
+        std::vector<std::pair<float, float>> out;
+        for (const Gdiplus::PointF& p : r)
+            out.emplace_back(p.X + dx, p.Y + dy);
+        return out;
+    };
+    EXPECT_EQ(points(line->TempPT, 0, 0), points(route, 0, 0));
+    EXPECT_EQ(points(copy->TempPT, 0, 0), points(route, 30, 40));
+    EXPECT_TRUE(line->RouteHandlesFitRoute());
+    EXPECT_TRUE(copy->RouteHandlesFitRoute());
+    Doc()->GetUndoStack().AddAction("Edit");
+    CUndoAction& step = *Doc()->GetUndoStack().GetUndoList().front();
+    step.RestoreSnapshot(Doc());
+    EXPECT_TRUE(doc_test::FullSnapshot(*Doc()) == step.GetSnapshotBytes())
+        << "the step does not read back to its own bytes";
 }
 
 TEST_F(ViewMouseTest, HandlePressWithAToolArmedResizesAndReturnsToTheTool)

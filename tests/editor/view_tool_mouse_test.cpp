@@ -3,11 +3,13 @@
 
 #include "view_input_fixture.h"
 
+#include "document/undo_stack.h"
 #include "lines/con_vector_obj.h"
 #include "lines/curve_line.h"
 #include "platform/win/common_dialogs.h"
 #include "shapes/ddb_obj.h"
 #include "shapes/meta_obj.h"
+#include "support/doc_snapshot_support.h"
 #include "support/doc_test_support.h"
 #include "support/glue_target.h"
 #include "support/tool_state_print.h"
@@ -328,6 +330,49 @@ TEST_F(ViewDrawingTest, ADrawingDragWhoseShapeGoesTouchesNoOtherShape)
         EXPECT_EQ(now, sizes);
         EXPECT_EQ(View()->ActionState, ToolState::RectangleArmed);
         EXPECT_EQ(View()->ShapeInMaking, nullptr);
+    }
+}
+
+// A drag pressed and released below the view that crosses it with the button down: the view sees
+// neither the press nor the release, so an armed tool draws nothing (a connector would start at the
+// last tracked point and stay half made, its route without handles), stays armed, and the step
+// recorded next reads back whole to its own bytes.
+TEST_F(ViewDrawingTest, ADragPressedOutsideTheViewDrawsNothing)
+{
+    CRect client;
+    View()->GetClientRect(&client);
+    const CPoint below(300, client.bottom + 30), inside(300, client.bottom / 2), belowAgain(340, client.bottom + 30);
+    const struct {
+        const char* name;
+        UINT tool;
+        ToolState armed;
+    } cases[] = {
+        {"connector", 32815, ToolState::ConnectorArmed},
+        {"rectangle", 32782, ToolState::RectangleArmed},
+        {"line", 32781, ToolState::LineArmed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        View()->DeselectAll();
+        View()->OnCmdMsg(c.tool, CN_COMMAND, nullptr, nullptr);
+        // The last tracked point, where a drawing started by the crossing would begin.
+        Move({120, 120});
+        const auto before = Shapes();
+        Move(below);
+        Down(below);
+        Move(inside);
+        Move(belowAgain);
+        Up(belowAgain);
+        vistrel::PumpMessages();
+        backend->AdvanceClock(1000);
+        EXPECT_EQ(Shapes(), before);
+        EXPECT_EQ(View()->ActionState, c.armed);
+        EXPECT_EQ(View()->ShapeInMaking, nullptr);
+        Doc()->GetUndoStack().AddAction("Edit");
+        CUndoAction& step = *Doc()->GetUndoStack().GetUndoList().front();
+        step.RestoreSnapshot(Doc());
+        EXPECT_TRUE(doc_test::FullSnapshot(*Doc()) == step.GetSnapshotBytes())
+            << "the step does not read back to its own bytes";
     }
 }
 

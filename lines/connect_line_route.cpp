@@ -459,6 +459,9 @@ bool CConnectLine::FinishDrawing()
 
 void CConnectLine::EndTrack(UINT, int, int)
 {
+    // A finished drag keeps the ends where it left them.
+    DragUngluedEnd = 0;
+    DragUnglued = ConnectionRecord{-1, -1, 0, 0};
     if (bDrawing) {
         if (FinishDrawing())
             return;

@@ -106,6 +106,9 @@ using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
 
 using Deadline = std::optional<std::chrono::steady_clock::time_point>;
 
+// How much later than a deadline the library is told to end a transfer (see NewEasy).
+constexpr long long kDeadlineSlackMs = 10;
+
 // A handle with the settings every transfer shares: the allowed protocols, the time bounds, no
 // signals, no verbose output; the agent name when there is one. With a deadline the whole transfer
 // (its connection included) ends by it; none is made once it has passed.
@@ -115,10 +118,14 @@ Easy NewEasy(const char* protocols, const std::string& agent, const Deadline& de
     long totalMs = limits.totalSeconds * 1000;
     if (deadline) {
         const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now()).count();
+            std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0)
             return nullptr;
-        totalMs = long(std::min<long long>(totalMs, left));
+        // Rounded up, and a little more: the library counts its bound in whole milliseconds and
+        // was seen to end a transfer up to half a millisecond before the deadline. With the slack a
+        // transfer the bound ends ends after the deadline, so a caller who finds the deadline not
+        // passed after a failed attempt has time for another.
+        totalMs = long(std::min<long long>(totalMs, left) + kDeadlineSlackMs);
     }
     if (!vistrel::net::StartTransfers())
         return nullptr;

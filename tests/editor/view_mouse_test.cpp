@@ -8,6 +8,7 @@
 #include "lines/connect_line.h"
 #include "shapes/mul_sel_obj.h"
 #include "support/doc_snapshot_support.h"
+#include "support/glue_target.h"
 #include "support/tool_state_print.h"
 
 #include <functional>
@@ -205,6 +206,54 @@ TEST_F(ViewMouseTest, CtrlDragOfAConnectorsSegmentDropsACopyOfTheConnectorAsItWa
     step.RestoreSnapshot(Doc());
     EXPECT_TRUE(doc_test::FullSnapshot(*Doc()) == step.GetSnapshotBytes())
         << "the step does not read back to its own bytes";
+}
+
+// A Ctrl-drag from a connector's glued end drops a copy and leaves the connector glued as it was,
+// and each shape's glue records agree with the connectors they name.
+TEST_F(ViewMouseTest, CtrlDragFromAGluedEndLeavesTheConnectorGlued)
+{
+    // Two shapes with connection points, the middles of their facing edges at (350, 150) and
+    // (450, 150), and a connector glued to both.
+    for (const float x : {300.0f, 500.0f}) {
+        auto* target = new glue_test::Target;
+        Doc()->AddObject(target);
+        target->SetPosition(Gdiplus::PointF(x, 150), 100, 50, 0);
+    }
+    View()->OnCmdMsg(32815, CN_COMMAND, nullptr, nullptr);
+    Drag({350, 150}, {450, 150});
+    View()->ArmSelectTool();
+    auto* line = dynamic_cast<CConnectLine*>(Shapes().back());
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(line->IsEndGlued(1));
+    ASSERT_TRUE(line->IsEndGlued(2));
+    View()->DeselectAll();
+    const std::vector<BYTE> before = doc_test::FullSnapshot(*Doc());
+    Drag({350, 150}, {380, 190}, true);
+    ASSERT_EQ(Shapes().size(), 6u);
+    auto* copy = dynamic_cast<CConnectLine*>(Shapes().back());
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, line);
+    EXPECT_TRUE(line->IsEndGlued(1));
+    EXPECT_TRUE(line->IsEndGlued(2));
+    EXPECT_FALSE(copy->IsEndGlued(1));
+    EXPECT_FALSE(copy->IsEndGlued(2));
+    // Every glue record a shape holds names a connector whose end is glued to it, and back.
+    for (CBaseObj* shape : Shapes()) {
+        auto* target = dynamic_cast<CExtendObj*>(shape);
+        if (!target)
+            continue;
+        for (const ConnectionRecord& rec : target->ConnectInfo) {
+            auto* connector = dynamic_cast<CConnectLine*>(Doc()->FindObjectByIdDeep(rec.ObjID));
+            ASSERT_NE(connector, nullptr);
+            ASSERT_NE(connector->GetEndRecord(rec.Port), nullptr);
+            EXPECT_EQ(connector->GetEndRecord(rec.Port)->ObjID, target->ObjectId);
+            EXPECT_EQ(connector->GetEndRecord(rec.Port)->Index, rec.Index);
+        }
+    }
+    // Removing the copy gives the drawing as it was before the drag.
+    Doc()->RemoveObject(copy);
+    delete copy;
+    EXPECT_TRUE(doc_test::FullSnapshot(*Doc()) == before) << "the connector or its shapes changed";
 }
 
 TEST_F(ViewMouseTest, HandlePressWithAToolArmedResizesAndReturnsToTheTool)

@@ -303,6 +303,10 @@ void CConVectorObj::CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document)
     d->EndRec = ConnectionRecord{-1, -1, -1, 0};
     d->EndPt = s->EndPt;
     d->StartPt = s->StartPt;
+    // A copy taken during an end drag puts that end back as its source does when the drag is
+    // cancelled; it has no glue to give back.
+    d->DragMovedEnd = s->DragMovedEnd;
+    d->DragEndFrom = s->DragEndFrom;
 }
 
 void CConVectorObj::UpdateBounds()

@@ -42,6 +42,7 @@ public:
     void Disconnect(int end) override;
     void CopyTo(CBaseObj* dest, CBaseObj* src, IKanvoDoc* document) override;
     void UpdateBounds() override;
+    void BeginTrack(UINT flags, int x, int y) override;
     void TrackHandle(int hit, int x, int y) override;
     void EndTrack(UINT flags, int x, int y) override;
     void TrackMouse(UINT flags, int x, int y) override;
@@ -51,6 +52,8 @@ public:
     void GetFrameRatios(FrameRatios* out) const override;
     void PutFrameRatios(const FrameRatios& ratios) override;
     void RotateBy(float angle) override;
+    // A drag cancelled: a dragged end goes back where it was and glues again.
+    void ResetTrack() override;
 
     // The connector operations.
     void ScaleEnds(float angle, float w, float h, float dw, float dh, float cx, float cy) override;
@@ -92,6 +95,16 @@ public:
     ConnectionRecord EndRec{-1, 0, 0, 0};
 
 protected:
+    // What an end drag changed, so that a cancelled drag (ResetTrack) puts it back: the end it
+    // moved (0 for none) and where that end was, and the glue it let go of (its end, 0 for none,
+    // and its record). A finished drag forgets them (ForgetDragEnds).
+    int DragMovedEnd = 0;
+    Gdiplus::PointF DragEndFrom;
+    int DragUngluedEnd = 0;
+    ConnectionRecord DragUnglued{-1, -1, 0, 0};
+    // Takes the glue of end off its point for a drag, keeping it for ResetTrack.
+    void UnglueForDrag(int end);
+    void ForgetDragEnds();
     // Group scaling of both ends: the ends re-placed from their scales in the frame, turned by
     // angle about its origin, and the frame derived from them. With storeEnds the turned positions
     // become the ends; with growHeight the second angle follows and the thickness grows.

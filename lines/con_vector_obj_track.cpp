@@ -153,9 +153,13 @@ void CConVectorObj::TrackHandle(int hit, int x, int y)
         if ((LockState & lock) || !SetTrackPoint(x, y))
             return;
         PendingAction = end == END_START ? PENDING_BEGIN_POINT : PENDING_END_POINT;
-        // The end comes unglued at the first move.
+        // The end comes unglued at the first move; where it was is kept for a cancel.
+        if (DragMovedEnd != end) {
+            DragMovedEnd = end;
+            DragEndFrom = GetEndPoint(end)->GetPos();
+        }
         if (IsEndGlued(end))
-            Disconnect(end);
+            UnglueForDrag(end);
         ClearHighlights();
         InvalidateOffset(0, 0);
         // The end snaps onto a connection point within reach.
@@ -324,8 +328,50 @@ void CConVectorObj::TrackMouse(UINT flags, int x, int y)
             view->SetCursorIndex(cursor);
 }
 
+void CConVectorObj::BeginTrack(UINT flags, int x, int y)
+{
+    // A drag starts with nothing to put back.
+    ForgetDragEnds();
+    CBaseObj::BeginTrack(flags, x, y);
+}
+
+void CConVectorObj::UnglueForDrag(int end)
+{
+    DragUngluedEnd = end;
+    DragUnglued = *GetEndRecord(end);
+    Disconnect(end);
+}
+
+void CConVectorObj::ForgetDragEnds()
+{
+    DragMovedEnd = 0;
+    DragEndFrom = PointF();
+    DragUngluedEnd = 0;
+    DragUnglued = ConnectionRecord{-1, -1, 0, 0};
+}
+
+void CConVectorObj::ResetTrack()
+{
+    // The dragged end back where it was.
+    if (DragMovedEnd == END_START)
+        SetStartPoint(DragEndFrom);
+    else if (DragMovedEnd == END_END)
+        SetEndPoint(DragEndFrom);
+    // An end the drag took off its connection point is glued there again, the shape told.
+    ConnectionRecord* rec = DragUngluedEnd ? GetEndRecord(DragUngluedEnd) : nullptr;
+    if (rec && rec->Index < 0 && Document)
+        if (CBaseObj* target = Document->FindObjectByIdDeep(DragUnglued.ObjID)) {
+            *rec = DragUnglued;
+            target->AddConnection(rec->Index, DragUngluedEnd, this);
+            UpdateEndStyle(DragUngluedEnd);
+        }
+    ForgetDragEnds();
+    CBaseObj::ResetTrack();
+}
+
 void CConVectorObj::EndTrack(UINT, int, int)
 {
+    ForgetDragEnds();
     const bool pending = PendingAction != PENDING_NONE;
     // The drop: the body moves, the ends glue.
     if (pending) {

@@ -112,8 +112,4 @@ private:
     bool GlueEndAt(int end, Gdiplus::PointF* q);
     // Set when a body drop put an end onto a connection point.
     bool EndSetOnDrop = false;
-    // The glue an end drag let go of (its end, 0 for none, and its record), so that a cancelled
-    // drag glues the end again.
-    int DragUngluedEnd = 0;
-    ConnectionRecord DragUnglued{-1, -1, 0, 0};
 };

@@ -47,11 +47,8 @@ void CConnectLine::TrackHandle(int hit, int x, int y)
         if (!SetTrackPoint(x, y) || (LockState & (start ? LOCK_BEGIN : LOCK_END)))
             return;
         PendingAction = start ? PENDING_BEGIN_POINT : PENDING_END_POINT;
-        if (IsEndGlued(end)) {
-            DragUngluedEnd = end;
-            DragUnglued = *GetEndRecord(end);
-            Disconnect(end);
-        }
+        if (IsEndGlued(end))
+            UnglueForDrag(end);
         ClearHighlights();
         InvalidateOffset(0, 0);
         PointF pt(float(TrackPoint.x), float(TrackPoint.y));
@@ -91,18 +88,9 @@ void CConnectLine::ResetTrack()
         SaveRoute(FALSE);
         StartPt.SetPos(TempPT.front());
         EndPt.SetPos(TempPT.back());
-        // An end the drag took off its connection point is glued there again, the shape told.
-        ConnectionRecord* rec = DragUngluedEnd ? GetEndRecord(DragUngluedEnd) : nullptr;
-        if (rec && rec->Index < 0 && Document)
-            if (CBaseObj* target = Document->FindObjectByIdDeep(DragUnglued.ObjID)) {
-                *rec = DragUnglued;
-                target->AddConnection(rec->Index, DragUngluedEnd, this);
-                UpdateEndStyle(DragUngluedEnd);
-            }
         BuildPath();
     }
-    DragUngluedEnd = 0;
-    DragUnglued = ConnectionRecord{-1, -1, 0, 0};
+    // The glue the drag let go of comes back there.
     CConVectorObj::ResetTrack();
 }
 

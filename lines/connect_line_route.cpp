@@ -460,8 +460,7 @@ bool CConnectLine::FinishDrawing()
 void CConnectLine::EndTrack(UINT, int, int)
 {
     // A finished drag keeps the ends where it left them.
-    DragUngluedEnd = 0;
-    DragUnglued = ConnectionRecord{-1, -1, 0, 0};
+    ForgetDragEnds();
     if (bDrawing) {
         if (FinishDrawing())
             return;

@@ -5,6 +5,7 @@
 
 #include "document/guideline_obj.h"
 #include "document/undo_stack.h"
+#include "lines/con_vector_obj.h"
 #include "lines/connect_line.h"
 #include "shapes/mul_sel_obj.h"
 #include "support/doc_snapshot_support.h"
@@ -208,52 +209,63 @@ TEST_F(ViewMouseTest, CtrlDragOfAConnectorsSegmentDropsACopyOfTheConnectorAsItWa
         << "the step does not read back to its own bytes";
 }
 
-// A Ctrl-drag from a connector's glued end drops a copy and leaves the connector glued as it was,
-// and each shape's glue records agree with the connectors they name.
-TEST_F(ViewMouseTest, CtrlDragFromAGluedEndLeavesTheConnectorGlued)
+// A Ctrl-drag from a line's glued end drops a copy and leaves the line glued as it was, and each
+// shape's glue records agree with the lines they name: for the connector and the straight line.
+TEST_F(ViewMouseTest, CtrlDragFromAGluedEndLeavesTheLineGlued)
 {
     // Two shapes with connection points, the middles of their facing edges at (350, 150) and
-    // (450, 150), and a connector glued to both.
+    // (450, 150).
     for (const float x : {300.0f, 500.0f}) {
         auto* target = new glue_test::Target;
         Doc()->AddObject(target);
         target->SetPosition(Gdiplus::PointF(x, 150), 100, 50, 0);
     }
-    View()->OnCmdMsg(32815, CN_COMMAND, nullptr, nullptr);
-    Drag({350, 150}, {450, 150});
-    View()->ArmSelectTool();
-    auto* line = dynamic_cast<CConnectLine*>(Shapes().back());
-    ASSERT_NE(line, nullptr);
-    ASSERT_TRUE(line->IsEndGlued(1));
-    ASSERT_TRUE(line->IsEndGlued(2));
-    View()->DeselectAll();
-    const std::vector<BYTE> before = doc_test::FullSnapshot(*Doc());
-    Drag({350, 150}, {380, 190}, true);
-    ASSERT_EQ(Shapes().size(), 6u);
-    auto* copy = dynamic_cast<CConnectLine*>(Shapes().back());
-    ASSERT_NE(copy, nullptr);
-    ASSERT_NE(copy, line);
-    EXPECT_TRUE(line->IsEndGlued(1));
-    EXPECT_TRUE(line->IsEndGlued(2));
-    EXPECT_FALSE(copy->IsEndGlued(1));
-    EXPECT_FALSE(copy->IsEndGlued(2));
-    // Every glue record a shape holds names a connector whose end is glued to it, and back.
-    for (CBaseObj* shape : Shapes()) {
-        auto* target = dynamic_cast<CExtendObj*>(shape);
-        if (!target)
-            continue;
-        for (const ConnectionRecord& rec : target->ConnectInfo) {
-            auto* connector = dynamic_cast<CConnectLine*>(Doc()->FindObjectByIdDeep(rec.ObjID));
-            ASSERT_NE(connector, nullptr);
-            ASSERT_NE(connector->GetEndRecord(rec.Port), nullptr);
-            EXPECT_EQ(connector->GetEndRecord(rec.Port)->ObjID, target->ObjectId);
-            EXPECT_EQ(connector->GetEndRecord(rec.Port)->Index, rec.Index);
+    const struct {
+        const char* name;
+        UINT tool;
+    } cases[] = {{"connector", 32815}, {"line", 32781}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        View()->OnCmdMsg(c.tool, CN_COMMAND, nullptr, nullptr);
+        Drag({350, 150}, {450, 150});
+        View()->ArmSelectTool();
+        auto* line = dynamic_cast<CConVectorObj*>(Shapes().back());
+        ASSERT_NE(line, nullptr);
+        ASSERT_TRUE(line->IsEndGlued(1));
+        ASSERT_TRUE(line->IsEndGlued(2));
+        View()->DeselectAll();
+        const std::vector<BYTE> before = doc_test::FullSnapshot(*Doc());
+        const size_t shapes = Shapes().size();
+        Drag({350, 150}, {380, 190}, true);
+        ASSERT_EQ(Shapes().size(), shapes + 1);
+        auto* copy = dynamic_cast<CConVectorObj*>(Shapes().back());
+        ASSERT_NE(copy, nullptr);
+        ASSERT_NE(copy, line);
+        EXPECT_TRUE(line->IsEndGlued(1));
+        EXPECT_TRUE(line->IsEndGlued(2));
+        EXPECT_FALSE(copy->IsEndGlued(1));
+        EXPECT_FALSE(copy->IsEndGlued(2));
+        // Every glue record a shape holds names a line whose end is glued to it.
+        for (CBaseObj* shape : Shapes()) {
+            auto* target = dynamic_cast<CExtendObj*>(shape);
+            if (!target)
+                continue;
+            for (const ConnectionRecord& rec : target->ConnectInfo) {
+                auto* glued = dynamic_cast<CConVectorObj*>(Doc()->FindObjectByIdDeep(rec.ObjID));
+                ASSERT_NE(glued, nullptr);
+                ASSERT_NE(glued->GetEndRecord(rec.Port), nullptr);
+                EXPECT_EQ(glued->GetEndRecord(rec.Port)->ObjID, target->ObjectId);
+                EXPECT_EQ(glued->GetEndRecord(rec.Port)->Index, rec.Index);
+            }
         }
+        // Without the copy the drawing is as it was before the drag.
+        Doc()->RemoveObject(copy);
+        delete copy;
+        EXPECT_TRUE(doc_test::FullSnapshot(*Doc()) == before) << "the line or its shapes changed";
+        // The line goes before the next case, its shapes told.
+        View()->Select(line, FALSE);
+        View()->DeleteSelection();
     }
-    // Removing the copy gives the drawing as it was before the drag.
-    Doc()->RemoveObject(copy);
-    delete copy;
-    EXPECT_TRUE(doc_test::FullSnapshot(*Doc()) == before) << "the connector or its shapes changed";
 }
 
 TEST_F(ViewMouseTest, HandlePressWithAToolArmedResizesAndReturnsToTheTool)

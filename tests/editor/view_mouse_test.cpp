@@ -210,7 +210,8 @@ TEST_F(ViewMouseTest, CtrlDragOfAConnectorsSegmentDropsACopyOfTheConnectorAsItWa
 }
 
 // A Ctrl-drag from a line's glued end drops a copy and leaves the line glued as it was, and each
-// shape's glue records agree with the lines they name: for the connector and the straight line.
+// shape's glue records agree with the lines they name: for the connector and the straight, arc
+// and bezier lines.
 TEST_F(ViewMouseTest, CtrlDragFromAGluedEndLeavesTheLineGlued)
 {
     // Two shapes with connection points, the middles of their facing edges at (350, 150) and
@@ -223,7 +224,7 @@ TEST_F(ViewMouseTest, CtrlDragFromAGluedEndLeavesTheLineGlued)
     const struct {
         const char* name;
         UINT tool;
-    } cases[] = {{"connector", 32815}, {"line", 32781}};
+    } cases[] = {{"connector", 32815}, {"line", 32781}, {"arc", 32847}, {"bezier", 32849}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         View()->OnCmdMsg(c.tool, CN_COMMAND, nullptr, nullptr);

@@ -90,7 +90,7 @@ void CConnectLine::ResetTrack()
         EndPt.SetPos(TempPT.back());
         BuildPath();
     }
-    // The glue the drag let go of comes back there.
+    // The base glues again an end the drag took off its point.
     CConVectorObj::ResetTrack();
 }
 

@@ -111,7 +111,7 @@ constexpr long long kDeadlineSlackMs = 10;
 
 // A handle with the settings every transfer shares: the allowed protocols, the time bounds, no
 // signals, no verbose output; the agent name when there is one. With a deadline the whole transfer
-// (its connection included) ends by it; none is made once it has passed.
+// (its connection included) ends with it, a few milliseconds after; none is made once it has passed.
 Easy NewEasy(const char* protocols, const std::string& agent, const Deadline& deadline = std::nullopt)
 {
     const vistrel::net::TransferLimits limits = vistrel::net::GetTransferLimits();

@@ -680,7 +680,6 @@ bool CKanvoDoc::RestoreUndoChunksInPlace(const CUndoAction& action, const std::v
 {
     const size_t records = keep.size();
     const size_t present = size_t(m_objects.GetCount());
-    const UndoSnapshotLayout layout(records);
     if (m_written.listChanges != m_objects.GetChangeCount() || m_written.places.size() != present ||
         m_written.settled.size() != present)
         return false;
@@ -700,35 +699,9 @@ bool CKanvoDoc::RestoreUndoChunksInPlace(const CUndoAction& action, const std::v
     const int counter = PeekObjectCounter();
     // The records read, in record order.
     std::vector<CBaseObj*> read;
-    bool exact = true;
+    bool exact = false;
     try {
-        auto readShape = [&](CArchive& ar, size_t chunk) {
-            ar.m_pDocument = this;
-            ar.m_bSnapshot = true;
-            const int before = PeekObjectCounter();
-            read.push_back(static_cast<CBaseObj*>(ar.ReadOwnedObject(RUNTIME_CLASS(CBaseObj))));
-            if (DWORD(PeekObjectCounter() - before) != action.GetChunkShapes(chunk))
-                exact = false;
-            ar.m_bSnapshot = false;
-        };
-        for (size_t i = 0; i < records && exact;) {
-            if (keep[i] >= 0) {
-                ++i;
-                continue;
-            }
-            size_t run = 1;
-            while (i + run < records && keep[i + run] < 0)
-                ++run;
-            action.ReadChunks(layout.ShapeChunk(i), run, readShape);
-            i += run;
-        }
-        if (exact)
-            action.ReadChunks(layout.PageChunk(), 1, [&](CArchive& ar, size_t) {
-                ar.m_pDocument = this;
-                ar.m_bSnapshot = true;
-                m_PageInfo.Serialize(ar);
-                ar.m_bSnapshot = false;
-            });
+        exact = ReadUnkeptUndoRecords(action, keep, {}, [&](CBaseObj* shape) { read.push_back(shape); });
     } catch (...) {
         exact = false;
     }
@@ -791,10 +764,48 @@ bool CKanvoDoc::RestoreUndoChunksInPlace(const CUndoAction& action, const std::v
     return true;
 }
 
+bool CKanvoDoc::ReadUnkeptUndoRecords(const CUndoAction& action, const std::vector<int>& keep,
+                                      const std::function<void(size_t)>& onKept,
+                                      const std::function<void(CBaseObj*)>& onRead)
+{
+    const size_t records = keep.size();
+    const UndoSnapshotLayout layout(records);
+    bool exact = true;
+    auto readShape = [&](CArchive& ar, size_t chunk) {
+        ar.m_pDocument = this;
+        ar.m_bSnapshot = true;
+        const int before = PeekObjectCounter();
+        onRead(static_cast<CBaseObj*>(ar.ReadOwnedObject(RUNTIME_CLASS(CBaseObj))));
+        if (DWORD(PeekObjectCounter() - before) != action.GetChunkShapes(chunk))
+            exact = false;
+        ar.m_bSnapshot = false;
+    };
+    for (size_t i = 0; i < records && exact;) {
+        if (keep[i] >= 0) {
+            if (onKept)
+                onKept(i);
+            ++i;
+            continue;
+        }
+        size_t run = 1;
+        while (i + run < records && keep[i + run] < 0)
+            ++run;
+        action.ReadChunks(layout.ShapeChunk(i), run, readShape);
+        i += run;
+    }
+    if (exact)
+        action.ReadChunks(layout.PageChunk(), 1, [&](CArchive& ar, size_t) {
+            ar.m_pDocument = this;
+            ar.m_bSnapshot = true;
+            m_PageInfo.Serialize(ar);
+            ar.m_bSnapshot = false;
+        });
+    return exact;
+}
+
 BOOL CKanvoDoc::RestoreUndoChunks(const CUndoAction& action, const std::vector<int>& keep, DWORD keptShapes)
 {
     const UndoSnapshotLayout layout(keep.size());
-    const size_t records = layout.Shapes();
     if (!m_items.empty() || action.GetChunkCount() != layout.Chunks())
         return FALSE;
     bool restored = false;
@@ -823,38 +834,13 @@ BOOL CKanvoDoc::RestoreUndoChunks(const CUndoAction& action, const std::vector<i
     const PAGEINFO previousPage = m_PageInfo;
     const int counter = PeekObjectCounter();
     std::vector<CBaseObj*> read;
-    bool exact = true;
+    bool exact = false;
     try {
-        auto readShape = [&](CArchive& ar, size_t chunk) {
-            ar.m_pDocument = this;
-            ar.m_bSnapshot = true;
-            const int before = PeekObjectCounter();
-            auto* shape = static_cast<CBaseObj*>(ar.ReadOwnedObject(RUNTIME_CLASS(CBaseObj)));
-            read.push_back(shape);
-            append(shape);
-            // A record that numbers other than the shapes it holds cannot stand for a kept one.
-            if (DWORD(PeekObjectCounter() - before) != action.GetChunkShapes(chunk))
-                exact = false;
-            ar.m_bSnapshot = false;
-        };
-        for (size_t i = 0; i < records && exact;) {
-            if (keep[i] >= 0) {
-                append(previous[size_t(keep[i])]);
-                ++i;
-                continue;
-            }
-            size_t run = 1;
-            while (i + run < records && keep[i + run] < 0)
-                ++run;
-            action.ReadChunks(layout.ShapeChunk(i), run, readShape);
-            i += run;
-        }
-        if (exact)
-            action.ReadChunks(layout.PageChunk(), 1, [&](CArchive& ar, size_t) {
-                ar.m_pDocument = this;
-                ar.m_bSnapshot = true;
-                m_PageInfo.Serialize(ar);
-                ar.m_bSnapshot = false;
+        exact = ReadUnkeptUndoRecords(
+            action, keep, [&](size_t i) { append(previous[size_t(keep[i])]); },
+            [&](CBaseObj* shape) {
+                read.push_back(shape);
+                append(shape);
             });
     } catch (...) {
         exact = false;

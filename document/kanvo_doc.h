@@ -350,6 +350,12 @@ private:
     // without going over the rest. FALSE, with nothing changed, where it cannot be done so.
     bool RestoreUndoChunksInPlace(const CUndoAction& action, const std::vector<int>& keep, DWORD keptShapes,
                                   bool* restored);
+    // Reads the step's shape records that keep does not keep (keep[i] < 0), in runs, then its page
+    // record; onKept(i) is called for each kept record and onRead for each shape read, in record
+    // order. False, after what was read so far, when a record numbers other than the shapes its
+    // chunk holds (it cannot stand beside kept ones). Throws what reading throws.
+    bool ReadUnkeptUndoRecords(const CUndoAction& action, const std::vector<int>& keep,
+                               const std::function<void(size_t)>& onKept, const std::function<void(CBaseObj*)>& onRead);
     // Whether the shape is the view's multiple selection; its members then go into members.
     static bool GetSelectionMembers(CBaseObj* shape, std::vector<CBaseObj*>* members);
 

@@ -21,7 +21,7 @@ struct CRuntimeClass {
     UINT m_wSchema;
     CObject* (*m_pfnCreateObject)();
     CRuntimeClass* m_pBaseClass;
-    // Bytes of a whole object of the class, from its start (its image, as a shape's state hash reads it).
+    // Bytes of a whole object of the class, from its start (its image, as a hash of its state reads it).
     size_t m_nObjectSize;
 
     // A new default object, or nullptr when the class has no factory.

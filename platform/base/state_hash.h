@@ -5,7 +5,7 @@
 // Not for hash tables across processes nor against chosen inputs: nothing here is keyed.
 //
 // Bytes are taken eight at a time into four independent lanes, so that the multiplies of four words
-// overlap and a shape's memory is hashed about as fast as it is fetched; a tail of fewer than eight
+// overlap and an object's memory is hashed about as fast as it is fetched; a tail of fewer than eight
 // bytes is one more word that carries its length.
 
 #include <cstddef>

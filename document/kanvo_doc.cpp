@@ -556,13 +556,21 @@ void CKanvoDoc::WriteUndoSnapshot(CArchive& ar, SnapshotCutter* cutter)
         std::vector<uint64_t> hashes;
         if (cutter) {
             const size_t count = size_t(m_objects.GetCount());
-            m_written.listChanges = m_objects.GetChangeCount();
-            m_written.places.clear();
-            m_written.places.reserve(count);
+            // The places the last write found serve again while the list is unchanged: reading
+            // each shape from its known place costs loads that do not wait for one another, where
+            // a walk waits for each node in turn.
             shapes.reserve(count);
-            for (POSITION at = m_objects.GetHeadPosition(); at;) {
-                m_written.places.push_back(at);
-                shapes.push_back(m_objects.GetNext(at));
+            if (m_written.listChanges == m_objects.GetChangeCount() && m_written.places.size() == count) {
+                for (POSITION at : m_written.places)
+                    shapes.push_back(m_objects.GetAt(at));
+            } else {
+                m_written.listChanges = m_objects.GetChangeCount();
+                m_written.places.clear();
+                m_written.places.reserve(count);
+                for (POSITION at = m_objects.GetHeadPosition(); at;) {
+                    m_written.places.push_back(at);
+                    shapes.push_back(m_objects.GetNext(at));
+                }
             }
             m_written.settled.assign(count, 0);
             m_written.selected.assign(count, 0);
@@ -726,6 +734,9 @@ bool CKanvoDoc::RestoreUndoChunksInPlace(const CUndoAction& action, const std::v
     // before the next kept shape. The first selected shape is found on the way.
     std::vector<CBaseObj*> gone;
     CBaseObj* first = nullptr;
+    // Where each shape stands in the list edited, for the next write.
+    std::vector<POSITION> places;
+    places.reserve(records);
     size_t next = 0, r = 0;
     auto dropUpTo = [&](size_t end) {
         for (; next < end; ++next) {
@@ -738,14 +749,13 @@ bool CKanvoDoc::RestoreUndoChunksInPlace(const CUndoAction& action, const std::v
             dropUpTo(size_t(keep[i]));
             if (!first && m_written.selected[next])
                 first = presentShape(next);
+            places.push_back(m_written.places[next]);
             ++next;
             continue;
         }
         CBaseObj* shape = read[r++];
-        if (next < present)
-            m_objects.InsertBefore(m_written.places[next], shape);
-        else
-            m_objects.AddTail(shape);
+        places.push_back(next < present ? m_objects.InsertBefore(m_written.places[next], shape)
+                                        : m_objects.AddTail(shape));
         if (!first && shape && (shape->SelectState & SELECT_SELECTED))
             first = shape;
     }
@@ -754,7 +764,13 @@ bool CKanvoDoc::RestoreUndoChunksInPlace(const CUndoAction& action, const std::v
     SkipObjectIds(keptShapes);
     for (CBaseObj* shape : gone)
         delete shape;
-    m_written.listChanges = ~uint64_t(0);
+    // The next write finds the shapes at their places without walking the list; what it finds of
+    // their state it finds again, so none is kept until then.
+    const bool placesKnown = places.size() == size_t(m_objects.GetCount());
+    m_written.places = std::move(places);
+    m_written.listChanges = placesKnown ? m_objects.GetChangeCount() : ~uint64_t(0);
+    m_written.settled.clear();
+    m_written.selected.clear();
     if (view) {
         view->ClearSelectionList();
         if (first)

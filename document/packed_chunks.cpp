@@ -156,7 +156,7 @@ void PackedChunks::Add(const BYTE* data, size_t size, DWORD objects, DWORD shape
     size_t bestLength = size;
     if (size <= kLongest)
         for (const Candidate& c : m_candidates)
-            if (c.used && c.bytes.size() == size) {
+            if (c.used && c.bytes.size() == size && c.depth < kDeepest) {
                 const size_t length = DifferenceLength(data, c.bytes.data(), size, bestLength);
                 if (length < bestLength) {
                     best = &c;
@@ -175,6 +175,7 @@ void PackedChunks::Add(const BYTE* data, size_t size, DWORD objects, DWORD shape
                     m_difference.push_back(data[i + size_t(std::countr_zero(bytes))]);
             }
         kept.base = uint32_t(best->index + 1);
+        kept.depth = best->depth + 1;
         kept.length = uint32_t(m_difference.size());
     } else {
         kept.length = uint32_t(size);
@@ -190,6 +191,7 @@ void PackedChunks::Add(const BYTE* data, size_t size, DWORD objects, DWORD shape
         Candidate& c = m_candidates[m_nextCandidate];
         m_nextCandidate = (m_nextCandidate + 1) % kCandidates;
         c.index = m_entries.size() - 1;
+        c.depth = kept.depth;
         c.bytes.assign(data, data + size);
         c.used = true;
     }
@@ -217,18 +219,29 @@ void PackedChunks::Expand(size_t i, const BYTE* base, BYTE* out) const
     if (kept.block >= m_blocks.size() || kept.offset > m_blocks[kept.block].size() ||
         kept.length > m_blocks[kept.block].size() - kept.offset)
         Damaged();
-    const BYTE* p = m_blocks[kept.block].data() + kept.offset;
-    const BYTE* const end = p + kept.length;
     if (!kept.base) {
         if (kept.length != size)
             Damaged();
         if (size)
-            std::memcpy(out, p, size);
+            std::memcpy(out, m_blocks[kept.block].data() + kept.offset, size);
         return;
     }
     if (!base || kept.base - 1 >= i)
         Damaged();
     std::memcpy(out, base, size);
+    ApplyDifference(i, out);
+}
+
+void PackedChunks::ApplyDifference(size_t i, BYTE* out) const
+{
+    const Kept& kept = m_entries[i];
+    const size_t size = kept.entry.size;
+    if (!kept.base || kept.base - 1 >= i || kept.block >= m_blocks.size() ||
+        kept.offset > m_blocks[kept.block].size() || kept.length > m_blocks[kept.block].size() - kept.offset ||
+        m_entries[kept.base - 1].entry.size != size)
+        Damaged();
+    const BYTE* p = m_blocks[kept.block].data() + kept.offset;
+    const BYTE* const end = p + kept.length;
     const size_t words = Words(size), maskBytes = (words + 7) / 8;
     if (kept.length < maskBytes)
         Damaged();
@@ -253,14 +266,6 @@ void PackedChunks::Expand(size_t i, const BYTE* base, BYTE* out) const
         }
     if (p != end)
         Damaged();
-}
-
-void PackedChunks::ReleaseBefore(size_t i)
-{
-    if (i >= Count())
-        return;
-    for (; m_released < m_entries[i].block && m_released < m_blocks.size(); ++m_released)
-        m_blocks[m_released] = Block();
 }
 
 uint64_t PackedChunks::KeptSize() const

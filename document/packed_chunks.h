@@ -3,8 +3,8 @@
 // drawing's base step). The records of a drawing's shapes are mostly the same bytes in the same
 // places, fixed by the archive format, so each chunk is kept as the bytes where it differs from a
 // chunk of the same size a little before it (the closest of the last kCandidates), or whole where
-// that is no shorter. Chunks are added in order and expanded in order, each after the one it
-// differs from.
+// that is no shorter. Chunks are added in order; a chunk is expanded from the one it differs from,
+// and that from its own, back to one kept whole: no chain of them is longer than kDeepest.
 
 #include "platform/base/releasable_allocator.h"
 #include "platform/base/win_types.h"
@@ -21,9 +21,11 @@ public:
     // Chunks longer than this are kept whole and never serve as a base: the records that repeat are
     // short, and a long one is not copied aside.
     static constexpr size_t kLongest = size_t(64) << 10;
+    // The most chunks told as differences one from the next: a chunk read on its own is expanded
+    // from at most this many.
+    static constexpr uint32_t kDeepest = 64;
     // Where the kept bytes lie: in blocks of at least this, so that they grow without copying. A
-    // block has pages of its own, which go back to the system as soon as it is released, so that
-    // the chunks expanded from it can take their place.
+    // block has pages of its own, which go back to the system as soon as the chunks are freed.
     static constexpr size_t kBlock = vistrel::kMappedBlockBytes;
 
     struct Entry {
@@ -45,9 +47,8 @@ public:
     // Writes chunk i's bytes (EntryOf(i).size of them) to out, given its base's bytes (none where
     // it has no base). Throws the archive's exception where the kept bytes do not give them.
     void Expand(size_t i, const BYTE* base, BYTE* out) const;
-    // Frees the kept bytes of the chunks before chunk i (not of those after it that share a block
-    // with it): they are not expanded again. Called with i rising, each block is freed once.
-    void ReleaseBefore(size_t i);
+    // Changes out, which holds the bytes of chunk i's base, into chunk i's; the same exception.
+    void ApplyDifference(size_t i, BYTE* out) const;
     // The bytes of all chunks in order, and the bytes kept to give them.
     uint64_t Length() const { return m_length; }
     uint64_t KeptSize() const;
@@ -60,10 +61,13 @@ private:
         uint32_t block = 0;
         uint32_t offset = 0;
         uint32_t length = 0;
+        // How many bases lie behind it: 0 for one kept whole.
+        uint32_t depth = 0;
     };
     // A recent chunk's bytes, copied aside while adding.
     struct Candidate {
         size_t index = 0;
+        uint32_t depth = 0;
         std::vector<BYTE> bytes;
         bool used = false;
     };
@@ -97,8 +101,6 @@ private:
         size_t m_capacity = 0;
     };
     std::vector<Block> m_blocks;
-    // The blocks before this one are freed.
-    size_t m_released = 0;
     uint64_t m_length = 0;
     std::array<Candidate, kCandidates> m_candidates;
     size_t m_nextCandidate = 0;

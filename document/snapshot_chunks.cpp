@@ -33,25 +33,26 @@ void UndoSnapshotLayout::Write(CArchive& ar, SnapshotCutter* cutter, DWORD count
 
 SharedRef<SnapshotChunk> SnapshotChunk::Make(const BYTE* data, size_t size)
 {
-    return Make(size, [data, size](BYTE* to) {
-        if (size)
-            std::memcpy(to, data, size);
-    });
+    if (size > UINT32_MAX)
+        throw std::length_error("snapshot chunk");
+    void* block = ::operator new(sizeof(SnapshotChunk) + size);
+    BYTE* bytes = static_cast<BYTE*>(block) + sizeof(SnapshotChunk);
+    if (size)
+        std::memcpy(bytes, data, size);
+    return SharedRef<SnapshotChunk>(new (block) SnapshotChunk(uint32_t(size), nullptr, bytes));
 }
 
-SharedRef<SnapshotChunk> SnapshotChunk::Make(size_t size, const std::function<void(BYTE*)>& fill,
-                                             SnapshotChunkSlab* slab)
+SharedRef<SnapshotChunk> SnapshotChunk::MakePending(PackedChunkSource& source, size_t index, size_t size,
+                                                    SnapshotChunkSlab& slab)
 {
     if (size > UINT32_MAX)
         throw std::length_error("snapshot chunk");
-    void* block = slab ? slab->Place(SlabBytes(size)) : nullptr;
-    if (!block) {
-        slab = nullptr;
-        block = ::operator new(sizeof(SnapshotChunk) + size);
-    }
-    SharedRef<SnapshotChunk> chunk(new (block) SnapshotChunk(uint32_t(size), slab));
-    fill(static_cast<BYTE*>(block) + sizeof(SnapshotChunk));
-    return chunk;
+    void* block = slab.Place(PendingSlabBytes());
+    if (!block)
+        throw std::bad_alloc();
+    auto* chunk = new (block) SnapshotChunk(uint32_t(size), &slab, nullptr);
+    new (chunk->After()) Pending{&source, index};
+    return SharedRef<SnapshotChunk>(chunk);
 }
 
 size_t SnapshotChunk::SlabBytes(size_t size)
@@ -60,12 +61,115 @@ size_t SnapshotChunk::SlabBytes(size_t size)
     return (sizeof(SnapshotChunk) + size + align - 1) / align * align;
 }
 
+size_t SnapshotChunk::PendingSlabBytes()
+{
+    static_assert(alignof(Pending) <= alignof(SnapshotChunk), "the pending part follows the header aligned");
+    return SlabBytes(sizeof(Pending));
+}
+
 void SnapshotChunk::Free(SnapshotChunk* chunk)
 {
+    if (chunk->FromSource()) {
+        const Pending pending = chunk->PendingPart();
+        const bool wasPending = chunk->m_bytes == nullptr;
+        ::operator delete(chunk->m_bytes);
+        pending.source->Forget(pending.index, wasPending);
+    }
     if (chunk->m_slab)
         chunk->m_slab->Release();
     else
         ::operator delete(chunk);
+}
+
+const BYTE* SnapshotChunk::Expand() const
+{
+    const Pending& pending = PendingPart();
+    m_bytes = pending.source->Expand(pending.index);
+    pending.source->Expanded();
+    return m_bytes;
+}
+
+PackedChunkSource::PackedChunkSource(std::unique_ptr<PackedChunks> packed)
+    : m_packed(std::move(packed)), m_chunks(m_packed->Count(), nullptr)
+{
+}
+
+std::vector<WrittenEntry> PackedChunkSource::MakeChunks(std::unique_ptr<PackedChunks> packed,
+                                                        std::vector<SnapshotChunkRef>& made)
+{
+    const size_t count = packed->Count();
+    std::vector<WrittenEntry> entries;
+    entries.reserve(count);
+    made.reserve(made.size() + count);
+    if (count == 0)
+        return entries;
+    // The headers in one slab; the source goes with the last of them.
+    SnapshotChunkSlab* slab = SnapshotChunkSlab::Make(count * SnapshotChunk::PendingSlabBytes());
+    auto* source = new PackedChunkSource(std::move(packed));
+    for (size_t i = 0; i < count; ++i) {
+        const PackedChunks::Entry& e = source->m_packed->EntryOf(i);
+        made.push_back(SnapshotChunk::MakePending(*source, i, e.size, *slab));
+        source->m_chunks[i] = made.back().get();
+        ++source->m_pending;
+        ++source->m_holders;
+        entries.push_back(WrittenEntry{made.back().get(), e.objects, e.shapes, e.size});
+    }
+    slab->Release();
+    return entries;
+}
+
+BYTE* PackedChunkSource::Expand(size_t index) const
+{
+    if (!m_packed || index >= m_packed->Count())
+        throw CArchiveException(CArchiveException::genericException);
+    const PackedChunks& packed = *m_packed;
+    const size_t size = packed.EntryOf(index).size;
+    // The chain of bases back from the chunk, to one kept whole or one whose chunk has its bytes
+    // already (a chunk expanded just before, when they are read in order).
+    std::array<size_t, PackedChunks::kDeepest + 1> chain;
+    size_t length = 0;
+    const BYTE* from = nullptr;
+    for (size_t j = index;;) {
+        if (length == chain.size())
+            throw CArchiveException(CArchiveException::genericException);
+        chain[length++] = j;
+        const size_t base = packed.BaseOf(j);
+        if (base >= j)
+            break;
+        const SnapshotChunk* chunk = m_chunks[base];
+        if (chunk && chunk->m_bytes) {
+            if (chunk->m_size != size)
+                throw CArchiveException(CArchiveException::genericException);
+            from = chunk->m_bytes;
+            break;
+        }
+        j = base;
+    }
+    BYTE* out = static_cast<BYTE*>(::operator new(size));
+    try {
+        packed.Expand(chain[length - 1], from, out);
+        for (size_t k = length - 1; k-- > 0;)
+            packed.ApplyDifference(chain[k], out);
+    } catch (...) {
+        ::operator delete(out);
+        throw;
+    }
+    return out;
+}
+
+void PackedChunkSource::Expanded()
+{
+    if (--m_pending == 0)
+        m_packed.reset();
+}
+
+void PackedChunkSource::Forget(size_t index, bool wasPending)
+{
+    m_chunks[index] = nullptr;
+    if (wasPending && --m_pending == 0)
+        m_packed.reset();
+    if (--m_holders == 0)
+        delete this;
 }
 
 SnapshotChunkSlab* SnapshotChunkSlab::Make(size_t capacity)
@@ -367,35 +471,6 @@ private:
     ptrdiff_t m_offset = 0;
 };
 
-// The bytes of chunks in one slab when a packed snapshot is expanded: a few packed blocks', so that
-// the slabs grow about as the packed blocks are freed.
-constexpr size_t kSlabSize = size_t(1) << 20;
-
-// The slab being filled, held until the next is started or the filling ends.
-class SlabHold {
-public:
-    SlabHold() = default;
-    SlabHold(const SlabHold&) = delete;
-    SlabHold& operator=(const SlabHold&) = delete;
-    ~SlabHold()
-    {
-        if (m_slab)
-            m_slab->Release();
-    }
-    bool Fits(size_t bytes) const { return m_slab && m_slab->Room() >= bytes; }
-    void Start(size_t capacity)
-    {
-        SnapshotChunkSlab* next = SnapshotChunkSlab::Make(capacity);
-        if (m_slab)
-            m_slab->Release();
-        m_slab = next;
-    }
-    SnapshotChunkSlab* get() { return m_slab; }
-
-private:
-    SnapshotChunkSlab* m_slab = nullptr;
-};
-
 // Chunks looked for by content through a pass over the neighbour's chunks each, before an index
 // of them by hash is made.
 constexpr size_t kPassesBeforeIndex = 8;
@@ -528,41 +603,17 @@ std::vector<BYTE> SnapshotChunks::Bytes(uint64_t length) const
 
 void SnapshotChunks::Unpack() const
 {
-    // The packed bytes are freed as the chunks are made from them, so that the chunks take the
-    // memory they held. Should that fail, the snapshot is left without chunks.
-    const std::unique_ptr<PackedChunks> packed = std::move(m_packed);
+    // Each chunk is a header that the packed bytes give the bytes of when they are first read,
+    // so that a step which takes the chunks over unread expands none. Should that fail, the
+    // snapshot is left without chunks.
+    std::unique_ptr<PackedChunks> packed = std::move(m_packed);
     const size_t count = m_count;
     m_count = 0;
     m_runs.clear();
-    std::vector<WrittenEntry> entries;
-    std::vector<SnapshotChunkRef> made;
-    entries.reserve(packed->Count());
-    made.reserve(packed->Count());
-    // The chunks go into slabs, made as the packed blocks are freed, the last cut to what is left;
-    // a chunk longer than a slab is a block of its own.
-    size_t left = 0;
-    for (size_t i = 0; i < packed->Count(); ++i)
-        if (packed->EntryOf(i).size <= kSlabSize)
-            left += SnapshotChunk::SlabBytes(packed->EntryOf(i).size);
-    SlabHold slab;
-    for (size_t i = 0; i < packed->Count(); ++i) {
-        const PackedChunks::Entry& e = packed->EntryOf(i);
-        const size_t base = packed->BaseOf(i);
-        const size_t bytes = SnapshotChunk::SlabBytes(e.size);
-        const bool inSlab = e.size <= kSlabSize;
-        if (inSlab) {
-            if (!slab.Fits(bytes))
-                slab.Start(std::min(std::max(kSlabSize, bytes), left));
-            left -= bytes;
-        }
-        made.push_back(SnapshotChunk::Make(
-            e.size, [&](BYTE* to) { packed->Expand(i, base < i ? entries[base].chunk->data() : nullptr, to); },
-            inSlab ? slab.get() : nullptr));
-        entries.push_back(WrittenEntry{made.back().get(), e.objects, e.shapes, uint32_t(e.size)});
-        packed->ReleaseBefore(i);
-    }
-    if (entries.size() != count)
+    if (packed->Count() != count)
         throw CArchiveException(CArchiveException::genericException);
+    std::vector<SnapshotChunkRef> made;
+    const std::vector<WrittenEntry> entries = PackedChunkSource::MakeChunks(std::move(packed), made);
     m_runs = MakeRuns(entries, nullptr);
     m_count = count;
 }
@@ -616,8 +667,11 @@ uint64_t SnapshotChunks::Assemble(WrittenChunks written, const SnapshotChunks* n
     uint64_t newBytes = 0;
     // The neighbour's chunk with these bytes, looked for by content. The first few are looked for
     // by a pass over the neighbour's chunks, which hashes only those of the same size; past that,
-    // through an index by hash made once, which costs more than a pass.
+    // through an index by hash made once, which costs more than a pass. A chunk of a packed snapshot
+    // not yet expanded is not looked in: it would be expanded for it, and the step's records taken
+    // from it unwritten are found by their state already.
     std::unordered_multimap<size_t, const SnapshotChunkRef*> byHash;
+    bool indexed = false;
     size_t passes = 0;
     auto findByContent = [&](const BYTE* p, size_t n, size_t hash) -> const SnapshotChunkRef* {
         if (passes < kPassesBeforeIndex) {
@@ -625,15 +679,17 @@ uint64_t SnapshotChunks::Assemble(WrittenChunks written, const SnapshotChunks* n
             for (const SnapshotRunRef& run : neighbour->m_runs)
                 for (size_t e = 0; e < run->count; ++e) {
                     const SnapshotChunkRef& chunk = run->entries[e].chunk;
-                    if (chunk->size() == n && chunk->Hash() == hash && chunk->Holds(p, n))
+                    if (chunk->size() == n && !chunk->IsPending() && chunk->Hash() == hash && chunk->Holds(p, n))
                         return &chunk;
                 }
             return nullptr;
         }
-        if (byHash.empty()) {
+        if (!indexed) {
+            indexed = true;
             byHash.reserve(known);
             for (size_t k = 0; k < known; ++k)
-                byHash.emplace(neighbour->Chunk(k)->Hash(), &neighbour->Chunk(k));
+                if (!neighbour->Chunk(k)->IsPending())
+                    byHash.emplace(neighbour->Chunk(k)->Hash(), &neighbour->Chunk(k));
         }
         const auto range = byHash.equal_range(hash);
         for (auto it = range.first; it != range.second; ++it)

@@ -3,7 +3,8 @@
 // (each top-level shape's record). A chunk whose bytes the step below holds already is shared
 // with it, so that a step costs the memory of what it changed; read back in order, the chunks give
 // the whole archive byte for byte. A snapshot that shares with no other (a drawing's base step)
-// is kept packed instead (document/packed_chunks.h) until a step reads its chunks.
+// is kept packed instead (document/packed_chunks.h); once a step takes its chunks, each is
+// expanded from the packed bytes only when its bytes are first read.
 // Here are the chunks and their runs, the layout of the cuts, the comparing writer that makes the
 // chunks and the file that reads them back.
 
@@ -121,24 +122,31 @@ private:
 };
 
 class SnapshotChunkSlab;
+class PackedChunkSource;
 
 // A run of snapshot bytes, shared by every step whose snapshot holds the same bytes. The bytes
 // follow the header in the same heap block, so that a chunk costs one block of its own size and
-// a little more; or, where many chunks are made at once (a packed snapshot expanded), in a slab
-// that holds them side by side, freed when the last of them goes.
+// a little more; or, where many chunks are made at once, in a slab that holds them side by side,
+// freed when the last of them goes. A chunk of a packed snapshot is a header in a slab until its
+// bytes are first read: they are expanded then into a block of their own, and kept.
 class SnapshotChunk {
 public:
     // A new chunk holding a copy of the bytes, its hash 0.
     static SharedRef<SnapshotChunk> Make(const BYTE* data, size_t size);
-    // A new chunk of size bytes filled by fill, which is handed where they go, its hash 0; in the
-    // slab where one is given and has room for it.
-    static SharedRef<SnapshotChunk> Make(size_t size, const std::function<void(BYTE*)>& fill,
-                                         SnapshotChunkSlab* slab = nullptr);
-    // The bytes a chunk of size bytes takes in a slab.
+    // A new chunk of size bytes that chunk index of the source gives when first read, in the slab,
+    // which has room for it (PendingSlabBytes).
+    static SharedRef<SnapshotChunk> MakePending(PackedChunkSource& source, size_t index, size_t size,
+                                                SnapshotChunkSlab& slab);
+    // The bytes a chunk of size bytes takes in a slab, and a chunk not yet expanded.
     static size_t SlabBytes(size_t size);
+    static size_t PendingSlabBytes();
 
-    const BYTE* data() const { return reinterpret_cast<const BYTE*>(this + 1); }
+    // The bytes, expanded first where they are not yet: that may throw, as reading a damaged
+    // snapshot does, or for want of memory.
+    const BYTE* data() const { return m_bytes ? m_bytes : Expand(); }
     size_t size() const { return m_size; }
+    // Whether the bytes are still to be expanded.
+    bool IsPending() const { return m_bytes == nullptr; }
     // Whether the chunk holds exactly these bytes.
     bool Holds(const BYTE* bytes, size_t count) const;
 
@@ -151,14 +159,28 @@ public:
 
 private:
     friend class SharedRef<SnapshotChunk>;
-    SnapshotChunk(uint32_t size, SnapshotChunkSlab* slab) : m_slab(slab), m_size(size) {}
+    friend class PackedChunkSource;
+    // Where a chunk of a packed snapshot finds its bytes, after its header.
+    struct Pending {
+        PackedChunkSource* source;
+        size_t index;
+    };
+    SnapshotChunk(uint32_t size, SnapshotChunkSlab* slab, BYTE* bytes) : m_slab(slab), m_bytes(bytes), m_size(size) {}
     static void Free(SnapshotChunk* chunk);
+    BYTE* After() const { return reinterpret_cast<BYTE*>(const_cast<SnapshotChunk*>(this) + 1); }
+    // Whether the chunk came from a packed snapshot (its bytes, once expanded, lie elsewhere).
+    bool FromSource() const { return m_bytes != After(); }
+    const Pending& PendingPart() const { return *reinterpret_cast<const Pending*>(After()); }
+    const BYTE* Expand() const;
 
     // The slab that holds the chunk, or none where it is a heap block of its own.
     SnapshotChunkSlab* m_slab;
+    // The bytes: after the header, or a block of their own once expanded; none until then.
+    mutable BYTE* m_bytes;
     uint32_t m_size;
     uint32_t m_refs = 1;
 };
+
 using SnapshotChunkRef = SharedRef<SnapshotChunk>;
 
 // Pages of their own that hold many chunks one after another, so that making them costs one
@@ -248,6 +270,32 @@ struct WrittenEntry {
     uint32_t size = 0;
 };
 
+// The packed bytes of a snapshot whose chunks wait to be expanded, and those chunks by index, so
+// that a chunk expanded starts from its base's bytes where that chunk has them already. Freed when
+// the last of its chunks goes; its packed bytes go as soon as none is left to expand.
+class PackedChunkSource {
+public:
+    // Takes the packed chunks over and makes a chunk of each (the written entries of them).
+    static std::vector<WrittenEntry> MakeChunks(std::unique_ptr<PackedChunks> packed,
+                                                std::vector<SnapshotChunkRef>& made);
+
+private:
+    friend class SnapshotChunk;
+    explicit PackedChunkSource(std::unique_ptr<PackedChunks> packed);
+    // Expands chunk index into a new block of its size, from the nearest chunk before it on its
+    // chain of bases that has its bytes, or from the one kept whole.
+    BYTE* Expand(size_t index) const;
+    // Told by a chunk that its bytes were expanded, or that it goes.
+    void Expanded();
+    void Forget(size_t index, bool wasPending);
+
+    std::unique_ptr<PackedChunks> m_packed;
+    // The chunks by index, none where it went.
+    std::vector<const SnapshotChunk*> m_chunks;
+    size_t m_pending = 0;
+    size_t m_holders = 0;
+};
+
 struct WrittenChunks {
     std::vector<WrittenEntry> entries;
     // The chunks the writer made.
@@ -297,7 +345,8 @@ WrittenChunks WriteChunks(const std::function<void(CArchive&, SnapshotCutter&)>&
                           const SnapshotChunks* reference, bool pack = false, const ReusableChunks* reusable = nullptr);
 
 // One snapshot's chunks, in runs of SnapshotRun::kLength, the last one shorter; or packed, until
-// the first call that reads a chunk or its entry expands them into chunks and runs for good.
+// the first call that reads a chunk or its entry makes them chunks and runs for good (each chunk
+// expanded from the packed bytes when its own bytes are first read).
 class SnapshotChunks {
 public:
     size_t Count() const { return m_count; }
@@ -324,15 +373,16 @@ public:
     uint64_t Assemble(WrittenChunks written, const SnapshotChunks* neighbour);
 
 private:
-    // Expands the packed chunks into chunks and runs. Where that fails (the memory runs out, or
-    // the packed bytes do not give every chunk) it throws, and the snapshot is left with no
-    // chunks: every later read of it fails as a read of a damaged snapshot does.
+    // Makes the packed chunks chunks and runs. Where that fails (the memory runs out, or the packed
+    // bytes do not give every chunk) it throws, and the snapshot is left with no chunks: every
+    // later read of it fails as a read of a damaged snapshot does. A chunk whose packed bytes
+    // prove damaged throws when its bytes are read.
     void Unpack() const;
     // The entries in runs, each the neighbour's run in its place where it holds the same.
     static std::vector<SnapshotRunRef> MakeRuns(const std::vector<WrittenEntry>& entries,
                                                 const SnapshotChunks* neighbour);
 
-    // These change in a const call only where the packed chunks are expanded, which keeps what
+    // These change in a const call only where the packed chunks are made chunks, which keeps what
     // the chunks read the same.
     mutable std::vector<SnapshotRunRef> m_runs;
     mutable std::unique_ptr<PackedChunks> m_packed;

@@ -162,10 +162,11 @@ TEST(DocumentUndo, AStepWhoseSnapshotCouldNotBeReadIsNotRecorded)
     EXPECT_EQ(doc.GetObjects().GetCount(), 9);
 }
 
-// A drawing's base step is kept packed; the chunks it expands into, when the first edit
-// compares with them, are those of the same snapshot written unpacked: the same bytes, hashes and
-// archive state before each, a group's record numbering its members too. The edit then shares
-// all but the moved shape's record, and Undo gives the drawing as it was.
+// A drawing's base step is kept packed; the first edit takes its unchanged records over without
+// expanding them, and the chunks expand, when read, into those of the same snapshot written
+// unpacked: the same bytes, hashes and archive state before each, a group's record numbering its
+// members too. The edit shares all but the moved shape's record, and Undo gives the drawing as it
+// was.
 TEST(DocumentUndo, TheBaseStepIsKeptPackedUntilTheFirstEditReadsIt)
 {
     CKanvoDoc doc;
@@ -194,6 +195,17 @@ TEST(DocumentUndo, TheBaseStepIsKeptPackedUntilTheFirstEditReadsIt)
     First(doc)->MoveBy(PointF(5, 0));
     undo.AddActionById(STEP_MOVE);
     EXPECT_FALSE(base.Chunks().IsPacked());
+    // The edit took the unchanged records over unread: only the chunks it wrote and compared (the
+    // list's count, the moved shape's record, the page) were expanded, and it holds the others as
+    // they are.
+    const CUndoAction& edit = *undo.GetUndoList().back();
+    for (size_t i = 0; i < base.GetChunkCount(); ++i) {
+        const bool written = i == 0 || i == 1 || i == base.GetChunkCount() - 1;
+        EXPECT_EQ(base.GetChunk(i)->IsPending(), !written) << "chunk " << i;
+        if (!written) {
+            EXPECT_EQ(edit.GetChunk(i).get(), base.GetChunk(i).get()) << "chunk " << i;
+        }
+    }
     doc_test::ExpectSameChunks(base.Chunks(), unpacked);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(base.GetChunkCount(), 42u + 2);

@@ -577,8 +577,8 @@ std::vector<ChunkOfRecord> EveryVariant(size_t size)
 }
 
 // A step that shares with none (the base step) is kept packed and gives its snapshot byte for
-// byte; the chunks it expands into when the first edit compares with them are those the same
-// snapshot written unpacked has, with the same hashes and archive state. Then the first edit
+// byte; the chunks it expands into when they are read, in order or last to first, are those the
+// same snapshot written unpacked has, with the same hashes and archive state. Then the first edit
 // shares them and Undo gives the state as it was. Chunks at the edges: none of a snapshot without
 // bytes, one byte, the archive's buffer and a byte either side, records told as the difference
 // from an earlier one of the same size wherever they differ, and around the longest so told.
@@ -642,6 +642,21 @@ TEST(UndoStack, TheBaseStepIsKeptPackedAndExpandsToTheSameChunks)
         stack.ResetAction();
         for (size_t i = 0; i < kept.size(); ++i)
             EXPECT_TRUE(kept[i]->Holds(unpacked.Chunk(i)->data(), unpacked.Chunk(i)->size())) << "chunk " << i;
+        // Read last to first, no chunk's base has its bytes yet: each is expanded back from one kept
+        // whole, through chains as long as they go.
+        {
+            CUndoStack reversed;
+            reversed.SetDocument(&doc);
+            reversed.AddAction("Open File");
+            const CUndoAction& step = *reversed.GetUndoList().back();
+            for (size_t i = step.GetChunkCount(); i-- > 0;) {
+                const SnapshotChunkRef& chunk = step.GetChunk(i);
+                EXPECT_TRUE(chunk->IsPending()) << "chunk " << i;
+                const BYTE* bytes = chunk->data();
+                EXPECT_FALSE(chunk->IsPending()) << "chunk " << i;
+                EXPECT_TRUE(unpacked.Chunk(i)->Holds(bytes, chunk->size())) << "chunk " << i;
+            }
+        }
 
         // An edit straight after the open compares with the packed chunks themselves.
         if (c.bare)

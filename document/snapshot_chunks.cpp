@@ -94,28 +94,45 @@ PackedChunkSource::PackedChunkSource(std::unique_ptr<PackedChunks> packed)
 {
 }
 
-std::vector<WrittenEntry> PackedChunkSource::MakeChunks(std::unique_ptr<PackedChunks> packed,
-                                                        std::vector<SnapshotChunkRef>& made)
+std::vector<SnapshotRunRef> PackedChunkSource::MakeRuns(std::unique_ptr<PackedChunks> packed)
 {
     const size_t count = packed->Count();
-    std::vector<WrittenEntry> entries;
-    entries.reserve(count);
-    made.reserve(made.size() + count);
+    std::vector<SnapshotRunRef> runs;
     if (count == 0)
-        return entries;
-    // The headers in one slab; the source goes with the last of them.
+        return runs;
+    runs.reserve((count + SnapshotRun::kLength - 1) / SnapshotRun::kLength);
+    // The headers in one slab, which the filler holds until they are all made; the source goes
+    // with the last of them.
     SnapshotChunkSlab* slab = SnapshotChunkSlab::Make(count * SnapshotChunk::PendingSlabBytes());
+    struct FillerHold {
+        SnapshotChunkSlab* slab;
+        ~FillerHold() { slab->Release(); }
+    } hold{slab};
     auto* source = new PackedChunkSource(std::move(packed));
-    for (size_t i = 0; i < count; ++i) {
-        const PackedChunks::Entry& e = source->m_packed->EntryOf(i);
-        made.push_back(SnapshotChunk::MakePending(*source, i, e.size, *slab));
-        source->m_chunks[i] = made.back().get();
-        ++source->m_pending;
-        ++source->m_holders;
-        entries.push_back(WrittenEntry{made.back().get(), e.objects, e.shapes, e.size});
+    try {
+        // Straight into the runs: the step that reads the base step first pays for the headers
+        // and the runs only.
+        for (size_t begin = 0; begin < count; begin += SnapshotRun::kLength) {
+            SnapshotRunRef run(new SnapshotRun);
+            run->count = uint32_t(std::min(count - begin, SnapshotRun::kLength));
+            for (size_t k = 0; k < run->count; ++k) {
+                const size_t i = begin + k;
+                const PackedChunks::Entry& e = source->m_packed->EntryOf(i);
+                run->entries[k] = SnapshotRun::Entry{SnapshotChunk::MakePending(*source, i, e.size, *slab), e.objects,
+                                                     e.shapes, e.size};
+                source->m_chunks[i] = run->entries[k].chunk.get();
+                ++source->m_pending;
+                ++source->m_holders;
+            }
+            runs.push_back(std::move(run));
+        }
+    } catch (...) {
+        // The chunks made go with the runs, and the source with the last of them.
+        if (source->m_holders == 0)
+            delete source;
+        throw;
     }
-    slab->Release();
-    return entries;
+    return runs;
 }
 
 BYTE* PackedChunkSource::Expand(size_t index) const
@@ -497,13 +514,16 @@ WrittenChunks WriteOnce(const std::function<void(CArchive&, SnapshotCutter&)>& w
     ChunkWriter file(s.bytes, reference, written, reusable);
     CArchive ar(&file, CArchive::store, kArchiveBuffer);
     // An eighth more than last time, so that a slightly larger drawing still fits; where records are
-    // taken unwritten, for as many as were written last time, as most of them will be again.
+    // taken unwritten, for as many as were written last time, as most of them will be again (after a
+    // write that took none, such as the base step's, nothing is known of that, and the table grows
+    // as objects come: made for all of them, it would be fresh pages that the step mostly leaves
+    // untouched).
     const size_t expected = reusable ? s.storedObjects : s.objects;
     if (expected)
         ar.ReserveObjects(expected + expected / 8);
     write(ar, file);
     s.objects = ar.GetObjectCount();
-    s.storedObjects = ar.GetStoredObjectCount();
+    s.storedObjects = reusable ? ar.GetStoredObjectCount() : 0;
     s.shapes = ar.GetStoredKindCount();
     s.classes = ar.GetStoredClasses();
     const DWORD references = ar.GetBackReferenceCount();
@@ -612,9 +632,7 @@ void SnapshotChunks::Unpack() const
     m_runs.clear();
     if (packed->Count() != count)
         throw CArchiveException(CArchiveException::genericException);
-    std::vector<SnapshotChunkRef> made;
-    const std::vector<WrittenEntry> entries = PackedChunkSource::MakeChunks(std::move(packed), made);
-    m_runs = MakeRuns(entries, nullptr);
+    m_runs = PackedChunkSource::MakeRuns(std::move(packed));
     m_count = count;
 }
 

@@ -244,7 +244,8 @@ using SnapshotClasses = std::vector<std::pair<DWORD, const CRuntimeClass*>>;
 struct SnapshotScratch {
     std::vector<BYTE> bytes;
     size_t objects = 0;
-    // Of those, the objects the archive wrote itself, for the size of its table of them next time.
+    // Of those, the objects the archive wrote itself where it took records unwritten, for the size
+    // of its table of them next time; 0 after a write that took none.
     size_t storedObjects = 0;
     DWORD shapes = 0;
     SnapshotClasses classes;
@@ -275,9 +276,8 @@ struct WrittenEntry {
 // the last of its chunks goes; its packed bytes go as soon as none is left to expand.
 class PackedChunkSource {
 public:
-    // Takes the packed chunks over and makes a chunk of each (the written entries of them).
-    static std::vector<WrittenEntry> MakeChunks(std::unique_ptr<PackedChunks> packed,
-                                                std::vector<SnapshotChunkRef>& made);
+    // Takes the packed chunks over and makes a chunk of each, in runs of SnapshotRun::kLength.
+    static std::vector<SnapshotRunRef> MakeRuns(std::unique_ptr<PackedChunks> packed);
 
 private:
     friend class SnapshotChunk;

@@ -42,17 +42,14 @@ SharedRef<SnapshotChunk> SnapshotChunk::Make(const BYTE* data, size_t size)
     return SharedRef<SnapshotChunk>(new (block) SnapshotChunk(uint32_t(size), nullptr, bytes));
 }
 
-SharedRef<SnapshotChunk> SnapshotChunk::MakePending(PackedChunkSource& source, size_t index, size_t size,
-                                                    SnapshotChunkSlab& slab)
+SharedRef<SnapshotChunk> SnapshotChunk::MakePending(size_t size, SnapshotChunkSlab& slab)
 {
     if (size > UINT32_MAX)
         throw std::length_error("snapshot chunk");
     void* block = slab.Place(PendingSlabBytes());
     if (!block)
         throw std::bad_alloc();
-    auto* chunk = new (block) SnapshotChunk(uint32_t(size), &slab, nullptr);
-    new (chunk->After()) Pending{&source, index};
-    return SharedRef<SnapshotChunk>(chunk);
+    return SharedRef<SnapshotChunk>(new (block) SnapshotChunk(uint32_t(size), &slab, nullptr));
 }
 
 size_t SnapshotChunk::SlabBytes(size_t size)
@@ -63,17 +60,19 @@ size_t SnapshotChunk::SlabBytes(size_t size)
 
 size_t SnapshotChunk::PendingSlabBytes()
 {
-    static_assert(alignof(Pending) <= alignof(SnapshotChunk), "the pending part follows the header aligned");
-    return SlabBytes(sizeof(Pending));
+    return SlabBytes(0);
 }
 
 void SnapshotChunk::Free(SnapshotChunk* chunk)
 {
     if (chunk->FromSource()) {
-        const Pending pending = chunk->PendingPart();
+        PackedChunkSource* source = chunk->m_slab->Source();
         const bool wasPending = chunk->m_bytes == nullptr;
         ::operator delete(chunk->m_bytes);
-        pending.source->Forget(pending.index, wasPending);
+        // The header stays in the slab until the slab goes: a chunk expanded later looks past it
+        // for bytes to start from.
+        chunk->m_bytes = nullptr;
+        source->Forget(wasPending);
     }
     if (chunk->m_slab)
         chunk->m_slab->Release();
@@ -83,15 +82,22 @@ void SnapshotChunk::Free(SnapshotChunk* chunk)
 
 const BYTE* SnapshotChunk::Expand() const
 {
-    const Pending& pending = PendingPart();
-    m_bytes = pending.source->Expand(pending.index);
-    pending.source->Expanded();
+    PackedChunkSource* source = m_slab->Source();
+    m_bytes = source->Expand(source->IndexOf(this));
+    source->Expanded();
     return m_bytes;
 }
 
-PackedChunkSource::PackedChunkSource(std::unique_ptr<PackedChunks> packed)
-    : m_packed(std::move(packed)), m_chunks(m_packed->Count(), nullptr)
+PackedChunkSource::PackedChunkSource(std::unique_ptr<PackedChunks> packed) : m_packed(std::move(packed)) {}
+
+size_t PackedChunkSource::IndexOf(const SnapshotChunk* chunk) const
 {
+    return size_t(reinterpret_cast<const BYTE*>(chunk) - m_first) / SnapshotChunk::PendingSlabBytes();
+}
+
+const SnapshotChunk& PackedChunkSource::ChunkAt(size_t index) const
+{
+    return *reinterpret_cast<const SnapshotChunk*>(m_first + index * SnapshotChunk::PendingSlabBytes());
 }
 
 std::vector<SnapshotRunRef> PackedChunkSource::MakeRuns(std::unique_ptr<PackedChunks> packed)
@@ -109,6 +115,9 @@ std::vector<SnapshotRunRef> PackedChunkSource::MakeRuns(std::unique_ptr<PackedCh
         ~FillerHold() { slab->Release(); }
     } hold{slab};
     auto* source = new PackedChunkSource(std::move(packed));
+    // Chunk i is the slab's i-th header, which finds the source through the slab.
+    source->m_first = slab->Begin();
+    slab->SetSource(source);
     try {
         // Straight into the runs: the step that reads the base step first pays for the headers
         // and the runs only.
@@ -118,9 +127,8 @@ std::vector<SnapshotRunRef> PackedChunkSource::MakeRuns(std::unique_ptr<PackedCh
             for (size_t k = 0; k < run->count; ++k) {
                 const size_t i = begin + k;
                 const PackedChunks::Entry& e = source->m_packed->EntryOf(i);
-                run->entries[k] = SnapshotRun::Entry{SnapshotChunk::MakePending(*source, i, e.size, *slab), e.objects,
-                                                     e.shapes, e.size};
-                source->m_chunks[i] = run->entries[k].chunk.get();
+                run->entries[k] =
+                    SnapshotRun::Entry{SnapshotChunk::MakePending(e.size, *slab), e.objects, e.shapes, e.size};
                 ++source->m_pending;
                 ++source->m_holders;
             }
@@ -153,11 +161,11 @@ BYTE* PackedChunkSource::Expand(size_t index) const
         const size_t base = packed.BaseOf(j);
         if (base >= j)
             break;
-        const SnapshotChunk* chunk = m_chunks[base];
-        if (chunk && chunk->m_bytes) {
-            if (chunk->m_size != size)
+        const SnapshotChunk& chunk = ChunkAt(base);
+        if (chunk.m_bytes) {
+            if (chunk.m_size != size)
                 throw CArchiveException(CArchiveException::genericException);
-            from = chunk->m_bytes;
+            from = chunk.m_bytes;
             break;
         }
         j = base;
@@ -180,9 +188,8 @@ void PackedChunkSource::Expanded()
         m_packed.reset();
 }
 
-void PackedChunkSource::Forget(size_t index, bool wasPending)
+void PackedChunkSource::Forget(bool wasPending)
 {
-    m_chunks[index] = nullptr;
     if (wasPending && --m_pending == 0)
         m_packed.reset();
     if (--m_holders == 0)

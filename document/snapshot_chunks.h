@@ -133,10 +133,9 @@ class SnapshotChunk {
 public:
     // A new chunk holding a copy of the bytes, its hash 0.
     static SharedRef<SnapshotChunk> Make(const BYTE* data, size_t size);
-    // A new chunk of size bytes that chunk index of the source gives when first read, in the slab,
-    // which has room for it (PendingSlabBytes).
-    static SharedRef<SnapshotChunk> MakePending(PackedChunkSource& source, size_t index, size_t size,
-                                                SnapshotChunkSlab& slab);
+    // A new chunk of size bytes that the slab's source gives when first read, the next header in
+    // the slab, which has room for it (PendingSlabBytes).
+    static SharedRef<SnapshotChunk> MakePending(size_t size, SnapshotChunkSlab& slab);
     // The bytes a chunk of size bytes takes in a slab, and a chunk not yet expanded.
     static size_t SlabBytes(size_t size);
     static size_t PendingSlabBytes();
@@ -160,17 +159,11 @@ public:
 private:
     friend class SharedRef<SnapshotChunk>;
     friend class PackedChunkSource;
-    // Where a chunk of a packed snapshot finds its bytes, after its header.
-    struct Pending {
-        PackedChunkSource* source;
-        size_t index;
-    };
     SnapshotChunk(uint32_t size, SnapshotChunkSlab* slab, BYTE* bytes) : m_slab(slab), m_bytes(bytes), m_size(size) {}
     static void Free(SnapshotChunk* chunk);
     BYTE* After() const { return reinterpret_cast<BYTE*>(const_cast<SnapshotChunk*>(this) + 1); }
     // Whether the chunk came from a packed snapshot (its bytes, once expanded, lie elsewhere).
     bool FromSource() const { return m_bytes != After(); }
-    const Pending& PendingPart() const { return *reinterpret_cast<const Pending*>(After()); }
     const BYTE* Expand() const;
 
     // The slab that holds the chunk, or none where it is a heap block of its own.
@@ -194,6 +187,11 @@ public:
     // Room for bytes more, or null where there is not enough; counts the chunk placed there.
     void* Place(size_t bytes);
     size_t Room() const { return m_capacity - m_used; }
+    // Where the first chunk placed lies.
+    const BYTE* Begin() const { return reinterpret_cast<const BYTE*>(this + 1); }
+    // The packed chunks that a slab of chunks still to be expanded holds the headers of, or none.
+    void SetSource(PackedChunkSource* source) { m_source = source; }
+    PackedChunkSource* Source() const { return m_source; }
     // Lets go of one chunk's hold, or the filler's.
     void Release();
 
@@ -206,6 +204,7 @@ private:
     size_t m_mapped;
     size_t m_used = 0;
     size_t m_holders = 1;
+    PackedChunkSource* m_source = nullptr;
 };
 
 // A run of a snapshot's consecutive chunks, with the archive's classes and objects before each and
@@ -287,11 +286,14 @@ private:
     BYTE* Expand(size_t index) const;
     // Told by a chunk that its bytes were expanded, or that it goes.
     void Expanded();
-    void Forget(size_t index, bool wasPending);
+    void Forget(bool wasPending);
+    // A chunk's index, and the chunk of an index: the slab's headers in order. A chunk that went
+    // keeps its header there, without bytes.
+    size_t IndexOf(const SnapshotChunk* chunk) const;
+    const SnapshotChunk& ChunkAt(size_t index) const;
 
     std::unique_ptr<PackedChunks> m_packed;
-    // The chunks by index, none where it went.
-    std::vector<const SnapshotChunk*> m_chunks;
+    const BYTE* m_first = nullptr;
     size_t m_pending = 0;
     size_t m_holders = 0;
 };

@@ -658,6 +658,29 @@ TEST(UndoStack, TheBaseStepIsKeptPackedAndExpandsToTheSameChunks)
             }
         }
 
+        // Chunks that outlive their step, read after the chunks between them went (expanded first,
+        // so that bytes were freed): each is expanded past the ones that went, from a chunk kept
+        // whole or one expanded before it.
+        {
+            std::vector<SnapshotChunkRef> odd;
+            {
+                CUndoStack thinned;
+                thinned.SetDocument(&doc);
+                thinned.AddAction("Open File");
+                const CUndoAction& step = *thinned.GetUndoList().back();
+                for (size_t i = 0; i < step.GetChunkCount(); ++i) {
+                    if (i % 2)
+                        odd.push_back(step.GetChunk(i));
+                    else
+                        step.GetChunk(i)->data();
+                }
+            }
+            for (size_t k = 0; k < odd.size(); ++k) {
+                EXPECT_TRUE(odd[k]->IsPending()) << "chunk " << 2 * k + 1;
+                EXPECT_TRUE(unpacked.Chunk(2 * k + 1)->Holds(odd[k]->data(), odd[k]->size())) << "chunk " << 2 * k + 1;
+            }
+        }
+
         // An edit straight after the open compares with the packed chunks themselves.
         if (c.bare)
             continue;

@@ -155,14 +155,17 @@ void PackedChunks::Add(const BYTE* data, size_t size, DWORD objects, DWORD shape
     const Candidate* best = nullptr;
     size_t bestLength = size;
     if (size <= kLongest)
-        for (const Candidate& c : m_candidates)
-            if (c.used && c.bytes.size() == size && c.depth < kDeepest) {
-                const size_t length = DifferenceLength(data, c.bytes.data(), size, bestLength);
-                if (length < bestLength) {
-                    best = &c;
-                    bestLength = length;
-                }
+        for (size_t back = 1, compared = 0; back <= kCandidates && compared < kCompared; ++back) {
+            const Candidate& c = m_candidates[(m_nextCandidate + kCandidates - back) % kCandidates];
+            if (!c.used || c.bytes.size() != size || c.depth >= kDeepest)
+                continue;
+            ++compared;
+            const size_t length = DifferenceLength(data, c.bytes.data(), size, bestLength);
+            if (length < bestLength) {
+                best = &c;
+                bestLength = length;
             }
+        }
     if (best) {
         const BYTE* base = best->bytes.data();
         m_difference.assign((Words(size) + 7) / 8, 0);

@@ -2,9 +2,9 @@
 // A snapshot's chunks kept small: the form of a step that shares its chunks with no other (a
 // drawing's base step). The records of a drawing's shapes are mostly the same bytes in the same
 // places, fixed by the archive format, so each chunk is kept as the bytes where it differs from a
-// chunk of the same size a little before it (the closest of the last kCandidates), or whole where
-// that is no shorter. Chunks are added in order; a chunk is expanded from the one it differs from,
-// and that from its own, back to one kept whole: no chain of them is longer than kDeepest.
+// chunk of the same size a little before it (the closest of the last kCompared of its size among
+// the last kCandidates), or whole where that is no shorter. Chunks are added in order; a chunk is expanded from the one
+// it differs from, and that from its own, back to one kept whole: no chain of them is longer than kDeepest.
 
 #include "platform/base/releasable_allocator.h"
 #include "platform/base/win_types.h"
@@ -16,8 +16,11 @@
 
 class PackedChunks {
 public:
-    // The chunks a new one may be told as the difference from.
-    static constexpr size_t kCandidates = 4;
+    // The recent chunks a new one may be told as the difference from, and how many of those of its
+    // size it is compared with, the latest first. A drawing repeats its kinds of shape in groups:
+    // the record like a shape's is often a group's length back, past records of other sizes.
+    static constexpr size_t kCandidates = 32;
+    static constexpr size_t kCompared = 4;
     // Chunks longer than this are kept whole and never serve as a base: the records that repeat are
     // short, and a long one is not copied aside.
     static constexpr size_t kLongest = size_t(64) << 10;

@@ -696,6 +696,29 @@ TEST(UndoStack, TheBaseStepIsKeptPackedAndExpandsToTheSameChunks)
     }
 }
 
+// A drawing repeats its kinds of shape in groups: a record is told as its difference from the
+// one like it a group back, past the records of other sizes between them, and reads back the same.
+TEST(UndoStack, TheBaseStepPacksRecordsLikeOnesAGroupBack)
+{
+    ByteRecordDocument doc;
+    for (int group = 0; group < 20; ++group)
+        for (size_t kind = 0; kind < 16; ++kind)
+            doc.records.push_back(RecordOfChunk(300 + 8 * kind, group % 2 ? 1 : 2));
+    const std::vector<BYTE> opened = doc.Snapshot();
+    CUndoStack stack;
+    stack.SetDocument(&doc);
+    stack.AddAction("Open File");
+    const CUndoAction& base = *stack.GetUndoList().back();
+    ASSERT_TRUE(base.Chunks().IsPacked());
+    EXPECT_LT(base.Chunks().PackedSize(), base.GetSnapshotLength() / 4);
+    EXPECT_EQ(base.GetSnapshotBytes(), opened);
+    for (size_t i = 0; i < doc.records.size(); ++i) {
+        const SnapshotChunkRef& chunk = base.GetChunk(UndoSnapshotLayout(doc.records.size()).ShapeChunk(i));
+        ASSERT_EQ(chunk->size(), doc.records[i].size() + 2) << "record " << i;
+        EXPECT_EQ(std::memcmp(chunk->data() + 2, doc.records[i].data(), doc.records[i].size()), 0) << "record " << i;
+    }
+}
+
 // The bytes the steps of both lists hold, each chunk counted once however many steps share it.
 uint64_t DistinctChunkBytes(const CUndoStack& stack)
 {

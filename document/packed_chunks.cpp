@@ -36,22 +36,30 @@ size_t Words(size_t size)
     return (size + kWord - 1) / kWord;
 }
 
+// The word at i of a and b, whole (i + kWord at most size), and their bits that differ.
+uint64_t WordDifference(const BYTE* a, const BYTE* b, size_t i)
+{
+    uint64_t x, y;
+    std::memcpy(&x, a + i, kWord);
+    std::memcpy(&y, b + i, kWord);
+    return x ^ y;
+}
+
+// Of the differing bits of a whole word, each byte's lowest bit set where the byte differs.
+uint64_t DifferingByteBits(uint64_t z)
+{
+    z |= z >> 4;
+    z |= z >> 2;
+    z |= z >> 1;
+    return z & 0x0101010101010101ull;
+}
+
 // The bits of the bytes in which the word at i differs, bit j for byte j.
 BYTE DifferingBytes(const BYTE* a, const BYTE* b, size_t i, size_t size)
 {
     if constexpr (std::endian::native == std::endian::little) {
-        if (i + kWord <= size) {
-            uint64_t x, y;
-            std::memcpy(&x, a + i, kWord);
-            std::memcpy(&y, b + i, kWord);
-            // Each byte's lowest bit set where the byte differs, then those bits gathered.
-            uint64_t z = x ^ y;
-            z |= z >> 4;
-            z |= z >> 2;
-            z |= z >> 1;
-            z &= 0x0101010101010101ull;
-            return BYTE((z * 0x0102040810204080ull) >> 56);
-        }
+        if (i + kWord <= size)
+            return BYTE((DifferingByteBits(WordDifference(a, b, i)) * 0x0102040810204080ull) >> 56);
     }
     BYTE mask = 0;
     const size_t end = std::min(size, i + kWord);
@@ -77,9 +85,14 @@ bool SameWord(const BYTE* a, const BYTE* b, size_t i, size_t size)
 size_t DifferenceLength(const BYTE* data, const BYTE* base, size_t size, size_t limit)
 {
     size_t length = (Words(size) + 7) / 8;
-    for (size_t i = 0; i < size && length < limit; i += kWord)
-        if (!SameWord(data, base, i, size))
-            length += 1 + BitsSet(DifferingBytes(data, base, i, size));
+    // The whole words, their differing bytes counted in place, then the short last one.
+    const size_t whole = size / kWord * kWord;
+    size_t i = 0;
+    for (; i < whole && length < limit; i += kWord)
+        if (const uint64_t z = WordDifference(data, base, i))
+            length += 1 + size_t((DifferingByteBits(z) * 0x0101010101010101ull) >> 56);
+    if (i < size && length < limit && !SameWord(data, base, i, size))
+        length += 1 + BitsSet(DifferingBytes(data, base, i, size));
     return std::min(length, limit);
 }
 
@@ -167,16 +180,21 @@ void PackedChunks::Add(const BYTE* data, size_t size, DWORD objects, DWORD shape
             }
         }
     if (best) {
+        // Written in place: the length counted is the difference's own.
         const BYTE* base = best->bytes.data();
-        m_difference.assign((Words(size) + 7) / 8, 0);
+        m_difference.assign(bestLength, 0);
+        BYTE* const bits = m_difference.data();
+        BYTE* out = bits + (Words(size) + 7) / 8;
         for (size_t i = 0; i < size; i += kWord)
             if (!SameWord(data, base, i, size)) {
-                m_difference[i / kWord / 8] |= BYTE(1u << (i / kWord % 8));
+                bits[i / kWord / 8] |= BYTE(1u << (i / kWord % 8));
                 const BYTE mask = DifferingBytes(data, base, i, size);
-                m_difference.push_back(mask);
+                *out++ = mask;
                 for (unsigned bytes = mask; bytes; bytes &= bytes - 1)
-                    m_difference.push_back(data[i + size_t(std::countr_zero(bytes))]);
+                    *out++ = data[i + size_t(std::countr_zero(bytes))];
             }
+        if (out != bits + bestLength)
+            throw std::logic_error("snapshot chunk difference");
         kept.base = uint32_t(best->index + 1);
         kept.depth = best->depth + 1;
         kept.length = uint32_t(m_difference.size());

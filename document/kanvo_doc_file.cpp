@@ -114,6 +114,7 @@ void CKanvoDoc::ClearContents()
     if (IKanvoView* view = GetView()) {
         view->DeselectAll();
         view->ClearSelectionList();
+        view->ForgetGuidelines();
     }
     DeleteAllShapes();
     DeleteAllGuidelines();
@@ -164,6 +165,7 @@ public:
                 view->DeselectAll();
             m_selection = view->GetSelection();
             view->ClearSelectionList();
+            view->ForgetGuidelines();
         }
         m_shapes.AddTail(&doc.m_objects);
         doc.m_objects.RemoveAll();
@@ -182,8 +184,10 @@ public:
             return;
         // What the read made goes, with any selection it made.
         IKanvoView* view = m_doc.GetView();
-        if (view)
+        if (view) {
             view->ClearSelectionList();
+            view->ForgetGuidelines();
+        }
         m_doc.DeleteAllShapes();
         m_doc.DeleteAllGuidelines();
         m_doc.m_objects.AddTail(&m_shapes);

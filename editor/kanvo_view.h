@@ -69,6 +69,7 @@ public:
     void RebuildMultiSelection() override;
     std::vector<CBaseObj*> GetSelection() override;
     void ClearSelectionList() override;
+    void ForgetGuidelines() override;
     void RestoreSelectionList(const std::vector<CBaseObj*>& shapes) override;
     CRect GetPasteRect() override;
     CPoint ClientToPagePoint(CPoint client) override

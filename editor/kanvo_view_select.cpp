@@ -294,6 +294,13 @@ void CKanvoView::ClearSelectedGuidelines()
     SelectedGuidelines.RemoveAll();
 }
 
+void CKanvoView::ForgetGuidelines()
+{
+    ClearSelectedGuidelines();
+    ClearDragGuidelines();
+    DragSource = nullptr;
+}
+
 void CKanvoView::ClearDragGuidelines()
 {
     for (POSITION pos = DragGuidelines.GetHeadPosition(); pos;)

@@ -75,6 +75,9 @@ public:
     // the shapes in it (their selection marks are as they were): a drawing taken out while a file
     // was read comes back with its selection.
     virtual void RestoreSelectionList(const std::vector<CBaseObj*>& shapes) { (void)shapes; }
+    // The page's guidelines are about to leave the document (a new drawing, a file read): the
+    // view unselects them and lets go of them, and of the copies it drags.
+    virtual void ForgetGuidelines() {}
     // An empty rectangle at the page point of client (10, 10): where pasted objects go.
     virtual CRect GetPasteRect() = 0;
     // The page point of a client point of the view.

@@ -104,6 +104,39 @@ TEST_F(ViewKeysTest, DeleteTakesShapesAndGuidelinesWhileTheCommandTakesShapesOnl
     EXPECT_EQ(Steps(), steps + 2);
 }
 
+// A new or opened drawing takes the page's guidelines away: the view lets go of the ones selected,
+// and the next press, which unselects them, touches none that went.
+class ViewGuidelineTest : public ViewInputTest {
+protected:
+    void ExpectNoGuidelineSelectedAfter(const std::function<BOOL()>& replace)
+    {
+        Doc()->m_PageInfo.bShowGuideline = TRUE;
+        auto* g = new CGuidelineObj(TRUE, View()->GetViewClientRect(), View()->GetDeviceScrollPosition(), Doc());
+        Doc()->AddGuideline(g);
+        g->SetPositionFromView(150);
+        Click({100, 150});
+        ASSERT_EQ(View()->SelectedGuidelines.GetCount(), 1);
+        ASSERT_TRUE(replace());
+        EXPECT_TRUE(View()->SelectedGuidelines.IsEmpty());
+        EXPECT_TRUE(View()->DragGuidelines.IsEmpty());
+        Click({100, 400});
+        EXPECT_TRUE(View()->SelectedGuidelines.IsEmpty());
+    }
+};
+
+TEST_F(ViewGuidelineTest, ANewDrawingLeavesNoGuidelineSelected)
+{
+    ExpectNoGuidelineSelectedAfter([&] { return Doc()->OnNewDocument(); });
+}
+
+TEST_F(ViewGuidelineTest, AnOpenedFileLeavesNoGuidelineSelected)
+{
+    TempDir dir;
+    const std::string saved = dir.File("saved.xml");
+    ASSERT_TRUE(Doc()->SaveDocument(saved.c_str()));
+    ExpectNoGuidelineSelectedAfter([&] { return Doc()->OnOpenDocument(saved.c_str()); });
+}
+
 TEST_F(ViewKeysTest, DoubleClickEditsTextInPlaceUntilTheNextPress)
 {
     Click({300, 300});

@@ -180,11 +180,16 @@ void PackedChunks::Add(const BYTE* data, size_t size, DWORD objects, DWORD shape
             }
         }
     if (best) {
-        // Written in place: the length counted is the difference's own.
+        // Written in place, into room for the longest a difference can be (every byte differing),
+        // so that no count of it can write past its end; the length counted is its own. The room
+        // is kept from chunk to chunk, and only the bits are cleared.
         const BYTE* base = best->bytes.data();
-        m_difference.assign(bestLength, 0);
+        const size_t bitBytes = (Words(size) + 7) / 8;
+        if (m_difference.size() < bitBytes + Words(size) + size)
+            m_difference.resize(bitBytes + Words(size) + size);
         BYTE* const bits = m_difference.data();
-        BYTE* out = bits + (Words(size) + 7) / 8;
+        std::memset(bits, 0, bitBytes);
+        BYTE* out = bits + bitBytes;
         for (size_t i = 0; i < size; i += kWord)
             if (!SameWord(data, base, i, size)) {
                 bits[i / kWord / 8] |= BYTE(1u << (i / kWord % 8));
@@ -197,7 +202,7 @@ void PackedChunks::Add(const BYTE* data, size_t size, DWORD objects, DWORD shape
             throw std::logic_error("snapshot chunk difference");
         kept.base = uint32_t(best->index + 1);
         kept.depth = best->depth + 1;
-        kept.length = uint32_t(m_difference.size());
+        kept.length = uint32_t(bestLength);
     } else {
         kept.length = uint32_t(size);
     }

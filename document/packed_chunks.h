@@ -107,6 +107,6 @@ private:
     uint64_t m_length = 0;
     std::array<Candidate, kCandidates> m_candidates;
     size_t m_nextCandidate = 0;
-    // The difference of the chunk being added, before it is kept.
+    // Room for the difference of the chunk being added, before it is kept; it only grows.
     std::vector<BYTE> m_difference;
 };

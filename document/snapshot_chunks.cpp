@@ -52,15 +52,10 @@ SharedRef<SnapshotChunk> SnapshotChunk::MakePending(size_t size, SnapshotChunkSl
     return SharedRef<SnapshotChunk>(new (block) SnapshotChunk(uint32_t(size), &slab, nullptr));
 }
 
-size_t SnapshotChunk::SlabBytes(size_t size)
-{
-    constexpr size_t align = alignof(SnapshotChunk);
-    return (sizeof(SnapshotChunk) + size + align - 1) / align * align;
-}
-
 size_t SnapshotChunk::PendingSlabBytes()
 {
-    return SlabBytes(0);
+    constexpr size_t align = alignof(SnapshotChunk);
+    return (sizeof(SnapshotChunk) + align - 1) / align * align;
 }
 
 void SnapshotChunk::Free(SnapshotChunk* chunk)

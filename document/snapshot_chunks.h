@@ -136,8 +136,7 @@ public:
     // A new chunk of size bytes that the slab's source gives when first read, the next header in
     // the slab, which has room for it (PendingSlabBytes).
     static SharedRef<SnapshotChunk> MakePending(size_t size, SnapshotChunkSlab& slab);
-    // The bytes a chunk of size bytes takes in a slab, and a chunk not yet expanded.
-    static size_t SlabBytes(size_t size);
+    // The bytes a chunk not yet expanded takes in a slab: its header, aligned.
     static size_t PendingSlabBytes();
 
     // The bytes, expanded first where they are not yet: that may throw, as reading a damaged
@@ -186,7 +185,6 @@ public:
     static SnapshotChunkSlab* Make(size_t capacity);
     // Room for bytes more, or null where there is not enough; counts the chunk placed there.
     void* Place(size_t bytes);
-    size_t Room() const { return m_capacity - m_used; }
     // Where the first chunk placed lies.
     const BYTE* Begin() const { return reinterpret_cast<const BYTE*>(this + 1); }
     // The packed chunks that a slab of chunks still to be expanded holds the headers of, or none.
@@ -270,8 +268,9 @@ struct WrittenEntry {
     uint32_t size = 0;
 };
 
-// The packed bytes of a snapshot whose chunks wait to be expanded, and those chunks by index, so
-// that a chunk expanded starts from its base's bytes where that chunk has them already. Freed when
+// The packed bytes of a snapshot whose chunks wait to be expanded, and where the slab of their
+// headers starts (chunk i is its i-th header), so that a chunk expanded starts from its base's
+// bytes where that chunk has them already. Freed when
 // the last of its chunks goes; its packed bytes go as soon as none is left to expand.
 class PackedChunkSource {
 public:

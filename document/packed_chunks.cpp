@@ -1,13 +1,19 @@
 #include "document/packed_chunks.h"
 
 #include "platform/afx/archive.h"
+#include "platform/base/processors.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -80,19 +86,45 @@ bool SameWord(const BYTE* a, const BYTE* b, size_t i, size_t size)
     return std::memcmp(a + i, b + i, size - i) == 0;
 }
 
+// The words are compared two at a time: for the block of two at i (i + kBlockBytes at most size),
+// bit j set where byte i + j differs.
+constexpr size_t kBlockBytes = 2 * kWord;
+
+unsigned DifferingBlockBytes(const BYTE* a, const BYTE* b, size_t i)
+{
+#if defined(__SSE2__)
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    return ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFFu;
+#else
+    return unsigned(DifferingBytes(a, b, i, i + kBlockBytes)) |
+           unsigned(DifferingBytes(a, b, i + kWord, i + kBlockBytes)) << kWord;
+#endif
+}
+
+// What a word whose differing bytes are the bits of a byte adds to a difference: nothing where
+// none differ, else its byte of bits and the bytes themselves.
+constexpr std::array<BYTE, 256> kWordCost = [] {
+    std::array<BYTE, 256> table{};
+    for (size_t i = 1; i < table.size(); ++i)
+        table[i] = BYTE(1 + kBitsSet[i]);
+    return table;
+}();
+
 // The length of data told as a difference from base; once it reaches limit, limit (no shorter
 // than what is kept already, the count goes no further).
 size_t DifferenceLength(const BYTE* data, const BYTE* base, size_t size, size_t limit)
 {
     size_t length = (Words(size) + 7) / 8;
-    // The whole words, their differing bytes counted in place, then the short last one.
-    const size_t whole = size / kWord * kWord;
+    // Two whole words at a time, then what is left word by word, the last one maybe short.
+    const size_t blocks = size / kBlockBytes * kBlockBytes;
     size_t i = 0;
-    for (; i < whole && length < limit; i += kWord)
-        if (const uint64_t z = WordDifference(data, base, i))
-            length += 1 + size_t((DifferingByteBits(z) * 0x0101010101010101ull) >> 56);
-    if (i < size && length < limit && !SameWord(data, base, i, size))
-        length += 1 + BitsSet(DifferingBytes(data, base, i, size));
+    for (; i < blocks && length < limit; i += kBlockBytes)
+        if (const unsigned m = DifferingBlockBytes(data, base, i))
+            length += size_t(kWordCost[m & 0xFF]) + kWordCost[m >> kWord];
+    for (; i < size && length < limit; i += kWord)
+        if (!SameWord(data, base, i, size))
+            length += kWordCost[DifferingBytes(data, base, i, size)];
     return std::min(length, limit);
 }
 
@@ -190,14 +222,25 @@ void PackedChunks::Add(const BYTE* data, size_t size, DWORD objects, DWORD shape
         BYTE* const bits = m_difference.data();
         std::memset(bits, 0, bitBytes);
         BYTE* out = bits + bitBytes;
-        for (size_t i = 0; i < size; i += kWord)
-            if (!SameWord(data, base, i, size)) {
-                bits[i / kWord / 8] |= BYTE(1u << (i / kWord % 8));
-                const BYTE mask = DifferingBytes(data, base, i, size);
-                *out++ = mask;
-                for (unsigned bytes = mask; bytes; bytes &= bytes - 1)
-                    *out++ = data[i + size_t(std::countr_zero(bytes))];
+        // A word's differing bytes: its bit, their bits and the bytes.
+        auto put = [&](size_t i, unsigned mask) {
+            bits[i / kWord / 8] |= BYTE(1u << (i / kWord % 8));
+            *out++ = BYTE(mask);
+            for (; mask; mask &= mask - 1)
+                *out++ = data[i + size_t(std::countr_zero(mask))];
+        };
+        const size_t blocks = size / kBlockBytes * kBlockBytes;
+        size_t i = 0;
+        for (; i < blocks; i += kBlockBytes)
+            if (const unsigned m = DifferingBlockBytes(data, base, i)) {
+                if (m & 0xFF)
+                    put(i, m & 0xFF);
+                if (m >> kWord)
+                    put(i + kWord, m >> kWord);
             }
+        for (; i < size; i += kWord)
+            if (!SameWord(data, base, i, size))
+                put(i, DifferingBytes(data, base, i, size));
         if (out != bits + bestLength)
             throw std::logic_error("snapshot chunk difference");
         kept.base = uint32_t(best->index + 1);
@@ -300,4 +343,128 @@ uint64_t PackedChunks::KeptSize() const
     for (const Block& block : m_blocks)
         size += block.capacity();
     return size;
+}
+
+ChunkPacker::ChunkPacker(PackedChunks& packed) : m_packed(packed), m_filling(std::make_unique<Batch>()), m_made(1)
+{
+    m_sync = vistrel::UsableProcessors() < 2;
+}
+
+ChunkPacker::~ChunkPacker()
+{
+    if (m_thread.joinable())
+        Stop(true);
+}
+
+void ChunkPacker::Expect(size_t count)
+{
+    if (!m_thread.joinable())
+        m_packed.Reserve(count);
+}
+
+void ChunkPacker::Add(const BYTE* data, size_t size, DWORD objects, DWORD shapes)
+{
+    if (!m_filling->items.empty() && m_filling->bytes.size() + size > kBatch)
+        Hand();
+    m_filling->bytes.insert(m_filling->bytes.end(), data, data + size);
+    m_filling->items.push_back({size, objects, shapes});
+    ++m_count;
+}
+
+void ChunkPacker::Pack(Batch& batch)
+{
+    const BYTE* at = batch.bytes.data();
+    for (const Item& item : batch.items) {
+        m_packed.Add(at, item.size, item.objects, item.shapes);
+        at += item.size;
+    }
+    batch.bytes.clear();
+    batch.items.clear();
+    // A batch that grew for one long chunk does not keep its room.
+    if (batch.bytes.capacity() > 2 * kBatch)
+        std::vector<BYTE>().swap(batch.bytes);
+}
+
+void ChunkPacker::Hand()
+{
+    if (!m_sync && !m_thread.joinable()) {
+        try {
+            m_thread = std::thread([this] { Work(); });
+        } catch (const std::system_error&) {
+            m_sync = true;
+        }
+    }
+    if (m_sync) {
+        Pack(*m_filling);
+        return;
+    }
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_error)
+        std::rethrow_exception(m_error);
+    m_ready.push_back(std::move(m_filling));
+    m_changed.notify_all();
+    if (m_empty.empty() && m_made < kBatches) {
+        ++m_made;
+        lock.unlock();
+        m_filling = std::make_unique<Batch>();
+        return;
+    }
+    m_changed.wait(lock, [this] { return !m_empty.empty(); });
+    m_filling = std::move(m_empty.back());
+    m_empty.pop_back();
+}
+
+void ChunkPacker::Work()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this] { return !m_ready.empty() || m_done; });
+        if (m_ready.empty())
+            return;
+        std::unique_ptr<Batch> batch = std::move(m_ready.front());
+        m_ready.erase(m_ready.begin());
+        const bool pack = !m_drop && !m_error;
+        lock.unlock();
+        if (pack) {
+            try {
+                Pack(*batch);
+            } catch (...) {
+                lock.lock();
+                m_error = std::current_exception();
+                lock.unlock();
+            }
+        }
+        batch->bytes.clear();
+        batch->items.clear();
+        lock.lock();
+        m_empty.push_back(std::move(batch));
+        m_changed.notify_all();
+    }
+}
+
+void ChunkPacker::Stop(bool drop)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_done = true;
+        m_drop = drop;
+    }
+    m_changed.notify_all();
+    m_thread.join();
+}
+
+void ChunkPacker::Finish()
+{
+    if (m_thread.joinable()) {
+        if (!m_filling->items.empty()) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_ready.push_back(std::move(m_filling));
+        }
+        Stop(false);
+        if (m_error)
+            std::rethrow_exception(m_error);
+    } else {
+        Pack(*m_filling);
+    }
+    m_packed.Finish();
 }

@@ -10,8 +10,13 @@
 #include "platform/base/win_types.h"
 
 #include <array>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 class PackedChunks {
@@ -37,6 +42,8 @@ public:
         DWORD shapes = 0;
     };
 
+    // Room for the entries of count chunks in all.
+    void Reserve(size_t count) { m_entries.reserve(count); }
     // Adds the next chunk, with what its entry holds beside its bytes.
     void Add(const BYTE* data, size_t size, DWORD objects, DWORD shapes);
     // Ends the adding: the last block and the entries are cut to their size and the copies kept
@@ -109,4 +116,66 @@ private:
     size_t m_nextCandidate = 0;
     // Room for the difference of the chunk being added, before it is kept; it only grows.
     std::vector<BYTE> m_difference;
+};
+
+// Packs chunks on a thread of its own while the next ones are written, in the order they come, into
+// the same chunks PackedChunks::Add makes. The chunks are copied into batches of about kBatch bytes,
+// a few of which are reused in turn, so that the bytes waiting to be packed stay few; the thread
+// starts only once a batch is full, and where there is one processor or no thread to be had, each
+// batch is packed as it fills.
+class ChunkPacker {
+public:
+    static constexpr size_t kBatch = size_t(64) << 10;
+    static constexpr size_t kBatches = 4;
+
+    explicit ChunkPacker(PackedChunks& packed);
+    ChunkPacker(const ChunkPacker&) = delete;
+    ChunkPacker& operator=(const ChunkPacker&) = delete;
+    // Where Finish was not reached (the write failed), the chunks not yet packed are dropped.
+    ~ChunkPacker();
+
+    // Makes room for the entries of count chunks in all, before the thread starts: memory the
+    // thread takes stays with its own heap after it ends, where the next allocations of this
+    // thread would not find it.
+    void Expect(size_t count);
+    void Add(const BYTE* data, size_t size, DWORD objects, DWORD shapes);
+    // The chunks added so far.
+    size_t Count() const { return m_count; }
+    // Packs what is left and ends the adding (PackedChunks::Finish); throws what the packing threw.
+    void Finish();
+
+private:
+    struct Item {
+        size_t size = 0;
+        DWORD objects = 0;
+        DWORD shapes = 0;
+    };
+    struct Batch {
+        std::vector<BYTE> bytes;
+        std::vector<Item> items;
+    };
+
+    // Packs a batch's chunks and empties it.
+    void Pack(Batch& batch);
+    // Hands the batch being filled on, and takes an empty one.
+    void Hand();
+    void Work();
+    // Stops the thread, once what it was handed is packed or dropped.
+    void Stop(bool drop);
+
+    PackedChunks& m_packed;
+    size_t m_count = 0;
+    std::unique_ptr<Batch> m_filling;
+    bool m_sync = false;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    // Guarded by m_mutex: the batches handed on, oldest first, the empty ones, how many batches there
+    // are, and whether the adding ended, dropping what is left.
+    std::vector<std::unique_ptr<Batch>> m_ready;
+    std::vector<std::unique_ptr<Batch>> m_empty;
+    size_t m_made = 0;
+    bool m_done = false;
+    bool m_drop = false;
+    std::exception_ptr m_error;
 };

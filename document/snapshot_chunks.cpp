@@ -15,15 +15,36 @@ size_t HashBytes(const BYTE* data, size_t size)
     return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
+// A drawing written whole puts each of its objects in the archive's table of objects, which
+// doubles as they come, going through what it holds and taking fresh pages each time. Once a
+// sixteenth of the shapes of a large drawing is written, the table is made for as many objects as
+// those shapes promise for all, an eighth more, and at most kMostObjectsForeseen a shape, so that
+// it mostly grows no more.
+constexpr size_t kFewestShapesForeseen = 4096;
+constexpr size_t kForeseenAfter = 16;
+constexpr size_t kMostObjectsForeseen = 16;
+
+void ForeseeObjects(CArchive& ar, size_t written, size_t count)
+{
+    const double all = double(ar.GetStoredObjectCount()) / double(written) * double(count) * 1.125;
+    ar.ReserveObjects(size_t(std::min(all, double(count) * double(kMostObjectsForeseen))));
+}
+
 } // namespace
 
 void UndoSnapshotLayout::Write(CArchive& ar, SnapshotCutter* cutter, DWORD count,
                                const std::function<void(size_t)>& writeShape, const std::function<void()>& writeRest)
 {
     ar.WriteCount(count);
-    if (cutter)
+    if (cutter) {
+        cutter->Expect(size_t(count) + 2);
         cutter->Cut(ar);
+    }
+    const bool whole = !cutter || !cutter->MayReuse();
+    const size_t foreseeAt = whole && count >= kFewestShapesForeseen ? count / kForeseenAfter : 0;
     for (size_t i = 0; i < count; ++i) {
+        if (i == foreseeAt && i)
+            ForeseeObjects(ar, i, count);
         writeShape(i);
         if (cutter)
             cutter->Cut(ar);
@@ -295,6 +316,8 @@ public:
         : m_bytes(bytes), m_reference(reference), m_written(written), m_reusable(reusable)
     {
         m_bytes.clear();
+        if (m_written.packed)
+            m_packer = std::make_unique<ChunkPacker>(*m_written.packed);
         if (m_reusable && !(m_reusable->chunks && m_reusable->classes && m_reusable->referring && m_reusable->hashes &&
                             m_reusable->hashes->size() == m_reusable->chunks->Count()))
             m_reusable = nullptr;
@@ -330,10 +353,17 @@ public:
             Take(ar.GetObjectCount(), ar.GetStoredKindCount(), ar.GetBackReferenceCount());
         }
     }
+    void Expect(size_t chunks) override
+    {
+        if (m_packer)
+            m_packer->Expect(chunks);
+        m_written.hashes.reserve(chunks);
+    }
+    bool MayReuse() const override { return m_reusable && !m_packer; }
     bool Reuse(CArchive& ar, uint64_t stateHash) override
     {
         m_hash = stateHash;
-        if (!stateHash || !m_reusable || m_written.packed || m_agreed || !m_bytes.empty())
+        if (!stateHash || !MayReuse() || m_agreed || !m_bytes.empty())
             return false;
         // The chunk of that state, in its place as the parts before it moved it: where parts were
         // taken out, added or moved before it, the places of the others are a few apart.
@@ -372,16 +402,16 @@ public:
     // without bytes is one empty chunk.
     void Finish(DWORD shapes, DWORD references)
     {
-        if (m_agreed || !m_bytes.empty() || (m_written.packed ? !m_written.packed->Count() : m_written.entries.empty()))
+        if (m_agreed || !m_bytes.empty() || (m_packer ? !m_packer->Count() : m_written.entries.empty()))
             Take(0, shapes, references);
-        if (m_written.packed)
-            m_written.packed->Finish();
+        if (m_packer)
+            m_packer->Finish();
         m_written.length = m_position;
     }
 
 private:
     // The place of the next chunk.
-    size_t Index() const { return m_written.packed ? m_written.packed->Count() : m_written.entries.size(); }
+    size_t Index() const { return m_packer ? m_packer->Count() : m_written.entries.size(); }
     // The reusable classes numbered up to objects.
     size_t ClassesUpTo(DWORD objects) const
     {
@@ -443,8 +473,8 @@ private:
         m_references = references;
         m_written.hashes.push_back(m_hash);
         m_hash = 0;
-        if (m_written.packed) {
-            m_written.packed->Add(m_bytes.data(), m_bytes.size(), m_objects, shapes - m_shapes);
+        if (m_packer) {
+            m_packer->Add(m_bytes.data(), m_bytes.size(), m_objects, shapes - m_shapes);
             m_objects = objects;
             m_shapes = shapes;
             m_bytes.clear();
@@ -482,6 +512,8 @@ private:
     DWORD m_shapes = 0;
     DWORD m_references = 0;
     const ReusableChunks* m_reusable;
+    // Where the snapshot is packed, what packs its chunks as they come.
+    std::unique_ptr<ChunkPacker> m_packer;
     // The state hash of the part being written, for its chunk.
     uint64_t m_hash = 0;
     // How many of the archive's classes were found alike those of the reusable snapshot.

@@ -317,8 +317,10 @@ void CArchive::ReserveObjects(size_t count)
 
 void CArchive::GrowStored(size_t count)
 {
-    // Room for count objects with the table at most two thirds full, and for one more.
-    const size_t capacity = std::max<size_t>(16, count + count / 2 + 2);
+    // Room for count objects with the table at most two thirds full, and for one more, in whole
+    // blocks of slots.
+    const size_t wanted = std::max<size_t>(kStoredBlock, count + count / 2 + 2);
+    const size_t capacity = (wanted + kStoredBlock - 1) / kStoredBlock * kStoredBlock;
     if (capacity <= m_storedObjects.size())
         return;
     StoredTable<const CObject*> objects(capacity, nullptr);
@@ -335,11 +337,16 @@ void CArchive::GrowStored(size_t count)
 
 inline size_t CArchive::StoredSlot(const CObject* object) const
 {
-    // Objects lie at least 8 bytes apart: the address without its low bits, spread by a
-    // multiplier, its high half scaled to the table's size, picks the first slot to look at.
+    // Objects lie at least 8 bytes apart. A drawing's objects are mostly written in the order they
+    // were made, so the lookups go through memory page by page: each page has a block of slots,
+    // pages one after another blocks one after another (the page's number modulo the count of
+    // blocks), and the object's place in its page, mixed, picks the first slot in the block to look
+    // at. A run of lookups then goes through the table block by block, where a slot picked at
+    // random for each would wait for the memory each time.
     const size_t size = m_storedObjects.size();
-    const uint64_t spread = (uint64_t(reinterpret_cast<uintptr_t>(object)) >> 3) * 0x9E3779B97F4A7C15ull;
-    size_t i = size_t(((spread >> 32) * uint64_t(size)) >> 32);
+    const uint64_t unit = uint64_t(reinterpret_cast<uintptr_t>(object)) >> 3;
+    const size_t block = size_t((unit >> 9) % (size / kStoredBlock));
+    size_t i = block * kStoredBlock + size_t((unit ^ (unit >> 6)) & (kStoredBlock - 1));
     while (m_storedObjects[i] && m_storedObjects[i] != object)
         if (++i == size)
             i = 0;

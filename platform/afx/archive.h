@@ -377,6 +377,9 @@ private:
     // A large table has pages of its own, given back when it goes: a drawing written whole grows
     // it several times, and the heap would keep the free pages.
     template <class T> using StoredTable = std::vector<T, vistrel::ReleasableAllocator<T>>;
+    // The table is looked in by blocks of this many slots (a power of two), one for each page of
+    // memory the objects lie on.
+    static constexpr size_t kStoredBlock = 64;
     StoredTable<const CObject*> m_storedObjects;
     StoredTable<DWORD> m_storedIndices;
     size_t m_storedObjectCount = 0;

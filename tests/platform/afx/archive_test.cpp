@@ -594,41 +594,47 @@ TEST(Archive, ValuesAcrossTheBufferEdge)
 }
 
 // An object met again is written as a reference to its index however many objects came before
-// it, whether the archive was told to expect few, many or none.
+// it, whether the archive was told to expect few, many or none, and whether the objects lie apart
+// or side by side in one array (many to a page of memory, more than the table looks in for a page
+// before it looks on).
 TEST(Archive, BackReferencesAmongManyObjects)
 {
     constexpr int kItems = 3000;
-    ItemList list;
-    for (int i = 0; i < kItems; ++i) {
-        auto* item = new CTestItem;
-        item->value = i;
-        list.AddTail(item);
+    std::vector<CTestItem> packed(kItems);
+    for (const bool sideBySide : {false, true}) {
+        ItemList list;
+        for (int i = 0; i < kItems; ++i) {
+            CTestItem* item = sideBySide ? &packed[size_t(i)] : new CTestItem;
+            item->value = i;
+            list.AddTail(item);
+        }
+        // Each reference names the items from the last to the first.
+        std::vector<std::unique_ptr<CTestRef>> refs;
+        for (POSITION pos = list.GetTailPosition(); pos;) {
+            refs.push_back(std::make_unique<CTestRef>());
+            refs.back()->target = list.GetPrev(pos);
+        }
+        Bytes expected;
+        expected.u16(kItems).newClass("CTestItem").u32(0);
+        for (int i = 1; i < kItems; ++i)
+            expected.u16(0x8001).u32(uint32_t(i));
+        // Items are objects 2 to kItems + 1; the reference class comes next.
+        const uint16_t refClass = uint16_t(kItems + 2);
+        expected.newClass("CTestRef").u16(uint16_t(kItems + 1));
+        for (int k = 1; k < kItems; ++k)
+            expected.u16(uint16_t(0x8000 | refClass)).u16(uint16_t(kItems + 1 - k));
+        for (size_t reserved : {size_t(0), size_t(10), size_t(2 * kItems)}) {
+            const auto bytes = doc_test::Stored([&](CArchive& ar) {
+                ar.ReserveObjects(reserved);
+                list.Serialize(ar);
+                for (const auto& ref : refs)
+                    ar << ref.get();
+            });
+            EXPECT_EQ(bytes, expected.b) << "reserved " << reserved << (sideBySide ? ", side by side" : "");
+        }
+        if (!sideBySide)
+            DeleteAll(list);
     }
-    // Each reference names the items from the last to the first.
-    std::vector<std::unique_ptr<CTestRef>> refs;
-    for (POSITION pos = list.GetTailPosition(); pos;) {
-        refs.push_back(std::make_unique<CTestRef>());
-        refs.back()->target = list.GetPrev(pos);
-    }
-    Bytes expected;
-    expected.u16(kItems).newClass("CTestItem").u32(0);
-    for (int i = 1; i < kItems; ++i)
-        expected.u16(0x8001).u32(uint32_t(i));
-    // Items are objects 2 to kItems + 1; the reference class comes next.
-    const uint16_t refClass = uint16_t(kItems + 2);
-    expected.newClass("CTestRef").u16(uint16_t(kItems + 1));
-    for (int k = 1; k < kItems; ++k)
-        expected.u16(uint16_t(0x8000 | refClass)).u16(uint16_t(kItems + 1 - k));
-    for (size_t reserved : {size_t(0), size_t(10), size_t(2 * kItems)}) {
-        const auto bytes = doc_test::Stored([&](CArchive& ar) {
-            ar.ReserveObjects(reserved);
-            list.Serialize(ar);
-            for (const auto& ref : refs)
-                ar << ref.get();
-        });
-        EXPECT_EQ(bytes, expected.b) << "reserved " << reserved;
-    }
-    DeleteAll(list);
 }
 
 // Objects of many classes in turn each name their own class, however the classes fall into the

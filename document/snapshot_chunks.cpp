@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
@@ -27,7 +28,12 @@ constexpr size_t kMostObjectsForeseen = 16;
 void ForeseeObjects(CArchive& ar, size_t written, size_t count)
 {
     const double all = double(ar.GetStoredObjectCount()) / double(written) * double(count) * 1.125;
-    ar.ReserveObjects(size_t(std::min(all, double(count) * double(kMostObjectsForeseen))));
+    // Only a guess: where the memory for it cannot be had, the table grows as the objects come.
+    try {
+        ar.ReserveObjects(size_t(std::min(all, double(count) * double(kMostObjectsForeseen))));
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
 }
 
 } // namespace

@@ -32,17 +32,17 @@ class SnapshotCutter {
 public:
     virtual ~SnapshotCutter() = default;
     virtual void Cut(CArchive& ar) = 0;
+    // Told before the parts are written how many chunks the snapshot will have, so that what keeps
+    // them can be made for all at once.
+    virtual void Expect(size_t chunks) { (void)chunks; }
+    // Whether Reuse may take parts over; where not, every part is written.
+    virtual bool MayReuse() const { return false; }
     // Told before a part is written, with the hash of the state it is written from (0 where there is
     // none to trust). TRUE when the part's chunk was taken from the step below instead, and counted
     // in the archive as written: the caller then writes nothing and cuts as after writing it. A
     // cutter that takes nothing answers FALSE. The objects of a part taken so are not known to the
     // archive: a document hands a hash only for a part none of whose objects another part writes
     // (or refers to).
-    // Told before the parts are written how many chunks the snapshot will have, so that what keeps
-    // them can be made for all at once.
-    virtual void Expect(size_t chunks) { (void)chunks; }
-    // Whether Reuse may take parts over; where not, every part is written.
-    virtual bool MayReuse() const { return false; }
     virtual bool Reuse(CArchive& ar, uint64_t stateHash)
     {
         (void)ar;

@@ -337,8 +337,8 @@ void CArchive::GrowStored(size_t count)
 
 inline size_t CArchive::StoredSlot(const CObject* object) const
 {
-    // Objects lie at least 8 bytes apart. A drawing's objects are mostly written in the order they
-    // were made, so the lookups go through memory page by page: each page has a block of slots,
+    // Objects lie at least 8 bytes apart. Objects are mostly written in about the order they were
+    // made, so the lookups go through memory page by page: each page has a block of slots,
     // pages one after another blocks one after another (the page's number modulo the count of
     // blocks), and the object's place in its page, mixed, picks the first slot in the block to look
     // at. A run of lookups then goes through the table block by block, where a slot picked at
